@@ -1,0 +1,55 @@
+# Shared build helpers.
+
+set(JAS_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
+
+# jas_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] LABEL unit|gui|gl|network
+#              [TIMEOUT <seconds>])
+#
+# One Qt Test executable per module, registered with ctest.
+#  unit    plain run
+#  gui     QT_QPA_PLATFORM=offscreen
+#  gl      under xvfb-run (a real X server with GLX)
+#  network inside a private network namespace with loopback only
+function(jas_add_test)
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
+  if(T_LABEL STREQUAL "gl")
+    add_test(NAME ${T_NAME}
+             COMMAND xvfb-run -a -s "-screen 0 1600x1200x24 +extension GLX"
+                     $<TARGET_FILE:${T_NAME}>)
+  elseif(T_LABEL STREQUAL "network")
+    add_test(NAME ${T_NAME} COMMAND ${JAS_SOURCE_DIR}/scripts/netns $<TARGET_FILE:${T_NAME}>)
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen")
+  if(T_LABEL STREQUAL "gl")
+    set(env "QT_QPA_PLATFORM=xcb")
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+    LABELS ${T_LABEL}
+    TIMEOUT ${T_TIMEOUT}
+    WORKING_DIRECTORY ${JAS_PROGRAM_DIR}
+    ENVIRONMENT "${env}")
+endfunction()
+
+# jas_add_translations(PROGRAM jas|firmware|ipconfig TS <file.ts...>)
+#
+# Each module keeps its own .ts file; all the files of one program are
+# compiled together into that program's .qm in the program directory
+# (see translations/CMakeLists.txt).
+function(jas_add_translations)
+  cmake_parse_arguments(T "" "PROGRAM" "TS" ${ARGN})
+  foreach(ts IN LISTS T_TS)
+    get_filename_component(abs ${ts} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY JAS_TS_${T_PROGRAM} ${abs})
+  endforeach()
+endfunction()
