@@ -1,0 +1,79 @@
+// Process-wide services of the main program: the message-log entry, the
+// standard message dialog, camera ids, error texts and address/text
+// conversions.
+//
+// Threads: InsertMessageLog, GetCameraIDIndex and every class operation
+// below except ShowMessage may be called from any thread. ShowMessage runs on
+// the GUI thread only. Instance() is first called on the GUI thread at
+// start-up, before any worker thread exists.
+#ifndef QFUNCTION_H
+#define QFUNCTION_H
+
+#include "JasDefine.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class QWidget;
+
+class QFunction : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Shows the widget library's message dialog (parent, text, details,
+    // title, type) modally and returns when it is closed. The main program
+    // installs it once the dialog classes are linked in.
+    typedef void (*MessageDialogHook)(QWidget* pParent, const QString& strText, const QString& strDetails,
+                                      const QString& strTitle, int nType);
+
+    static QFunction* Instance();
+    static void Release();
+
+    static void SetMessageDialogHook(MessageDialogHook pHook);
+    static void ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType);
+
+    void InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, QString strMsg);
+    static long GetCameraIDIndex();
+
+    // Error codes: SDK result -> internal code, internal code -> text.
+    static int GenerateJASErrCode(int nSdkCode);
+    static QString GenerateCameraOperateError(int nErrCode);
+
+    // Addresses: first dotted part in the most significant byte.
+    static unsigned int GetIP(QString strIP);
+    static QString GetIP(unsigned int nIP);
+    static QString GetMacAddr(unsigned long long nMac);
+    static QString Int2HexNumberQString(int nValue);
+
+    bool CheckIsNumber(QString strText);
+    bool CheckIPAddress(QString strIP);
+    bool CheckSubNetMask(QString strMask);
+
+    // Text to bytes of the environment's locale encoding: at most
+    // nBufSize - 1 bytes and a NUL; nothing for a size below 1.
+    static void QStringToChars(QString& strText, char* pBuf, int nBufSize);
+    // Bytes of the environment's locale encoding to text, reading at most
+    // nLimit bytes (1 .. 0x800000) and stopping at a NUL or an invalid
+    // sequence. Safe to call from several threads at once.
+    static QString CharsToQString(char* pChars, int nLimit);
+
+signals:
+    void SigShowMessage(int nMsgLogLevel, QString strSource, QString strMsg);
+
+private:
+    QFunction();
+    ~QFunction() override;
+
+    // Splits a dotted quad into its four parts, each checked for digits only
+    // and a value of at most 255. False for anything else.
+    static bool ParseDottedQuad(const QString& strText, unsigned int nParts[4]);
+
+    static std::atomic<QFunction*> ms_pSingleFunction;
+    static std::atomic<long long> ms_lCameraIDIndex;
+    static MessageDialogHook ms_pMessageDialogHook;
+};
+
+#endif

@@ -1,0 +1,590 @@
+#include "QLocalCfg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariant>
+
+#include <new>
+
+std::atomic<QLocalCfg*> QLocalCfg::ms_pLocalCfg{nullptr};
+QString QLocalCfg::ms_strProgramDir;
+
+QLocalCfg::QLocalCfg(const QString& strDir)
+    : QObject(nullptr)
+    , m_strDir(strDir)
+    , m_strRemoteCamIP(QStringLiteral("0.0.0.0"))
+    , m_nUserLevel(0)
+    , m_bAutoScanNewDev(false)
+    , m_nSaveMode(0)
+    , m_strDataOutputFolder(QString())
+    , m_nRecdingVideoFormat(0)
+    , m_nVideoQualityType(0)
+    , m_nVideoQuality(40)
+    , m_bEnableFixedPlaybackSpeed(false)
+    , m_fFixedPlaybackSpeed(25.0f)
+    , m_nImgSaveFormat(1)
+    , m_nImgQualityType(0)
+    , m_nImgQuality(40)
+    , m_nImgSaveMode(0)
+    , m_nImgSaveSpanFrames(1)
+    , m_bImgSaveFixedFrames(false)
+    , m_nImgSaveFixedFramesNum(1000)
+    , m_nImgSaveSpanTime(1)
+    , m_nImgSaveSpanTimeUnit(1)
+    , m_bImgSaveFixedTime(false)
+    , m_nImgSaveFixedTimeNum(5)
+    , m_nImgSaveFixedTimeUnit(2)
+    , m_strImgSavePreFileName(QStringLiteral("Image_"))
+    , m_nImgSaveFileNameIndexType(0)
+    , m_bAutoCheckNetwork(true)
+    , m_bAutoCheckThrowFrame(true)
+    , m_nSDKBufferSize(6)
+    , m_nImgSaveBufferSize(3)
+    , m_nViewShowFlage(7)
+    , m_nStatusShowFlage(79)
+    , m_bFirstStartClient(true)
+    , m_nRenderEngine(0)
+    , m_nLanguageVersion(0)
+{
+}
+
+QLocalCfg::~QLocalCfg()
+{
+    SaveDataToIniFile();
+    SaveLangDataToIniFile();
+}
+
+QLocalCfg* QLocalCfg::Instance()
+{
+    QLocalCfg* p = ms_pLocalCfg.load();
+    if (p)
+        return p;
+    const QString strDir = ms_strProgramDir.isEmpty() ? QCoreApplication::applicationDirPath() : ms_strProgramDir;
+    p = new (std::nothrow) QLocalCfg(strDir);
+    if (!p)
+        return nullptr;
+    p->LoadDataFromIniFile();
+    p->LoadLangDataFromInitFile();
+    ms_pLocalCfg.store(p);
+    return p;
+}
+
+void QLocalCfg::ReleaseInstance()
+{
+    delete ms_pLocalCfg.exchange(nullptr);
+}
+
+void QLocalCfg::SetProgramDir(const QString& strDir)
+{
+    ms_strProgramDir = strDir;
+}
+
+QString QLocalCfg::LocalConfigPath() const
+{
+    return m_strDir + QStringLiteral("/LocalConfig.ini");
+}
+
+QString QLocalCfg::LangConfigPath() const
+{
+    return m_strDir + QStringLiteral("/LangConfig.ini");
+}
+
+bool QLocalCfg::LoadDataFromIniFile()
+{
+    const QString strPath = LocalConfigPath();
+    if (!QFileInfo::exists(strPath)) {
+        QMutexLocker lock(&m_lock);
+        if (m_strDataOutputFolder.isEmpty()) {
+            m_strDataOutputFolder = m_strDir + QStringLiteral("/Data");
+            QDir().mkpath(m_strDataOutputFolder);
+        }
+        return true;
+    }
+
+    QSettings settings(strPath, QSettings::IniFormat);
+    QMutexLocker lock(&m_lock);
+    m_strRemoteCamIP = settings.value(QStringLiteral("AddCamera/IP"), QVariant(QStringLiteral("0.0.0.0"))).toString();
+    m_nUserLevel = settings.value(QStringLiteral("General/UserLevel"), QVariant(0)).toInt();
+    m_bAutoScanNewDev = settings.value(QStringLiteral("General/AutoScanNewDev"), QVariant(false)).toBool();
+    m_nSaveMode = settings.value(QStringLiteral("Recording/SaveMode"), QVariant(0)).toInt();
+    m_strDataOutputFolder = settings.value(QStringLiteral("Recording/OutputFolder"), QVariant(QString())).toString();
+    m_nRecdingVideoFormat = settings.value(QStringLiteral("Recording/RecdingVedioFormat"), QVariant(0)).toInt();
+    m_nVideoQualityType = settings.value(QStringLiteral("Recording/VideoQualityType"), QVariant(0)).toInt();
+    m_nVideoQuality = settings.value(QStringLiteral("Recording/VideoQuality"), QVariant(40)).toInt();
+    m_bEnableFixedPlaybackSpeed = settings.value(QStringLiteral("Recording/EnableSetFixedPlaybackSpeed"), QVariant(false)).toBool();
+    m_fFixedPlaybackSpeed = settings.value(QStringLiteral("Recording/FixedPlaybackSpeed"), QVariant(25.0f)).toFloat();
+    m_nImgSaveFormat = settings.value(QStringLiteral("Recording/ImgFormat"), QVariant(1)).toInt();
+    m_nImgQualityType = settings.value(QStringLiteral("Recording/ImgQualityType"), QVariant(0)).toInt();
+    m_nImgQuality = settings.value(QStringLiteral("Recording/ImgQuality"), QVariant(40)).toInt();
+    m_nImgSaveMode = settings.value(QStringLiteral("Recording/ImgSaveMode"), QVariant(0)).toInt();
+    m_nImgSaveSpanFrames = settings.value(QStringLiteral("Recording/ImgSaveSpanFrames"), QVariant(1)).toInt();
+    m_bImgSaveFixedFrames = settings.value(QStringLiteral("Recording/ImgSaveFixedFrames"), QVariant(false)).toBool();
+    m_nImgSaveFixedFramesNum = settings.value(QStringLiteral("Recording/ImgSaveFixedFramesNum"), QVariant(1000)).toInt();
+    m_nImgSaveSpanTime = settings.value(QStringLiteral("Recording/ImgSaveSpanTime"), QVariant(1)).toInt();
+    m_nImgSaveSpanTimeUnit = settings.value(QStringLiteral("Recording/ImgSaveSpanTimeUnit"), QVariant(1)).toInt();
+    m_bImgSaveFixedTime = settings.value(QStringLiteral("Recording/ImgSaveFixedTime"), QVariant(false)).toBool();
+    m_nImgSaveFixedTimeNum = settings.value(QStringLiteral("Recording/ImgSaveFixedTimeNum"), QVariant(5)).toInt();
+    m_nImgSaveFixedTimeUnit = settings.value(QStringLiteral("Recording/ImgSaveFixedTimeUnit"), QVariant(2)).toInt();
+    m_strImgSavePreFileName = settings.value(QStringLiteral("Recording/ImgSavePreFileName"), QVariant(QString())).toString();
+    m_nImgSaveFileNameIndexType = settings.value(QStringLiteral("Recording/ImgSaveFileNameIndex"), QVariant(0)).toInt();
+    m_bAutoCheckNetwork = settings.value(QStringLiteral("NetWorkCfg/AutoCheckNetwork"), QVariant(true)).toBool();
+    m_bAutoCheckThrowFrame = settings.value(QStringLiteral("NetWorkCfg/AutoLostPacketConfig"), QVariant(true)).toBool();
+    m_nSDKBufferSize = settings.value(QStringLiteral("Buffers/SDKBufferSize"), QVariant(6)).toInt();
+    m_nImgSaveBufferSize = settings.value(QStringLiteral("Buffers/ImgSaveBufferSize"), QVariant(3)).toInt();
+    m_nViewShowFlage = settings.value(QStringLiteral("View/ViewShowFlage"), QVariant(7)).toInt();
+    m_nStatusShowFlage = settings.value(QStringLiteral("View/StatusShowFlage"), QVariant(79)).toInt();
+    m_bFirstStartClient = settings.value(QStringLiteral("Common/FirstStartClient"), QVariant(true)).toBool();
+    m_nRenderEngine = settings.value(QStringLiteral("Common/RenderEngine"), QVariant(0)).toInt();
+    return true;
+}
+
+void QLocalCfg::SaveDataToIniFile()
+{
+    QSettings settings(LocalConfigPath(), QSettings::IniFormat);
+    QMutexLocker lock(&m_lock);
+    settings.setValue(QStringLiteral("AddCamera/IP"), m_strRemoteCamIP);
+    settings.setValue(QStringLiteral("General/UserLevel"), m_nUserLevel);
+    settings.setValue(QStringLiteral("General/AutoScanNewDev"), m_bAutoScanNewDev);
+    settings.setValue(QStringLiteral("Recording/SaveMode"), m_nSaveMode);
+    settings.setValue(QStringLiteral("Recording/OutputFolder"), m_strDataOutputFolder);
+    settings.setValue(QStringLiteral("Recording/RecdingVedioFormat"), m_nRecdingVideoFormat);
+    settings.setValue(QStringLiteral("Recording/VideoQualityType"), m_nVideoQualityType);
+    settings.setValue(QStringLiteral("Recording/VideoQuality"), m_nVideoQuality);
+    settings.setValue(QStringLiteral("Recording/EnableSetFixedPlaybackSpeed"), m_bEnableFixedPlaybackSpeed);
+    settings.setValue(QStringLiteral("Recording/FixedPlaybackSpeed"), m_fFixedPlaybackSpeed);
+    settings.setValue(QStringLiteral("Recording/ImgFormat"), m_nImgSaveFormat);
+    settings.setValue(QStringLiteral("Recording/ImgQualityType"), m_nImgQualityType);
+    settings.setValue(QStringLiteral("Recording/ImgQuality"), m_nImgQuality);
+    settings.setValue(QStringLiteral("Recording/ImgSaveMode"), m_nImgSaveMode);
+    settings.setValue(QStringLiteral("Recording/ImgSaveSpanFrames"), m_nImgSaveSpanFrames);
+    settings.setValue(QStringLiteral("Recording/ImgSaveFixedFrames"), m_bImgSaveFixedFrames);
+    settings.setValue(QStringLiteral("Recording/ImgSaveFixedFramesNum"), m_nImgSaveFixedFramesNum);
+    settings.setValue(QStringLiteral("Recording/ImgSaveSpanTime"), m_nImgSaveSpanTime);
+    settings.setValue(QStringLiteral("Recording/ImgSaveSpanTimeUnit"), m_nImgSaveSpanTimeUnit);
+    settings.setValue(QStringLiteral("Recording/ImgSaveFixedTime"), m_bImgSaveFixedTime);
+    settings.setValue(QStringLiteral("Recording/ImgSaveFixedTimeNum"), m_nImgSaveFixedTimeNum);
+    settings.setValue(QStringLiteral("Recording/ImgSaveFixedTimeUnit"), m_nImgSaveFixedTimeUnit);
+    settings.setValue(QStringLiteral("Recording/ImgSavePreFileName"), m_strImgSavePreFileName);
+    settings.setValue(QStringLiteral("Recording/ImgSaveFileNameIndex"), m_nImgSaveFileNameIndexType);
+    settings.setValue(QStringLiteral("NetWorkCfg/AutoCheckNetwork"), m_bAutoCheckNetwork);
+    settings.setValue(QStringLiteral("NetWorkCfg/AutoLostPacketConfig"), m_bAutoCheckThrowFrame);
+    settings.setValue(QStringLiteral("Buffers/SDKBufferSize"), m_nSDKBufferSize);
+    settings.setValue(QStringLiteral("Buffers/ImgSaveBufferSize"), m_nImgSaveBufferSize);
+    settings.setValue(QStringLiteral("View/ViewShowFlage"), m_nViewShowFlage);
+    settings.setValue(QStringLiteral("View/StatusShowFlage"), m_nStatusShowFlage);
+    settings.setValue(QStringLiteral("Common/FirstStartClient"), false);
+    settings.setValue(QStringLiteral("Common/RenderEngine"), m_nRenderEngine);
+}
+
+bool QLocalCfg::LoadLangDataFromInitFile()
+{
+    const QString strPath = LangConfigPath();
+    if (!QFileInfo::exists(strPath))
+        return true;
+    QSettings settings(strPath, QSettings::IniFormat);
+    QMutexLocker lock(&m_lock);
+    m_nLanguageVersion = settings.value(QStringLiteral("Common/Language"), QVariant(0)).toInt();
+    return true;
+}
+
+void QLocalCfg::SaveLangDataToIniFile()
+{
+    QSettings settings(LangConfigPath(), QSettings::IniFormat);
+    QMutexLocker lock(&m_lock);
+    settings.setValue(QStringLiteral("Common/Language"), m_nLanguageVersion);
+}
+
+int QLocalCfg::GetLanguageVersion() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nLanguageVersion;
+}
+
+void QLocalCfg::SetLanguageVersion(int nValue)
+{
+    {
+        QMutexLocker lock(&m_lock);
+        m_nLanguageVersion = nValue;
+    }
+    SaveLangDataToIniFile();
+}
+
+QString QLocalCfg::GetRemoteCamIP() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_strRemoteCamIP;
+}
+
+void QLocalCfg::SetRemoteCamIP(const QString& strValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_strRemoteCamIP = strValue;
+}
+
+int QLocalCfg::GetUserLevel() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nUserLevel;
+}
+
+void QLocalCfg::SetUserLevel(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nUserLevel = nValue;
+}
+
+bool QLocalCfg::GetAutoScanNewDev() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_bAutoScanNewDev;
+}
+
+void QLocalCfg::SetAutoScanNewDev(bool bValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_bAutoScanNewDev = bValue;
+}
+
+int QLocalCfg::GetSaveMode() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nSaveMode;
+}
+
+void QLocalCfg::SetSaveMode(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nSaveMode = nValue;
+}
+
+QString QLocalCfg::GetDataOutputFolder() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_strDataOutputFolder;
+}
+
+void QLocalCfg::SetDataOutputFolder(const QString& strValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_strDataOutputFolder = strValue;
+}
+
+int QLocalCfg::GetRecdingVideoFormat() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nRecdingVideoFormat;
+}
+
+void QLocalCfg::SetRecdingVideoFormat(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nRecdingVideoFormat = nValue;
+}
+
+int QLocalCfg::GetVideoQualityType() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nVideoQualityType;
+}
+
+void QLocalCfg::SetVideoQualityType(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nVideoQualityType = nValue;
+}
+
+int QLocalCfg::GetVideoQuality() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nVideoQuality;
+}
+
+void QLocalCfg::SetVideoQuality(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nVideoQuality = nValue;
+}
+
+bool QLocalCfg::GetIsEnableFixedPlaybackSpeed() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_bEnableFixedPlaybackSpeed;
+}
+
+void QLocalCfg::SetEnableFixedPlaybackSpeeed(bool bValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_bEnableFixedPlaybackSpeed = bValue;
+}
+
+int QLocalCfg::GetFixedPlaybackSpeed() const
+{
+    QMutexLocker lock(&m_lock);
+    return static_cast<int>(m_fFixedPlaybackSpeed);
+}
+
+void QLocalCfg::SetFixedPlaybackSpeed(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_fFixedPlaybackSpeed = static_cast<float>(nValue);
+}
+
+int QLocalCfg::GetImgSaveFormat() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveFormat;
+}
+
+void QLocalCfg::SetImgSaveFormat(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveFormat = nValue;
+}
+
+int QLocalCfg::GetImgQualityType() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgQualityType;
+}
+
+void QLocalCfg::SetImgQualityType(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgQualityType = nValue;
+}
+
+int QLocalCfg::GetImgQuality() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgQuality;
+}
+
+void QLocalCfg::SetImgQuality(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgQuality = nValue;
+}
+
+int QLocalCfg::GetImgSaveMode() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveMode;
+}
+
+void QLocalCfg::SetImgSaveMode(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveMode = nValue;
+}
+
+int QLocalCfg::GetImgSaveSpanFrames() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveSpanFrames;
+}
+
+void QLocalCfg::SetImgSaveSpanFrames(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveSpanFrames = nValue;
+}
+
+bool QLocalCfg::GetCheckImgSaveFixedFrames() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_bImgSaveFixedFrames;
+}
+
+void QLocalCfg::SetCheckImgSaveFixedFrames(bool bValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_bImgSaveFixedFrames = bValue;
+}
+
+int QLocalCfg::GetImgSaveFixedFramesNum() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveFixedFramesNum;
+}
+
+void QLocalCfg::SetImgSaveFixedFramesNum(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveFixedFramesNum = nValue;
+}
+
+int QLocalCfg::GetImgSaveSpanTime() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveSpanTime;
+}
+
+void QLocalCfg::SetImgSaveSpanTime(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveSpanTime = nValue;
+}
+
+int QLocalCfg::GetImgSaveSpanTimeUnit() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveSpanTimeUnit;
+}
+
+void QLocalCfg::SetImgSaveSpanTimeUnit(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveSpanTimeUnit = nValue;
+}
+
+bool QLocalCfg::GetCheckImgSaveFixedTimes() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_bImgSaveFixedTime;
+}
+
+void QLocalCfg::SetCheckImgSaveFixedTimes(bool bValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_bImgSaveFixedTime = bValue;
+}
+
+int QLocalCfg::GetImgSaveFixedTimeNum() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveFixedTimeNum;
+}
+
+void QLocalCfg::SetImgSaveFixedTimeNum(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveFixedTimeNum = nValue;
+}
+
+int QLocalCfg::GetImgSaveFixedTimeUnit() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveFixedTimeUnit;
+}
+
+void QLocalCfg::SetImgSaveFixedTimeUnit(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveFixedTimeUnit = nValue;
+}
+
+QString QLocalCfg::GetImgSavePreFileName() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_strImgSavePreFileName;
+}
+
+void QLocalCfg::SetImgSavePreFileName(const QString& strValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_strImgSavePreFileName = strValue;
+}
+
+int QLocalCfg::GetImgSaveFileNameIndexType() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveFileNameIndexType;
+}
+
+void QLocalCfg::SetImgSaveFileNameIndexType(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveFileNameIndexType = nValue;
+}
+
+bool QLocalCfg::GetAutoCheckNetwork() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_bAutoCheckNetwork;
+}
+
+void QLocalCfg::SetAutoCheckNetwork(bool bValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_bAutoCheckNetwork = bValue;
+}
+
+bool QLocalCfg::GetAutoCheckThrowFrame() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_bAutoCheckThrowFrame;
+}
+
+void QLocalCfg::SetAutoCheckThrowFrame(bool bValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_bAutoCheckThrowFrame = bValue;
+}
+
+int QLocalCfg::GetSDKBufferSize() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nSDKBufferSize;
+}
+
+void QLocalCfg::SetSDKBufferSize(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nSDKBufferSize = nValue;
+}
+
+int QLocalCfg::GetImgSaveBufferSize() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nImgSaveBufferSize;
+}
+
+void QLocalCfg::SetImgSaveBufferSize(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nImgSaveBufferSize = nValue;
+}
+
+int QLocalCfg::GetViewShowFlage() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nViewShowFlage;
+}
+
+void QLocalCfg::SetViewShowFlage(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nViewShowFlage = nValue;
+}
+
+int QLocalCfg::GetStatusShowFlage() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nStatusShowFlage;
+}
+
+void QLocalCfg::SetStatusShowFlage(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nStatusShowFlage = nValue;
+}
+
+bool QLocalCfg::IsFirstStartClient() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_bFirstStartClient;
+}
+
+int QLocalCfg::GetRenderEngine() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_nRenderEngine;
+}
+
+void QLocalCfg::SetRenderEngine(int nValue)
+{
+    QMutexLocker lock(&m_lock);
+    m_nRenderEngine = nValue;
+}
