@@ -18,22 +18,6 @@ enum CameraState {
     CAMERA_STATE_GRABBING = 2
 };
 
-// Client-side white balance of Bayer frames: 0 off, 1 once, 2 continuous.
-enum _BAYER_WB_MODE_ {
-    BAYER_WB_MODE_OFF = 0,
-    BAYER_WB_MODE_ONCE = 1,
-    BAYER_WB_MODE_CONTINUOUS = 2
-};
-
-// Gains of the client-side Bayer white balance, passed by value (40 bytes).
-struct _JA_WHITE_BALANCE_PARAM_ {
-    unsigned short nRed = 1;
-    unsigned short nGreen = 1;
-    unsigned short nBlue = 1;
-    unsigned char chReserved[34] = {};
-};
-static_assert(sizeof(_JA_WHITE_BALANCE_PARAM_) == 40, "white-balance record layout");
-
 // Information decoded from one frame; one flag bit of the mask per group.
 struct _EMBEDDED_IMAGE_INFO_ {
     uint32_t nSecondCount;
