@@ -9,9 +9,11 @@ using GenICam_3_0::gcstring;
 
 CEnumerationNode::CEnumerationNode(const CNodeMap &map, ArvGcFeatureNode *node) : CValueNode<IEnumeration>(map, node)
 {
-    for (const GSList *item = arv_gc_enumeration_get_entries(ARV_GC_ENUMERATION(node)); item; item = item->next) {
-        if (ARV_IS_GC_ENUM_ENTRY(item->data))
-            m_entries.emplace_back(new CEnumEntryNode(map, ARV_GC_FEATURE_NODE(item->data)));
+    // In description order: the interpreter's own entry list is reversed.
+    for (ArvDomNode *child = arv_dom_node_get_first_child(ARV_DOM_NODE(node)); child;
+         child = arv_dom_node_get_next_sibling(child)) {
+        if (ARV_IS_GC_ENUM_ENTRY(child))
+            m_entries.emplace_back(new CEnumEntryNode(map, ARV_GC_FEATURE_NODE(child)));
     }
 }
 

@@ -57,6 +57,10 @@ CNodeMapFactory::CNodeMapFactory(ECameraDescriptionFileContentType ContentType, 
         const char *text = static_cast<const char *>(pData);
         m_xml.assign(text, strnlen(text, DataSize));
     }
+    // Text without a RegisterDescription element is refused before the
+    // parser sees it: the parser reports such input on the console.
+    if (m_xml.find("RegisterDescription") == std::string::npos)
+        GENAPI_THROW(InvalidArgumentException, "The camera description is no GenICam XML");
     // Parse once now, so that a malformed description fails here.
     Internal::CNodeMap probe(m_xml, "Device");
 }
