@@ -177,12 +177,12 @@ static int S(const Img *m, long x, long y)
 {
     x = mirror(x, m->w);
     y = mirror(y, m->h);
-    const unsigned v = sample(&m->f, m->src, (uint64_t)y * m->w + x);
-    /* Top eight bits, the odd last packed pixel as above. */
-    if ((m->f.storage == PACKED10 || m->f.storage == PACKED12)
-        && ((uint64_t)y * m->w + x) % 2 == 0)
-        return m->src[3 * (((uint64_t)y * m->w + x) / 2)];
-    return to8(&m->f, v);
+    const uint64_t i = (uint64_t)y * m->w + x;
+    /* Top eight bits; the odd last pixel of a packed frame has only those
+     * in the frame, so its low bits are not read. */
+    if ((m->f.storage == PACKED10 || m->f.storage == PACKED12) && i % 2 == 0)
+        return m->src[3 * (i / 2)];
+    return to8(&m->f, sample(&m->f, m->src, i));
 }
 
 static int Gp(const Img *m, long x, long y)

@@ -1,0 +1,208 @@
+// Imaging benchmark: one core, 2448 x 2048 frames. Each case prints our
+// time, megapixels per second and the ratio to references measured in the
+// same run on the same input: memcpy of the output bytes, and for the Bayer
+// cases the per-pixel reference conversion.
+
+#include "Framekit.h"
+#include "framekit_reference.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 2448;
+constexpr int kHeight = 2048;
+constexpr uint64_t kPixels = uint64_t(kWidth) * kHeight;
+
+// Median wall time in milliseconds of `runs` runs after one warm-up run.
+double medianMs(int runs, const std::function<void()> &fn)
+{
+    fn();
+    std::vector<double> t;
+    for (int i = 0; i < runs; i++) {
+        const auto a = std::chrono::steady_clock::now();
+        fn();
+        const auto b = std::chrono::steady_clock::now();
+        t.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// A scene with smooth shading, sharp edges and sensor noise, as RGB8.
+std::vector<uint8_t> scene()
+{
+    std::vector<uint8_t> rgb(kPixels * 3);
+    std::mt19937 rng(1);
+    for (int y = 0; y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++) {
+            uint8_t *p = &rgb[3 * (uint64_t(y) * kWidth + x)];
+            const bool block = ((x / 97) + (y / 61)) & 1;
+            const double s = 0.5 + 0.5 * std::sin(x * 0.013) * std::cos(y * 0.021);
+            const int n = int(rng() % 9) - 4;
+            p[0] = uint8_t(std::clamp(int(s * 200) + (block ? 40 : 0) + n, 0, 255));
+            p[1] = uint8_t(std::clamp(int((1 - s) * 180) + n, 0, 255));
+            p[2] = uint8_t(std::clamp(int(x * 255 / kWidth) + (block ? 0 : 30) + n, 0, 255));
+        }
+    return rgb;
+}
+
+uint64_t frameBytes(uint32_t code)
+{
+    switch (code) {
+    case JA_PIXEL_BAYRG8: return kPixels;
+    case JA_PIXEL_BAYRG12_PACKED:
+    case JA_PIXEL_MONO12_PACKED: return 3 * kPixels / 2;
+    case JA_PIXEL_YUV422_UYVY: return 2 * kPixels;
+    case JA_PIXEL_RGB8: return 3 * kPixels;
+    }
+    return 0;
+}
+
+// The scene in one of the benchmarked formats.
+std::vector<uint8_t> frameOf(uint32_t code, const std::vector<uint8_t> &rgb)
+{
+    std::vector<uint8_t> f(frameBytes(code) + 8, 0);
+    for (uint64_t i = 0; i < kPixels; i++) {
+        const int x = int(i % kWidth), y = int(i / kWidth);
+        const uint8_t *p = &rgb[3 * i];
+        switch (code) {
+        case JA_PIXEL_BAYRG8:
+        case JA_PIXEL_BAYRG12_PACKED: {
+            const int c = (y & 1) == 0 ? ((x & 1) == 0 ? 0 : 1) : ((x & 1) == 0 ? 1 : 2);
+            const unsigned v = code == JA_PIXEL_BAYRG8 ? p[c] : (p[c] << 4) | (x & 15);
+            fkref_put_sample(code, f.data(), i, v);
+            break;
+        }
+        case JA_PIXEL_MONO12_PACKED:
+            fkref_put_sample(code, f.data(), i, (p[1] << 4) | (x & 15));
+            break;
+        case JA_PIXEL_YUV422_UYVY: {
+            const int yy = (77 * p[0] + 150 * p[1] + 29 * p[2]) >> 8;
+            f[2 * i + 1] = uint8_t(yy);
+            f[2 * i] = uint8_t((i & 1) ? 128 + (p[0] - yy) / 2 : 128 + (p[2] - yy) / 2);
+            break;
+        }
+        case JA_PIXEL_RGB8:
+            memcpy(&f[3 * i], p, 3);
+            break;
+        }
+    }
+    return f;
+}
+
+double mpps(double ms)
+{
+    return kPixels / 1e6 / (ms / 1e3);
+}
+
+void report(const char *name, double ms, double memcpyMs, double refMs = 0, const char *refName = nullptr)
+{
+    std::printf("%-34s %8.2f ms %8.1f MP/s   x%5.2f of memcpy", name, ms, mpps(ms), ms / memcpyMs);
+    if (refName)
+        std::printf("   %6.2fx faster than %s (%.1f ms)", refMs / ms, refName, refMs);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main()
+{
+    void *h = JA_MP_CreateHandle();
+    const auto rgb = scene();
+    std::vector<uint8_t> out(kPixels * 3), sink(kPixels * 3);
+    std::vector<uint8_t> outCopy(kPixels * 3);
+    const int runs = 9, refRuns = 3;
+
+    const double memcpyRgb = medianMs(runs, [&] { memcpy(sink.data(), outCopy.data(), kPixels * 3); });
+    const double memcpyMono = medianMs(runs, [&] { memcpy(sink.data(), outCopy.data(), kPixels); });
+    std::printf("frame %dx%d, one core, median of %d runs (reference: %d)\n", kWidth, kHeight, runs, refRuns);
+    std::printf("%-34s %8.2f ms (%.1f GB/s)\n", "memcpy RGB8 output bytes", memcpyRgb,
+                kPixels * 3 / 1e9 / (memcpyRgb / 1e3));
+    std::printf("%-34s %8.2f ms\n", "memcpy Mono8 output bytes", memcpyMono);
+
+    auto convert = [&](uint32_t code, const std::vector<uint8_t> &src, uint32_t dstCode, uint32_t interp) {
+        JA_MP_CONVERT_PARAM p;
+        memset(&p, 0, sizeof(p));
+        p.nWidth = kWidth;
+        p.nHeight = kHeight;
+        p.enSrcPixelType = code;
+        p.pSrcData = src.data();
+        p.nSrcDataLen = uint32_t(src.size());
+        p.enDstPixelType = dstCode;
+        p.pDstBuffer = out.data();
+        p.nDstBufferSize = uint32_t(out.size());
+        p.nBayerInterpolation = interp;
+        if (JA_MP_ConvertPixelType(h, &p) != JA_MP_OK)
+            std::printf("conversion of code %u failed\n", code);
+    };
+
+    const auto rg8 = frameOf(JA_PIXEL_BAYRG8, rgb);
+    const double bil = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_BILINEAR); });
+    const double bilRef = medianMs(refRuns, [&] {
+        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 1, out.data());
+    });
+    report("BayerRG8 -> RGB8 bilinear", bil, memcpyRgb, bilRef, "reference");
+
+    const double ham = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_HAMILTON); });
+    const double hamRef = medianMs(refRuns, [&] {
+        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 2, out.data());
+    });
+    report("BayerRG8 -> RGB8 Hamilton", ham, memcpyRgb, hamRef, "reference");
+    std::printf("%-34s x%5.2f of bilinear\n", "  Hamilton / bilinear", ham / bil);
+
+    const double nn = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_NEAREST); });
+    const double nnRef = medianMs(refRuns, [&] {
+        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 0, out.data());
+    });
+    report("BayerRG8 -> RGB8 nearest", nn, memcpyRgb, nnRef, "reference");
+
+    const auto rg12p = frameOf(JA_PIXEL_BAYRG12_PACKED, rgb);
+    const double p12 = medianMs(runs, [&] {
+        convert(JA_PIXEL_BAYRG12_PACKED, rg12p, JA_PIXEL_RGB8, JA_BAYER_BILINEAR);
+    });
+    const double p12Ref = medianMs(refRuns, [&] {
+        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG12_PACKED, rg12p.data(), kWidth, kHeight, 1, out.data());
+    });
+    report("BayerRG12Packed -> RGB8 bilinear", p12, memcpyRgb, p12Ref, "reference");
+
+    const auto m12p = frameOf(JA_PIXEL_MONO12_PACKED, rgb);
+    const double mono = medianMs(runs, [&] { convert(JA_PIXEL_MONO12_PACKED, m12p, JA_PIXEL_MONO8, 0); });
+    report("Mono12Packed -> Mono8", mono, memcpyMono);
+
+    const auto yuv = frameOf(JA_PIXEL_YUV422_UYVY, rgb);
+    const double yv = medianMs(runs, [&] { convert(JA_PIXEL_YUV422_UYVY, yuv, JA_PIXEL_RGB8, 0); });
+    report("YUV422Packed -> RGB8", yv, memcpyRgb);
+
+    const auto rgbFrame = frameOf(JA_PIXEL_RGB8, rgb);
+    std::vector<uint8_t> jpg(kPixels * 3 + 1024);
+    uint32_t jpgLen = 0;
+    const double enc = medianMs(5, [&] {
+        JA_MP_SAVE_IMAGE_PARAM p;
+        memset(&p, 0, sizeof(p));
+        p.enSrcPixelType = JA_PIXEL_RGB8;
+        p.pSrcData = rgbFrame.data();
+        p.nSrcDataLen = uint32_t(rgbFrame.size());
+        p.nWidth = kWidth;
+        p.nHeight = kHeight;
+        p.enImageType = JA_MP_IMAGE_JPEG;
+        p.pImageBuffer = jpg.data();
+        p.nBufferSize = uint32_t(jpg.size());
+        p.nJpgQuality = 90;
+        if (JA_MP_SaveImage(h, &p) != JA_MP_OK)
+            std::printf("JPEG encode failed\n");
+        jpgLen = p.nImageLen;
+    });
+    report("JPEG encode RGB8, quality 90", enc, memcpyRgb);
+    std::printf("%-34s %u bytes\n", "  JPEG size", jpgLen);
+
+    JA_MP_DestroyHandle(h);
+    return 0;
+}
