@@ -29,15 +29,17 @@ static gboolean check(TestDevice *self, guint64 address, guint32 size, GError **
     return TRUE;
 }
 
+/* Relaxed atomics: they create no ordering between threads, so they hide
+ * no race of the callers from ThreadSanitizer. */
 static void enter(TestDevice *self)
 {
-    gint now = g_atomic_int_add(&self->inside, 1) + 1;
-    if (now > g_atomic_int_get(&self->max_overlap))
-        g_atomic_int_set(&self->max_overlap, now);
+    gint now = __atomic_add_fetch(&self->inside, 1, __ATOMIC_RELAXED);
+    if (now > __atomic_load_n(&self->max_overlap, __ATOMIC_RELAXED))
+        __atomic_store_n(&self->max_overlap, now, __ATOMIC_RELAXED);
     g_usleep(1); /* widen the window in which an unserialised caller overlaps */
 }
 
-static void leave(TestDevice *self) { g_atomic_int_add(&self->inside, -1); }
+static void leave(TestDevice *self) { __atomic_sub_fetch(&self->inside, 1, __ATOMIC_RELAXED); }
 
 static gboolean read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer, GError **error)
 {
@@ -110,4 +112,4 @@ guint8 *test_device_memory(TestDevice *device) { return device->memory; }
 
 void test_device_set_failing(TestDevice *device, gboolean failing) { device->failing = failing; }
 
-int test_device_max_overlap(TestDevice *device) { return g_atomic_int_get(&device->max_overlap); }
+int test_device_max_overlap(TestDevice *device) { return __atomic_load_n(&device->max_overlap, __ATOMIC_RELAXED); }
