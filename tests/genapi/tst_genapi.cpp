@@ -39,6 +39,7 @@ enum : quint32 {
     kDeviceUserID = 0x200,
     kDeviceModelName = 0x220,
     kIPAddress = 0x158,
+    kIPConfiguration = 0x170,
 };
 
 // A register the fixture sets before a test row runs.
@@ -69,6 +70,9 @@ private slots:
     void commandIsDone();
     void stringRegAsRegister();
     void exceptionsCarryTextAndSourceFile();
+    void structEntries();
+    void referenceCycles_data();
+    void referenceCycles();
     void malformedDescription_data();
     void malformedDescription();
     void unconnectedAndReleasedDevice();
@@ -411,6 +415,44 @@ void TestGenApi::exceptionsCarryTextAndSourceFile()
     }
     test_device_set_failing(m_device, FALSE);
     QCOMPARE(CFloatPtr(node("Gain"))->GetValue(), 6.0);
+}
+
+void TestGenApi::structEntries()
+{
+    // Bits of one register, each a feature of its own.
+    CIntegerPtr dhcp = node("GevCurrentIPConfigurationDHCP");
+    CIntegerPtr persistent = node("GevCurrentIPConfigurationPersistentIP");
+    QVERIFY(dhcp.IsValid() && persistent.IsValid());
+    setReg(kIPConfiguration, 0x6);
+    QCOMPARE(dhcp->GetValue(), int64_t(1));
+    QCOMPARE(persistent->GetValue(), int64_t(0));
+    persistent->SetValue(1);
+    QCOMPARE(reg(kIPConfiguration), 0x7u);
+    QVERIFY_EXCEPTION_THROWN(dhcp->SetValue(2), GenICam::OutOfRangeException);
+}
+
+void TestGenApi::referenceCycles_data()
+{
+    QTest::addColumn<QString>("feature");
+    QTest::newRow("two values reading each other") << "LoopB";
+    QTest::newRow("availability read from the value itself") << "SelfAvailable";
+    QTest::newRow("maximum read from a cycle") << "ReadsLoop";
+}
+
+void TestGenApi::referenceCycles()
+{
+    // The interpreter would recurse until the stack overflows; such nodes
+    // report the cycle instead and every use of them throws.
+    QFETCH(QString, feature);
+    CIntegerPtr target = node(feature.toLatin1().constData());
+    QVERIFY(target.IsValid());
+    QCOMPARE(int(target->GetAccessMode()), int(_CycleDetectAccesMode));
+    QVERIFY_EXCEPTION_THROWN(target->GetValue(), GenICam::GenericException);
+    QVERIFY_EXCEPTION_THROWN(target->SetValue(1), GenICam::GenericException);
+    QVERIFY_EXCEPTION_THROWN(target->GetMax(), GenICam::GenericException);
+    QVERIFY_EXCEPTION_THROWN(target->ToString(), GenICam::GenericException);
+    // The rest of the description stays usable.
+    QCOMPARE(CIntegerPtr(node("Width"))->GetValue(), int64_t(640));
 }
 
 void TestGenApi::malformedDescription_data()

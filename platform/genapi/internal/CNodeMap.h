@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,17 @@ public:
     // device to talk to (not connected, or the device was released).
     // Called with the lock held.
     void RequireDevice(const char *featureName) const;
+    // True for a node whose evaluation would come back to itself through
+    // its references (pValue, pIsAvailable, pVariable...), or would reach
+    // such a node: the interpreter would recurse without end on it.
+    bool IsCyclic(ArvGcFeatureNode *node) const { return m_cyclic.count(node) != 0; }
 
 private:
     void Build(ArvDevice *device) const;
     void Index(ArvDomNode *parent) const;
+    void Add(ArvGcFeatureNode *feature) const;
     void ReleaseDevice() const;
+    void FindCycles(ArvDomNode *root) const;
 
     mutable CLock m_lock;
     std::string m_xml;
@@ -56,6 +63,7 @@ private:
     mutable ArvDevice *m_device = nullptr;
     mutable std::vector<std::unique_ptr<CNodeBase>> m_nodes;
     mutable std::map<std::string, CNodeBase *> m_byName;
+    mutable std::set<ArvGcFeatureNode *> m_cyclic;
 };
 
 } // namespace Internal

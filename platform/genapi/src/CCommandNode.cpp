@@ -15,6 +15,7 @@ void CCommandNode::Execute(bool)
 bool CCommandNode::IsDone(bool)
 {
     AutoLock lock(Lock());
+    RequireDevice();
     const EAccessMode mode = GetAccessMode();
     if (mode == NI || mode == NA)
         GENAPI_THROW(AccessException, "Feature '%s' is not %s", Name(), mode == NI ? "implemented" : "available");

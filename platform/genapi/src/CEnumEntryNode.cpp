@@ -6,6 +6,7 @@ namespace Internal {
 int64_t CEnumEntryNode::GetValue()
 {
     AutoLock lock(Lock());
+    RequireDevice();
     GError *error = nullptr;
     const int64_t value = arv_gc_enum_entry_get_value(ARV_GC_ENUM_ENTRY(ArvNode()), &error);
     GENAPI_CHECK_GERROR(error, Name());

@@ -74,6 +74,12 @@ int64_t CIntegerNode::GetInc()
     RequireDevice();
     GError *error = nullptr;
     const int64_t value = arv_gc_integer_get_inc(Integer(), &error);
+    // Some node kinds (StructEntry) have no increment property at all: the
+    // increment is then 1.
+    if (error && error->domain == ARV_GC_ERROR && error->code == ARV_GC_ERROR_PROPERTY_NOT_DEFINED) {
+        g_clear_error(&error);
+        return 1;
+    }
     GENAPI_CHECK_GERROR(error, Name());
     return value < 1 ? 1 : value;
 }

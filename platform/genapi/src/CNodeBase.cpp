@@ -60,11 +60,18 @@ EVisibility CNodeBase::GetVisibility() const
 
 INodeMap *CNodeBase::GetNodeMap() const { return const_cast<CNodeMap *>(&m_map); }
 
-void CNodeBase::RequireDevice() const { m_map.RequireDevice(Name()); }
+void CNodeBase::RequireDevice() const
+{
+    if (m_map.IsCyclic(m_node))
+        GENAPI_THROW(PropertyException, "Feature '%s' depends on itself through its references", Name());
+    m_map.RequireDevice(Name());
+}
 
 EAccessMode CNodeBase::ComputeAccessMode(bool *pLocked) const
 {
     *pLocked = false;
+    if (m_map.IsCyclic(m_node))
+        return _CycleDetectAccesMode;
     RequireDevice();
     GError *error = nullptr;
     const bool implemented = arv_gc_feature_node_is_implemented(m_node, &error);
@@ -110,6 +117,8 @@ void CNodeBase::CheckReadable() const
     case NI: GENAPI_THROW(AccessException, "Feature '%s' is not implemented", Name());
     case NA: GENAPI_THROW(AccessException, "Feature '%s' is not available", Name());
     case WO: GENAPI_THROW(AccessException, "Feature '%s' is write only", Name());
+    case _CycleDetectAccesMode:
+    case _UndefinedAccesMode: GENAPI_THROW(AccessException, "Feature '%s' has no valid access mode", Name());
     default: return;
     }
 }
@@ -127,6 +136,8 @@ void CNodeBase::CheckWritable() const
         if (locked)
             GENAPI_THROW(AccessException, "Feature '%s' is locked", Name());
         GENAPI_THROW(AccessException, "Feature '%s' is read only", Name());
+    case _CycleDetectAccesMode:
+    case _UndefinedAccesMode: GENAPI_THROW(AccessException, "Feature '%s' has no valid access mode", Name());
     default: return;
     }
 }

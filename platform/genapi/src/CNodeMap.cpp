@@ -94,26 +94,116 @@ void CNodeMap::Build(ArvDevice *device) const
         g_object_unref(m_gc);
     m_gc = gc;
     Index(ARV_DOM_NODE(root));
+    FindCycles(ARV_DOM_NODE(root));
 }
 
 // Names come from the description's own structure, not from the
 // interpreter's name table: there an enumeration entry named like a
 // feature ("Gain" as an entry of a selector) would hide the feature.
+// Features nest in groups and in StructReg nodes (StructEntry); the
+// entries of an enumeration are reached through the enumeration.
 void CNodeMap::Index(ArvDomNode *parent) const
 {
     for (ArvDomNode *child = arv_dom_node_get_first_child(parent); child; child = arv_dom_node_get_next_sibling(child)) {
-        if (ARV_IS_GC_GROUP_NODE(child)) {
-            Index(child);
+        if (!ARV_IS_GC_FEATURE_NODE(child) || ARV_IS_GC_ENUMERATION(child) || ARV_IS_GC_ENUM_ENTRY(child)) {
+            if (ARV_IS_GC_ENUMERATION(child))
+                Add(ARV_GC_FEATURE_NODE(child));
             continue;
         }
-        if (!ARV_IS_GC_FEATURE_NODE(child) || ARV_IS_GC_ENUM_ENTRY(child))
-            continue;
-        ArvGcFeatureNode *feature = ARV_GC_FEATURE_NODE(child);
-        const char *name = arv_gc_feature_node_get_name(feature);
-        if (!name || !*name)
-            continue;
-        m_nodes.push_back(CreateNode(*this, feature));
-        m_byName[name] = m_nodes.back().get();
+        Add(ARV_GC_FEATURE_NODE(child));
+        Index(child);
+    }
+}
+
+void CNodeMap::Add(ArvGcFeatureNode *feature) const
+{
+    const char *name = arv_gc_feature_node_get_name(feature);
+    if (!name || !*name)
+        return;
+    m_nodes.push_back(CreateNode(*this, feature));
+    m_byName[name] = m_nodes.back().get();
+}
+
+namespace {
+
+typedef std::map<ArvGcFeatureNode *, std::vector<ArvGcFeatureNode *>> Graph;
+
+bool IsEvaluationReference(ArvGcPropertyNodeType type)
+{
+    switch (type) {
+    case ARV_GC_PROPERTY_NODE_TYPE_P_UNKNONW:
+    case ARV_GC_PROPERTY_NODE_TYPE_P_FEATURE:
+    case ARV_GC_PROPERTY_NODE_TYPE_P_SELECTED:
+    case ARV_GC_PROPERTY_NODE_TYPE_P_PORT:
+    case ARV_GC_PROPERTY_NODE_TYPE_P_INVALIDATOR:
+        // Listings and notifications: following them evaluates nothing. A
+        // selector and its selected feature refer to each other this way.
+        return false;
+    default:
+        return type >= ARV_GC_PROPERTY_NODE_TYPE_P_UNKNONW;
+    }
+}
+
+// Every feature node below parent (entries included) with the nodes its
+// evaluation reads.
+void CollectReferences(ArvDomNode *parent, ArvGcFeatureNode *owner, Graph &graph)
+{
+    for (ArvDomNode *child = arv_dom_node_get_first_child(parent); child; child = arv_dom_node_get_next_sibling(child)) {
+        if (ARV_IS_GC_FEATURE_NODE(child)) {
+            ArvGcFeatureNode *feature = ARV_GC_FEATURE_NODE(child);
+            std::vector<ArvGcFeatureNode *> &edges = graph[feature];
+            // A StructEntry is read through the register that holds it.
+            if (owner && ARV_IS_GC_STRUCT_ENTRY_NODE(child))
+                edges.push_back(owner);
+            CollectReferences(child, feature, graph);
+        } else if (ARV_IS_GC_PROPERTY_NODE(child) && owner) {
+            ArvGcPropertyNode *property = ARV_GC_PROPERTY_NODE(child);
+            if (!IsEvaluationReference(arv_gc_property_node_get_node_type(property)))
+                continue;
+            ArvGcNode *linked = arv_gc_property_node_get_linked_node(property);
+            if (linked && ARV_IS_GC_FEATURE_NODE(linked))
+                graph[owner].push_back(ARV_GC_FEATURE_NODE(linked));
+        } else {
+            CollectReferences(child, owner, graph);
+        }
+    }
+}
+
+enum VisitState { Unvisited, OnPath, Clean, Cyclic };
+
+bool Visit(ArvGcFeatureNode *node, const Graph &graph, std::map<ArvGcFeatureNode *, VisitState> &state)
+{
+    state[node] = OnPath;
+    bool cyclic = false;
+    auto it = graph.find(node);
+    if (it != graph.end()) {
+        for (ArvGcFeatureNode *next : it->second) {
+            const VisitState nextState = state.count(next) ? state[next] : Unvisited;
+            if (nextState == OnPath || nextState == Cyclic)
+                cyclic = true;
+            else if (nextState == Unvisited && Visit(next, graph, state))
+                cyclic = true;
+        }
+    }
+    state[node] = cyclic ? Cyclic : Clean;
+    return cyclic;
+}
+
+} // namespace
+
+void CNodeMap::FindCycles(ArvDomNode *root) const
+{
+    Graph graph;
+    CollectReferences(root, nullptr, graph);
+    std::map<ArvGcFeatureNode *, VisitState> state;
+    m_cyclic.clear();
+    for (const auto &entry : graph) {
+        if (!state.count(entry.first))
+            Visit(entry.first, graph, state);
+    }
+    for (const auto &entry : state) {
+        if (entry.second == Cyclic)
+            m_cyclic.insert(entry.first);
     }
 }
 
