@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -369,6 +370,35 @@ SimCamera *simcam_new(const char *model, const SimIdentity *identity)
     std::memcpy(m + SIM_ADDR_SERIAL, id.serial, 16);
     std::memcpy(m + SIM_ADDR_USER_ID, id.user_name, 16);
     cam->active_ip_config = id.ip_config;
+    if (cam->model.gev) {
+        put_be(m + SIM_ADDR_GVCP_VERSION, 0x00020000u, 4);
+        put_be(m + SIM_ADDR_DEVICE_MODE, 0x80000000u, 4); /* big-endian registers, transmitter */
+        put_be(m + SIM_ADDR_NIC_CAPABILITY, SIM_REG_IPCFG_LLA | SIM_REG_IPCFG_DHCP | SIM_REG_IPCFG_PERSISTENT, 4);
+        put_be(m + SIM_ADDR_NIC_COUNT, 1, 4);
+        put_be(m + SIM_ADDR_STREAM_CHANNEL_COUNT, 1, 4);
+        put_be(m + SIM_ADDR_HEARTBEAT_TIMEOUT, 3000, 4);
+    }
+    /* The description is also readable from the device's memory, where the
+     * first URL register points, as on a GigE Vision device. */
+    const std::string &xml = cam->model.xml;
+    const uint64_t xml_address = (cam->mem.size() + 0xFFF) & ~uint64_t(0xFFF);
+    cam->mem.resize(xml_address + xml.size(), 0);
+    m = cam->mem.data();
+    std::memcpy(m + xml_address, xml.data(), xml.size());
+    char url[512];
+    std::snprintf(url, sizeof url, "Local:simcam_%s.xml;%llx;%llx", cam->model.name.c_str(),
+                  (unsigned long long) xml_address, (unsigned long long) xml.size());
+    std::memcpy(m + SIM_ADDR_FIRST_URL, url, std::strlen(url));
+    SimRegInfo xml_area;
+    xml_area.address = xml_address;
+    xml_area.length = xml_area.span = uint32_t(xml.size());
+    xml_area.writable = false;
+    cam->model.regs["GenICamDescription"] = xml_area;
+    SimRegInfo url_area;
+    url_area.address = SIM_ADDR_FIRST_URL;
+    url_area.length = url_area.span = 512;
+    url_area.writable = false;
+    cam->model.regs["FirstURL"] = url_area;
     cam->update_derived();
     cam->refresh_temperature();
     /* Every user set starts as the factory settings. */

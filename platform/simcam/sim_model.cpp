@@ -445,7 +445,7 @@ bool sim_model_build(const std::string &name, SimModel &m)
     if (s.color) {
         f = Saved(F(ana, "Automatic white balance."));
         w.enumeration("BalanceWhiteAuto", f, {{"Off", 0}, {"Once", 1}, {"Continuous", 2}});
-        f = F(ana, "Selects the colour channel of the balance ratio.");
+        f = Saved(F(ana, "Selects the colour channel of the balance ratio."));
         f.selected = {"BalanceRatio"};
         w.enumeration("BalanceRatioSelector", f, {{"Red", 0}, {"Green", 1}, {"Blue", 2}});
         f = Saved(F(ana, "Balance ratio of the selected channel (1024 = 1.0)."));
@@ -578,6 +578,7 @@ bool sim_model_build(const std::string &name, SimModel &m)
         w.boolean("FrameSpecInfo", f);
         f = Saved(F(emb, "Mask of the items embedded into every frame.", "Expert"));
         f.reg_name = "FrameSpecInfoMaskReg";
+        f.representation = "HexNumber";
         f.invalidators.push_back("FrameSpecInfo");
         w.integer("FrameSpecInfo_Reg", f);
     }

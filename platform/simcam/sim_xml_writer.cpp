@@ -144,6 +144,7 @@ void SimXmlWriter::emit_common(const std::string &name, const SimFeat &f)
         out_ += el("Description", f.tip);
     }
     out_ += el("Visibility", f.visibility);
+    out_ += el("Streamable", f.saved ? "Yes" : "No");
     if (!f.implemented.empty())
         out_ += el("pIsImplemented", f.implemented);
     if (!f.available.empty())

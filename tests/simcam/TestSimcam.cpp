@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -378,7 +379,11 @@ void TestSimcam::featureTypes()
     QFETCH(QString, model);
     QFETCH(QString, feature);
     QFETCH(QString, kind);
-    DevicePtr dev(sim_device_new(qPrintable(model)));
+    // Reading leaves the device as it was, so the rows share one per model.
+    static std::map<QString, DevicePtr> devices;
+    DevicePtr &dev = devices[model];
+    if (!dev)
+        dev.reset(sim_device_new(qPrintable(model)));
     QVERIFY(dev);
     Nodes n(dev.get());
     QCOMPARE(n.kind(qPrintable(feature)), kind);
@@ -612,6 +617,24 @@ void TestSimcam::registerLayerRefusesReadOnlyAndUnmapped()
     QCOMPARE(simcam_read(cam.get(), ~0ull - 1, b, 4), -1);
     QCOMPARE(simcam_read(cam.get(), 0x0048, b, 4), 0);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(b), 4), QByteArray("Simc"));
+
+    // The first URL register names where the description lies in memory.
+    char url[513] = {0};
+    QCOMPARE(simcam_read(cam.get(), 0x0200, url, 512), 0);
+    const QList<QByteArray> parts = QByteArray(url).split(';');
+    QCOMPARE(parts.size(), 3);
+    QVERIFY(parts[0].startsWith("Local:"));
+    bool ok1 = false, ok2 = false;
+    const qulonglong address = parts[1].toULongLong(&ok1, 16);
+    const qulonglong length = parts[2].toULongLong(&ok2, 16);
+    QVERIFY(ok1 && ok2);
+    size_t xml_length = 0;
+    const char *xml = simcam_xml(cam.get(), &xml_length);
+    QCOMPARE(length, qulonglong(xml_length));
+    QByteArray stored(int(length), '\0');
+    QCOMPARE(simcam_read(cam.get(), address, stored.data(), uint32_t(length)), 0);
+    QCOMPARE(stored, QByteArray(xml, int(xml_length)));
+    QCOMPARE(simcam_write(cam.get(), address, "x", 1), -2);
 }
 
 void TestSimcam::payloadFollowsGeometry()

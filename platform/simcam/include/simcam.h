@@ -68,8 +68,14 @@ const char *simcam_model(const SimCamera *cam);
 const char *simcam_xml(const SimCamera *cam, size_t *length);
 
 /* Register memory. 0 on success; -1 when the range is not mapped, -2 when
- * the device refuses the write (a read-only register). Writes carry the
- * device's behaviour (command registers, selectors, DeviceReset...). */
+ * the device refuses the write (a read-only register, a pixel format the
+ * model lacks, saving over the factory user set). Writes carry the
+ * device's behaviour (command registers, selectors, DeviceReset...).
+ * Registers are big-endian, as on a GigE Vision device; the GigE Vision
+ * bootstrap registers hold the identity, and the first URL register
+ * (0x0200) names where the XML lies in this memory. The GenICam locks
+ * (pIsLocked, pIsAvailable) and increments are the node map's to check:
+ * the register layer stores what it is given. */
 int simcam_read(SimCamera *cam, uint64_t address, void *buffer, uint32_t size);
 int simcam_write(SimCamera *cam, uint64_t address, const void *buffer, uint32_t size);
 
@@ -110,8 +116,11 @@ typedef struct SimFrameInfo {
 
 /* Produces the next frame at the current settings: a moving test pattern,
  * the embedded information stamped in when enabled, or a JPEG stream when
- * compression is on. 0 on success, -1 when `capacity` is too small, -2 when
- * not streaming. */
+ * compression is on (a JPEG frame carries no embedded information, which
+ * would break the stream; info->pixel_format is then the PixelFormat
+ * setting). 0 on success, -1 when `capacity` is too small, -2 when not
+ * streaming, -3 in triggered mode when no trigger is pending (nothing is
+ * consumed). Acquisition mode SingleFrame stops streaming after one frame. */
 int simcam_generate_frame(SimCamera *cam, void *buffer, size_t capacity, SimFrameInfo *info);
 
 /* Stand-alone pattern generation for tests and benchmarks. */

@@ -15,8 +15,17 @@
 #include <string>
 #include <vector>
 
-/* Fixed addresses: the GigE Vision bootstrap registers the identity lives in. */
+/* Fixed addresses: the GigE Vision bootstrap registers the identity lives in,
+ * and the ones a GigE Vision client reads when it opens the device. */
 enum : uint64_t {
+    SIM_ADDR_GVCP_VERSION = 0x0000,
+    SIM_ADDR_DEVICE_MODE = 0x0004,
+    SIM_ADDR_NIC_CAPABILITY = 0x0010,
+    SIM_ADDR_FIRST_URL = 0x0200, /* 512 bytes: "Local:<file>;<address>;<length>" */
+    SIM_ADDR_NIC_COUNT = 0x0600,
+    SIM_ADDR_STREAM_CHANNEL_COUNT = 0x0904,
+    SIM_ADDR_HEARTBEAT_TIMEOUT = 0x0938,
+    SIM_ADDR_CCP = 0x0A00,
     SIM_ADDR_MAC_HIGH = 0x0008,
     SIM_ADDR_MAC_LOW = 0x000C,
     SIM_ADDR_IP_CONFIG = 0x0014, /* bit 0 LLA, bit 1 DHCP, bit 2 persistent IP */
