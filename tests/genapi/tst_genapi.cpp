@@ -73,6 +73,7 @@ private slots:
     void structEntries();
     void referenceCycles_data();
     void referenceCycles();
+    void zippedDescription();
     void malformedDescription_data();
     void malformedDescription();
     void unconnectedAndReleasedDevice();
@@ -453,6 +454,19 @@ void TestGenApi::referenceCycles()
     QVERIFY_EXCEPTION_THROWN(target->ToString(), GenICam::GenericException);
     // The rest of the description stays usable.
     QCOMPARE(CIntegerPtr(node("Width"))->GetValue(), int64_t(640));
+}
+
+void TestGenApi::zippedDescription()
+{
+    // Cameras may hand out their description zipped; the first .xml file
+    // of the archive is the description.
+    QFile file(QStringLiteral(GENAPI_TEST_ZIP));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray zip = file.readAll();
+    CNodeMapFactory factory(ContentType_Auto, zip.constData(), size_t(zip.size()));
+    CNodeMapRef ref(factory.CreateNodeMap());
+    QVERIFY(ref._Connect(port()));
+    QCOMPARE(CIntegerPtr(ref._GetNode("Width"))->GetValue(), int64_t(640));
 }
 
 void TestGenApi::malformedDescription_data()
