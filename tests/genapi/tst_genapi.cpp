@@ -3,6 +3,7 @@
 
 #include <GenApi/GenApi.h>
 
+#include "SimcamDevice.h"
 #include "TestDevice.h"
 
 #include <QFile>
@@ -78,6 +79,9 @@ private slots:
     void malformedDescription();
     void unconnectedAndReleasedDevice();
     void concurrentAccessIsSerialised();
+    void simulatedCameraDescription_data();
+    void simulatedCameraDescription();
+    void simulatedCameraBehaviour();
 
 private:
     quint32 reg(quint32 address) const
@@ -550,6 +554,135 @@ void TestGenApi::concurrentAccessIsSerialised()
     QCOMPARE(failures.load(), 0);
     QCOMPARE(mismatches.load(), 0);
     QCOMPARE(test_device_max_overlap(m_device), 1);
+}
+
+namespace {
+
+// A node map over a simulated camera, built as the camera object builds it.
+struct SimulatedCamera {
+    explicit SimulatedCamera(const char *model) : device(simcam_device_new(simcam_new(model, nullptr)))
+    {
+        size_t length = 0;
+        const char *xml = simcam_xml(simcam_device_camera(device), &length);
+        CNodeMapFactory factory(ContentType_Auto, xml, length, CacheUsage_Automatic, false);
+        ref._Attach(factory.CreateNodeMap("Device"));
+        ref._Connect(reinterpret_cast<IPort *>(device), "Device");
+    }
+    ~SimulatedCamera()
+    {
+        ref._Destroy();
+        g_object_unref(device);
+    }
+    SimCamera *camera() const { return simcam_device_camera(device); }
+
+    SimcamDevice *device;
+    CNodeMapRef ref;
+};
+
+} // namespace
+
+void TestGenApi::simulatedCameraDescription_data()
+{
+    QTest::addColumn<QString>("model");
+    for (const char *model : {"mono", "color", "line", "usb3", "minimal", "hdrshuter"})
+        QTest::newRow(model) << model;
+}
+
+void TestGenApi::simulatedCameraDescription()
+{
+    // Every node of every model has a defined access mode, and every
+    // readable value reads: what the feature tree's reader does on a full
+    // pass.
+    QFETCH(QString, model);
+    SimulatedCamera cam(model.toLatin1().constData());
+    NodeList_t nodes;
+    cam.ref._GetNodes(nodes);
+    QVERIFY(nodes.size() > 50);
+    QStringList faults;
+    for (INode *n : nodes) {
+        const QString name = QString(n->GetName());
+        try {
+            const EAccessMode mode = n->GetAccessMode();
+            if (mode == _CycleDetectAccesMode || mode == _UndefinedAccesMode) {
+                faults << name + ": access mode " + QString::number(mode);
+                continue;
+            }
+            if (!IsReadable(mode))
+                continue;
+            if (CIntegerPtr i = n) {
+                i->GetValue();
+                if (i->GetMin() > i->GetMax())
+                    faults << name + ": minimum above maximum";
+            } else if (CFloatPtr f = n) {
+                f->GetValue();
+                f->GetMax();
+            } else if (CEnumerationPtr e = n) {
+                if (!e->GetCurrentEntry())
+                    faults << name + ": value has no entry";
+            } else if (CBooleanPtr b = n) {
+                b->GetValue();
+            } else if (CStringPtr s = n) {
+                s->GetValue();
+            }
+        } catch (const GenICam::GenericException &e) {
+            faults << name + ": " + e.what();
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+}
+
+void TestGenApi::simulatedCameraBehaviour()
+{
+    SimulatedCamera cam("color");
+
+    // The user ID is written as a register of its own length and becomes
+    // the device's user-defined name.
+    CRegisterPtr userId = cam.ref._GetNode("DeviceUserID");
+    QVERIFY(userId.IsValid());
+    QCOMPARE(userId->GetLength(), int64_t(16));
+    uint8_t block[16] = {};
+    std::memcpy(block, "line-3", 6);
+    userId->Set(block, 16);
+    SimIdentity identity;
+    simcam_get_identity(cam.camera(), &identity);
+    QCOMPARE(QByteArray(identity.user_name, 6), QByteArray("line-3"));
+    QCOMPARE(QString(CStringPtr(cam.ref._GetNode("DeviceUserID"))->GetValue()), QString("line-3"));
+
+    // Streaming locks the transport-layer parameters.
+    CIntegerPtr width = cam.ref._GetNode("Width");
+    CIntegerPtr packet = cam.ref._GetNode("GevSCPSPacketSize");
+    QVERIFY(width.IsValid() && packet.IsValid());
+    QCOMPARE(int(width->GetAccessMode()), int(RW));
+    QCOMPARE(simcam_start(cam.camera()), 0);
+    QCOMPARE(int(width->GetAccessMode()), int(RO));
+    QCOMPARE(int(packet->GetAccessMode()), int(RO));
+    QVERIFY_EXCEPTION_THROWN(width->SetValue(width->GetValue()), GenICam::AccessException);
+    simcam_stop(cam.camera());
+    QCOMPARE(int(width->GetAccessMode()), int(RW));
+
+    // Packet sizes off the increment are refused before they reach the
+    // device.
+    const int64_t inc = packet->GetInc();
+    if (inc > 1) {
+        const int64_t before = packet->GetValue();
+        QVERIFY_EXCEPTION_THROWN(packet->SetValue(packet->GetMin() + 1), GenICam::OutOfRangeException);
+        QCOMPARE(packet->GetValue(), before);
+    }
+
+    // The software trigger is available only with the Software source.
+    CEnumerationPtr source = cam.ref._GetNode("TriggerSource");
+    CEnumerationPtr mode = cam.ref._GetNode("TriggerMode");
+    CCommandPtr trigger = cam.ref._GetNode("TriggerSoftware");
+    QVERIFY(source.IsValid() && mode.IsValid() && trigger.IsValid());
+    QVERIFY(source->GetEntryByName("Software"));
+    mode->FromString("On");
+    source->FromString("Software");
+    QVERIFY(IsWritable(trigger));
+    trigger->Execute();
+    (void)trigger->IsDone();
+    source->SetIntValue(source->GetEntryByName("Software")->GetValue() == 0 ? 1 : 0);
+    QVERIFY(!IsWritable(trigger));
+    QVERIFY_EXCEPTION_THROWN(trigger->Execute(), GenICam::AccessException);
 }
 
 QTEST_GUILESS_MAIN(TestGenApi)

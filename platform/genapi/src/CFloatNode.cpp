@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace GenApi_3_0 {
 namespace Internal {
@@ -41,6 +42,11 @@ double CFloatNode::GetMin()
     RequireDevice();
     GError *error = nullptr;
     const double value = arv_gc_float_get_min(Float(), &error);
+    // Computed nodes (SwissKnife) declare no bounds: any value.
+    if (error && error->domain == ARV_GC_ERROR && error->code == ARV_GC_ERROR_PROPERTY_NOT_DEFINED) {
+        g_clear_error(&error);
+        return -std::numeric_limits<double>::max();
+    }
     GENAPI_CHECK_GERROR(error, Name());
     return value;
 }
@@ -51,6 +57,11 @@ double CFloatNode::GetMax()
     RequireDevice();
     GError *error = nullptr;
     const double value = arv_gc_float_get_max(Float(), &error);
+    // Computed nodes (SwissKnife) declare no bounds: any value.
+    if (error && error->domain == ARV_GC_ERROR && error->code == ARV_GC_ERROR_PROPERTY_NOT_DEFINED) {
+        g_clear_error(&error);
+        return std::numeric_limits<double>::max();
+    }
     GENAPI_CHECK_GERROR(error, Name());
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdlib>
 
 namespace GenApi_3_0 {
@@ -54,6 +55,11 @@ int64_t CIntegerNode::GetMin()
     RequireDevice();
     GError *error = nullptr;
     const int64_t value = arv_gc_integer_get_min(Integer(), &error);
+    // Computed nodes (IntSwissKnife) declare no bounds: any value.
+    if (error && error->domain == ARV_GC_ERROR && error->code == ARV_GC_ERROR_PROPERTY_NOT_DEFINED) {
+        g_clear_error(&error);
+        return INT64_MIN;
+    }
     GENAPI_CHECK_GERROR(error, Name());
     return value;
 }
@@ -64,6 +70,11 @@ int64_t CIntegerNode::GetMax()
     RequireDevice();
     GError *error = nullptr;
     const int64_t value = arv_gc_integer_get_max(Integer(), &error);
+    // Computed nodes (IntSwissKnife) declare no bounds: any value.
+    if (error && error->domain == ARV_GC_ERROR && error->code == ARV_GC_ERROR_PROPERTY_NOT_DEFINED) {
+        g_clear_error(&error);
+        return INT64_MAX;
+    }
     GENAPI_CHECK_GERROR(error, Name());
     return value;
 }
