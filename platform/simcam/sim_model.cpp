@@ -305,10 +305,11 @@ bool sim_model_build(const std::string &name, SimModel &m)
     f.max = "@OffsetYLimit";
     f.inc = "@OffsetYIncReg";
     w.integer("OffsetY", f);
-    w.swiss_knife("WidthLimit", {{"OX", "OffsetXReg"}, {"WM", "WidthMaxReg"}}, "WM-OX");
-    w.swiss_knife("HeightLimit", {{"OY", "OffsetYReg"}, {"HM", "HeightMaxReg"}}, "HM-OY");
-    w.swiss_knife("OffsetXLimit", {{"W", "Width_Reg"}, {"WM", "WidthMaxReg"}}, "WM-W");
-    w.swiss_knife("OffsetYLimit", {{"H", "Height_Reg"}, {"HM", "HeightMaxReg"}}, "HM-H");
+    /* Variable names are unique in the document: clients map every Name. */
+    w.swiss_knife("WidthLimit", {{"WL_OX", "OffsetXReg"}, {"WL_WM", "WidthMaxReg"}}, "WL_WM-WL_OX");
+    w.swiss_knife("HeightLimit", {{"HL_OY", "OffsetYReg"}, {"HL_HM", "HeightMaxReg"}}, "HL_HM-HL_OY");
+    w.swiss_knife("OffsetXLimit", {{"OXL_W", "Width_Reg"}, {"OXL_WM", "WidthMaxReg"}}, "OXL_WM-OXL_W");
+    w.swiss_knife("OffsetYLimit", {{"OYL_H", "Height_Reg"}, {"OYL_HM", "HeightMaxReg"}}, "OYL_HM-OYL_H");
 
     std::vector<SimEnumEntry> fmt_entries;
     for (uint32_t code : s.formats)
@@ -362,8 +363,8 @@ bool sim_model_build(const std::string &name, SimModel &m)
     f.selectors = {"TriggerSelector"};
     w.enumeration("TriggerActivation", f,
                   {{"RisingEdge", 0}, {"FallingEdge", 1}, {"LevelHigh", 2}, {"LevelLow", 3}});
-    w.swiss_knife("TriggerSoftwareAvailable", {{"SRC", "TriggerSourceReg"}}, "SRC=7");
-    w.swiss_knife("TriggerSoftwareLocked", {{"MODE", "TriggerModeReg"}}, "MODE=0");
+    w.swiss_knife("TriggerSoftwareAvailable", {{"TSA_SRC", "TriggerSourceReg"}}, "TSA_SRC=7");
+    w.swiss_knife("TriggerSoftwareLocked", {{"TSL_MODE", "TriggerModeReg"}}, "TSL_MODE=0");
     f = F(acq, "Fires one software trigger.");
     f.selectors = {"TriggerSelector"};
     f.available = "TriggerSoftwareAvailable";
@@ -385,7 +386,7 @@ bool sim_model_build(const std::string &name, SimModel &m)
     f.selected = {"LineMode"};
     w.enumeration("LineSelector", f, {{"Line0", 0}, {"Line1", 1}, {"Line2", 2}});
     /* Line0 is an opto-isolated input: its direction cannot change. */
-    w.swiss_knife("LineModeLocked", {{"SEL", "LineSelectorReg"}}, "SEL=0");
+    w.swiss_knife("LineModeLocked", {{"LML_SEL", "LineSelectorReg"}}, "LML_SEL=0");
     f = Saved(F(dio, "Direction of the selected line.", "Expert"));
     f.selectors = {"LineSelector"};
     f.locked = "LineModeLocked";
@@ -471,7 +472,7 @@ bool sim_model_build(const std::string &name, SimModel &m)
         f.def = 1;
         w.boolean("AutoFunctionAOIUsageIntensity", f);
         if (s.color)
-            w.swiss_knife("AutoFunctionAOIWhiteBalanceLocked", {{"BWA", "BalanceWhiteAutoReg"}}, "BWA=2");
+            w.swiss_knife("AutoFunctionAOIWhiteBalanceLocked", {{"AWL_BWA", "BalanceWhiteAutoReg"}}, "AWL_BWA=2");
         f = Saved(F(aoi, "The area is used by the white balance.", "Expert"));
         f.selectors = sel;
         if (s.color)
@@ -534,7 +535,7 @@ bool sim_model_build(const std::string &name, SimModel &m)
     if (!s.minimal) {
         const char *lut = "LUTControl";
         w.constant_reg("LUTImplementedReg", 1);
-        w.swiss_knife("LUTAvailable", {{"HDR", "HDREnableReg"}}, "HDR=0");
+        w.swiss_knife("LUTAvailable", {{"LA_HDR", "HDREnableReg"}}, "LA_HDR=0");
         f = Saved(Locked(F(lut, "Enables the look-up table.", "Expert")));
         f.implemented = "LUTImplementedReg";
         f.available = "LUTAvailable";

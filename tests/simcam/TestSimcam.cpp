@@ -5,6 +5,7 @@
 #include "SimDevice.h"
 
 #include <QtTest>
+#include <QtXml/QDomDocument>
 
 #include <turbojpeg.h>
 
@@ -262,6 +263,8 @@ private slots:
     void unknownModelIsRefused();
     void featureTypes_data();
     void featureTypes();
+    void descriptionIsConsistent_data();
+    void descriptionIsConsistent();
     void modelVariants_data();
     void modelVariants();
     void selectorsSwitchValues();
@@ -393,6 +396,130 @@ void TestSimcam::featureTypes()
         arv_gc_feature_node_get_value_as_string(ARV_GC_FEATURE_NODE(n.node(qPrintable(feature))), &e);
         QVERIFY2(e == nullptr, e ? e->message : "");
     }
+}
+
+void TestSimcam::descriptionIsConsistent_data()
+{
+    QTest::addColumn<QString>("model");
+    for (const char *m : kAllModels)
+        QTest::newRow(m) << QString(m);
+}
+
+namespace {
+
+// The client's reading of a description: names, references and the
+// invalidator chains it follows without remembering visited nodes.
+struct Description {
+    QMap<QString, QDomElement> nodes;
+    QStringList duplicates;
+
+    void collect(const QDomElement &parent)
+    {
+        for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (e.tagName() == "EnumEntry")
+                continue;
+            const QString name = e.attribute("Name");
+            if (!name.isEmpty()) {
+                if (nodes.contains(name))
+                    duplicates << name;
+                nodes[name] = e;
+            }
+            collect(e);
+        }
+    }
+
+    // Returns false when the chain is deeper than any acyclic description.
+    bool expand(const QString &name, QStringList &out, int depth) const
+    {
+        if (depth > 32)
+            return false;
+        auto it = nodes.find(name);
+        if (it == nodes.end())
+            return true;
+        for (QDomElement c = it->firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            const QString t = c.tagName(), text = c.text();
+            if (t == "pInvalidator") {
+                out << text;
+            } else if (t == "pVariable" || t == "pValue") {
+                out << text;
+                if (!expand(text, out, depth + 1))
+                    return false;
+            } else if (t == "pMin" || t == "pMax" || t == "pInc" || t == "pIsLocked" || t == "pIsImplemented" ||
+                       t == "pIsAvailable") {
+                if (!expand(text, out, depth + 1))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool invalidators(const QDomElement &feature, QStringList &out) const
+    {
+        for (QDomElement c = feature.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            const QString t = c.tagName();
+            if (t == "pValue" || t == "pMin" || t == "pMax" || t == "pInc" || t == "pIsLocked" ||
+                t == "pIsImplemented" || t == "pIsAvailable") {
+                if (!expand(c.text(), out, 0))
+                    return false;
+            } else if (t == "pVariable") {
+                out << c.text();
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void TestSimcam::descriptionIsConsistent()
+{
+    QFETCH(QString, model);
+    CameraPtr cam(simcam_new(qPrintable(model), nullptr));
+    size_t len = 0;
+    const char *xml = simcam_xml(cam.get(), &len);
+    QDomDocument doc;
+    QString error;
+    QVERIFY2(doc.setContent(QByteArray(xml, int(len)), &error), qPrintable(error));
+    Description d;
+    d.collect(doc.documentElement());
+    QVERIFY2(d.duplicates.isEmpty(), qPrintable(d.duplicates.join(',')));
+    QVERIFY(d.nodes.contains("Root"));
+    QVERIFY(d.nodes.contains("Device"));
+
+    static const QStringList refs = {"pValue", "pMin", "pMax", "pInc", "pIsLocked", "pIsAvailable",
+                                     "pIsImplemented", "pVariable", "pIndex", "pSelected", "pFeature",
+                                     "pInvalidator", "pPort"};
+    static const QStringList featureTags = {"Integer", "Float", "Boolean", "Enumeration", "Command", "StringReg"};
+    QSet<QString> saved, tlLocked;
+    for (auto it = d.nodes.begin(); it != d.nodes.end(); ++it) {
+        for (QDomElement c = it->firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            if (refs.contains(c.tagName()))
+                QVERIFY2(d.nodes.contains(c.text()), qPrintable(it.key() + " -> " + c.text()));
+        if (!featureTags.contains(it->tagName()))
+            continue;
+        QStringList inv;
+        QVERIFY2(d.invalidators(*it, inv), qPrintable("reference cycle from " + it.key()));
+        if (inv.contains("UserSetLoad"))
+            saved << it.key();
+        if (it->firstChildElement("pIsLocked").text() == "TLParamsLocked")
+            tlLocked << it.key();
+    }
+    if (model == "bootloader")
+        return;
+    // What a feature parameter file saves: settings, never states or identity.
+    for (const char *f : {"Width", "Height", "OffsetX", "PixelFormat", "ExposureTime", "Gain", "TriggerMode"})
+        QVERIFY2(saved.contains(f), f);
+    for (const char *f : {"TLParamsLocked", "PayloadSize", "DeviceTemperature", "DeviceUserID", "UserSetSelector",
+                          "ResultingFrameRate", "GevCurrentIPAddress", "LUTValue"})
+        QVERIFY2(!saved.contains(f), f);
+    if (model == "color") {
+        QVERIFY(saved.contains("BalanceRatioSelector"));
+        QVERIFY(saved.contains("BalanceRatio"));
+    }
+    for (const char *f : {"Width", "Height", "PixelFormat"})
+        QVERIFY2(tlLocked.contains(f), f);
+    if (model != "usb3")
+        QVERIFY(tlLocked.contains("GevSCPSPacketSize"));
 }
 
 void TestSimcam::modelVariants_data()
