@@ -90,16 +90,20 @@ void row_samples(const FormatInfo &fi, uint32_t width, uint32_t y, uint32_t ox, 
             out[x] = uint16_t((uint32_t(uint8_t(x + c)) << shift) | ((x + ox) & low));
         return;
     }
-    for (uint32_t x = 0; x < width; x++) {
-        const uint32_t sx = x + ox;
-        uint8_t v;
-        switch (cfa_channel(fi.cfa, x, y)) {
-        case 0: v = red8(sx, f); break;
-        case 1: v = green8(sy, f); break;
-        default: v = blue8(sx, sy, f); break;
-        }
-        out[x] = uint16_t((uint32_t(v) << shift) | (sx & low));
+    /* Every channel is linear in x (mod 256): v8 = a * x + b with a in
+     * {1, 0, -1}, so a row is two interleaved ramps without a branch. */
+    struct Ramp {
+        uint32_t a, b;
+    };
+    const Ramp ramps[3] = {{1u, ox + 2 * f}, {0u, sy + f}, {~0u, 255u - ox - sy + 3 * f}};
+    const Ramp even = ramps[cfa_channel(fi.cfa, 0, y)], odd = ramps[cfa_channel(fi.cfa, 1, y)];
+    uint32_t x = 0;
+    for (; x + 1 < width; x += 2) {
+        out[x] = uint16_t((uint32_t(uint8_t(even.a * x + even.b)) << shift) | ((x + ox) & low));
+        out[x + 1] = uint16_t((uint32_t(uint8_t(odd.a * (x + 1) + odd.b)) << shift) | ((x + 1 + ox) & low));
     }
+    if (x < width)
+        out[x] = uint16_t((uint32_t(uint8_t(even.a * x + even.b)) << shift) | ((x + ox) & low));
 }
 
 inline void yuv_of(uint8_t r, uint8_t g, uint8_t b, uint8_t &y, uint8_t &u, uint8_t &v)
