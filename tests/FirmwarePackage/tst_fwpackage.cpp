@@ -102,6 +102,8 @@ private slots:
     void repackTypeZeroSelectsNonHexValue();
     void repackRefusals_data();
     void repackRefusals();
+    void blockSizeLimit_data();
+    void blockSizeLimit();
     void repackRefusesOutputOverInput();
     void repackKeepsExistingOutputOnFailure();
     void repackFailedWriteLeavesNothing();
@@ -746,6 +748,39 @@ void TestFirmwarePackage::repackRefusals()
     QCOMPARE(repack(in.c_str(), type, out.c_str()), 0);
     QCOMPARE(DirEntries(), QStringList{"combined.dav"});
     QVERIFY(fwfixture::ReadFile(in) == file);
+}
+
+void TestFirmwarePackage::blockSizeLimit_data()
+{
+    QTest::addColumn<bool>("inDescription");
+    QTest::addColumn<int>("extra");
+    QTest::newRow("package of 20 MiB") << false << 0;
+    QTest::newRow("package of 20 MiB + 16") << false << 16;
+    QTest::newRow("description of 20 MiB + 16") << true << 16;
+}
+
+void TestFirmwarePackage::blockSizeLimit()
+{
+    QFETCH(bool, inDescription);
+    QFETCH(int, extra);
+    const size_t size = FIRM_MAX_DATA_SIZE + size_t(extra);
+    const std::string text = "[JA-A]\ndev_type=0x10;\n" + Keys("package=p;\np=fw.bin;\n");
+    Bytes package = fwfixture::Payload(64, 1);
+    Bytes description = fwfixture::DescriptionEntry(text);
+    if (inDescription) {
+        Bytes plain(text.begin(), text.end());
+        plain.resize(size, 0);
+        description = fwfixture::EcbEncrypt(plain);
+    } else {
+        package.resize(size, 0x3C);
+    }
+    const std::string in = PathStd("combined.dav"), out = PathStd("single.dav");
+    QVERIFY(fwfixture::WriteFile(in, fwfixture::BuildContainer({{"fw.bin", package}, {"model.bin", description}})));
+
+    const bool fits = extra == 0;
+    QCOMPARE(extract_dev_type(in.c_str(), nullptr, 0), fits || !inDescription ? 1u : 0u);
+    QCOMPARE(repack(in.c_str(), 0x10, out.c_str()), fits ? 1 : 0);
+    QCOMPARE(QFile::exists(Path("single.dav")), fits);
 }
 
 void TestFirmwarePackage::repackRefusesOutputOverInput()
