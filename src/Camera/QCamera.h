@@ -1,0 +1,334 @@
+// One camera: its device record, the SDK handle while it is open, its
+// GenICam description (as a DOM document and as a node map), and the worker
+// threads of its frame road. Shared by reference count; the last ReleaseRef
+// deletes it.
+//
+// Threads
+// - Open, close, start and stop run on the GUI thread.
+// - While open: a display thread and a display-rate control thread; while
+//   grabbing also a grab thread and a save thread. Every stop of a worker
+//   (set its flag, join it, clear its handle) is serialised per camera, so a
+//   worker is joined exactly once when the SDK's disconnect report and a GUI
+//   close meet. Workers are joined before anything they use is released.
+// - The SDK's exception callback runs on an SDK thread. The disconnect
+//   callback registered here is called from that thread; it must hand the
+//   event to the GUI thread and must not release the camera's last
+//   reference.
+// - Node access may come from any thread; the node map serialises it.
+// - Locks are taken in the order save, grab, display, render; the interval
+//   lock is taken alone; a save queue's lock always last.
+#ifndef QCAMERA_H
+#define QCAMERA_H
+
+#include "Framekit.h"
+#include "JARender.h"
+#include "JasDefine.h"
+#include "QDisplayRateControl.h"
+#include "QPixelFormatTable.h"
+#include "QRateMeter.h"
+#include "ZiDovuzoRidavaz.h"
+
+#include <GenApi/Types.h>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QMap>
+#include <QMutex>
+#include <QReadWriteLock>
+#include <QString>
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace GenApi_3_0 {
+class CNodeMapRef;
+}
+
+class QCameraHost;
+class QFrameBufManager;
+class QRenderInterface;
+
+typedef void (*FrameSizeChangedCallBack)(int nWidth, int nHeight, void* pUser);
+typedef void (*CameraDisconnectCallBack)(void* pUser, long lCameraID);
+
+void CameraExceptionCallBackFunc(unsigned int nMsgType, void* pUser);
+
+class QCamera
+{
+public:
+    // ---- construction, counting, identity ----
+    static QCamera* NewInstance();
+    void AddRef();
+    void ReleaseRef();
+
+    long GetCameraID() const { return m_lCameraID.load(); }
+    void SetCameraID(long lCameraID) { m_lCameraID.store(lCameraID); }
+    int SetCameraName(char* pName);
+    char* GetCameraName(char* pBuf, int nSize);
+    unsigned int GetCameraType();
+    unsigned int GetTLayerType();
+    unsigned int GetIP();
+    QString GetCameraModelName();
+    void SetJACCDevInfo(const JA_CC_DEVICE_INFO& stDevInfo);
+    void GetJACCDevInfo(JA_CC_DEVICE_INFO& stDevInfo);
+    int GenerateJACDevInfoByConnectDev();
+    void SetRemoteCamera(bool bRemote) { m_bRemote = bRemote; }
+    bool GetRemoteCamera() const { return m_bRemote; }
+    void SetCameraReachable(bool bReachable) { m_bReachable = bReachable; }
+    bool IsGigECameraReachable();
+    CameraState GetCameraState() const { return static_cast<CameraState>(m_nState.load()); }
+    bool IsConnect() const { return m_nState.load() != CAMERA_STATE_CLOSED; }
+    void GetXMLDomDocument(QDomDocument& doc);
+    void SetPlayWnd(void* pWnd);
+    bool IsGDIRender() const { return m_nRenderEngineInUse.load() == 2; }
+    void SetFrameSizeChangedCallBack(FrameSizeChangedCallBack pCallBack, void* pUser);
+    int GetMatchInfoNetDetect(JA_MATCH_INFO_NET_DETECT& stInfo);
+    // The application controller that the worker threads report to.
+    void SetCentralWindow(QCameraHost* pHost) { m_pCentralWnd.store(pHost); }
+    QCameraHost* GetCentralWindow() const { return m_pCentralWnd.load(); }
+
+    // The render library used by every camera; set once at start-up.
+    static void SetRenderInterface(QRenderInterface* pRender);
+
+    // ---- open, close, options, exceptions ----
+    int OpenCamera();
+    int CloseCamera();
+    void OnSetThrowAbnormalImage();
+    void OnSetSDKBuffers();
+    void OnAutoCheckNetwork();
+    void SetCameraDisconnectCallBackInfo(CameraDisconnectCallBack pCallBack, void* pUser);
+    void OnCameraDisconnectCallBack();
+
+    // ---- GenICam node access: 1 success, 0 failure ----
+    int SetBooleanNodePropertyValue(const char* pName, int nValue);
+    int SetCommandNodePropertyValue(const char* pName);
+    int SetEnumerationNodePropertyValue(const char* pName, int nValue);
+    int SetFloatNodePropertyValue(const char* pName, float fValue);
+    int SetIntegerNodePropertyValue(const char* pName, long long nValue);
+    int SetStringRegNodePropertyValue(const char* pName, const char* pValue);
+    int GetBooleanNodePropertyValue(const char* pName, int* pValue);
+    int GetIntegerNodePropertyValue(const char* pName, long long* pValue);
+    int GetFloatNodePropertyValue(const char* pName, float* pValue);
+    int GetIntegerNodePropertyValue(const char* pName, long long* pValue, long long* pMax, long long* pMin);
+    int GetFloatNodePropertyValue(const char* pName, float* pValue, float* pMax, float* pMin);
+    int GetEnumerationNodePropertyValue(const char* pName, int* pValue, char* pSymbolic, int nSize);
+    int GetStringRegNodePropertyValue(const char* pName, char* pBuf, int nSize);
+    int GetStringRegNodePropertyValue(const char* pName, char* pBuf, int nSize, int* pMaxLength);
+    int GetBaseNodeAccessMode(const char* pName, GenApi_3_0::_EAccessMode& eMode);
+    char* GetLastErrorRemark(char* pBuf, int nSize);
+    void GenerateDomElementMap(QDomElement& parent);
+    int GetDomElementNode(QString strName, QDomElement& element);
+    int GetPincNode(QString strName, int& nInc);
+    int GetCheckPacketSize();
+    void XML_TLParamsLock(bool bLock);
+    int GetCameraPacketSize();
+    bool IsSuperSpeed();
+    unsigned int GetCamScanType();
+    float GetActualFrameRate();
+    int GetActualLineRate(int& nLineRate);
+    void GetTriggerMode(int& nMode);
+    int GetTriggerMode() const { return m_nTriggerMode.load(); }
+    void SetTriggerMode(int nMode) { m_nTriggerMode.store(nMode); }
+    int GetCurPixelFormat(JaGvspPixelType& ePixelType);
+    bool IsJPGFormat(JaGvspPixelType& ePixelType);
+    int SaveGenIcamXml(QString strPath);
+
+    // ---- pixel formats and frame sizes ----
+    int GenerateFrameSize(JaGvspPixelType ePixelType);
+    unsigned int GetConvertPixelFormat(JaGvspPixelType ePixelType);
+    bool GetSRPixelFormat(JaGvspPixelType ePixelType, tagSRPixelFormat& eFormat);
+    bool IsBayerFrame();
+    int GetBayerInterpolation() const { return m_nBayerInterpolation.load(); }
+    void SetBayerInterpolation(int nValue) { m_nBayerInterpolation.store(nValue); }
+    void SetBayerWbMode(_BAYER_WB_MODE_ eMode);
+    _BAYER_WB_MODE_ GetBayerWbMode();
+    void GetBayerWb(_JA_WHITE_BALANCE_PARAM_& stParam);
+    void SetBayerWb(_JA_WHITE_BALANCE_PARAM_ stParam);
+    uint32_t GetPayloadSize() const { return m_nPayloadSize.load(); }
+    uint32_t GetDisplayBufferSize() const { return m_nDisplaySize.load(); }
+
+    // ---- grabbing and display ----
+    int OnStartGettingFrame(bool bClear);
+    int StartShot();
+    int StopGettingFrame();
+    bool IsShotting() const { return m_nState.load() == CAMERA_STATE_GRABBING; }
+    void ClearRevFrameNum();
+    unsigned long long GetRecvFrameNum() const { return m_nRecvFrames.load(); }
+    bool IsHaveFrameData() const { return m_bHaveFrameData.load(); }
+    bool IsDisplay() const { return m_bDisplay.load(); }
+    unsigned int GetConfigRate() const { return m_nConfigRate.load(); }
+    float GetActualDisplayRate() const { return m_displayRate.GetRate(); }
+    float GetActualBandWidth();
+    void SetDisplayMode(int nMode);
+    void GetPixelSize(int& nBits);
+    void SetAutoSoftwareTrig(bool bEnable, unsigned int nPeriodMs);
+    void GetAutoSoftwareTrig(bool& bEnable, unsigned int& nPeriodMs);
+    int OnTimerSoftwareTrig();
+    unsigned int GetDisplayInterval();
+    // A consistent copy of the embedded-information mask and record.
+    void GetEmbeddedImageInfo(long& lMask, _EMBEDDED_IMAGE_INFO_& stInfo);
+
+    // ---- render feed ----
+    bool InitSuperRender(tagSRPixelFormat eFormat, tagSRRenderEngine eEngine, unsigned int nReserved);
+    bool InitRender(JaGvspPixelType ePixelType);
+    void DisplaySRRender();
+    int SetDisplayRect(tagSRRectF* pSource, tagSRRectF* pDestination);
+    void SetDisplayFrame();
+    void SetSREngineMode(int nMode);
+    void SetSRMode(int) {}
+
+    static void* GetFrameThread(void* pArg);
+    static void* DisplayThread(void* pArg);
+    static void* DisplayControlThread(void* pArg);
+    static void* SaveImageThread(void* pArg);
+
+protected:
+    virtual ~QCamera();
+
+private:
+    enum ThreadSlot { ThreadGrab = 0, ThreadSave = 1, ThreadDisplay = 2, ThreadDisplayControl = 3, ThreadCount = 4 };
+
+    QCamera();
+    QCamera(const QCamera&) = delete;
+    QCamera& operator=(const QCamera&) = delete;
+
+    bool Initialize();
+    void UnInitialize();
+
+    // Starts a worker; ends the process when the thread cannot be created.
+    void StartThread(ThreadSlot eSlot, void* (*pEntry)(void*));
+    // Sets the worker's stop flag, joins it and clears its handle, once.
+    void StopThread(ThreadSlot eSlot);
+    bool IsThreadRunning(ThreadSlot eSlot);
+    // Sleeps nMs milliseconds, or less when the slot's stop flag is set.
+    void SleepEx(int nMs, ThreadSlot eSlot);
+
+    // Ends acquisition after the SDK's stop, whatever the stop returned.
+    void EndAcquisition();
+    void ReleaseNodeMap();
+    void DestroyRenderHandle();
+    void CleanUpFailedOpen(bool bDeviceOpened);
+    void SetLastError(const char* pText);
+    int FetchGenICamXml();
+
+    int GrabLoop();
+    int DisplayLoop();
+    int DisplayControlLoop();
+    int SaveLoop();
+    void UpdateReceiveStatistics();
+    void ChangeToDisplayFrame();
+    static void SRCallBack(void* pUser, unsigned int nPort, unsigned int nReserved1, void* pReserved2,
+                           unsigned int nReserved3, unsigned int nReserved4);
+
+    static QRenderInterface* ms_pRender;
+
+    // identity
+    char m_szName[128];
+    std::atomic<long> m_lCameraID{-1};
+    QMutex m_refLock;
+    int m_nRefCount = 0;
+    std::atomic<int> m_nState{CAMERA_STATE_CLOSED};
+    QMutex m_devInfoLock;
+    JA_CC_DEVICE_INFO m_stDevInfo;
+    void* m_pHandle = nullptr;
+    std::atomic<bool> m_bRemote{false};
+    std::atomic<bool> m_bReachable{true};
+    std::atomic<QCameraHost*> m_pCentralWnd{nullptr};
+
+    // GenICam description
+    unsigned char* m_pXmlBuf = nullptr;
+    unsigned int m_nXmlBufSize = 0;
+    unsigned int m_nXmlLen = 0;
+    QDomDocument m_xmlDoc;
+    QMap<QString, QDomElement> m_domElementMap;
+    QReadWriteLock m_nodeMapLock; // guards the node map pointer, not the nodes
+    GenApi_3_0::CNodeMapRef* m_pNodeMap = nullptr;
+    void* m_pTlProxy = nullptr;
+    QMutex m_errorLock;
+    char m_szLastError[512];
+    std::atomic<int> m_nTriggerMode{0};
+
+    // exception path
+    std::mutex m_exceptionLock;
+    bool m_bAcceptException = false;
+    CameraDisconnectCallBack m_pDisconnectCallBack = nullptr;
+    void* m_pDisconnectUser = nullptr;
+
+    // frame sizes and pixel formats
+    std::atomic<uint32_t> m_nWidth{0};
+    std::atomic<uint32_t> m_nHeight{0};
+    std::atomic<JaGvspPixelType> m_nPixelType{-1};
+    std::atomic<JaGvspPixelType> m_nRenderPixelType{-1};
+    std::atomic<uint32_t> m_nPayloadSize{0};
+    std::atomic<uint32_t> m_nDisplaySize{0};
+    std::atomic<uint32_t> m_nLastFrameLen{0};
+    std::atomic<int> m_nBayerInterpolation{0};
+    QMutex m_wbLock;
+    _BAYER_WB_MODE_ m_eBayerWbMode = BAYER_WB_CONTINUOUS;
+    _JA_WHITE_BALANCE_PARAM_ m_stBayerWb;
+    // Display plan of the running acquisition, decided once at its start.
+    std::atomic<int> m_eConversion{QPixelFormatTable::ConvertNone};
+    std::atomic<unsigned int> m_nConvertCode{0};
+    std::atomic<unsigned int> m_nDisplayBpp{3};
+
+    // buffers
+    QMutex m_grabLock;
+    unsigned char* m_pGrabBuf = nullptr;     // newest frame and its record
+    unsigned char* m_pGrabBackBuf = nullptr; // the grab thread's request buffer
+    uint32_t m_nGrabPayload = 0;             // payload size the grab buffers were made for
+    QMutex m_displayLock;
+    unsigned char* m_pDisplayBuf = nullptr;
+    uint32_t m_nDisplayBufSize = 0;
+    unsigned char* m_pConvertBuf = nullptr;
+    uint32_t m_nConvertBufSize = 0;
+    QMutex m_saveLock;
+    unsigned char* m_pSaveBuf = nullptr;
+    uint32_t m_nSavePayload = 0;
+    QFrameBufManager* m_pSaveQueue = nullptr;
+    _EMBEDDED_IMAGE_INFO_ m_stEmbeddedInfo;
+    std::atomic<long> m_lEmbeddedMask{0};
+    std::atomic<bool> m_bRefreshEmbeddedInfo{true};
+
+    // threads
+    std::mutex m_threadLock;
+    pthread_t m_threads[ThreadCount];
+    bool m_bThreadRunning[ThreadCount];
+    std::atomic<bool> m_bStop[ThreadCount];
+
+    // statistics and pacing
+    std::atomic<unsigned long long> m_nRecvFrames{0};
+    std::atomic<unsigned long long> m_nShownFrames{0};
+    QRateMeter m_recvRate;
+    QRateMeter m_displayRate;
+    std::atomic<int> m_nPixelBits{0};
+    std::atomic<bool> m_bDisplay{true};
+    std::atomic<unsigned int> m_nConfigRate{30};
+    QMutex m_intervalLock;
+    unsigned int m_nDisplayInterval = 30;
+    QDisplayRateControl m_rateControl;
+    std::atomic<bool> m_bGrabbingRun{false};
+    std::atomic<bool> m_bSizeChanged{false};
+    std::atomic<bool> m_bHaveFrameData{false};
+    std::atomic<bool> m_bRedrawOnce{false};
+    std::atomic<bool> m_bImgSaving{false};
+    std::atomic<bool> m_bRawRecording{false};
+    std::atomic<bool> m_bAutoSoftTrig{false};
+    std::atomic<unsigned int> m_nAutoSoftTrigPeriod{1000};
+
+    // imaging and render
+    void* m_pImageHandle = nullptr;
+    QMutex m_renderLock;
+    void* m_pRenderHandle = nullptr;
+    bool m_bRenderReady = false;
+    std::atomic<void*> m_pPlayWnd{nullptr};
+    std::atomic<int> m_nRenderEngineInUse{0};
+    std::atomic<int> m_nRenderEngineRequested{0};
+    QMutex m_callbackLock;
+    FrameSizeChangedCallBack m_pFrameSizeCallBack = nullptr;
+    void* m_pFrameSizeUser = nullptr;
+};
+
+#endif
