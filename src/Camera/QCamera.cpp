@@ -11,9 +11,11 @@
 #include <QSaveFile>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <thread>
 
@@ -55,11 +57,54 @@ void CopyBounded(char* pDest, int nSize, const char* pSrc)
 
 QRenderInterface* QCamera::ms_pRender = nullptr;
 
+namespace {
+
+// The SDK hands an exception to a thread of its own and may call back after
+// the handle was closed. It therefore gets a token, never the camera's
+// address: a token that is no longer registered is ignored, and a camera
+// waits for the reports in progress before it goes.
+std::mutex s_exceptionTargetLock;
+std::condition_variable s_exceptionDone;
+std::map<uintptr_t, QCamera*> s_exceptionTargets;
+uintptr_t s_nLastExceptionToken = 0;
+
+} // namespace
+
 void CameraExceptionCallBackFunc(unsigned int nMsgType, void* pUser)
 {
     if (nMsgType != JA_EXCEPTION_DEV_DISCONNECT || !pUser)
         return;
-    static_cast<QCamera*>(pUser)->OnCameraDisconnectCallBack();
+    QCamera* pCamera = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_exceptionTargetLock);
+        const auto it = s_exceptionTargets.find(reinterpret_cast<uintptr_t>(pUser));
+        if (it == s_exceptionTargets.end())
+            return;
+        pCamera = it->second;
+        ++pCamera->m_nExceptionsInFlight;
+    }
+    pCamera->OnCameraDisconnectCallBack();
+    std::lock_guard<std::mutex> lock(s_exceptionTargetLock);
+    --pCamera->m_nExceptionsInFlight;
+    s_exceptionDone.notify_all();
+}
+
+void* QCamera::RegisterExceptionTarget()
+{
+    std::lock_guard<std::mutex> lock(s_exceptionTargetLock);
+    m_nExceptionToken = ++s_nLastExceptionToken;
+    s_exceptionTargets[m_nExceptionToken] = this;
+    return reinterpret_cast<void*>(m_nExceptionToken);
+}
+
+void QCamera::UnregisterExceptionTarget()
+{
+    std::unique_lock<std::mutex> lock(s_exceptionTargetLock);
+    if (m_nExceptionToken != 0) {
+        s_exceptionTargets.erase(m_nExceptionToken);
+        m_nExceptionToken = 0;
+    }
+    s_exceptionDone.wait(lock, [this] { return m_nExceptionsInFlight == 0; });
 }
 
 // ---- construction ------------------------------------------------------------
@@ -313,16 +358,13 @@ int QCamera::FetchGenICamXml()
 
 void QCamera::CleanUpFailedOpen(bool bDeviceOpened)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_exceptionLock);
-        m_bAcceptException = false;
-    }
     ReleaseNodeMap();
+    if (m_pHandle && bDeviceOpened)
+        JA_CC_RegisterExceptionCallBack(m_pHandle, nullptr, nullptr);
+    UnregisterExceptionTarget();
     if (m_pHandle) {
-        if (bDeviceOpened) {
-            JA_CC_RegisterExceptionCallBack(m_pHandle, nullptr, nullptr);
+        if (bDeviceOpened)
             JA_CC_CloseDevice(m_pHandle);
-        }
         JA_CC_DestroyHandle(m_pHandle);
         m_pHandle = nullptr;
     }
@@ -368,11 +410,7 @@ int QCamera::OpenCamera()
         return QFunction::GenerateJASErrCode(nResult);
     }
 
-    {
-        std::lock_guard<std::mutex> lock(m_exceptionLock);
-        m_bAcceptException = true;
-    }
-    nResult = JA_CC_RegisterExceptionCallBack(m_pHandle, CameraExceptionCallBackFunc, this);
+    nResult = JA_CC_RegisterExceptionCallBack(m_pHandle, CameraExceptionCallBackFunc, RegisterExceptionTarget());
     if (nResult != JA_OK) {
         CleanUpFailedOpen(true);
         return QFunction::GenerateJASErrCode(nResult);
@@ -476,17 +514,20 @@ int QCamera::CloseCamera()
     m_nState.store(CAMERA_STATE_CLOSED);
     ReleaseNodeMap();
     {
-        // Waits for a disconnect report in progress and refuses later ones.
         std::lock_guard<std::mutex> lock(m_exceptionLock);
-        m_bAcceptException = false;
         m_pDisconnectCallBack = nullptr;
         m_pDisconnectUser = nullptr;
     }
 
-    if (!m_pHandle)
+    if (!m_pHandle) {
+        UnregisterExceptionTarget();
         return -4;
+    }
 
+    // No lock of this camera is held here: a disconnect report in progress
+    // joins the workers itself and is waited for before the handle goes.
     JA_CC_RegisterExceptionCallBack(m_pHandle, nullptr, nullptr);
+    UnregisterExceptionTarget();
     JA_CC_CloseDevice(m_pHandle);
     int nResult = JA_CC_DestroyHandle(m_pHandle);
     m_pHandle = nullptr;
@@ -554,15 +595,19 @@ void QCamera::SetCameraDisconnectCallBackInfo(CameraDisconnectCallBack pCallBack
 
 void QCamera::OnCameraDisconnectCallBack()
 {
-    std::lock_guard<std::mutex> lock(m_exceptionLock);
-    if (!m_bAcceptException)
-        return;
     StopThread(ThreadGrab);
     StopThread(ThreadSave);
     StopThread(ThreadDisplayControl);
     StopThread(ThreadDisplay);
-    if (m_pDisconnectCallBack)
-        m_pDisconnectCallBack(m_pDisconnectUser, m_lCameraID.load());
+    CameraDisconnectCallBack pCallBack = nullptr;
+    void* pUser = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_exceptionLock);
+        pCallBack = m_pDisconnectCallBack;
+        pUser = m_pDisconnectUser;
+    }
+    if (pCallBack)
+        pCallBack(pUser, m_lCameraID.load());
 }
 
 // ---- worker threads -------------------------------------------------------------------

@@ -54,10 +54,13 @@ class QRenderInterface;
 typedef void (*FrameSizeChangedCallBack)(int nWidth, int nHeight, void* pUser);
 typedef void (*CameraDisconnectCallBack)(void* pUser, long lCameraID);
 
+// Registered with the SDK at open; pUser is the camera's exception token.
 void CameraExceptionCallBackFunc(unsigned int nMsgType, void* pUser);
 
 class QCamera
 {
+    friend void CameraExceptionCallBackFunc(unsigned int nMsgType, void* pUser);
+
 public:
     // ---- construction, counting, identity ----
     static QCamera* NewInstance();
@@ -211,6 +214,8 @@ private:
     void ReleaseNodeMap();
     void DestroyRenderHandle();
     void CleanUpFailedOpen(bool bDeviceOpened);
+    void* RegisterExceptionTarget();
+    void UnregisterExceptionTarget();
     void SetLastError(const char* pText);
     int FetchGenICamXml();
 
@@ -252,8 +257,9 @@ private:
     std::atomic<int> m_nTriggerMode{0};
 
     // exception path
-    std::mutex m_exceptionLock;
-    bool m_bAcceptException = false;
+    std::mutex m_exceptionLock; // guards the disconnect callback and its user
+    uintptr_t m_nExceptionToken = 0;     // what the SDK passes back; see RegisterExceptionTarget
+    int m_nExceptionsInFlight = 0;       // guarded by the process-wide target lock
     CameraDisconnectCallBack m_pDisconnectCallBack = nullptr;
     void* m_pDisconnectUser = nullptr;
 

@@ -1,0 +1,617 @@
+// The camera object against the SDK layer's simulated cameras: open and
+// close, node access, the frame road into a recording render double, and the
+// disconnect road across threads.
+#include "QCamera.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QRenderInterface.h"
+#include "ZiDovuzoRidavazTest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* const kColorSerial = "SIM10000002";
+const char* const kMonoSerial = "SIM10000001";
+
+// Records the render calls a camera makes. A sub-port exists only when a
+// window was given, as with the real library.
+class RecordingRender : public QRenderInterface
+{
+public:
+    struct Upload
+    {
+        int nWidth;
+        int nHeight;
+        unsigned int nFormat;
+        bool bNonZero;
+        std::thread::id thread;
+    };
+
+    void* CreateHandle() override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++m_nHandles;
+        m_formats.push_back(0);
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(0x1000 + m_formats.size()));
+    }
+    unsigned int Init(void* h, tagSRPixelFormat eFormat, tagSRRenderEngine, unsigned int) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_formats[Index(h)] = eFormat;
+        return 1;
+    }
+    unsigned int AddSubPort(void* h, void* hWnd, unsigned int, tagSRDisplayEffect) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!hWnd)
+            return 0;
+        m_portHandles.push_back(h);
+        return 1;
+    }
+    unsigned int DelSubPort(void*, unsigned int) override { return 1; }
+    unsigned int SetVerticalSyncPeriod(void*, unsigned int, unsigned int) override { return 1; }
+    unsigned int SetCallBack(void* h, unsigned int, unsigned int, SRDrawCallBack, void*) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (void* p : m_portHandles)
+            if (p == h)
+                return 1;
+        return 0;
+    }
+    unsigned int SetDisplayRect(void*, unsigned int, tagSRRectF*, tagSRRectF*) override { return 1; }
+    unsigned int UpdateFrameData(void* h, unsigned char* pData, int nWidth, int nHeight) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const unsigned int nFormat = m_formats[Index(h)];
+        const size_t nBytes = size_t(nWidth) * size_t(nHeight) * (nFormat == SR_PIXEL_FORMAT_MONO8 ? 1 : 3);
+        // Reads every byte the library would read: the sanitisers catch a
+        // buffer smaller than announced.
+        bool bNonZero = false;
+        for (size_t i = 0; i < nBytes; ++i)
+            bNonZero |= pData[i] != 0;
+        m_uploads.push_back({nWidth, nHeight, nFormat, bNonZero, std::this_thread::get_id()});
+        return 1;
+    }
+    unsigned int Display(void*, unsigned int, void*) override
+    {
+        ++m_nDisplays;
+        return 1;
+    }
+    unsigned int WndResolutionChange(void*, unsigned int) override { return 1; }
+    unsigned int DestroyHandle(void*) override
+    {
+        ++m_nDestroyed;
+        return 1;
+    }
+
+    std::vector<Upload> Uploads()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_uploads;
+    }
+    size_t UploadCount()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_uploads.size();
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_uploads.clear();
+        m_nDisplays = 0;
+    }
+
+    std::atomic<int> m_nDisplays{0};
+    std::atomic<int> m_nDestroyed{0};
+    int m_nHandles = 0;
+
+private:
+    size_t Index(void* h) { return static_cast<size_t>(reinterpret_cast<uintptr_t>(h) - 0x1001); }
+
+    std::mutex m_lock;
+    std::vector<unsigned int> m_formats;
+    std::vector<void*> m_portHandles;
+    std::vector<Upload> m_uploads;
+};
+
+bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
+{
+    JA_CC_DEVICE_INFO_LIST stList;
+    memset(&stList, 0, sizeof(stList));
+    if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
+        return false;
+    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
+        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
+        if (!p)
+            continue;
+        const char* pRecordSerial = p->nTLayerType == JA_GIGE_DEVICE
+                                        ? reinterpret_cast<const char*>(p->SpecialInfo.stGigEInfo.chSerialNumber)
+                                        : reinterpret_cast<const char*>(p->SpecialInfo.stUsb3VInfo.chSerialNumber);
+        if (strncmp(pRecordSerial, pSerial, 16) == 0) {
+            stInfo = *p;
+            return true;
+        }
+    }
+    return false;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Holds a camera's last reference for the span of one test.
+struct CameraHolder
+{
+    QCamera* p = nullptr;
+    explicit CameraHolder(QCamera* pCamera) : p(pCamera)
+    {
+        if (p)
+            p->AddRef();
+    }
+    ~CameraHolder()
+    {
+        if (p)
+            p->ReleaseRef();
+    }
+    QCamera* operator->() const { return p; }
+};
+
+struct DisconnectRecord
+{
+    std::atomic<int> nCalls{0};
+    std::atomic<long> lLastId{-2};
+};
+
+void OnDisconnect(void* pUser, long lCameraID)
+{
+    auto* pRecord = static_cast<DisconnectRecord*>(pUser);
+    pRecord->lLastId.store(lCameraID);
+    pRecord->nCalls.fetch_add(1);
+}
+
+} // namespace
+
+class TestCameraObject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void nameAndRecordAreBounded();
+    void openAndClose();
+    void openStepFailures_data();
+    void openStepFailures();
+    void openUnreachableLeavesNoHandle();
+    void refreshedRemoteCameraHoldsOneHandle();
+    void nodeWritesReportErrors();
+    void enumerationSymbolIsCutAndCleared();
+    void packetSizeFollowsNodeRange();
+    void savesXmlOnlyWhenOpened();
+    void colorFramesReachRenderAsRgb();
+    void displayIsPacedAndIdle();
+    void stopWithoutGrabbing();
+    void otherExceptionTypesAreIgnored();
+    void disconnectCloseAndLastReleaseOnThreeThreads();
+
+private:
+    QCamera* OpenNew(const char* pSerial);
+
+    QTemporaryDir m_dir;
+    RecordingRender m_render;
+};
+
+void TestCameraObject::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // The settings store reads and writes its files here, not beside the
+    // test program.
+    QLocalCfg::SetProgramDir(m_dir.path());
+    QVERIFY(QLocalCfg::Instance());
+    QCamera::SetRenderInterface(&m_render);
+    JA_CC_DEVICE_INFO stInfo;
+    QVERIFY2(FindDevice(kColorSerial, stInfo), "the simulated colour camera is not listed");
+}
+
+void TestCameraObject::init()
+{
+    jasdk_test_reset();
+    m_render.Clear();
+}
+
+void TestCameraObject::cleanupTestCase()
+{
+    QCamera::SetRenderInterface(nullptr);
+    QLocalCfg::ReleaseInstance();
+    QFunction::Release();
+}
+
+QCamera* TestCameraObject::OpenNew(const char* pSerial)
+{
+    JA_CC_DEVICE_INFO stInfo;
+    if (!FindDevice(pSerial, stInfo))
+        return nullptr;
+    QCamera* pCamera = QCamera::NewInstance();
+    if (!pCamera)
+        return nullptr;
+    pCamera->SetCameraID(QFunction::GetCameraIDIndex());
+    pCamera->SetJACCDevInfo(stInfo);
+    return pCamera;
+}
+
+void TestCameraObject::nameAndRecordAreBounded()
+{
+    CameraHolder cam(QCamera::NewInstance());
+    QVERIFY(cam.p);
+    char szName[129];
+    memset(szName, 'n', sizeof(szName));
+    szName[127] = '\0';
+    QCOMPARE(cam->SetCameraName(szName), 1);
+    szName[127] = 'x';
+    szName[128] = '\0';
+    QCOMPARE(cam->SetCameraName(szName), 0);
+    char szOut[200];
+    QVERIFY(!cam->GetCameraName(szOut, 127)); // no room for the NUL
+    QCOMPARE(cam->GetCameraName(szOut, 128), szOut);
+    QCOMPARE(strlen(szOut), size_t(127));
+
+    // A model name that fills its field has no NUL: it is read to the
+    // field's width and no further.
+    JA_CC_DEVICE_INFO stInfo;
+    memset(&stInfo, 0, sizeof(stInfo));
+    stInfo.nTLayerType = JA_GIGE_DEVICE;
+    memset(stInfo.SpecialInfo.stGigEInfo.chModelName, 'M', sizeof(stInfo.SpecialInfo.stGigEInfo.chModelName));
+    memset(stInfo.SpecialInfo.stGigEInfo.chDeviceVersion, 'V', 4);
+    cam->SetJACCDevInfo(stInfo);
+    QCOMPARE(cam->GetCameraModelName(), QString(32, QLatin1Char('M')));
+    JA_CC_DEVICE_INFO stBack;
+    cam->GetJACCDevInfo(stBack);
+    QCOMPARE(memcmp(&stBack, &stInfo, sizeof(stInfo)), 0);
+}
+
+void TestCameraObject::openAndClose()
+{
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_OPENED);
+    QVERIFY(cam->IsConnect());
+    long long nWidth = 0;
+    QCOMPARE(cam->GetIntegerNodePropertyValue("Width", &nWidth), 1);
+    QVERIFY(nWidth > 0);
+    QDomDocument doc;
+    cam->GetXMLDomDocument(doc);
+    QVERIFY(!doc.documentElement().isNull());
+    // Opening again changes nothing.
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(jasdk_test_call_count("JA_CC_OpenDevice"), 1u);
+
+    QCOMPARE(cam->CloseCamera(), 0);
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
+    QCOMPARE(cam->GetIntegerNodePropertyValue("Width", &nWidth), 0);
+    QCOMPARE(cam->CloseCamera(), -4);
+    // Closed for real: the exclusive open succeeds again.
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::openStepFailures_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("sdkResult");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("handle") << "JA_CC_CreateHandle" << int(JA_E_RESOURCE) << -5;
+    QTest::newRow("open refused, in use") << "JA_CC_OpenDevice" << int(JA_E_ACCESS_DENIED) << -103;
+    QTest::newRow("open, unreachable") << "JA_CC_OpenDevice" << int(JA_E_NETER) << -56;
+    QTest::newRow("callback registration") << "JA_CC_RegisterExceptionCallBack" << int(JA_E_CALLORDER) << -53;
+    QTest::newRow("GenICam XML") << "JA_XML_GetGenICamXML" << int(JA_E_NODATA) << -57;
+    QTest::newRow("transport-layer port") << "JA_CC_GetTlProxy" << int(JA_E_HANDLE) << -11;
+}
+
+void TestCameraObject::openStepFailures()
+{
+    QFETCH(QString, call);
+    QFETCH(int, sdkResult);
+    QFETCH(int, expected);
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(jasdk_test_script_result(call.toLatin1().constData(), sdkResult, 1), 0);
+    QCOMPARE(cam->OpenCamera(), expected);
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
+    long long nWidth = 0;
+    QCOMPARE(cam->GetIntegerNodePropertyValue("Width", &nWidth), 0);
+    QCOMPARE(cam->CloseCamera(), -4);
+    // Nothing was left open: the exclusive open works at once.
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::openUnreachableLeavesNoHandle()
+{
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    cam->SetCameraReachable(false);
+    QCOMPARE(cam->OpenCamera(), -56);
+    QCOMPARE(jasdk_test_call_count("JA_CC_CreateHandle"), jasdk_test_call_count("JA_CC_DestroyHandle"));
+    QCOMPARE(cam->CloseCamera(), -4);
+}
+
+void TestCameraObject::refreshedRemoteCameraHoldsOneHandle()
+{
+    JA_CC_DEVICE_INFO stFound;
+    QVERIFY(FindDevice(kMonoSerial, stFound));
+    // A camera added by address: only the transport and the address known.
+    JA_CC_DEVICE_INFO stRemote;
+    memset(&stRemote, 0, sizeof(stRemote));
+    stRemote.nTLayerType = JA_GIGE_DEVICE;
+    stRemote.SpecialInfo.stGigEInfo.nCurrentIp = stFound.SpecialInfo.stGigEInfo.nCurrentIp;
+    CameraHolder cam(QCamera::NewInstance());
+    QVERIFY(cam.p);
+    cam->SetJACCDevInfo(stRemote);
+    cam->SetRemoteCamera(true);
+    QCOMPARE(cam->GenerateJACDevInfoByConnectDev(), 0);
+    QCOMPARE(cam->GetCameraModelName(), QString::fromUtf8(reinterpret_cast<const char*>(
+                                            stFound.SpecialInfo.stGigEInfo.chModelName)));
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->CloseCamera(), 0);
+    QCOMPARE(jasdk_test_call_count("JA_CC_CreateHandle"), jasdk_test_call_count("JA_CC_DestroyHandle"));
+}
+
+void TestCameraObject::nodeWritesReportErrors()
+{
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    char szText[512];
+    QVERIFY(!cam->GetLastErrorRemark(szText, sizeof(szText)));
+    // Closed: every wrapper fails without touching the error text.
+    QCOMPARE(cam->SetIntegerNodePropertyValue("Width", 64), 0);
+    QVERIFY(!cam->GetLastErrorRemark(szText, sizeof(szText)));
+
+    QCOMPARE(cam->OpenCamera(), 0);
+    long long nValue = 0, nMax = 0, nMin = 0;
+    QCOMPARE(cam->GetIntegerNodePropertyValue("Width", &nValue, &nMax, &nMin), 1);
+    QCOMPARE(cam->SetIntegerNodePropertyValue("Width", nMax + 1000), 0);
+    QVERIFY(cam->GetLastErrorRemark(szText, sizeof(szText)));
+    QVERIFY(QByteArray(szText).startsWith("what:"));
+    QVERIFY(QByteArray(szText).contains("SourceFileName:"));
+    // A later success leaves the text; a missing node or a node of another
+    // kind fails without text.
+    QCOMPARE(cam->SetIntegerNodePropertyValue("Width", nMin), 1);
+    char szAgain[512];
+    QVERIFY(cam->GetLastErrorRemark(szAgain, sizeof(szAgain)));
+    QCOMPARE(QByteArray(szAgain), QByteArray(szText));
+    QCOMPARE(cam->SetIntegerNodePropertyValue("NoSuchFeature", 1), 0);
+    QCOMPARE(cam->SetFloatNodePropertyValue("Width", 1.0f), 0);
+    QVERIFY(!cam->GetLastErrorRemark(szText, int(strlen(szAgain)))); // no room for the NUL
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::enumerationSymbolIsCutAndCleared()
+{
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->SetEnumerationNodePropertyValue("AcquisitionMode", 0), 1);
+    int nValue = -1;
+    char szFull[64];
+    QCOMPARE(cam->GetEnumerationNodePropertyValue("AcquisitionMode", &nValue, szFull, sizeof(szFull)), 1);
+    QCOMPARE(QByteArray(szFull), QByteArray("Continuous"));
+    char szCut[8];
+    memset(szCut, 'x', sizeof(szCut));
+    QCOMPARE(cam->GetEnumerationNodePropertyValue("AcquisitionMode", &nValue, szCut, 4), 1);
+    QCOMPARE(QByteArray(szCut), QByteArray("Con"));
+    QCOMPARE(szCut[4], 'x');
+    // A failed read still leaves the caller's buffer cleared.
+    memset(szCut, 'x', sizeof(szCut));
+    QCOMPARE(cam->GetEnumerationNodePropertyValue("NoSuchFeature", &nValue, szCut, 8), 0);
+    QCOMPARE(szCut[0], '\0');
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::packetSizeFollowsNodeRange()
+{
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(cam->GetCheckPacketSize(), -1); // no SDK handle yet
+    QCOMPARE(cam->OpenCamera(), 0);
+    long long nValue = 0, nMax = 0, nMin = 0;
+    QCOMPARE(cam->GetIntegerNodePropertyValue("GevSCPSPacketSize", &nValue, &nMax, &nMin), 1);
+    int nInc = 0;
+    QCOMPARE(cam->GetPincNode(QStringLiteral("GevSCPSPacketSize"), nInc), 1);
+    QVERIFY(nInc >= 1);
+    const int nSize = cam->GetCheckPacketSize();
+    QVERIFY(nSize >= nMin && nSize <= nMax);
+    QCOMPARE((nSize - nMin) % nInc, 0);
+    QCOMPARE(cam->GetCameraPacketSize(), nSize); // written at open
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::savesXmlOnlyWhenOpened()
+{
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    const QString strPath = m_dir.path() + "/camera.xml";
+    QCOMPARE(cam->SaveGenIcamXml(strPath), 0);
+    QVERIFY(!QFile::exists(strPath));
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->SaveGenIcamXml(strPath), 1);
+    QFile file(strPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(&file, true));
+    QCOMPARE(doc.documentElement().tagName(), QStringLiteral("RegisterDescription"));
+    QCOMPARE(cam->SaveGenIcamXml(m_dir.path() + "/no/such/folder/camera.xml"), 0);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::colorFramesReachRenderAsRgb()
+{
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->SetIntegerNodePropertyValue("Width", 640), 1);
+    QCOMPARE(cam->SetIntegerNodePropertyValue("Height", 480), 1);
+    QCOMPARE(cam->SetEnumerationNodePropertyValue("PixelFormat", 0x01080009), 1); // BayerRG8
+    int nSizeCalls = 0;
+    cam->SetFrameSizeChangedCallBack([](int w, int h, void* p) {
+        if (w == 640 && h == 480)
+            ++*static_cast<int*>(p);
+    }, &nSizeCalls);
+    cam->SetPlayWnd(reinterpret_cast<void*>(0x42));
+
+    QCOMPARE(cam->OnStartGettingFrame(true), 0);
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_GRABBING);
+    QCOMPARE(cam->GetPayloadSize(), 640u * 480u);
+    QCOMPARE(cam->GetDisplayBufferSize(), 4u * 640u * 480u);
+    QTRY_VERIFY_WITH_TIMEOUT(m_render.UploadCount() >= 5, 5000);
+    QVERIFY(cam->IsHaveFrameData());
+    QVERIFY(cam->GetRecvFrameNum() >= 1);
+    QCOMPARE(nSizeCalls, 1);
+
+    QCOMPARE(cam->CloseCamera(), 0);
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
+    QVERIFY(!cam->IsHaveFrameData());
+    const std::vector<RecordingRender::Upload> uploads = m_render.Uploads();
+    for (const auto& upload : uploads) {
+        QCOMPARE(upload.nWidth, 640);
+        QCOMPARE(upload.nHeight, 480);
+        QCOMPARE(upload.nFormat, unsigned(SR_PIXEL_FORMAT_RGB));
+        QVERIFY(upload.thread != std::this_thread::get_id());
+    }
+    QVERIFY(uploads.back().bNonZero);
+    QVERIFY(m_render.m_nDisplays.load() > 0);
+    // Every worker was joined: nothing is drawn after the close.
+    const size_t nAfterClose = m_render.UploadCount();
+    QTest::qWait(200);
+    QCOMPARE(m_render.UploadCount(), nAfterClose);
+}
+
+void TestCameraObject::displayIsPacedAndIdle()
+{
+    CameraHolder cam(OpenNew(kMonoSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->SetIntegerNodePropertyValue("Width", 320), 1);
+    QCOMPARE(cam->SetIntegerNodePropertyValue("Height", 240), 1);
+    QCOMPARE(cam->SetEnumerationNodePropertyValue("PixelFormat", 0x01080001), 1); // Mono8
+    cam->SetPlayWnd(reinterpret_cast<void*>(0x42));
+    cam->SetDisplayMode(8); // 30 frames per second
+    QCOMPARE(cam->OnStartGettingFrame(true), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_render.UploadCount() >= 1, 5000);
+
+    const size_t nStartUploads = m_render.UploadCount();
+    const double fCpuStart = ProcessCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    QTest::qWait(2000);
+    const double fCpu = ProcessCpuSeconds() - fCpuStart;
+    const double fWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double fShownRate = double(m_render.UploadCount() - nStartUploads) / fWall;
+    QCOMPARE(cam->CloseCamera(), 0);
+
+    // About 30 frames per second are shown (the interval starts at 33 ms and
+    // is tuned once a second).
+    QVERIFY2(fShownRate > 15.0 && fShownRate < 45.0, qPrintable(QString::number(fShownRate)));
+    // Four worker threads that waited by spinning would each keep a core
+    // busy; sleeping ones leave it mostly idle.
+    QVERIFY2(fCpu < 0.5 * fWall, qPrintable(QStringLiteral("cpu %1 s in %2 s").arg(fCpu).arg(fWall)));
+}
+
+void TestCameraObject::stopWithoutGrabbing()
+{
+    CameraHolder cam(OpenNew(kMonoSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(cam->StopGettingFrame(), -17);
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->StopGettingFrame(), -17);
+    // A failed stop leaves the camera grabbing; the close still ends it.
+    QCOMPARE(cam->OnStartGettingFrame(true), 0);
+    QCOMPARE(jasdk_test_script_result("JA_CC_StopGrabbing", int(JA_E_NETER), 2), 0);
+    QCOMPARE(cam->StopGettingFrame(), -56);
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_GRABBING);
+    QCOMPARE(cam->CloseCamera(), 0);
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::otherExceptionTypesAreIgnored()
+{
+    CameraHolder cam(OpenNew(kMonoSerial));
+    QVERIFY(cam.p);
+    DisconnectRecord record;
+    QCOMPARE(cam->OpenCamera(), 0);
+    cam->SetCameraDisconnectCallBackInfo(OnDisconnect, &record);
+    CameraExceptionCallBackFunc(0x8002, cam.p);
+    CameraExceptionCallBackFunc(JA_EXCEPTION_DEV_DISCONNECT, nullptr);
+    QCOMPARE(record.nCalls.load(), 0);
+    QCOMPARE(jasdk_test_fire_disconnect(kMonoSerial), 0);
+    QTRY_COMPARE(record.nCalls.load(), 1);
+    QCOMPARE(record.lLastId.load(), cam->GetCameraID());
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::disconnectCloseAndLastReleaseOnThreeThreads()
+{
+    for (int nRound = 0; nRound < 6; ++nRound) {
+        QCamera* pCamera = OpenNew(kMonoSerial);
+        QVERIFY(pCamera);
+        pCamera->AddRef(); // the registry's reference
+        pCamera->AddRef(); // the GUI's reference for the close
+        DisconnectRecord record;
+        QCOMPARE(pCamera->OpenCamera(), 0);
+        const long lId = pCamera->GetCameraID();
+        pCamera->SetCameraDisconnectCallBackInfo(OnDisconnect, &record);
+        QCOMPARE(pCamera->SetIntegerNodePropertyValue("Width", 320), 1);
+        QCOMPARE(pCamera->SetIntegerNodePropertyValue("Height", 240), 1);
+        QCOMPARE(pCamera->OnStartGettingFrame(true), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(pCamera->IsHaveFrameData(), 5000);
+
+        // The SDK reports the disconnect on a thread of its own while the GUI
+        // closes the camera and the registry drops its reference on a third
+        // thread; the rounds shift which of them comes last.
+        std::atomic<bool> bGo{false};
+        std::thread registry([&] {
+            while (!bGo.load())
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(nRound * 4));
+            pCamera->ReleaseRef();
+        });
+        bGo.store(true);
+        QCOMPARE(jasdk_test_fire_disconnect(kMonoSerial), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds((nRound % 3) * 2));
+        const int nClose = pCamera->CloseCamera();
+        QVERIFY(nClose <= 0);
+        pCamera->ReleaseRef();
+        registry.join();
+        // The camera is gone (last reference on either thread) and every
+        // report of the SDK thread has ended with it.
+        QVERIFY(record.nCalls.load() <= 1);
+        if (record.nCalls.load() == 1)
+            QCOMPARE(record.lLastId.load(), lId);
+    }
+    // The device is free again: nothing kept it open.
+    CameraHolder cam(OpenNew(kMonoSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCameraObject)
+#include "tst_CameraObject.moc"
