@@ -27,6 +27,8 @@ public:
     bool WndResolutionChange();
     bool SRDeInit();
     bool SRSetVerticalSyncPeriod(unsigned) { return true; }
+    // The shared connection once SRInit succeeded, else null.
+    Display* GetDisplay() const { return m_pDisplay; }
 
     // Which context path a server's GLX version takes; a major version of 0
     // counts as 1.4. The effective version is written back.

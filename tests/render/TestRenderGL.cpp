@@ -616,6 +616,24 @@ void TestRenderGL::deletedWindow()
     QCOMPARE(SR_Display(port.h, 0, hWnd), 0u);
     SR_UpdateFrameData(port.h, frame.data(), 40, 30, nullptr);
     QCOMPARE(SR_Display(port.h, 0, hWnd), 0u);
+    // The window goes away in the middle of a draw (here: from the draw
+    // callback, between drawing and showing the frame).
+    auto pVanishing = std::make_unique<TestWindow>(40, 30);
+    Port drawn(SR_PIXEL_FORMAT_MONO8, pVanishing->Handle());
+    struct Killer
+    {
+        std::unique_ptr<TestWindow>* ppWindow;
+        static void Call(void* pUser, unsigned, unsigned, void*, unsigned, unsigned)
+        {
+            static_cast<Killer*>(pUser)->ppWindow->reset();
+        }
+    } killer = {&pVanishing};
+    void* hVanishing = pVanishing->Handle();
+    QCOMPARE(SR_SetCallBack(drawn.h, 0, 1, &Killer::Call, &killer), 1u);
+    QCOMPARE(SR_UpdateFrameData(drawn.h, frame.data(), 40, 30, nullptr), 1u);
+    QCOMPARE(SR_Display(drawn.h, 0, hVanishing), 0u);
+    QVERIFY(!pVanishing);
+    QCOMPARE(SR_UpdateFrameData(drawn.h, frame.data(), 40, 30, nullptr), 0u);
     // A window that never existed is refused when the port is added.
     Port bogus(SR_PIXEL_FORMAT_RGB, reinterpret_cast<void*>(uintptr_t(0x7ff0001)));
     QVERIFY(!bogus.bAdded);
