@@ -655,7 +655,7 @@ int simcam_generate_frame(SimCamera *cam, void *buffer, size_t capacity, SimFram
         v.gain_db = cam->get_float("GainReg");
         v.exposure_us = cam->get_float("ExposureTimeReg");
         v.brightness = uint32_t(cam->get_int("BrightnessReg"));
-        if (cam->model.color) {
+        if (cam->has("BalanceRatioReg")) {
             std::vector<uint32_t> r = {0}, gr = {1}, b = {2};
             v.wb_red = uint16_t(cam->get_int("BalanceRatioReg", 0, &r));
             v.wb_green = uint16_t(cam->get_int("BalanceRatioReg", 0, &gr));

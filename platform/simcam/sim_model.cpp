@@ -32,7 +32,7 @@ const char *pixel_format_name(uint32_t code)
 }
 
 /* What differs between the models. */
-struct ModelSpec {
+struct ModelTraits {
     const char *name;
     const char *model_name;
     const char *version;
@@ -65,9 +65,9 @@ std::vector<uint32_t> color_formats()
     return f;
 }
 
-const ModelSpec *find_spec(const std::string &name)
+const ModelTraits *find_traits(const std::string &name)
 {
-    static const std::vector<ModelSpec> specs = {
+    static const std::vector<ModelTraits> models = {
         {"mono", "SV-M1280GE", "1.2.0", "SM12800001", 0x01, true, false, false, false, false, false, false,
          1280, 1024, 60.0, 1000, 1023, {{"Luminance", 0}, {"User", 1}},
          {0, 1, 2, 3, 5, 6, 7, 8}, kMonoFormats},
@@ -86,7 +86,7 @@ const ModelSpec *find_spec(const std::string &name)
          1280, 1024, 45.0, 1000, 1023, {{"Luminance", 0}, {"User", 1}},
          {0, 1, 8}, kMonoFormats},
     };
-    for (const auto &s : specs)
+    for (const auto &s : models)
         if (name == s.name)
             return &s;
     return nullptr;
@@ -120,7 +120,7 @@ SimFeat Locked(SimFeat f)
     return f;
 }
 
-void fill_identity(const ModelSpec &s, SimIdentity &id)
+void fill_identity(const ModelTraits &s, SimIdentity &id)
 {
     std::memset(&id, 0, sizeof id);
     const uint8_t mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, s.mac_last};
@@ -190,7 +190,7 @@ void device_info(SimXmlWriter &w, const SimIdentity &id, bool with_control)
 void build_bootloader(SimModel &m)
 {
     SimIdentity id;
-    ModelSpec s{"bootloader", "SV-BOOT-U3", "0.1.0", "SB00000007", 0x07, false, false, false, true, false,
+    ModelTraits s{"bootloader", "SV-BOOT-U3", "0.1.0", "SB00000007", 0x07, false, false, false, true, false,
                 false, false, 0, 0, 1.0, 1000, 0, {}, {}, {}};
     fill_identity(s, id);
     std::snprintf(id.firmware_version, sizeof id.firmware_version, "%s", "BOOT 0.1.0");
@@ -221,10 +221,10 @@ bool sim_model_build(const std::string &name, SimModel &m)
         build_bootloader(m);
         return true;
     }
-    const ModelSpec *sp = find_spec(name);
+    const ModelTraits *sp = find_traits(name);
     if (!sp)
         return false;
-    const ModelSpec &s = *sp;
+    const ModelTraits &s = *sp;
     SimIdentity id;
     fill_identity(s, id);
     m.identity = id;
@@ -242,6 +242,10 @@ bool sim_model_build(const std::string &name, SimModel &m)
     m.hdr_shutter_name = s.hdr_misspelt ? "HDRShuter" : "HDRShutter";
 
     SimXmlWriter w(id.model, id.vendor);
+    w.declare_categories({"DeviceControl", "ImageFormatControl", "AcquisitionControl", "AnalogControl",
+                          "DigitalIOControl", "AutoFunctionAOIControl", "HDRControl", "LUTControl",
+                          "EmbeddedInformationControl", "TransportLayerControl", "UserSetControl",
+                          "FileAccessControl"});
     SimFeat f;
 
     /* Conditions first: features below refer to them. */
@@ -434,8 +438,6 @@ bool sim_model_build(const std::string &name, SimModel &m)
                    {"Hue", "Hue of the image in degrees.", 359, 0},
                    {"Saturation", "Colour saturation in percent.", 200, 100}};
     for (const auto &e : enables) {
-        if (!s.color && std::strcmp(e.name, "Sharpness") != 0)
-            continue;
         f = Saved(F(ana, e.tip, "Expert"));
         w.boolean(std::string(e.name) + "Enable", f);
         f.min = 0;
@@ -443,7 +445,7 @@ bool sim_model_build(const std::string &name, SimModel &m)
         f.def = e.def;
         w.integer(e.name, f);
     }
-    if (s.color) {
+    {
         f = Saved(F(ana, "Automatic white balance."));
         w.enumeration("BalanceWhiteAuto", f, {{"Off", 0}, {"Once", 1}, {"Continuous", 2}});
         f = Saved(F(ana, "Selects the colour channel of the balance ratio."));
@@ -471,14 +473,11 @@ bool sim_model_build(const std::string &name, SimModel &m)
         f.selectors = sel;
         f.def = 1;
         w.boolean("AutoFunctionAOIUsageIntensity", f);
-        if (s.color)
-            w.swiss_knife("AutoFunctionAOIWhiteBalanceLocked", {{"AWL_BWA", "BalanceWhiteAutoReg"}}, "AWL_BWA=2");
+        /* The area in use by a running white balance cannot be withdrawn. */
+        w.swiss_knife("AutoFunctionAOIWhiteBalanceLocked", {{"AWL_BWA", "BalanceWhiteAutoReg"}}, "AWL_BWA=2");
         f = Saved(F(aoi, "The area is used by the white balance.", "Expert"));
         f.selectors = sel;
-        if (s.color)
-            f.locked = "AutoFunctionAOIWhiteBalanceLocked";
-        else
-            f.locked = "TLParamsLocked";
+        f.locked = "AutoFunctionAOIWhiteBalanceLocked";
         w.boolean("AutoFunctionAOIUsageWhiteBalance", f);
         f = Saved(F(aoi, "Width of the auto-function area.", "Expert"));
         f.selectors = sel;

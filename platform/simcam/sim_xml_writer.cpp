@@ -45,6 +45,12 @@ SimXmlWriter::SimXmlWriter(const std::string &model_name, const std::string &ven
     memory.resize(0x10000, 0);
 }
 
+void SimXmlWriter::declare_categories(const std::vector<std::string> &names)
+{
+    for (const auto &n : names)
+        categories_.push_back({n, {}});
+}
+
 void SimXmlWriter::add_to_category(const std::string &cat, const std::string &name)
 {
     if (cat.empty())
@@ -375,9 +381,12 @@ std::string SimXmlWriter::finish()
     head += "  <Category Name=\"Root\" NameSpace=\"Standard\">\n";
     head += el("Visibility", "Beginner");
     for (const auto &c : categories_)
-        head += el("pFeature", c.first);
+        if (!c.second.empty())
+            head += el("pFeature", c.first);
     head += "  </Category>\n";
     for (const auto &c : categories_) {
+        if (c.second.empty())
+            continue;
         head += "  <Category Name=\"" + c.first + "\" NameSpace=\"Standard\">\n";
         head += el("Visibility", "Beginner");
         for (const auto &n : c.second)

@@ -360,9 +360,9 @@ void TestSimcam::featureTypes_data()
     for (const char *m : {"mono", "color", "line", "usb3"})
         rows(m, full, true);
     rows("minimal", full, false);
-    for (const char *m : {"color", "usb3"})
+    // Every model offers the colour controls, the monochrome ones too.
+    for (const char *m : {"mono", "color", "line", "usb3", "minimal", "hdrshuter"})
         rows(m, colour, true);
-    rows("mono", colour, false);
     QTest::newRow("color ImageCompressionMode") << "color" << "ImageCompressionMode" << "Enumeration";
     QTest::newRow("mono no ImageCompressionMode") << "mono" << "ImageCompressionMode" << "-";
     QTest::newRow("line ResultingLineRate") << "line" << "ResultingLineRate" << "Integer";
@@ -942,7 +942,6 @@ void TestSimcam::embeddedInformation()
     DevicePtr dev(sim_device_new(qPrintable(model)));
     Nodes n(dev.get());
     SimCamera *cam = sim_device_camera(dev.get());
-    const bool colour = model == "color";
     QVERIFY(n.setFloat("Gain", 2.5));
     QVERIFY(n.setFloat("ExposureTime", 12345.0));
     QVERIFY(n.setInt("Brightness", 77));
@@ -952,7 +951,7 @@ void TestSimcam::embeddedInformation()
     QVERIFY(n.setInt("OffsetY", 130));
     QVERIFY(n.setEnum("LineSelector", 2));
     QVERIFY(n.setEnum("LineMode", 1));
-    if (colour) {
+    {
         const int ratios[3] = {1100, 1024, 1300};
         for (int c = 0; c < 3; c++) {
             QVERIFY(n.setEnum("BalanceRatioSelector", c));
@@ -981,7 +980,7 @@ void TestSimcam::embeddedInformation()
     QCOMPARE(e.exposure, (mask & 0x004) ? 12345.0f : 0.0f);
     QCOMPARE(e.exposure_factor, (mask & 0x004) ? 1.0f : 0.0f);
     QCOMPARE(e.brightness, (mask & 0x008) ? 77u : 0u);
-    if ((mask & 0x010) && colour) {
+    if (mask & 0x010) {
         QCOMPARE(e.wb_red, 1100u);
         QCOMPARE(e.wb_green, 1024u);
         QCOMPARE(e.wb_blue, 1300u);

@@ -71,6 +71,9 @@ class SimXmlWriter {
 public:
     SimXmlWriter(const std::string &model_name, const std::string &vendor);
 
+    /* Order of the categories under Root; empty ones are left out. */
+    void declare_categories(const std::vector<std::string> &names);
+
     /* Values of a selector run 0..count-1 (for strides). */
     void declare_selector(const std::string &name, uint32_t count) { sel_count_[name] = count; }
 
