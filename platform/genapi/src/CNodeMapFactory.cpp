@@ -61,12 +61,16 @@ CNodeMapFactory::CNodeMapFactory(ECameraDescriptionFileContentType ContentType, 
     // parser sees it: the parser reports such input on the console.
     if (m_xml.find("RegisterDescription") == std::string::npos)
         GENAPI_THROW(InvalidArgumentException, "The camera description is no GenICam XML");
-    // Parse once now, so that a malformed description fails here.
-    Internal::CNodeMap probe(m_xml, "Device");
+    // Parsed now, so that a malformed description fails here.
+    m_parsed.reset(new Internal::CNodeMap(m_xml, "Device"));
 }
+
+CNodeMapFactory::~CNodeMapFactory() = default;
 
 INodeMap *CNodeMapFactory::CreateNodeMap(const GenICam_3_0::gcstring &DeviceName)
 {
+    if (m_parsed && m_parsed->GetDeviceName() == DeviceName)
+        return m_parsed.release();
     return new Internal::CNodeMap(m_xml, DeviceName);
 }
 

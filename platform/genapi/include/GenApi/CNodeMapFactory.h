@@ -11,6 +11,7 @@
 #include <GenApi/INodeMap.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace GenApi_3_0 {
@@ -27,8 +28,15 @@ public:
     // to a CNodeMapRef at once).
     INodeMap *CreateNodeMap(const GenICam_3_0::gcstring &DeviceName = "Device");
 
+    ~CNodeMapFactory();
+    CNodeMapFactory(const CNodeMapFactory &) = delete;
+    CNodeMapFactory &operator=(const CNodeMapFactory &) = delete;
+
 private:
     std::string m_xml;
+    // The node map parsed by the constructor, handed out by the first
+    // CreateNodeMap so that the description is not parsed twice.
+    std::unique_ptr<INodeMap> m_parsed;
 };
 
 } // namespace GenApi_3_0
