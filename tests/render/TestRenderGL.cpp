@@ -27,12 +27,14 @@ struct Rgb
 class TestWindow
 {
 public:
-    TestWindow(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight)
+    // Windows that are read back must not overlap: the server keeps no
+    // contents for hidden parts.
+    TestWindow(int nWidth, int nHeight, int nX = 0, int nY = 0) : m_nWidth(nWidth), m_nHeight(nHeight)
     {
         m_pDisplay = XOpenDisplay(nullptr);
         if (!m_pDisplay)
             return;
-        m_window = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, unsigned(nWidth),
+        m_window = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), nX, nY, unsigned(nWidth),
                                        unsigned(nHeight), 0, 0, 0x808080);
         XMapWindow(m_pDisplay, m_window);
         XSync(m_pDisplay, False);
@@ -198,6 +200,7 @@ private slots:
     void fisheyeAgainstReference_data();
     void fisheyeAgainstReference();
     void displayRules();
+    void twoPortsOneFrame();
     void displayRect();
     void drawLinesFromCallback();
     void destroyWhileAnotherHandleDraws();
@@ -417,10 +420,12 @@ void TestRenderGL::fisheyeAgainstReference_data()
     QTest::addColumn<float>("panX");
     QTest::addColumn<float>("panY");
     QTest::addColumn<float>("wideScan");
-    QTest::newRow("ptz ceiling, centred") << 1 << 0.5f << 0.5f << 0.0f;
-    QTest::newRow("ptz ceiling, panned") << 1 << 0.62f << 0.41f << 0.0f;
-    QTest::newRow("360 ceiling") << 4 << 0.5f << 0.5f << 0.0f;
-    QTest::newRow("360 ceiling, wide scan 0.5") << 4 << 0.5f << 0.5f << 0.5f;
+    QTest::addColumn<float>("range"); // 0: zoom left at its default
+    QTest::newRow("ptz ceiling, centred") << 1 << 0.5f << 0.5f << 0.0f << 0.0f;
+    QTest::newRow("ptz ceiling, panned") << 1 << 0.62f << 0.41f << 0.0f << 0.0f;
+    QTest::newRow("ptz ceiling, panned, zoom range 0.3") << 1 << 0.62f << 0.41f << 0.0f << 0.3f;
+    QTest::newRow("360 ceiling") << 4 << 0.5f << 0.5f << 0.0f << 0.0f;
+    QTest::newRow("360 ceiling, wide scan 0.5") << 4 << 0.5f << 0.5f << 0.5f << 0.0f;
 }
 
 void TestRenderGL::fisheyeAgainstReference()
@@ -429,6 +434,7 @@ void TestRenderGL::fisheyeAgainstReference()
     QFETCH(float, panX);
     QFETCH(float, panY);
     QFETCH(float, wideScan);
+    QFETCH(float, range);
     const int ww = 200, wh = 160;
     TestWindow window(ww, wh);
     FishFrame frame;
@@ -445,6 +451,12 @@ void TestRenderGL::fisheyeAgainstReference()
             hs = (0.5 - panX) / r;
             vc = std::sqrt(0.25 - r * r) / 0.5;
             vs = r / 0.5;
+        }
+        if (range > 0) {
+            // The zoom goes to the program last, after the wide-scan angle
+            // that shares its slot.
+            QCOMPARE(ZR_FEC_UpDateRangeParam(h, 0, range), 1u);
+            zoom = 7.0 * range + 1.0;
         }
     } else {
         QCOMPARE(ZR_FEC_UpDateWideScanAngle(h, 0, wideScan), 1u);
@@ -494,6 +506,39 @@ void TestRenderGL::displayRules()
     QCOMPARE(SR_DelSubPort(port.h, 0), 1u);
     QCOMPARE(SR_Display(port.h, 0, window.Handle()), 0u);
     QCOMPARE(SR_AddSubPort(port.h, window.Handle(), 0, SR_EFFECT_NORMAL), 0u);
+}
+
+void TestRenderGL::twoPortsOneFrame()
+{
+    // One upload reaches every bound port; a port that fails does not keep
+    // the others from showing the frame.
+    TestWindow first(48, 24, 0, 0);
+    auto pSecond = std::make_unique<TestWindow>(48, 24, 100, 0);
+    TestWindow third(48, 24, 200, 0);
+    void* h = SR_CreateHandle();
+    QCOMPARE(SR_Init(h, SR_PIXEL_FORMAT_RGB, SR_RENDER_ENGINE_DEFAULT, 1), 1u);
+    QCOMPARE(SR_AddSubPort(h, first.Handle(), 0, SR_EFFECT_NORMAL), 1u);
+    QCOMPARE(SR_AddSubPort(h, pSecond->Handle(), 5, SR_EFFECT_NORMAL), 1u);
+    QCOMPARE(SR_AddSubPort(h, third.Handle(), 31, SR_EFFECT_NORMAL), 1u);
+    std::vector<unsigned char> frame = RgbPattern(48, 24, 3);
+    QCOMPARE(SR_UpdateFrameData(h, frame.data(), 48, 24, nullptr), 1u);
+    QCOMPARE(SR_Display(h, 0, first.Handle()), 1u);
+    QCOMPARE(SR_Display(h, 5, pSecond->Handle()), 1u);
+    QCOMPARE(SR_Display(h, 31, third.Handle()), 1u);
+    QCOMPARE(SR_Display(h, 5, first.Handle()), 0u);
+    QVERIFY(Near(first.Pixel(40, 20), RgbPatternAt(40, 20), 1));
+    QVERIFY(Near(third.Pixel(40, 20), RgbPatternAt(40, 20), 1));
+
+    void* hSecond = pSecond->Handle();
+    pSecond.reset();
+    std::vector<unsigned char> next(frame.size(), 0);
+    QCOMPARE(SR_UpdateFrameData(h, next.data(), 48, 24, nullptr), 0u);
+    QCOMPARE(SR_Display(h, 5, hSecond), 0u);
+    QCOMPARE(SR_Display(h, 0, first.Handle()), 1u);
+    QCOMPARE(SR_Display(h, 31, third.Handle()), 1u);
+    QVERIFY(Near(first.Pixel(40, 20), {0, 0, 0}, 1));
+    QVERIFY(Near(third.Pixel(40, 20), {0, 0, 0}, 1));
+    QCOMPARE(SR_DestroyHandle(h), 1u);
 }
 
 void TestRenderGL::displayRect()
