@@ -481,6 +481,8 @@ void TestGenApi::malformedDescription_data()
     QTest::newRow("not XML") << QByteArray("this is no camera description");
     QTest::newRow("another root element") << QByteArray("<?xml version=\"1.0\"?><html><body/></html>");
     QTest::newRow("broken zip") << QByteArray("PK\x03\x04garbage", 11);
+    QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?><RegisterDescription><Integer Name=\"A\"><Value>3</Value></Integer>");
+    QTest::newRow("tag left open") << QByteArray("<RegisterDescription><Integer Name=\"A\"><Value>3</Integer></RegisterDescription>");
 }
 
 void TestGenApi::malformedDescription()

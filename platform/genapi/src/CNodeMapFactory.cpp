@@ -4,7 +4,10 @@
 #include "internal/ErrorUtil.h"
 
 #include <arv.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace GenApi_3_0 {
@@ -42,6 +45,27 @@ std::string Unzip(const void *pData, size_t DataSize)
     return xml;
 }
 
+// The interpreter's parser accepts a cut or malformed description and
+// builds whatever it read up to the fault, so a camera would silently lose
+// features. The text is checked to be well-formed XML first.
+void CheckWellFormed(const std::string &xml)
+{
+    if (xml.size() > size_t(INT32_MAX))
+        GENAPI_THROW(InvalidArgumentException, "The camera description is too large (%zu bytes)", xml.size());
+    xmlDocPtr doc = xmlReadMemory(xml.data(), int(xml.size()), "description.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (doc) {
+        xmlFreeDoc(doc);
+        return;
+    }
+    const xmlError *error = xmlGetLastError();
+    std::string reason = error && error->message ? error->message : "not well-formed";
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    GENAPI_THROW(InvalidArgumentException, "The camera description is malformed (line %d: %s)",
+                 error ? error->line : 0, reason.c_str());
+}
+
 } // namespace
 
 CNodeMapFactory::CNodeMapFactory(ECameraDescriptionFileContentType ContentType, const void *pData, size_t DataSize,
@@ -61,6 +85,7 @@ CNodeMapFactory::CNodeMapFactory(ECameraDescriptionFileContentType ContentType, 
     // parser sees it: the parser reports such input on the console.
     if (m_xml.find("RegisterDescription") == std::string::npos)
         GENAPI_THROW(InvalidArgumentException, "The camera description is no GenICam XML");
+    CheckWellFormed(m_xml);
     // Parsed now, so that a malformed description fails here.
     m_parsed.reset(new Internal::CNodeMap(m_xml, "Device"));
 }
