@@ -92,6 +92,7 @@ private slots:
     void packageKeySetting();
 
     void listsThreeModelExample();
+    void listManyTagsOfOneLine();
     void listRefusals_data();
     void listRefusals();
 
@@ -476,6 +477,35 @@ void TestFirmwarePackage::listsThreeModelExample()
 
     QCOMPARE(extract_dev_type(nullptr, records, 4), 0u);
     QCOMPARE(extract_dev_type(PathStd("missing.dav").c_str(), records, 4), 0u);
+}
+
+void TestFirmwarePackage::listManyTagsOfOneLine()
+{
+    // Every tag is served by the first dev_type line after it, so a long run
+    // of tags before one line lists one record per tag, all of that line.
+    const int tags = 20000;
+    std::string text;
+    text.reserve(size_t(tags) * 6 + 400);
+    for (int i = 0; i < tags; ++i)
+        text += "[JA-x]";
+    text += "\ndev_type=0x7;\n" + Keys("package=p;\np=fw.bin;\n");
+    const std::string path = PathStd("combined.dav");
+    QVERIFY(fwfixture::WriteFile(path, fwfixture::BuildCombinedFromText(text, {{"fw.bin", fwfixture::Payload(16, 1)}})));
+
+    std::vector<_DEV_TYPE_> records(size_t(tags) + 1);
+    std::memset(records.data(), 0, records.size() * sizeof(_DEV_TYPE_));
+    QCOMPARE(extract_dev_type(path.c_str(), records.data(), unsigned(records.size())), unsigned(tags));
+    QCOMPARE(records[size_t(tags) - 1].dev_type, 0x7u);
+    QCOMPARE(QByteArray(records[size_t(tags) - 1].model), QByteArray("JA-x"));
+    QCOMPARE(records[size_t(tags)].dev_type, 0u);
+
+    // The same for the section search of repack over many "dev_type" words.
+    std::string words = "[JA-A]\n";
+    for (int i = 0; i < tags; ++i)
+        words += "dev_type ";
+    words += "\ndev_type=0x10;\n" + Keys("package=p;\np=fw.bin;\n");
+    QVERIFY(fwfixture::WriteFile(path, fwfixture::BuildCombinedFromText(words, {{"fw.bin", fwfixture::Payload(16, 1)}})));
+    QCOMPARE(repack(path.c_str(), 0x10, PathStd("single.dav").c_str()), 1);
 }
 
 void TestFirmwarePackage::listRefusals_data()

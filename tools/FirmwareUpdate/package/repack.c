@@ -221,22 +221,42 @@ fail:
     return 0;
 }
 
-/* Values of the first dev_type line at or after pos, at most
- * FIRM_MAX_DEV_TYPES of them. Returns their number, 0 on failure. */
-static int read_dev_types(const char *pos, char (*slots)[ANALYSE_SLOT_SIZE])
+/* The values of a dev_type line, at most FIRM_MAX_DEV_TYPES of them. */
+struct dev_type_line {
+    const char *at; /* the "dev_type=" read last, or null */
+    int n;          /* its number of values, 0 when unusable */
+    char slots[FIRM_MAX_DEV_TYPES][ANALYSE_SLOT_SIZE];
+};
+
+/* Reads the first dev_type line at or after pos and returns its number of
+ * values, 0 when there is none or it is unusable. A position before the
+ * line read last is served by that same line: the walks below visit many
+ * positions in text order, and this way each line is read once however
+ * many tags or words come before it. */
+static int read_dev_types(struct dev_type_line *line, const char *pos)
 {
-    int n = find_key_value_num(pos, "dev_type");
-    if (n <= 0 || n > FIRM_MAX_DEV_TYPES)
+    const char *at;
+    int n;
+
+    if (line->at != NULL && pos <= line->at)
+        return line->n;
+    at = strstr(pos, "dev_type=");
+    line->at = at;
+    line->n = 0;
+    if (at == NULL)
         return 0;
-    if (!find_key_value(pos, "dev_type", slots, (unsigned int)n))
+    n = find_key_value_num(at, "dev_type");
+    if (n <= 0 || n > FIRM_MAX_DEV_TYPES ||
+        !find_key_value(at, "dev_type", line->slots, (unsigned int)n))
         return 0;
+    line->n = n;
     return n;
 }
 
 unsigned int extract_dev_type(const char *path, _DEV_TYPE_ *records, unsigned int capacity)
 {
     struct combined c;
-    char slots[FIRM_MAX_DEV_TYPES][ANALYSE_SLOT_SIZE];
+    struct dev_type_line line;
     unsigned int count = 0;
     const char *tag;
 
@@ -245,9 +265,10 @@ unsigned int extract_dev_type(const char *path, _DEV_TYPE_ *records, unsigned in
 
     /* One tag per device type, the tags of a section side by side: the walk
      * moves on by as many tags as the section has device types. */
+    line.at = NULL;
     tag = strstrEx(c.text, "[JA", 0);
     while (tag != NULL) {
-        int n = read_dev_types(tag, slots);
+        int n = read_dev_types(&line, tag);
         int j;
         if (n == 0) {
             count = 0;
@@ -263,7 +284,7 @@ unsigned int extract_dev_type(const char *path, _DEV_TYPE_ *records, unsigned in
             if (records != NULL && count + (unsigned int)j < capacity) {
                 _DEV_TYPE_ *r = &records[count + (unsigned int)j];
                 memset(r, 0, sizeof(*r));
-                r->dev_type = (unsigned int)strHex2dec(slots[j]);
+                r->dev_type = (unsigned int)strHex2dec(line.slots[j]);
                 memcpy(r->model, name, (size_t)(close - name));
             }
         }
@@ -286,21 +307,22 @@ static const char *const code_keys[6] = {
  * such a value reads as 0. */
 static const char *select_section(const char *text, int dev_type, uint32_t types[FIRM_MAX_DEV_TYPES])
 {
-    char slots[FIRM_MAX_DEV_TYPES][ANALYSE_SLOT_SIZE];
+    struct dev_type_line line;
     const char *pos = strstrEx(text, "dev_type", 0);
 
+    line.at = NULL;
     while (pos != NULL) {
-        int n = read_dev_types(pos, slots);
+        int n = read_dev_types(&line, pos);
         int i, hit = 0;
         if (n == 0)
             return NULL;
         for (i = 0; i < n; i++)
-            if (strHex2dec(slots[i]) == dev_type)
+            if (strHex2dec(line.slots[i]) == dev_type)
                 hit = 1;
         if (hit) {
             memset(types, 0, sizeof(uint32_t) * FIRM_MAX_DEV_TYPES);
             for (i = 0; i < n; i++)
-                types[i] = (uint32_t)strHex2dec(slots[i]);
+                types[i] = (uint32_t)strHex2dec(line.slots[i]);
             return pos;
         }
         pos = strstrEx(pos + strlen("dev_type"), "dev_type", 0);
