@@ -1,18 +1,18 @@
 // Imaging benchmark: one core, 2448 x 2048 frames. Each case prints our
 // time, megapixels per second and the ratio to references measured in the
 // same run on the same input: memcpy of the output bytes, and for the Bayer
-// cases the per-pixel reference conversion.
+// cases the per-pixel reference conversion. Inputs are the simulated
+// cameras' test pattern.
 
 #include "Framekit.h"
 #include "framekit_reference.h"
+#include "simcam.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace {
@@ -36,65 +36,26 @@ double medianMs(int runs, const std::function<void()> &fn)
     return t[t.size() / 2];
 }
 
-// A scene with smooth shading, sharp edges and sensor noise, as RGB8.
-std::vector<uint8_t> scene()
-{
-    std::vector<uint8_t> rgb(kPixels * 3);
-    std::mt19937 rng(1);
-    for (int y = 0; y < kHeight; y++)
-        for (int x = 0; x < kWidth; x++) {
-            uint8_t *p = &rgb[3 * (uint64_t(y) * kWidth + x)];
-            const bool block = ((x / 97) + (y / 61)) & 1;
-            const double s = 0.5 + 0.5 * std::sin(x * 0.013) * std::cos(y * 0.021);
-            const int n = int(rng() % 9) - 4;
-            p[0] = uint8_t(std::clamp(int(s * 200) + (block ? 40 : 0) + n, 0, 255));
-            p[1] = uint8_t(std::clamp(int((1 - s) * 180) + n, 0, 255));
-            p[2] = uint8_t(std::clamp(int(x * 255 / kWidth) + (block ? 0 : 30) + n, 0, 255));
-        }
-    return rgb;
-}
-
-uint64_t frameBytes(uint32_t code)
+// GVSP pixel format of each benchmarked imaging code.
+uint32_t gvspOf(uint32_t code)
 {
     switch (code) {
-    case JA_PIXEL_BAYRG8: return kPixels;
-    case JA_PIXEL_BAYRG12_PACKED:
-    case JA_PIXEL_MONO12_PACKED: return 3 * kPixels / 2;
-    case JA_PIXEL_YUV422_UYVY: return 2 * kPixels;
-    case JA_PIXEL_RGB8: return 3 * kPixels;
+    case JA_PIXEL_BAYRG8: return 0x01080009;
+    case JA_PIXEL_BAYRG12_PACKED: return 0x010C002B;
+    case JA_PIXEL_MONO12_PACKED: return 0x010C0006;
+    case JA_PIXEL_YUV422_UYVY: return 0x0210001F;
+    case JA_PIXEL_RGB8: return 0x02180014;
     }
     return 0;
 }
 
-// The scene in one of the benchmarked formats.
-std::vector<uint8_t> frameOf(uint32_t code, const std::vector<uint8_t> &rgb)
+// A frame of the simulated cameras' test pattern in the given format.
+std::vector<uint8_t> frameOf(uint32_t code)
 {
-    std::vector<uint8_t> f(frameBytes(code) + 8, 0);
-    for (uint64_t i = 0; i < kPixels; i++) {
-        const int x = int(i % kWidth), y = int(i / kWidth);
-        const uint8_t *p = &rgb[3 * i];
-        switch (code) {
-        case JA_PIXEL_BAYRG8:
-        case JA_PIXEL_BAYRG12_PACKED: {
-            const int c = (y & 1) == 0 ? ((x & 1) == 0 ? 0 : 1) : ((x & 1) == 0 ? 1 : 2);
-            const unsigned v = code == JA_PIXEL_BAYRG8 ? p[c] : (p[c] << 4) | (x & 15);
-            fkref_put_sample(code, f.data(), i, v);
-            break;
-        }
-        case JA_PIXEL_MONO12_PACKED:
-            fkref_put_sample(code, f.data(), i, (p[1] << 4) | (x & 15));
-            break;
-        case JA_PIXEL_YUV422_UYVY: {
-            const int yy = (77 * p[0] + 150 * p[1] + 29 * p[2]) >> 8;
-            f[2 * i + 1] = uint8_t(yy);
-            f[2 * i] = uint8_t((i & 1) ? 128 + (p[0] - yy) / 2 : 128 + (p[2] - yy) / 2);
-            break;
-        }
-        case JA_PIXEL_RGB8:
-            memcpy(&f[3 * i], p, 3);
-            break;
-        }
-    }
+    const uint32_t gvsp = gvspOf(code);
+    std::vector<uint8_t> f(simcam_frame_bytes(gvsp, kWidth, kHeight) + 8, 0);
+    if (simcam_fill_pattern(gvsp, kWidth, kHeight, 7, f.data(), f.size()) != 0)
+        std::printf("no simcam pattern for code %u\n", code);
     return f;
 }
 
@@ -116,7 +77,6 @@ void report(const char *name, double ms, double memcpyMs, double refMs = 0, cons
 int main()
 {
     void *h = JA_MP_CreateHandle();
-    const auto rgb = scene();
     std::vector<uint8_t> out(kPixels * 3), sink(kPixels * 3);
     std::vector<uint8_t> outCopy(kPixels * 3);
     const int runs = 9, refRuns = 3;
@@ -144,7 +104,7 @@ int main()
             std::printf("conversion of code %u failed\n", code);
     };
 
-    const auto rg8 = frameOf(JA_PIXEL_BAYRG8, rgb);
+    const auto rg8 = frameOf(JA_PIXEL_BAYRG8);
     const double bil = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_BILINEAR); });
     const double bilRef = medianMs(refRuns, [&] {
         fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 1, out.data());
@@ -164,7 +124,7 @@ int main()
     });
     report("BayerRG8 -> RGB8 nearest", nn, memcpyRgb, nnRef, "reference");
 
-    const auto rg12p = frameOf(JA_PIXEL_BAYRG12_PACKED, rgb);
+    const auto rg12p = frameOf(JA_PIXEL_BAYRG12_PACKED);
     const double p12 = medianMs(runs, [&] {
         convert(JA_PIXEL_BAYRG12_PACKED, rg12p, JA_PIXEL_RGB8, JA_BAYER_BILINEAR);
     });
@@ -173,15 +133,15 @@ int main()
     });
     report("BayerRG12Packed -> RGB8 bilinear", p12, memcpyRgb, p12Ref, "reference");
 
-    const auto m12p = frameOf(JA_PIXEL_MONO12_PACKED, rgb);
+    const auto m12p = frameOf(JA_PIXEL_MONO12_PACKED);
     const double mono = medianMs(runs, [&] { convert(JA_PIXEL_MONO12_PACKED, m12p, JA_PIXEL_MONO8, 0); });
     report("Mono12Packed -> Mono8", mono, memcpyMono);
 
-    const auto yuv = frameOf(JA_PIXEL_YUV422_UYVY, rgb);
+    const auto yuv = frameOf(JA_PIXEL_YUV422_UYVY);
     const double yv = medianMs(runs, [&] { convert(JA_PIXEL_YUV422_UYVY, yuv, JA_PIXEL_RGB8, 0); });
     report("YUV422Packed -> RGB8", yv, memcpyRgb);
 
-    const auto rgbFrame = frameOf(JA_PIXEL_RGB8, rgb);
+    const auto rgbFrame = frameOf(JA_PIXEL_RGB8);
     std::vector<uint8_t> jpg(kPixels * 3 + 1024);
     uint32_t jpgLen = 0;
     const double enc = medianMs(5, [&] {
