@@ -394,6 +394,11 @@ void TestGenApi::stringRegAsRegister()
     QVERIFY_EXCEPTION_THROWN(reg16->Set(tooLong, 17), GenICam::InvalidArgumentException);
     QVERIFY_EXCEPTION_THROWN(reg16->Set(nullptr, 16), GenICam::InvalidArgumentException);
     QVERIFY_EXCEPTION_THROWN(CRegisterPtr(node("DeviceModelName"))->Set(block, 16), GenICam::AccessException);
+
+    // A register length no camera has is refused, not allocated.
+    CRegisterPtr huge = node("HugeBlock");
+    QVERIFY(huge.IsValid());
+    QVERIFY_EXCEPTION_THROWN(huge->Get(back, 16), GenICam::InvalidArgumentException);
 }
 
 void TestGenApi::exceptionsCarryTextAndSourceFile()

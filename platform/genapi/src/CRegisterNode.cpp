@@ -9,6 +9,8 @@ namespace Internal {
 
 namespace {
 
+const int64_t kMaxRegisterLength = 64 * 1024 * 1024;
+
 void CheckLength(const char *name, const void *pBuffer, int64_t Length, int64_t registerLength)
 {
     if (!pBuffer)
@@ -43,6 +45,11 @@ void CRegisterAccess::Get(const CNodeBase &node, const char *name, uint8_t *pBuf
     node.CheckReadable();
     const int64_t registerLength = GetLength(node, name);
     CheckLength(name, pBuffer, Length, registerLength);
+    // The length comes from the description; a register larger than any
+    // a camera has is refused rather than allocated.
+    if (registerLength > kMaxRegisterLength)
+        GENAPI_THROW(InvalidArgumentException, "Feature '%s': register length %" PRId64 " is implausible", name,
+                     registerLength);
     // The whole register is read; a shorter buffer receives its first bytes.
     std::vector<uint8_t> block(size_t(registerLength), 0);
     GError *error = nullptr;
