@@ -385,6 +385,15 @@ void TestGenApi::stringRegAsRegister()
     reg16->Get(back, 16);
     QCOMPARE(std::memcmp(back, block, 16), 0);
 
+    // A shorter block is written padded with zeros: nothing of the old
+    // content is left behind.
+    reg16->Set(reinterpret_cast<const uint8_t *>("CAM"), 3);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(test_device_memory(m_device)) + kDeviceUserID, 16),
+             QByteArray("CAM\0\0\0\0\0\0\0\0\0\0\0\0\0", 16));
+    uint8_t head[2];
+    reg16->Get(head, 2);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(head), 2), QByteArray("CA"));
+
     // A full 16-character name has no terminator in the register.
     text->SetValue("0123456789abcdef");
     QCOMPARE(QString(text->GetValue()), QString("0123456789abcdef"));

@@ -18,6 +18,11 @@ void CheckLength(const char *name, const void *pBuffer, int64_t Length, int64_t 
     if (Length < 1 || Length > registerLength)
         GENAPI_THROW(InvalidArgumentException, "Feature '%s': length %" PRId64 " is outside 1..%" PRId64, name,
                      Length, registerLength);
+    // The length comes from the description; a register larger than any
+    // a camera has is refused rather than allocated.
+    if (registerLength > kMaxRegisterLength)
+        GENAPI_THROW(InvalidArgumentException, "Feature '%s': register length %" PRId64 " is implausible", name,
+                     registerLength);
 }
 
 } // namespace
@@ -45,11 +50,6 @@ void CRegisterAccess::Get(const CNodeBase &node, const char *name, uint8_t *pBuf
     node.CheckReadable();
     const int64_t registerLength = GetLength(node, name);
     CheckLength(name, pBuffer, Length, registerLength);
-    // The length comes from the description; a register larger than any
-    // a camera has is refused rather than allocated.
-    if (registerLength > kMaxRegisterLength)
-        GENAPI_THROW(InvalidArgumentException, "Feature '%s': register length %" PRId64 " is implausible", name,
-                     registerLength);
     // The whole register is read; a shorter buffer receives its first bytes.
     std::vector<uint8_t> block(size_t(registerLength), 0);
     GError *error = nullptr;
@@ -63,8 +63,12 @@ void CRegisterAccess::Set(const CNodeBase &node, const char *name, const uint8_t
     node.CheckWritable();
     const int64_t registerLength = GetLength(node, name);
     CheckLength(name, pBuffer, Length, registerLength);
+    // The register is always written whole: a shorter buffer is padded with
+    // zeros, so no old content stays behind its end.
+    std::vector<uint8_t> block(size_t(registerLength), 0);
+    std::memcpy(block.data(), pBuffer, size_t(Length));
     GError *error = nullptr;
-    arv_gc_register_set(ARV_GC_REGISTER(node.ArvNode()), pBuffer, guint64(Length), &error);
+    arv_gc_register_set(ARV_GC_REGISTER(node.ArvNode()), block.data(), guint64(registerLength), &error);
     GENAPI_CHECK_GERROR(error, name);
 }
 
