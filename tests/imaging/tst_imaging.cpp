@@ -249,6 +249,7 @@ private slots:
     void decodeErrors_data();
     void decodeErrors();
     void decodeRecoversAfterCorruptStream();
+    void decodeSurvivesDamagedStreams();
     void handlesRunInParallel();
 };
 
@@ -1080,6 +1081,33 @@ void TestFramekit::decodeRecoversAfterCorruptStream()
         QCOMPARE(decode(hd.h, jpg.data(), uint32_t(jpg.size()), out.data(), uint32_t(out.size())),
                  JA_MP_OK);
     }
+}
+
+void TestFramekit::decodeSurvivesDamagedStreams()
+{
+    // Lost packets and bit errors in compressed frames: random damage must
+    // give an error or an image, never a write past the destination.
+    Handle hd;
+    size_t sof = 0;
+    const auto jpg = sampleJpeg(hd.h, 40, 24, &sof);
+    std::mt19937 rng(2024);
+    const uint32_t cap = 40 * 24 * 3;
+    for (int round = 0; round < 300; round++) {
+        auto damaged = jpg;
+        const int flips = 1 + int(rng() % 4);
+        for (int i = 0; i < flips; i++)
+            damaged[rng() % damaged.size()] ^= uint8_t(1u << (rng() % 8));
+        if (round % 3 == 0)
+            damaged.resize(2 + rng() % (damaged.size() - 2));
+        std::vector<uint8_t> out(cap + 64, kGuard);
+        const int rc = decode(hd.h, damaged.data(), uint32_t(damaged.size()), out.data(), cap);
+        QVERIFY2(rc == JA_MP_OK || rc == JA_MP_E_DATA || rc == JA_MP_E_BUFOVER,
+                 qPrintable(QString("round %1: result %2").arg(round).arg(rc, 0, 16)));
+        QVERIFY(guardIntact(out, cap));
+    }
+    // The decoder is still usable afterwards.
+    std::vector<uint8_t> out(cap);
+    QCOMPARE(decode(hd.h, jpg.data(), uint32_t(jpg.size()), out.data(), cap), JA_MP_OK);
 }
 
 void TestFramekit::handlesRunInParallel()
