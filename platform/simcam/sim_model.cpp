@@ -1,5 +1,6 @@
 #include "internal/sim_model.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -318,11 +319,15 @@ bool sim_model_build(const std::string &name, SimModel &m)
     std::vector<SimEnumEntry> fmt_entries;
     for (uint32_t code : s.formats)
         fmt_entries.push_back({pixel_format_name(code), int64_t(code)});
+    /* Colour cameras start with their raw Bayer output. */
+    uint32_t default_format = s.formats[0];
+    if (s.color && std::find(s.formats.begin(), s.formats.end(), 0x01080009u) != s.formats.end())
+        default_format = 0x01080009u;
     f = Saved(Locked(F(img, "Format of the pixels provided by the device.")));
-    f.def = s.formats[0];
+    f.def = default_format;
     w.enumeration("PixelFormat", f, fmt_entries);
     f = RO(F(img, "Total size of a pixel in bits.", "Expert"));
-    f.def = sim_model_pixel_bits(s.formats[0]);
+    f.def = sim_model_pixel_bits(default_format);
     w.enumeration("PixelSize", f, {{"Bpp8", 8}, {"Bpp12", 12}, {"Bpp16", 16}, {"Bpp24", 24}});
     f = RO(F(img, "Bytes of one frame.", "Expert"));
     f.category = "TransportLayerControl";

@@ -285,6 +285,7 @@ private slots:
     void embeddedItemsFollowSelector();
     void jpegFrames();
     void triggeredMode();
+    void acquisitionCommands();
     void frameRate();
     void identityReflectsUserIdAndForcedIp();
     void deviceResetAppliesIpConfiguration_data();
@@ -1102,6 +1103,33 @@ void TestSimcam::triggeredMode()
     // A trigger while stopped is not kept for later.
     QVERIFY(n.execute("TriggerSoftware"));
     QCOMPARE(simcam_pending_triggers(cam), 0u);
+}
+
+void TestSimcam::acquisitionCommands()
+{
+    DevicePtr dev(sim_device_new("mono"));
+    Nodes n(dev.get());
+    SimCamera *cam = sim_device_camera(dev.get());
+    QVERIFY(n.execute("AcquisitionStart"));
+    QVERIFY(simcam_is_streaming(cam));
+    // A command register reads back 0 once done.
+    QCOMPARE(n.getInt("AcquisitionStartReg"), 0);
+    SimFrameInfo info;
+    int r = 0;
+    grab(cam, &info, &r);
+    QCOMPARE(r, 0);
+    QCOMPARE(info.frame_id, 1ull);
+    QVERIFY(n.execute("AcquisitionStop"));
+    QVERIFY(!simcam_is_streaming(cam));
+    grab(cam, &info, &r);
+    QCOMPARE(r, -2);
+    // The bootloader makes no frames.
+    CameraPtr boot(simcam_new("bootloader", nullptr));
+    QCOMPARE(simcam_start(boot.get()), -1);
+    QCOMPARE(simcam_payload_size(boot.get()), size_t(0));
+    QCOMPARE(simcam_frame_period_ns(boot.get()), 0ull);
+    std::vector<uint8_t> b(16);
+    QCOMPARE(simcam_generate_frame(boot.get(), b.data(), b.size(), &info), -2);
 }
 
 void TestSimcam::frameRate()
