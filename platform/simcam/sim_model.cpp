@@ -333,7 +333,9 @@ bool sim_model_build(const std::string &name, SimModel &m)
     f.category = "TransportLayerControl";
     w.integer("PayloadSize", f);
     if (m.has_compression) {
-        f = Saved(Locked(F(img, "Compression of the frames sent by the device.", "Expert")));
+        /* Switchable while streaming: a JPEG frame is far smaller than the
+         * raw frame whose buffer it lands in. */
+        f = Saved(F(img, "Compression of the frames sent by the device.", "Expert"));
         w.enumeration("ImageCompressionMode", f, {{"Off", 0}, {"JPEG", 1}});
     }
 

@@ -716,7 +716,7 @@ void TestSimcam::transportParametersLockWhileStreaming()
     QVERIFY(simcam_is_streaming(cam));
     QCOMPARE(n.getInt("TLParamsLocked"), 1);
     for (const char *f : {"Width", "Height", "PixelFormat", "GevSCPSPacketSize", "DeviceStreamChannelPacketSize",
-                          "ImageCompressionMode", "HDREnable", "UserSetLoad"})
+                          "HDREnable", "UserSetLoad"})
         QVERIFY2(n.locked(f), f);
     QVERIFY(!n.setInt("Width", 640));
     QVERIFY(!n.setEnum("PixelFormat", 0x01080009));
@@ -1036,11 +1036,20 @@ void TestSimcam::jpegFrames()
     QVERIFY(n.setInt("Width", 320));
     QVERIFY(n.setInt("Height", 240));
     QVERIFY(n.setInt("FrameSpecInfo_Reg", 0x1FF));
-    QVERIFY(n.setEnum("ImageCompressionMode", 1));
-    QVERIFY(uint64_t(n.getInt("PayloadSize")) >= 3ull * 320 * 240);
     QVERIFY(simcam_start(cam) == 0);
     SimFrameInfo info;
     int r = -9;
+    const size_t rawPayload = simcam_payload_size(cam);
+    std::vector<uint8_t> raw(rawPayload);
+    QCOMPARE(simcam_generate_frame(cam, raw.data(), raw.size(), &info), 0);
+    QCOMPARE(info.compressed, 0);
+    // Compression can be switched on while streaming; the stream still fits
+    // the buffer sized for the raw frames.
+    QVERIFY(n.setEnum("ImageCompressionMode", 1));
+    QVERIFY(uint64_t(n.getInt("PayloadSize")) >= 3ull * 320 * 240);
+    QCOMPARE(simcam_generate_frame(cam, raw.data(), raw.size(), &info), 0);
+    QCOMPARE(info.compressed, 1);
+    QVERIFY(info.length < rawPayload);
     std::vector<uint8_t> jpeg = grab(cam, &info, &r);
     QCOMPARE(r, 0);
     QCOMPARE(info.compressed, 1);
@@ -1056,7 +1065,7 @@ void TestSimcam::jpegFrames()
     tjDestroy(h);
     // The decoded picture is the colour pattern (within JPEG loss).
     std::vector<uint8_t> ref(rgb.size());
-    QCOMPARE(simcam_fill_pattern(0x02180014, 320, 240, 1, ref.data(), ref.size()), 0);
+    QCOMPARE(simcam_fill_pattern(0x02180014, 320, 240, uint32_t(info.frame_id), ref.data(), ref.size()), 0);
     double err = 0;
     for (size_t i = 0; i < rgb.size(); i++)
         err += std::abs(int(rgb[i]) - int(ref[i]));
