@@ -18,10 +18,7 @@ bool LoadEntryPoints()
         // glewInit may leave a GL error behind on some drivers.
         while (glGetError() != GL_NO_ERROR) {
         }
-        s_nState = (nResult == GLEW_OK && GLEW_VERSION_1_3 && GLEW_ARB_shader_objects &&
-                    GLEW_ARB_vertex_shader && GLEW_ARB_fragment_shader)
-                       ? 1
-                       : -1;
+        s_nState = (nResult == GLEW_OK && GLEW_VERSION_1_3) ? 1 : -1;
     }
     return s_nState == 1;
 }
@@ -64,6 +61,10 @@ bool COpenGLRender::EnsureProgram()
     const SRFormatInfo* pInfo = CSRFormatTable::Find(m_nFormat);
     if (!pInfo || pInfo->eProgram == SR_PROGRAM_NONE || m_pShader)
         return true;
+    // Programs need the ARB shader objects; without them only the
+    // fixed-function formats can be shown.
+    if (!GLEW_ARB_shader_objects || !GLEW_ARB_vertex_shader || !GLEW_ARB_fragment_shader)
+        return false;
     m_pShader = new (std::nothrow) CGLSLShader;
     if (!m_pShader || !m_pShader->Init(m_nFormat, m_nEffect)) {
         // The next upload tries again.
