@@ -206,6 +206,7 @@ private slots:
     void destroyWhileAnotherHandleDraws();
     void windowSize();
     void deletedWindow();
+    void contextKind();
 };
 
 void TestRenderGL::initTestCase()
@@ -682,6 +683,22 @@ void TestRenderGL::deletedWindow()
     // A window that never existed is refused when the port is added.
     Port bogus(SR_PIXEL_FORMAT_RGB, reinterpret_cast<void*>(uintptr_t(0x7ff0001)));
     QVERIFY(!bogus.bAdded);
+}
+
+void TestRenderGL::contextKind()
+{
+    // Run a second time by ctest with LIBGL_ALWAYS_INDIRECT=1 against a
+    // server that refuses indirect contexts with an X error: every attempt
+    // fails cleanly, and the next one tries afresh.
+    const bool bIndirect = qEnvironmentVariableIsSet("LIBGL_ALWAYS_INDIRECT");
+    TestWindow window(32, 16);
+    Port port(SR_PIXEL_FORMAT_RGB, window.Handle()); // no program: drawable even indirectly
+    QVERIFY(port.bAdded);
+    std::vector<unsigned char> frame(32 * 16 * 3, 200);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(SR_UpdateFrameData(port.h, frame.data(), 32, 16, nullptr), bIndirect ? 0u : 1u);
+        QCOMPARE(SR_Display(port.h, 0, window.Handle()), bIndirect ? 0u : 1u);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRenderGL)
