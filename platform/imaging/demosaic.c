@@ -16,6 +16,7 @@
  * and below.
  */
 #include "internal/framekit_internal.h"
+#include "internal/fk_vec.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -269,54 +270,9 @@ static void hamilton_half_scalar(const uint8_t *restrict c0, const uint8_t *rest
     }
 }
 
-/* ---- Eight lanes of 16 bits ----
- *
- * The Hamilton-Adams kernels below are written with the compiler's generic
- * vector types: left to itself, the vectoriser widens their comparisons and
- * absolute values to 32 bits and loses half its throughput. These lower to
- * SSE2 on x86-64 and to NEON elsewhere; the scalar loops above finish each
- * row and define the same arithmetic. */
-typedef int16_t v8s __attribute__((vector_size(16)));
-_Static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-               "st_pairs relies on little-endian lane order");
-typedef uint8_t v8b __attribute__((vector_size(8)));
-
-static inline v8s ld8(const uint8_t *p)
-{
-    v8b b;
-    memcpy(&b, p, sizeof(b));
-    return __builtin_convertvector(b, v8s);
-}
-
-static inline v8s vsel(v8s mask, v8s a, v8s b)
-{
-    return (mask & a) | (~mask & b);
-}
-
-static inline v8s vabs(v8s a)
-{
-    const v8s zero = { 0 };
-    return vsel(a < zero, -a, a);
-}
-
-static inline v8s vclamp(v8s a)
-{
-    const v8s zero = { 0 };
-    const v8s top = zero + 255;
-    a = vsel(a < zero, zero, a);
-    return vsel(a > top, top, a);
-}
-
-/* Stores two clamped lanes sets as 16 interleaved bytes: e0 o0 e1 o1 ... */
-static inline void st_pairs(uint8_t *p, v8s even, v8s odd)
-{
-    const v8s w = even | (odd << 8);
-    memcpy(p, &w, sizeof(w));
-}
-
 /* Three-way choice of the edge-directed steps: the first estimate when its
  * gradient is smaller, the second when that one is, else their mean. The
- * estimates come doubled, the result quadrupled. */
+ * result is twice the estimates' scale, so the mean needs no halving. */
 static inline v8s vchoose(v8s da, v8s db, v8s a, v8s b)
 {
     return vsel(da < db, a + a, vsel(db < da, b + b, a + b));

@@ -1,0 +1,64 @@
+/*
+ * Eight lanes of 16 bits, in the compiler's generic vector types.
+ *
+ * Left to itself the loop vectoriser widens comparisons, absolute values
+ * and products of byte data to 32 bits and loses half its throughput. The
+ * kernels that need more than additions use these instead; they lower to
+ * SSE2 on x86-64 and to NEON elsewhere. Each such kernel keeps a scalar
+ * loop with the same arithmetic for the rest of a row.
+ */
+#ifndef FK_VEC_H
+#define FK_VEC_H
+
+#include <stdint.h>
+#include <string.h>
+
+typedef int16_t v8s __attribute__((vector_size(16)));
+typedef uint16_t v8u __attribute__((vector_size(16)));
+typedef uint32_t v4u __attribute__((vector_size(16)));
+typedef uint8_t v8b __attribute__((vector_size(8)));
+_Static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+               "the lane layouts below assume little-endian order");
+
+/* Eight bytes, widened. */
+static inline v8s ld8(const uint8_t *p)
+{
+    v8b b;
+    memcpy(&b, p, sizeof(b));
+    return __builtin_convertvector(b, v8s);
+}
+
+/* Eight lanes already within 0..255, narrowed and stored. */
+static inline void st8(uint8_t *p, v8s v)
+{
+    const v8b b = __builtin_convertvector(v, v8b);
+    memcpy(p, &b, sizeof(b));
+}
+
+static inline v8s vsel(v8s mask, v8s a, v8s b)
+{
+    return (mask & a) | (~mask & b);
+}
+
+static inline v8s vabs(v8s a)
+{
+    const v8s zero = { 0 };
+    return vsel(a < zero, -a, a);
+}
+
+static inline v8s vclamp(v8s a)
+{
+    const v8s zero = { 0 };
+    const v8s top = zero + 255;
+    a = vsel(a < zero, zero, a);
+    return vsel(a > top, top, a);
+}
+
+/* Two sets of clamped lanes stored as 16 interleaved bytes: e0 o0 e1 o1 ... */
+static inline void st_pairs(uint8_t *p, v8s even, v8s odd)
+{
+    const v8s w = even | (odd << 8);
+    memcpy(p, &w, sizeof(w));
+}
+
+#endif
