@@ -1,0 +1,55 @@
+/* The layer's frame queue of one grabbing handle.
+ *
+ * A fixed set of slots, each with a buffer of the capacity given at
+ * creation. The producer (a backend thread) takes a free slot, fills it
+ * without any lock held, and pushes it; when no slot is free the oldest
+ * ready frame is recycled (counted as lost). Consumers pop with a time-out
+ * and copy out of the slot without the queue lock. All calls are
+ * thread-safe; the queue is reference-counted so that a consumer blocked
+ * in a pop keeps it alive across a stop. */
+#ifndef JAS_FRAME_QUEUE_H
+#define JAS_FRAME_QUEUE_H
+
+#include "ZiDovuzoRidavaz.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+typedef struct JasFrameQueue JasFrameQueue;
+
+typedef struct JasFrameSlot {
+    uint8_t *data;
+    size_t capacity;
+    uint32_t length;          /* bytes of the frame in data */
+    GrabFrameInfo info;
+} JasFrameSlot;
+
+typedef struct JasFrameQueueStats {
+    uint64_t frames;          /* frames pushed */
+    uint64_t bytes;           /* bytes pushed */
+    uint32_t lost;            /* frames recycled before being popped, or dropped */
+} JasFrameQueueStats;
+
+/* NULL when the buffers cannot be allocated. */
+JasFrameQueue *jas_frame_queue_new(unsigned slots, size_t capacity);
+JasFrameQueue *jas_frame_queue_ref(JasFrameQueue *q);
+void jas_frame_queue_unref(JasFrameQueue *q);
+
+/* Producer side. acquire returns NULL once the queue is stopped. */
+JasFrameSlot *jas_frame_queue_acquire(JasFrameQueue *q);
+void jas_frame_queue_push(JasFrameQueue *q, JasFrameSlot *slot);
+/* Returns a slot unused (a failed generation); counts a lost frame. */
+void jas_frame_queue_discard(JasFrameQueue *q, JasFrameSlot *slot);
+
+/* Consumer side: waits up to timeout_ms for a frame and copies it into
+ * dst. JA_OK, JA_E_NODATA (time-out), JA_E_CALLORDER (stopped) or
+ * JA_E_BUFOVER (dst too small; the frame is dropped). */
+int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameInfo *info,
+                        unsigned timeout_ms);
+
+/* Wakes every waiter; pops fail with JA_E_CALLORDER from then on. */
+void jas_frame_queue_stop(JasFrameQueue *q);
+
+void jas_frame_queue_stats(JasFrameQueue *q, JasFrameQueueStats *out);
+
+#endif

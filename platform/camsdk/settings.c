@@ -1,0 +1,116 @@
+#include "internal/settings.h"
+
+#include <unistd.h>
+
+static GMutex settings_lock;
+static JasSettings *current;
+static gchar *override_path;
+static guint generation;
+
+static gchar *default_path(void)
+{
+    gchar *exe = g_file_read_link("/proc/self/exe", NULL);
+    if (exe == NULL)
+        return g_strdup("ZiDovuzoRidavaz.ini");
+    gchar *dir = g_path_get_dirname(exe);
+    gchar *path = g_build_filename(dir, "ZiDovuzoRidavaz.ini", NULL);
+    g_free(dir);
+    g_free(exe);
+    return path;
+}
+
+static JasSettings *load(const char *path, gboolean *parse_failed)
+{
+    JasSettings *s = g_new0(JasSettings, 1);
+    s->refcount = 1;
+    s->path = g_strdup(path);
+    s->file = g_key_file_new();
+    *parse_failed = FALSE;
+
+    GError *error = NULL;
+    if (!g_key_file_load_from_file(s->file, path, G_KEY_FILE_NONE, &error)) {
+        /* A missing file means the installed defaults; a broken one too,
+         * but the caller may want to know. */
+        if (!g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT))
+            *parse_failed = TRUE;
+        g_clear_error(&error);
+        g_key_file_free(s->file);
+        s->file = g_key_file_new();
+        return s;
+    }
+    s->simulated = g_key_file_get_boolean(s->file, "General", "SimulatedCameras", NULL);
+    gchar *ifaces = g_key_file_get_string(s->file, "General", "GigEInterfaces", NULL);
+    if (ifaces != NULL) {
+        g_strstrip(ifaces);
+        if (*ifaces != '\0') {
+            s->gige_interfaces = g_strsplit_set(ifaces, ",; ", -1);
+            /* drop empty parts */
+            guint n = 0;
+            for (guint i = 0; s->gige_interfaces[i] != NULL; i++) {
+                if (*s->gige_interfaces[i] != '\0')
+                    s->gige_interfaces[n++] = s->gige_interfaces[i];
+                else
+                    g_free(s->gige_interfaces[i]);
+            }
+            s->gige_interfaces[n] = NULL;
+        }
+        g_free(ifaces);
+    }
+    return s;
+}
+
+JasSettings *jas_settings_get(void)
+{
+    g_mutex_lock(&settings_lock);
+    if (current == NULL) {
+        gchar *path = override_path ? g_strdup(override_path) : default_path();
+        gboolean failed;
+        current = load(path, &failed);
+        g_free(path);
+    }
+    JasSettings *s = current;
+    g_atomic_int_inc(&s->refcount);
+    g_mutex_unlock(&settings_lock);
+    return s;
+}
+
+void jas_settings_unref(JasSettings *s)
+{
+    if (s == NULL || !g_atomic_int_dec_and_test(&s->refcount))
+        return;
+    g_strfreev(s->gige_interfaces);
+    g_key_file_free(s->file);
+    g_free(s->path);
+    g_free(s);
+}
+
+int jas_settings_set_path(const char *path)
+{
+    gchar *p = path ? g_strdup(path) : default_path();
+    gboolean failed;
+    JasSettings *s = load(p, &failed);
+    if (failed || (path != NULL && access(p, R_OK) != 0)) {
+        jas_settings_unref(s);
+        g_free(p);
+        return -1;
+    }
+    g_mutex_lock(&settings_lock);
+    g_free(override_path);
+    override_path = path ? p : NULL;
+    if (path == NULL)
+        g_free(p);
+    JasSettings *old = current;
+    current = s;
+    generation++;
+    g_mutex_unlock(&settings_lock);
+    jas_settings_unref(old);
+    return 0;
+}
+
+guint jas_settings_generation(void)
+{
+    g_mutex_lock(&settings_lock);
+    guint g = generation;
+    g_mutex_unlock(&settings_lock);
+    return g;
+}
