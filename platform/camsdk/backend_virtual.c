@@ -17,6 +17,7 @@
 #include "internal/result_map.h"
 #include "internal/settings.h"
 #include "internal/virtual_device.h"
+#include "package_check.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -758,10 +759,13 @@ static unsigned upgrade_reading(JasVirtualDevice *d, int *result)
 
 static int v_upgrade_start(JasHandle *h, const guint8 *data, size_t length)
 {
-    (void)data;
     JasVirtualDevice *d = VH(h)->dev;
     if (length == 0)
         return JA_E_PARAMETER;
+    /* Like the camera's loader: only an intact package that lists this
+     * board's device type is taken. */
+    if (!firm_check_package_buffer(data, length, (int)d->board_type))
+        return JA_E_UPG_FILE_MISMATCH;
     if (d->upgrading) {
         int result;
         if (upgrade_reading(d, &result) < 100 && result == JA_OK)

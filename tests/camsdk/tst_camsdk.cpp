@@ -1,5 +1,6 @@
 // Tests of the camera-control layer over its virtual backend.
 #include "ZiDovuzoRidavazTest.h"
+#include "fwpackage_fixture.h"
 
 #include <arv.h>
 
@@ -133,7 +134,15 @@ struct NodeMap {
     }
 };
 
-std::atomic<int> g_callbackMessage{0};
+// A single-device firmware package for the given board types.
+bool writePackage(const QString &path, std::vector<uint32_t> types)
+{
+    fwfixture::Header header;
+    header.devTypes = std::move(types);
+    const auto bytes = fwfixture::BuildContainer({{"app.bin", fwfixture::Payload(3000, 7)}}, header);
+    return fwfixture::WriteFile(path.toStdString(), bytes);
+}
+
 std::atomic<bool> g_callbackOnCallerThread{false};
 std::thread::id g_testThread;
 
@@ -531,10 +540,7 @@ void TestCamsdk::forceIpArguments()
 void TestCamsdk::upgradeProgressReachesHundred()
 {
     const QString package = m_dir.filePath("fw.dav");
-    QFile f(package);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    QVERIFY(writePackage(package, {0x1100, 0x1101}));
     jasdk_test_script_upgrade(JASDK_TEST_UPGRADE_NORMAL, 100, 0, 300);
 
     Handle cam("TSTMONO1");
@@ -568,6 +574,10 @@ void TestCamsdk::upgradeScripted_data()
     QTest::newRow("failure at 40") << "fw.dav" << int(JASDK_TEST_UPGRADE_FAIL) << JA_OK
                                    << JA_E_UPG_INNER_ERR << 40u;
     QTest::newRow("stall at 60") << "fw.dav" << int(JASDK_TEST_UPGRADE_STALL) << JA_OK << JA_OK << 60u;
+    QTest::newRow("package for another board") << "other.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
+                                               << JA_E_UPG_FILE_MISMATCH << JA_E_CALLORDER << 0u;
+    QTest::newRow("not a package") << "junk.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
+                                   << JA_E_UPG_FILE_MISMATCH << JA_E_CALLORDER << 0u;
     QTest::newRow("missing file") << "none.dav" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
                                   << JA_E_CALLORDER << 0u;
     QTest::newRow("empty file") << "empty.dav" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
@@ -581,10 +591,12 @@ void TestCamsdk::upgradeScripted()
     QFETCH(int, startResult);
     QFETCH(int, progressResult);
     QFETCH(uint, finalPercent);
-    QFile full(m_dir.filePath("fw.dav"));
-    QVERIFY(full.open(QIODevice::WriteOnly));
-    full.write(QByteArray(100, 'x'));
-    full.close();
+    QVERIFY(writePackage(m_dir.filePath("fw.dav"), {0x1101}));
+    QVERIFY(writePackage(m_dir.filePath("other.dav"), {0x2222}));
+    QFile junk(m_dir.filePath("junk.dav"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
     QFile empty(m_dir.filePath("empty.dav"));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
