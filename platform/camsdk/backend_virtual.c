@@ -13,6 +13,7 @@
  *   BcdUSB=0x300  ControlInEndpoint=0x81  VendorID=  ProductID=   (USB3)
  *   BoardType=<number>           board device type (firmware packages)
  */
+#include "internal/sync.h"
 #include "internal/backend.h"
 #include "internal/result_map.h"
 #include "internal/settings.h"
@@ -38,17 +39,17 @@ void jas_virtual_device_unref(JasVirtualDevice *d)
     g_array_free(d->write_log, TRUE);
     g_array_free(d->refusals, TRUE);
     g_rec_mutex_clear(&d->lock);
-    g_mutex_clear(&d->wake_lock);
-    g_cond_clear(&d->wake_cond);
+    jas_mutex_clear(&d->wake_lock);
+    jas_cond_clear(&d->wake_cond);
     g_free(d);
 }
 
 void jas_virtual_device_wake(JasVirtualDevice *d)
 {
-    g_mutex_lock(&d->wake_lock);
+    jas_mutex_lock(&d->wake_lock);
     d->wake_gen++;
-    g_cond_broadcast(&d->wake_cond);
-    g_mutex_unlock(&d->wake_lock);
+    jas_cond_broadcast(&d->wake_cond);
+    jas_mutex_unlock(&d->wake_lock);
 }
 
 gboolean jas_virtual_device_reachable(JasVirtualDevice *d)
@@ -164,8 +165,8 @@ static JasVirtualDevice *device_from_group(GKeyFile *kf, const char *group)
     JasVirtualDevice *d = g_new0(JasVirtualDevice, 1);
     d->refcount = 1;
     g_rec_mutex_init(&d->lock);
-    g_mutex_init(&d->wake_lock);
-    g_cond_init(&d->wake_cond);
+    jas_mutex_init(&d->wake_lock);
+    jas_cond_init(&d->wake_cond);
     d->write_log = g_array_new(FALSE, TRUE, sizeof(JasdkTestWrite));
     d->refusals = g_array_new(FALSE, TRUE, sizeof(JasRefusal));
     d->cam = simcam_new(model, &id);
@@ -206,7 +207,7 @@ static JasVirtualDevice *device_from_group(GKeyFile *kf, const char *group)
 
 /* ---- registry ---- */
 
-static GMutex registry_lock;
+static JasMutex registry_lock = JAS_MUTEX_INIT;
 static GPtrArray *registry;       /* JasVirtualDevice*, in settings order */
 static guint registry_generation = G_MAXUINT;
 static gint logging;
@@ -246,25 +247,25 @@ static void registry_load_locked(void)
 static GPtrArray *registry_snapshot(void)
 {
     GPtrArray *out = g_ptr_array_new_with_free_func((GDestroyNotify)jas_virtual_device_unref);
-    g_mutex_lock(&registry_lock);
+    jas_mutex_lock(&registry_lock);
     registry_load_locked();
     for (guint i = 0; i < registry->len; i++)
         g_ptr_array_add(out, jas_virtual_device_ref(g_ptr_array_index(registry, i)));
-    g_mutex_unlock(&registry_lock);
+    jas_mutex_unlock(&registry_lock);
     return out;
 }
 
 JasVirtualDevice *jas_virtual_find(const char *serial)
 {
     JasVirtualDevice *found = NULL;
-    g_mutex_lock(&registry_lock);
+    jas_mutex_lock(&registry_lock);
     registry_load_locked();
     for (guint i = 0; i < registry->len && found == NULL; i++) {
         JasVirtualDevice *d = g_ptr_array_index(registry, i);
         if (g_strcmp0(d->serial, serial) == 0)
             found = jas_virtual_device_ref(d);
     }
-    g_mutex_unlock(&registry_lock);
+    jas_mutex_unlock(&registry_lock);
     return found;
 }
 
@@ -279,10 +280,10 @@ int jas_virtual_add_from_text(const char *group_text)
         if (d != NULL) {
             JasVirtualDevice *same = jas_virtual_find(d->serial);
             if (same == NULL) {
-                g_mutex_lock(&registry_lock);
+                jas_mutex_lock(&registry_lock);
                 registry_load_locked();
                 g_ptr_array_add(registry, d);
-                g_mutex_unlock(&registry_lock);
+                jas_mutex_unlock(&registry_lock);
                 rc = JA_OK;
             } else {
                 jas_virtual_device_unref(same);
@@ -297,7 +298,7 @@ int jas_virtual_add_from_text(const char *group_text)
 int jas_virtual_remove(const char *serial)
 {
     JasVirtualDevice *d = NULL;
-    g_mutex_lock(&registry_lock);
+    jas_mutex_lock(&registry_lock);
     registry_load_locked();
     for (guint i = 0; i < registry->len; i++) {
         JasVirtualDevice *x = g_ptr_array_index(registry, i);
@@ -306,7 +307,7 @@ int jas_virtual_remove(const char *serial)
             break;
         }
     }
-    g_mutex_unlock(&registry_lock);
+    jas_mutex_unlock(&registry_lock);
     if (d == NULL)
         return JA_E_PARAMETER;
 
@@ -350,12 +351,12 @@ void jas_virtual_reset_hooks(void)
 
 void jas_virtual_script_upgrade(int behaviour, unsigned at_percent, int result, unsigned duration_ms)
 {
-    g_mutex_lock(&registry_lock);
+    jas_mutex_lock(&registry_lock);
     upgrade_behaviour = behaviour;
     upgrade_at = MIN(at_percent, 100u);
     upgrade_result = result;
     upgrade_duration_ms = duration_ms;
-    g_mutex_unlock(&registry_lock);
+    jas_mutex_unlock(&registry_lock);
 }
 
 /* ---- records ---- */
@@ -602,10 +603,10 @@ static gpointer producer_main(gpointer data)
     gint64 next_us = g_get_monotonic_time();
 
     for (;;) {
-        g_mutex_lock(&d->wake_lock);
+        jas_mutex_lock(&d->wake_lock);
         gboolean stop = vh->stop;
         guint64 seen = d->wake_gen;
-        g_mutex_unlock(&d->wake_lock);
+        jas_mutex_unlock(&d->wake_lock);
         if (stop)
             break;
 
@@ -618,16 +619,16 @@ static gpointer producer_main(gpointer data)
         gint64 now = g_get_monotonic_time();
         gboolean due = streaming && ((period_ns == 0 && pending > 0) || (period_ns > 0 && now >= next_us));
         if (!due) {
-            g_mutex_lock(&d->wake_lock);
+            jas_mutex_lock(&d->wake_lock);
             while (!vh->stop && d->wake_gen == seen) {
                 if (streaming && period_ns > 0) {
-                    if (!g_cond_wait_until(&d->wake_cond, &d->wake_lock, next_us))
+                    if (!jas_cond_wait_until(&d->wake_cond, &d->wake_lock, next_us))
                         break;
                 } else {
-                    g_cond_wait(&d->wake_cond, &d->wake_lock);
+                    jas_cond_wait(&d->wake_cond, &d->wake_lock);
                 }
             }
-            g_mutex_unlock(&d->wake_lock);
+            jas_mutex_unlock(&d->wake_lock);
             continue;
         }
         if (period_ns > 0) {
@@ -689,11 +690,11 @@ static void *v_stop(JasHandle *h)
         return NULL;
     vh->producer = NULL;
     simcam_stop(d->cam);
-    g_mutex_lock(&d->wake_lock);
+    jas_mutex_lock(&d->wake_lock);
     p->stop = TRUE;
     d->wake_gen++;
-    g_cond_broadcast(&d->wake_cond);
-    g_mutex_unlock(&d->wake_lock);
+    jas_cond_broadcast(&d->wake_cond);
+    jas_mutex_unlock(&d->wake_lock);
     return p;
 }
 
@@ -771,12 +772,12 @@ static int v_upgrade_start(JasHandle *h, const guint8 *data, size_t length)
         if (upgrade_reading(d, &result) < 100 && result == JA_OK)
             return JA_E_UPG_CONFLICT;
     }
-    g_mutex_lock(&registry_lock);
+    jas_mutex_lock(&registry_lock);
     d->upgrade_behaviour = upgrade_behaviour;
     d->upgrade_at = upgrade_at;
     d->upgrade_result = upgrade_result;
     d->upgrade_duration_ms = upgrade_duration_ms ? upgrade_duration_ms : 3000;
-    g_mutex_unlock(&registry_lock);
+    jas_mutex_unlock(&registry_lock);
     d->upgrading = TRUE;
     d->upgrade_start_us = g_get_monotonic_time();
     return JA_OK;

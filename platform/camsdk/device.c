@@ -1,5 +1,6 @@
 /* The public API: checks arguments, finds the handle, takes the device
  * mutex and calls the handle's backend. */
+#include "internal/sync.h"
 #include "ZiDovuzoRidavaz.h"
 #include "internal/backend.h"
 #include "internal/result_map.h"
@@ -27,7 +28,7 @@ static const JasBackend *const backends[] = {
 
 /* ---- handle registry ---- */
 
-static GMutex handles_lock;
+static JasMutex handles_lock = JAS_MUTEX_INIT;
 static GHashTable *live_handles;
 
 JasHandle *jas_handle_acquire(void *handle)
@@ -35,12 +36,12 @@ JasHandle *jas_handle_acquire(void *handle)
     if (handle == NULL)
         return NULL;
     JasHandle *h = NULL;
-    g_mutex_lock(&handles_lock);
+    jas_mutex_lock(&handles_lock);
     if (live_handles != NULL && g_hash_table_contains(live_handles, handle)) {
         h = handle;
         g_atomic_int_inc(&h->refcount);
     }
-    g_mutex_unlock(&handles_lock);
+    jas_mutex_unlock(&handles_lock);
     return h;
 }
 
@@ -51,7 +52,7 @@ void jas_handle_release(JasHandle *h)
     if (h->backend != NULL && h->bdata != NULL)
         h->backend->unbind(h);
     jas_frame_queue_unref(h->queue);
-    g_mutex_clear(&h->state_lock);
+    jas_mutex_clear(&h->state_lock);
     h->magic = 0;
     g_free(h);
 }
@@ -74,10 +75,10 @@ static gpointer exception_main(gpointer data)
 
 int jas_handle_raise_exception(JasHandle *h, unsigned message)
 {
-    g_mutex_lock(&h->state_lock);
+    jas_mutex_lock(&h->state_lock);
     JA_CC_ExceptionCallBack callback = h->callback;
     void *user = h->callback_user;
-    g_mutex_unlock(&h->state_lock);
+    jas_mutex_unlock(&h->state_lock);
     if (callback == NULL)
         return 0;
     ExceptionEvent *e = g_new0(ExceptionEvent, 1);
@@ -118,7 +119,7 @@ int JA_CC_EnumerateTls(void)
     return (int)mask;
 }
 
-static GMutex enum_lock;
+static JasMutex enum_lock = JAS_MUTEX_INIT;
 static JA_CC_DEVICE_INFO enum_records[JA_MAX_DEVICE_NUM];
 
 int JA_CC_EnumDevices(unsigned int nTLayerType, JA_CC_DEVICE_INFO_LIST *pstDevList)
@@ -126,7 +127,7 @@ int JA_CC_EnumDevices(unsigned int nTLayerType, JA_CC_DEVICE_INFO_LIST *pstDevLi
     SCRIPTED("JA_CC_EnumDevices");
     if (pstDevList == NULL || (nTLayerType & (JA_GIGE_DEVICE | JA_USB_DEVICE)) == 0)
         return JA_E_PARAMETER;
-    g_mutex_lock(&enum_lock);
+    jas_mutex_lock(&enum_lock);
     unsigned count = 0;
     int rc = JA_OK;
     for (size_t i = 0; i < N_BACKENDS && rc == JA_OK; i++) {
@@ -139,7 +140,7 @@ int JA_CC_EnumDevices(unsigned int nTLayerType, JA_CC_DEVICE_INFO_LIST *pstDevLi
         for (unsigned i = 0; i < count; i++)
             pstDevList->pDeviceInfo[i] = &enum_records[i];
     }
-    g_mutex_unlock(&enum_lock);
+    jas_mutex_unlock(&enum_lock);
     return rc;
 }
 
@@ -176,7 +177,7 @@ static int create_handle(void **handle, const JA_CC_DEVICE_INFO *record, gboolea
     h->quiet = quiet;
     h->node_num = JAS_DEFAULT_NODE_NUM;
     h->throw_abnormal = TRUE;
-    g_mutex_init(&h->state_lock);
+    jas_mutex_init(&h->state_lock);
 
     int rc = JAS_NOT_MINE;
     for (size_t i = 0; i < N_BACKENDS && rc == JAS_NOT_MINE; i++) {
@@ -191,11 +192,11 @@ static int create_handle(void **handle, const JA_CC_DEVICE_INFO *record, gboolea
         /* No backend knows the device: nothing answers at that address. */
         return rc == JAS_NOT_MINE ? JA_E_NETER : rc;
     }
-    g_mutex_lock(&handles_lock);
+    jas_mutex_lock(&handles_lock);
     if (live_handles == NULL)
         live_handles = g_hash_table_new(g_direct_hash, g_direct_equal);
     g_hash_table_add(live_handles, h);
-    g_mutex_unlock(&handles_lock);
+    jas_mutex_unlock(&handles_lock);
     *handle = h;
     return JA_OK;
 }
@@ -219,9 +220,9 @@ static void stop_grabbing_locked(JasHandle *h)
     if (!h->grabbing)
         return;
     h->grabbing = FALSE;
-    g_mutex_lock(&h->state_lock);
+    jas_mutex_lock(&h->state_lock);
     JasFrameQueue *q = h->queue ? jas_frame_queue_ref(h->queue) : NULL;
-    g_mutex_unlock(&h->state_lock);
+    jas_mutex_unlock(&h->state_lock);
     if (q != NULL) {
         jas_frame_queue_stop(q);
         jas_frame_queue_unref(q);
@@ -247,14 +248,14 @@ int JA_CC_DestroyHandle(void *handle)
     JasHandle *h = jas_handle_acquire(handle);
     if (h == NULL)
         return JA_E_HANDLE;
-    g_mutex_lock(&handles_lock);
+    jas_mutex_lock(&handles_lock);
     gboolean removed = g_hash_table_remove(live_handles, h);
-    g_mutex_unlock(&handles_lock);
+    jas_mutex_unlock(&handles_lock);
     if (removed) {
         WITH_DEVICE(h, close_locked(h));
-        g_mutex_lock(&h->state_lock);
+        jas_mutex_lock(&h->state_lock);
         h->callback = NULL;
-        g_mutex_unlock(&h->state_lock);
+        jas_mutex_unlock(&h->state_lock);
         jas_handle_release(h); /* the registry's reference */
     }
     jas_handle_release(h);
@@ -336,10 +337,10 @@ int JA_CC_RegisterExceptionCallBack(void *handle, JA_CC_ExceptionCallBack cbExce
     JasHandle *h = jas_handle_acquire(handle);
     if (h == NULL)
         return JA_E_HANDLE;
-    g_mutex_lock(&h->state_lock);
+    jas_mutex_lock(&h->state_lock);
     h->callback = cbException;
     h->callback_user = pUser;
-    g_mutex_unlock(&h->state_lock);
+    jas_mutex_unlock(&h->state_lock);
     jas_handle_release(h);
     return JA_OK;
 }
@@ -431,10 +432,10 @@ int JA_CC_StartGrabbing(void *handle)
             rc = h->backend->start(h, q);
             if (rc == JA_OK) {
                 h->grabbing = TRUE;
-                g_mutex_lock(&h->state_lock);
+                jas_mutex_lock(&h->state_lock);
                 JasFrameQueue *old = h->queue;
                 h->queue = jas_frame_queue_ref(q);
-                g_mutex_unlock(&h->state_lock);
+                jas_mutex_unlock(&h->state_lock);
                 jas_frame_queue_unref(old);
             }
             jas_frame_queue_unref(q);
@@ -470,9 +471,9 @@ int JA_CC_GetOneFrameTimeout(void *handle, unsigned char *pData, unsigned int nD
     if (h == NULL)
         return JA_E_HANDLE;
     /* The frame path: no device mutex, only the queue's own lock. */
-    g_mutex_lock(&h->state_lock);
+    jas_mutex_lock(&h->state_lock);
     JasFrameQueue *q = h->queue ? jas_frame_queue_ref(h->queue) : NULL;
-    g_mutex_unlock(&h->state_lock);
+    jas_mutex_unlock(&h->state_lock);
     int rc = JA_E_CALLORDER;
     if (q != NULL) {
         rc = jas_frame_queue_pop(q, pData, nDataSize, pFrameInfo, nMsec);
@@ -512,7 +513,7 @@ int JA_CC_GetAllMatchInfo(void *handle, JA_ALL_MATCH_INFO *pstInfo)
     if (rc == JA_OK) {
         JA_MATCH_INFO_NET_DETECT stats;
         memset(&stats, 0, sizeof stats);
-        g_mutex_lock(&h->state_lock);
+        jas_mutex_lock(&h->state_lock);
         if (h->queue != NULL) {
             JasFrameQueueStats qs;
             jas_frame_queue_stats(h->queue, &qs);
@@ -520,7 +521,7 @@ int JA_CC_GetAllMatchInfo(void *handle, JA_ALL_MATCH_INFO *pstInfo)
             stats.nLostFrameCount = qs.lost;
             stats.nNetRecvFrameCount = (unsigned int)qs.frames;
         }
-        g_mutex_unlock(&h->state_lock);
+        jas_mutex_unlock(&h->state_lock);
         memcpy(pstInfo->pInfo, &stats, sizeof stats);
     }
     jas_handle_release(h);

@@ -1,3 +1,4 @@
+#include "internal/sync.h"
 #include "internal/frame_queue.h"
 
 #include <glib.h>
@@ -5,8 +6,8 @@
 
 struct JasFrameQueue {
     gint refcount;
-    GMutex lock;
-    GCond ready_cond;
+    JasMutex lock;
+    JasCond ready_cond;
     JasFrameSlot *slots;
     unsigned n_slots;
     GQueue free_slots;        /* JasFrameSlot*, owned by nobody */
@@ -23,8 +24,8 @@ JasFrameQueue *jas_frame_queue_new(unsigned slots, size_t capacity)
     if (q == NULL)
         return NULL;
     q->refcount = 1;
-    g_mutex_init(&q->lock);
-    g_cond_init(&q->ready_cond);
+    jas_mutex_init(&q->lock);
+    jas_cond_init(&q->ready_cond);
     g_queue_init(&q->free_slots);
     g_queue_init(&q->ready);
     q->slots = g_try_new0(JasFrameSlot, slots);
@@ -62,15 +63,15 @@ void jas_frame_queue_unref(JasFrameQueue *q)
     }
     g_queue_clear(&q->free_slots);
     g_queue_clear(&q->ready);
-    g_cond_clear(&q->ready_cond);
-    g_mutex_clear(&q->lock);
+    jas_cond_clear(&q->ready_cond);
+    jas_mutex_clear(&q->lock);
     g_free(q);
 }
 
 JasFrameSlot *jas_frame_queue_acquire(JasFrameQueue *q)
 {
     JasFrameSlot *slot = NULL;
-    g_mutex_lock(&q->lock);
+    jas_mutex_lock(&q->lock);
     if (!q->stopped) {
         slot = g_queue_pop_head(&q->free_slots);
         if (slot == NULL) {
@@ -81,26 +82,26 @@ JasFrameSlot *jas_frame_queue_acquire(JasFrameQueue *q)
                 q->stats.lost++;
         }
     }
-    g_mutex_unlock(&q->lock);
+    jas_mutex_unlock(&q->lock);
     return slot;
 }
 
 void jas_frame_queue_push(JasFrameQueue *q, JasFrameSlot *slot)
 {
-    g_mutex_lock(&q->lock);
+    jas_mutex_lock(&q->lock);
     q->stats.frames++;
     q->stats.bytes += slot->length;
     g_queue_push_tail(&q->ready, slot);
-    g_cond_signal(&q->ready_cond);
-    g_mutex_unlock(&q->lock);
+    jas_cond_signal(&q->ready_cond);
+    jas_mutex_unlock(&q->lock);
 }
 
 void jas_frame_queue_discard(JasFrameQueue *q, JasFrameSlot *slot)
 {
-    g_mutex_lock(&q->lock);
+    jas_mutex_lock(&q->lock);
     q->stats.lost++;
     g_queue_push_tail(&q->free_slots, slot);
-    g_mutex_unlock(&q->lock);
+    jas_mutex_unlock(&q->lock);
 }
 
 int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameInfo *info,
@@ -109,26 +110,26 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
     gint64 deadline = g_get_monotonic_time() + (gint64)timeout_ms * G_TIME_SPAN_MILLISECOND;
     JasFrameSlot *slot = NULL;
 
-    g_mutex_lock(&q->lock);
+    jas_mutex_lock(&q->lock);
     for (;;) {
         if (q->stopped) {
-            g_mutex_unlock(&q->lock);
+            jas_mutex_unlock(&q->lock);
             return JA_E_CALLORDER;
         }
         slot = g_queue_pop_head(&q->ready);
         if (slot != NULL)
             break;
-        if (!g_cond_wait_until(&q->ready_cond, &q->lock, deadline)) {
+        if (!jas_cond_wait_until(&q->ready_cond, &q->lock, deadline)) {
             slot = g_queue_pop_head(&q->ready);
             if (slot != NULL && !q->stopped)
                 break;
             if (slot != NULL)
                 g_queue_push_head(&q->ready, slot);
-            g_mutex_unlock(&q->lock);
+            jas_mutex_unlock(&q->lock);
             return q->stopped ? JA_E_CALLORDER : JA_E_NODATA;
         }
     }
-    g_mutex_unlock(&q->lock);
+    jas_mutex_unlock(&q->lock);
 
     /* The slot is ours until it goes back to the free list: copy unlocked. */
     int rc = JA_OK;
@@ -139,25 +140,25 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
         *info = slot->info;
     }
 
-    g_mutex_lock(&q->lock);
+    jas_mutex_lock(&q->lock);
     if (rc != JA_OK)
         q->stats.lost++;
     g_queue_push_tail(&q->free_slots, slot);
-    g_mutex_unlock(&q->lock);
+    jas_mutex_unlock(&q->lock);
     return rc;
 }
 
 void jas_frame_queue_stop(JasFrameQueue *q)
 {
-    g_mutex_lock(&q->lock);
+    jas_mutex_lock(&q->lock);
     q->stopped = TRUE;
-    g_cond_broadcast(&q->ready_cond);
-    g_mutex_unlock(&q->lock);
+    jas_cond_broadcast(&q->ready_cond);
+    jas_mutex_unlock(&q->lock);
 }
 
 void jas_frame_queue_stats(JasFrameQueue *q, JasFrameQueueStats *out)
 {
-    g_mutex_lock(&q->lock);
+    jas_mutex_lock(&q->lock);
     *out = q->stats;
-    g_mutex_unlock(&q->lock);
+    jas_mutex_unlock(&q->lock);
 }

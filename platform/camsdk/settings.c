@@ -1,8 +1,9 @@
+#include "internal/sync.h"
 #include "internal/settings.h"
 
 #include <unistd.h>
 
-static GMutex settings_lock;
+static JasMutex settings_lock = JAS_MUTEX_INIT;
 static JasSettings *current;
 static gchar *override_path;
 static guint generation;
@@ -61,7 +62,7 @@ static JasSettings *load(const char *path, gboolean *parse_failed)
 
 JasSettings *jas_settings_get(void)
 {
-    g_mutex_lock(&settings_lock);
+    jas_mutex_lock(&settings_lock);
     if (current == NULL) {
         gchar *path = override_path ? g_strdup(override_path) : default_path();
         gboolean failed;
@@ -70,7 +71,7 @@ JasSettings *jas_settings_get(void)
     }
     JasSettings *s = current;
     g_atomic_int_inc(&s->refcount);
-    g_mutex_unlock(&settings_lock);
+    jas_mutex_unlock(&settings_lock);
     return s;
 }
 
@@ -94,7 +95,7 @@ int jas_settings_set_path(const char *path)
         g_free(p);
         return -1;
     }
-    g_mutex_lock(&settings_lock);
+    jas_mutex_lock(&settings_lock);
     g_free(override_path);
     override_path = path ? p : NULL;
     if (path == NULL)
@@ -102,15 +103,15 @@ int jas_settings_set_path(const char *path)
     JasSettings *old = current;
     current = s;
     generation++;
-    g_mutex_unlock(&settings_lock);
+    jas_mutex_unlock(&settings_lock);
     jas_settings_unref(old);
     return 0;
 }
 
 guint jas_settings_generation(void)
 {
-    g_mutex_lock(&settings_lock);
+    jas_mutex_lock(&settings_lock);
     guint g = generation;
-    g_mutex_unlock(&settings_lock);
+    jas_mutex_unlock(&settings_lock);
     return g;
 }

@@ -1,4 +1,5 @@
 /* The test API (ZiDovuzoRidavazTest.h). */
+#include "internal/sync.h"
 #include "ZiDovuzoRidavazTest.h"
 #include "internal/settings.h"
 #include "internal/test_hooks.h"
@@ -17,8 +18,20 @@ typedef struct {
     guint64 release_gen;
 } CallState;
 
-static GMutex hooks_lock;
-static GCond hooks_cond;
+static JasMutex hooks_lock = JAS_MUTEX_INIT;
+static JasCond hooks_cond;
+static pthread_once_t hooks_once = PTHREAD_ONCE_INIT;
+
+static void hooks_init(void)
+{
+    jas_cond_init(&hooks_cond);
+}
+
+static void hooks_lock_take(void)
+{
+    pthread_once(&hooks_once, hooks_init);
+    jas_mutex_lock(&hooks_lock);
+}
 static GHashTable *calls;         /* name -> CallState */
 
 static void activate(void)
@@ -41,16 +54,16 @@ static CallState *call_state_locked(const char *call)
 
 int jas_test_enter_slow(const char *call)
 {
-    g_mutex_lock(&hooks_lock);
+    hooks_lock_take();
     CallState *s = call_state_locked(call);
     s->calls++;
     if (s->hold) {
         s->hold = FALSE;
         s->held++;
         guint64 gen = s->release_gen;
-        g_cond_broadcast(&hooks_cond);
+        jas_cond_broadcast(&hooks_cond);
         while (s->release_gen == gen)
-            g_cond_wait(&hooks_cond, &hooks_lock);
+            jas_cond_wait(&hooks_cond, &hooks_lock);
         s->held--;
     }
     int rc = 0;
@@ -58,14 +71,14 @@ int jas_test_enter_slow(const char *call)
         s->remaining--;
         rc = s->result;
     }
-    g_mutex_unlock(&hooks_lock);
+    jas_mutex_unlock(&hooks_lock);
     return rc;
 }
 
 void jasdk_test_reset(void)
 {
     activate();
-    g_mutex_lock(&hooks_lock);
+    hooks_lock_take();
     if (calls != NULL) {
         GHashTableIter it;
         gpointer value;
@@ -79,8 +92,8 @@ void jasdk_test_reset(void)
             s->release_gen++;
         }
     }
-    g_cond_broadcast(&hooks_cond);
-    g_mutex_unlock(&hooks_lock);
+    jas_cond_broadcast(&hooks_cond);
+    jas_mutex_unlock(&hooks_lock);
     jas_virtual_script_upgrade(JASDK_TEST_UPGRADE_NORMAL, 100, 0, 0);
     jas_virtual_reset_hooks();
 }
@@ -96,11 +109,11 @@ int jasdk_test_script_result(const char *call, int result, unsigned count)
     if (call == NULL)
         return JA_E_PARAMETER;
     activate();
-    g_mutex_lock(&hooks_lock);
+    hooks_lock_take();
     CallState *s = call_state_locked(call);
     s->result = result;
     s->remaining = result != 0 ? count : 0;
-    g_mutex_unlock(&hooks_lock);
+    jas_mutex_unlock(&hooks_lock);
     return JA_OK;
 }
 
@@ -109,9 +122,9 @@ unsigned jasdk_test_call_count(const char *call)
     if (call == NULL)
         return 0;
     activate();
-    g_mutex_lock(&hooks_lock);
+    hooks_lock_take();
     unsigned n = call_state_locked(call)->calls;
-    g_mutex_unlock(&hooks_lock);
+    jas_mutex_unlock(&hooks_lock);
     return n;
 }
 
@@ -120,9 +133,9 @@ int jasdk_test_hold_call(const char *call)
     if (call == NULL)
         return JA_E_PARAMETER;
     activate();
-    g_mutex_lock(&hooks_lock);
+    hooks_lock_take();
     call_state_locked(call)->hold = TRUE;
-    g_mutex_unlock(&hooks_lock);
+    jas_mutex_unlock(&hooks_lock);
     return JA_OK;
 }
 
@@ -131,12 +144,12 @@ int jasdk_test_wait_call_held(const char *call, unsigned timeout_ms)
     if (call == NULL)
         return 0;
     gint64 deadline = g_get_monotonic_time() + (gint64)timeout_ms * G_TIME_SPAN_MILLISECOND;
-    g_mutex_lock(&hooks_lock);
+    hooks_lock_take();
     CallState *s = call_state_locked(call);
-    while (s->held == 0 && g_cond_wait_until(&hooks_cond, &hooks_lock, deadline)) {
+    while (s->held == 0 && jas_cond_wait_until(&hooks_cond, &hooks_lock, deadline)) {
     }
     int held = s->held > 0;
-    g_mutex_unlock(&hooks_lock);
+    jas_mutex_unlock(&hooks_lock);
     return held;
 }
 
@@ -144,12 +157,12 @@ void jasdk_test_release_call(const char *call)
 {
     if (call == NULL)
         return;
-    g_mutex_lock(&hooks_lock);
+    hooks_lock_take();
     CallState *s = call_state_locked(call);
     s->hold = FALSE;
     s->release_gen++;
-    g_cond_broadcast(&hooks_cond);
-    g_mutex_unlock(&hooks_lock);
+    jas_cond_broadcast(&hooks_cond);
+    jas_mutex_unlock(&hooks_lock);
 }
 
 int jasdk_test_refuse_write(const char *serial, const char *node, int result)

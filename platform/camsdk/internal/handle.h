@@ -2,6 +2,7 @@
 #ifndef JAS_HANDLE_H
 #define JAS_HANDLE_H
 
+#include "internal/sync.h"
 #include "ZiDovuzoRidavaz.h"
 #include "internal/frame_queue.h"
 
@@ -25,7 +26,7 @@ typedef struct JasHandle {
     gboolean throw_abnormal;
 
     /* Under state_lock, a leaf lock never held while calling out. */
-    GMutex state_lock;
+    JasMutex state_lock;
     JasFrameQueue *queue;         /* of the current or last grab */
     JA_CC_ExceptionCallBack callback;
     void *callback_user;

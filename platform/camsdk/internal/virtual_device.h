@@ -8,6 +8,7 @@
 #ifndef JAS_VIRTUAL_DEVICE_H
 #define JAS_VIRTUAL_DEVICE_H
 
+#include "internal/sync.h"
 #include "ZiDovuzoRidavazTest.h"
 #include "internal/handle.h"
 #include "simcam.h"
@@ -49,8 +50,8 @@ typedef struct JasVirtualDevice {
     GArray *write_log;            /* JasdkTestWrite */
     GArray *refusals;             /* JasRefusal */
 
-    GMutex wake_lock;
-    GCond wake_cond;
+    JasMutex wake_lock;
+    JasCond wake_cond;
     guint64 wake_gen;
 } JasVirtualDevice;
 
