@@ -254,7 +254,11 @@ static gboolean port_write_register(ArvDevice *device, guint64 address, guint32 
 
 static const char *port_get_genicam_xml(ArvDevice *device, size_t *size)
 {
-    return simcam_xml(JAS_VIRTUAL_PORT(device)->dev->cam, size);
+    JasVirtualDevice *d = JAS_VIRTUAL_PORT(device)->dev;
+    g_rec_mutex_lock(&d->lock);
+    const char *xml = simcam_xml(d->cam, size); /* lives as long as the camera */
+    g_rec_mutex_unlock(&d->lock);
+    return xml;
 }
 
 static ArvGc *port_get_genicam(ArvDevice *device)
