@@ -201,6 +201,22 @@ static JasVirtualDevice *device_from_group(GKeyFile *kf, const char *group)
     if (parse_number(kf, group, "BoardType", 0xFFFFFFFFu, &v))
         d->board_type = (guint32)v;
     d->upgrade_duration_ms = 3000;
+
+    /* An explicitly empty user name: the model's default would otherwise
+     * stay. Clear the DeviceUserID register the description names. */
+    gchar *user = g_key_file_get_string(kf, group, "UserName", NULL);
+    if (user != NULL && *g_strstrip(user) == '\0') {
+        JasVirtualPort *port = jas_virtual_port_new(d);
+        guint64 address, length;
+        g_rec_mutex_lock(&d->lock);
+        if (jas_virtual_port_node_range(port, "DeviceUserID", &address, &length) && length <= 64) {
+            guint8 zeros[64] = {0};
+            simcam_write(d->cam, address, zeros, (guint32)length);
+        }
+        g_rec_mutex_unlock(&d->lock);
+        g_object_unref(port);
+    }
+    g_free(user);
     g_free(model);
     return d;
 }

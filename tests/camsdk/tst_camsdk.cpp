@@ -31,7 +31,7 @@ const char kSettings[] =
     "UserName=ABCDEFGHIJKLMNOP\nHostInterface=192.168.1.5\n"
     "[SimCameraC]\n"
     "Model=mono\nTransport=GigE\nMAC=00:1A:2B:3C:4D:60\nIP=10.0.0.40\nMask=255.0.0.0\n"
-    "Gateway=10.0.0.1\nIPConfig=5\nSerial=TSTFAR1\nHostInterface=192.168.1.5\n"
+    "Gateway=10.0.0.1\nIPConfig=5\nSerial=TSTFAR1\nUserName=\nHostInterface=192.168.1.5\n"
     "[SimCameraD]\n"
     "Model=mono\nTransport=GigE\nMAC=00:1A:2B:3C:4D:61\nIP=192.168.1.23\nMask=255.255.255.0\n"
     "Gateway=192.168.1.1\nSerial=TSTBUSY1\nHostInterface=192.168.1.5\nInUse=true\n"
@@ -269,8 +269,7 @@ void TestCamsdk::recordFields()
         QVERIFY(!textAt(r, 52, 32).isEmpty()); // manufacturer
         if (!model.isEmpty())
             QCOMPARE(textAt(r, 84, 32), model);
-        if (!user.isEmpty())
-            QCOMPARE(textAt(r, 212, 16), user);
+        QCOMPARE(textAt(r, 212, 16), user); // empty when declared empty
         QVERIFY(u32At(r, 4) <= 0xFFFF);
         QVERIFY(u32At(r, 4) != 0 || u32At(r, 8) != 0);
     } else {
