@@ -936,6 +936,8 @@ void TestFramekit::jpegWorstCaseFitsEncoderBuffer()
 void TestFramekit::saveErrors_data()
 {
     QTest::addColumn<uint32_t>("code");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
     QTest::addColumn<uint32_t>("type");
     QTest::addColumn<uint32_t>("quality");
     QTest::addColumn<int>("srcDelta");
@@ -943,33 +945,38 @@ void TestFramekit::saveErrors_data()
     QTest::addColumn<int>("result");
 
     const int bmp24 = 54 + 24 * 16;   // 8 x 16 RGB: rows of 24 bytes
-    QTest::newRow("BMP buffer one byte short") << 27u << 0u << 0u << 0 << bmp24 - 1 << JA_MP_E_BUFOVER;
-    QTest::newRow("BMP buffer exact") << 27u << 0u << 0u << 0 << bmp24 << JA_MP_OK;
-    QTest::newRow("JPEG buffer too small") << 27u << 1u << 90u << 0 << 100 << JA_MP_E_BUFOVER;
-    QTest::newRow("JPEG quality 0") << 27u << 1u << 0u << 0 << 4096 << JA_MP_E_PARAMETER;
-    QTest::newRow("JPEG quality 101") << 27u << 1u << 101u << 0 << 4096 << JA_MP_E_PARAMETER;
-    QTest::newRow("image type 2") << 27u << 2u << 90u << 0 << 4096 << JA_MP_E_SUPPORT;
-    QTest::newRow("source one byte short") << 22u << 0u << 0u << -1 << 4096 << JA_MP_E_PARAMETER;
-    QTest::newRow("unknown source code") << 40u << 0u << 0u << 0 << 4096 << JA_MP_E_SUPPORT;
+    QTest::newRow("BMP buffer one byte short") << 27u << 8 << 16 << 0u << 0u << 0 << bmp24 - 1 << JA_MP_E_BUFOVER;
+    QTest::newRow("BMP buffer exact") << 27u << 8 << 16 << 0u << 0u << 0 << bmp24 << JA_MP_OK;
+    // Rows of 6 bytes padded to 8: the camera's width x height x 3 + 1024
+    // holds the file up to 485 rows and no further.
+    QTest::newRow("padded BMP, 485 rows in the camera's buffer") << 27u << 2 << 485 << 0u << 0u << 0 << 2 * 485 * 3 + 1024 << JA_MP_OK;
+    QTest::newRow("padded BMP, 486 rows in the camera's buffer") << 27u << 2 << 486 << 0u << 0u << 0 << 2 * 486 * 3 + 1024 << JA_MP_E_BUFOVER;
+    QTest::newRow("JPEG buffer too small") << 27u << 8 << 16 << 1u << 90u << 0 << 100 << JA_MP_E_BUFOVER;
+    QTest::newRow("JPEG quality 0") << 27u << 8 << 16 << 1u << 0u << 0 << 4096 << JA_MP_E_PARAMETER;
+    QTest::newRow("JPEG quality 101") << 27u << 8 << 16 << 1u << 101u << 0 << 4096 << JA_MP_E_PARAMETER;
+    QTest::newRow("image type 2") << 27u << 8 << 16 << 2u << 90u << 0 << 4096 << JA_MP_E_SUPPORT;
+    QTest::newRow("source one byte short") << 22u << 8 << 16 << 0u << 0u << -1 << 4096 << JA_MP_E_PARAMETER;
+    QTest::newRow("unknown source code") << 40u << 8 << 16 << 0u << 0u << 0 << 4096 << JA_MP_E_SUPPORT;
 }
 
 void TestFramekit::saveErrors()
 {
     QFETCH(uint32_t, code);
+    QFETCH(int, width);
+    QFETCH(int, height);
     QFETCH(uint32_t, type);
     QFETCH(uint32_t, quality);
     QFETCH(int, srcDelta);
     QFETCH(int, cap);
     QFETCH(int, result);
 
-    const int w = 8, h = 16;
-    const uint32_t srcLen = uint32_t(int(frameBytes(code < 32 ? code : 27, w * h)) + srcDelta);
+    const uint32_t srcLen = uint32_t(int(frameBytes(code < 32 ? code : 27, width * height)) + srcDelta);
     const auto src = randomBytes(srcLen, 4);
     std::vector<uint8_t> out(size_t(cap) + 64, kGuard);
     uint32_t len = 0;
     Handle hd;
-    QCOMPARE(saveImage(hd.h, code, src.data(), srcLen, w, h, type, quality, out.data(), uint32_t(cap),
-                       &len),
+    QCOMPARE(saveImage(hd.h, code, src.data(), srcLen, width, height, type, quality, out.data(),
+                       uint32_t(cap), &len),
              result);
     if (result == JA_MP_OK) {
         QVERIFY(guardIntact(out, len));

@@ -217,9 +217,13 @@ FRAMEKIT_API int JA_MP_Decode(void *handle, JA_MP_DECODE_PARAM *pParam);
  * give an 8-bit grey file, all others a 24-bit colour file. BMP: rows
  * bottom-up, padded to 4 bytes, grey palette for mono. JPEG: baseline,
  * 4:2:0 for colour, at nJpgQuality (1..100). The caller's buffer must hold
- * the whole file: width x height x 3 + 1024 bytes holds every JPEG and
- * BMP of ordinary sizes, and a result that does not fit is
- * JA_MP_E_BUFOVER. Results as JA_MP_ConvertPixelType, plus
+ * the whole file, else the result is JA_MP_E_BUFOVER and nothing is
+ * written. A 24-bit BMP takes 54 + height x (3 x width rounded up to a
+ * multiple of 4) bytes, an 8-bit one 1078 + height x (width rounded up to
+ * a multiple of 4); width x height x 3 + 1024 therefore falls short for
+ * 24-bit files whose rows need padding (from a height of 324 on), and
+ * for very small 8-bit ones. JPEG streams of camera frames stay well below
+ * width x height x 3. Results as JA_MP_ConvertPixelType, plus
  * JA_MP_E_SUPPORT for an unknown image type and JA_MP_E_PARAMETER for a
  * quality outside 1..100. */
 FRAMEKIT_API int JA_MP_SaveImage(void *handle, JA_MP_SAVE_IMAGE_PARAM *pParam);
