@@ -182,6 +182,8 @@ void device_info(SimXmlWriter &w, const SimIdentity &id, bool with_control)
     w.enumeration("DeviceScanType", f, {{"Areascan", 0}, {"Linescan", 1}});
     f = RO(F(cat, "Device temperature in degrees Celsius.", "Expert"));
     f.unit = "C";
+    f.min = -40.0;
+    f.max = 125.0;
     f.fdef = 38.0;
     w.floating("DeviceTemperature", f);
     f = F(cat, "Resets the device; the network configuration takes effect.", "Guru");
@@ -356,6 +358,8 @@ bool sim_model_build(const std::string &name, SimModel &m)
     w.floating("AcquisitionFrameRate", f);
     f = RO(F(acq, "Frame rate the device achieves with the current settings.", "Expert"));
     f.unit = "Hz";
+    f.min = 0.0;
+    f.max = s.max_fps;
     w.floating("ResultingFrameRate", f);
     if (s.line_scan) {
         f = RO(F(acq, "Line rate the device achieves with the current settings.", "Expert"));

@@ -272,6 +272,7 @@ private slots:
     void writesAreVerified();
     void transportParametersLockWhileStreaming();
     void registerLayerRefusesReadOnlyAndUnmapped();
+    void selectorOutOfRangeStaysInMemory();
     void payloadFollowsGeometry();
     void frameBytesPerFormat_data();
     void frameBytesPerFormat();
@@ -763,6 +764,29 @@ void TestSimcam::registerLayerRefusesReadOnlyAndUnmapped()
     QCOMPARE(simcam_read(cam.get(), address, stored.data(), uint32_t(length)), 0);
     QCOMPARE(stored, QByteArray(xml, int(xml_length)));
     QCOMPARE(simcam_write(cam.get(), address, "x", 1), -2);
+}
+
+void TestSimcam::selectorOutOfRangeStaysInMemory()
+{
+    // A client writing the raw selector registers past their entries must
+    // not reach memory outside the selected block.
+    DevicePtr dev(sim_device_new("usb3"));
+    Nodes n(dev.get());
+    SimCamera *cam = sim_device_camera(dev.get());
+    QVERIFY(n.setInt("RegionSelectorReg", 99));
+    QVERIFY(n.setInt("LUTIndexReg", 0x7FFFFFFF));
+    QVERIFY(n.setInt("LUTSelectorReg", 0xFFFFFFFF));
+    QVERIFY(n.setInt("HDRSelectorReg", 1000));
+    QVERIFY(n.setInt("Width_Reg", 0xFFFFFFF0));
+    // Addressed far outside the memory: refused, not wrapped.
+    QVERIFY(!n.setInt("LUTValue", 7));
+    QCOMPARE(n.getInt("LUTValue"), -999999);
+    QCOMPARE(simcam_start(cam), 0);
+    SimFrameInfo info;
+    int r = -9;
+    grab(cam, &info, &r);
+    QCOMPARE(r, 0);
+    QVERIFY(info.width <= 1920 && info.height <= 1200);
 }
 
 void TestSimcam::payloadFollowsGeometry()
