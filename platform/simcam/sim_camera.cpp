@@ -281,6 +281,33 @@ struct SimCamera {
             load_user_set(uint32_t(get_int("UserSetDefaultReg")));
     }
 
+    /* How the settings shape the picture: gain and exposure scale it,
+     * brightness offsets it, then gamma and the luminance LUT map it.
+     * False when the picture is the plain pattern. */
+    bool tone_table(uint8_t table[256]) const
+    {
+        const double gain_db = get_float("GainReg", 0.0);
+        const double exposure = get_float("ExposureTimeReg", 10000.0);
+        const double factor = std::pow(10.0, gain_db / 20.0) * std::clamp(exposure / 10000.0, 0.01, 16.0);
+        const double offset = double(get_int("BrightnessReg", 32)) - 32.0;
+        const bool gamma_on = get_int("GammaEnableReg", 0) != 0;
+        const double gamma = std::clamp(get_float("GammaReg", 1.0), 0.1, 10.0);
+        const bool lut = get_int("LUTEnableReg", 0) != 0 && model.lut_index_max > 0;
+        if (std::fabs(factor - 1.0) < 1e-9 && offset == 0.0 && (!gamma_on || gamma == 1.0) && !lut)
+            return false;
+        for (int v = 0; v < 256; v++) {
+            double o = std::clamp(v * factor + offset, 0.0, 255.0);
+            if (gamma_on)
+                o = 255.0 * std::pow(o / 255.0, 1.0 / gamma);
+            if (lut) {
+                std::vector<uint32_t> idx = {0, uint32_t(std::lround(o * model.lut_index_max / 255.0))};
+                o = std::clamp(double(get_int("LUTValueReg", 0, &idx)) * 255.0 / 4095.0, 0.0, 255.0);
+            }
+            table[v] = uint8_t(std::lround(o));
+        }
+        return true;
+    }
+
     void apply_auto_functions()
     {
         const double period_s = 1.0 / resulting_frame_rate();
@@ -611,6 +638,8 @@ int simcam_generate_frame(SimCamera *cam, void *buffer, size_t capacity, SimFram
     const SimCamera::Geometry g = cam->geometry();
     uint8_t *out = static_cast<uint8_t *>(buffer);
     const uint32_t frame_no = uint32_t(cam->frame_id + 1);
+    uint8_t tone_storage[256];
+    const uint8_t *tone = cam->tone_table(tone_storage) ? tone_storage : nullptr;
     size_t length = 0;
 
     if (g.compressed) {
@@ -620,7 +649,7 @@ int simcam_generate_frame(SimCamera *cam, void *buffer, size_t capacity, SimFram
             return -1;
         cam->rgb.resize(size_t(g.width) * g.height * 3);
         for (uint32_t y = 0; y < g.height; y++)
-            sim_pattern_rgb_row(g.width, g.offset_x, y + g.offset_y, frame_no,
+            sim_pattern_rgb_row(g.width, g.offset_x, y + g.offset_y, frame_no, tone,
                                 cam->rgb.data() + size_t(y) * g.width * 3);
         unsigned long jsize = tjBufSize(int(g.width), int(g.height), TJSAMP_420);
         cam->jpeg_out.resize(jsize);
@@ -636,7 +665,7 @@ int simcam_generate_frame(SimCamera *cam, void *buffer, size_t capacity, SimFram
         uint64_t need = simcam_frame_bytes(g.format, g.width, g.height);
         if (need > capacity)
             return -1;
-        if (sim_pattern_fill(g.format, g.width, g.height, g.offset_x, g.offset_y, frame_no, out, capacity) != 0)
+        if (sim_pattern_fill(g.format, g.width, g.height, g.offset_x, g.offset_y, frame_no, tone, out, capacity) != 0)
             return -1;
         length = size_t(need);
     }

@@ -79,6 +79,18 @@ inline int cfa_channel(Cfa cfa, uint32_t x, uint32_t y)
 
 /* Samples of one row, N bits each. */
 void row_samples(const FormatInfo &fi, uint32_t width, uint32_t y, uint32_t ox, uint32_t oy, uint32_t f,
+                 uint16_t *out);
+
+void tone_row(const uint8_t *tone, int shift, uint32_t width, uint16_t *row)
+{
+    if (!tone)
+        return;
+    const uint16_t low = uint16_t((1u << shift) - 1);
+    for (uint32_t x = 0; x < width; x++)
+        row[x] = uint16_t((uint32_t(tone[row[x] >> shift]) << shift) | (row[x] & low));
+}
+
+void row_samples(const FormatInfo &fi, uint32_t width, uint32_t y, uint32_t ox, uint32_t oy, uint32_t f,
                  uint16_t *out)
 {
     const uint32_t sy = y + oy;
@@ -116,9 +128,19 @@ inline void yuv_of(uint8_t r, uint8_t g, uint8_t b, uint8_t &y, uint8_t &u, uint
 } // namespace
 
 extern "C" void sim_pattern_rgb_row(uint32_t width, uint32_t offset_x, uint32_t sensor_y, uint32_t frame_no,
-                                    uint8_t *out)
+                                    const uint8_t *tone, uint8_t *out)
 {
     const uint8_t g = green8(sensor_y, frame_no);
+    if (tone) {
+        const uint8_t tg = tone[g];
+        for (uint32_t x = 0; x < width; x++) {
+            const uint32_t sx = x + offset_x;
+            out[3 * x] = tone[red8(sx, frame_no)];
+            out[3 * x + 1] = tg;
+            out[3 * x + 2] = tone[blue8(sx, sensor_y, frame_no)];
+        }
+        return;
+    }
     for (uint32_t x = 0; x < width; x++) {
         const uint32_t sx = x + offset_x;
         out[3 * x] = red8(sx, frame_no);
@@ -145,7 +167,7 @@ extern "C" uint64_t simcam_frame_bytes(uint32_t pixel_format, uint32_t width, ui
 }
 
 extern "C" int sim_pattern_fill(uint32_t pixel_format, uint32_t width, uint32_t height, uint32_t ox,
-                                uint32_t oy, uint32_t f, void *buffer, size_t capacity)
+                                uint32_t oy, uint32_t f, const uint8_t *tone, void *buffer, size_t capacity)
 {
     const FormatInfo *fi = find_format(pixel_format);
     if (!fi || !buffer)
@@ -159,14 +181,19 @@ extern "C" int sim_pattern_fill(uint32_t pixel_format, uint32_t width, uint32_t 
         for (uint32_t y = 0; y < height; y++) {
             uint8_t *row = out + uint64_t(y) * width;
             const uint32_t c = y + oy + 2 * f + ox;
-            for (uint32_t x = 0; x < width; x++)
-                row[x] = uint8_t(x + c);
+            if (tone) {
+                for (uint32_t x = 0; x < width; x++)
+                    row[x] = tone[uint8_t(x + c)];
+            } else {
+                for (uint32_t x = 0; x < width; x++)
+                    row[x] = uint8_t(x + c);
+            }
         }
         return 0;
     }
     if (fi->layout == LAYOUT_RGB8) {
         for (uint32_t y = 0; y < height; y++)
-            sim_pattern_rgb_row(width, ox, y + oy, f, out + uint64_t(y) * width * 3);
+            sim_pattern_rgb_row(width, ox, y + oy, f, tone, out + uint64_t(y) * width * 3);
         return 0;
     }
     if (fi->layout == LAYOUT_YUV) {
@@ -175,7 +202,7 @@ extern "C" int sim_pattern_fill(uint32_t pixel_format, uint32_t width, uint32_t 
         bool have_first = false;
         uint8_t y0 = 0, u = 0, v = 0;
         for (uint32_t y = 0; y < height; y++) {
-            sim_pattern_rgb_row(width, ox, y + oy, f, rgb.data());
+            sim_pattern_rgb_row(width, ox, y + oy, f, tone, rgb.data());
             for (uint32_t x = 0; x < width; x++) {
                 uint8_t yy, uu, vv;
                 yuv_of(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2], yy, uu, vv);
@@ -209,6 +236,7 @@ extern "C" int sim_pattern_fill(uint32_t pixel_format, uint32_t width, uint32_t 
     if (fi->layout == LAYOUT_8) {
         for (uint32_t y = 0; y < height; y++) {
             row_samples(*fi, width, y, ox, oy, f, row.data());
+            tone_row(tone, fi->bits - 8, width, row.data());
             uint8_t *o = out + uint64_t(y) * width;
             for (uint32_t x = 0; x < width; x++)
                 o[x] = uint8_t(row[x]);
@@ -218,6 +246,7 @@ extern "C" int sim_pattern_fill(uint32_t pixel_format, uint32_t width, uint32_t 
     if (fi->layout == LAYOUT_16) {
         for (uint32_t y = 0; y < height; y++) {
             row_samples(*fi, width, y, ox, oy, f, row.data());
+            tone_row(tone, fi->bits - 8, width, row.data());
             uint8_t *o = out + uint64_t(y) * width * 2;
             for (uint32_t x = 0; x < width; x++) {
                 o[2 * x] = uint8_t(row[x]);
@@ -237,6 +266,7 @@ extern "C" int sim_pattern_fill(uint32_t pixel_format, uint32_t width, uint32_t 
     uint16_t p0 = 0;
     for (uint32_t y = 0; y < height; y++) {
         row_samples(*fi, width, y, ox, oy, f, row.data());
+        tone_row(tone, fi->bits - 8, width, row.data());
         uint32_t x = 0;
         if (pending && width > 0) {
             const uint16_t p1 = row[0];
@@ -269,5 +299,5 @@ extern "C" int sim_pattern_fill(uint32_t pixel_format, uint32_t width, uint32_t 
 extern "C" int simcam_fill_pattern(uint32_t pixel_format, uint32_t width, uint32_t height, uint32_t frame_no,
                                    void *buffer, size_t capacity)
 {
-    return sim_pattern_fill(pixel_format, width, height, 0, 0, frame_no, buffer, capacity);
+    return sim_pattern_fill(pixel_format, width, height, 0, 0, frame_no, nullptr, buffer, capacity);
 }

@@ -284,6 +284,8 @@ private slots:
     void embeddedInformation_data();
     void embeddedInformation();
     void embeddedItemsFollowSelector();
+    void settingsShapeThePicture_data();
+    void settingsShapeThePicture();
     void jpegFrames();
     void triggeredMode();
     void acquisitionCommands();
@@ -1022,11 +1024,53 @@ void TestSimcam::embeddedInformation()
         QCOMPARE(e.roi_width, 640u);
         QCOMPARE(e.roi_height, 480u);
     }
-    if ((mask & 0x1FF) == 0) {
-        // Nothing stamped: the frame is the plain pattern of frame 2 at the offsets.
-        std::vector<uint8_t> expect(frame.size());
-        QCOMPARE(frame.size(), size_t(640 * 480));
-        QCOMPARE(frame[0], uint8_t(264 + 130 + 4));
+}
+
+void TestSimcam::settingsShapeThePicture_data()
+{
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<qint64>("brightness");
+    QTest::addColumn<bool>("invertingLut");
+    QTest::addColumn<int>("expected"); // for a pattern value of 60
+
+    QTest::newRow("factory settings: the plain pattern") << 0.0 << qint64(32) << false << 60;
+    QTest::newRow("6 dB doubles") << 20.0 * std::log10(2.0) << qint64(32) << false << 120;
+    QTest::newRow("brightness offsets") << 0.0 << qint64(42) << false << 70;
+    QTest::newRow("24 dB saturates") << 24.0 << qint64(32) << false << 255;
+    QTest::newRow("LUT maps") << 0.0 << qint64(32) << true << 195;
+}
+
+void TestSimcam::settingsShapeThePicture()
+{
+    QFETCH(double, gain);
+    QFETCH(qint64, brightness);
+    QFETCH(bool, invertingLut);
+    QFETCH(int, expected);
+    DevicePtr dev(sim_device_new("mono"));
+    Nodes n(dev.get());
+    SimCamera *cam = sim_device_camera(dev.get());
+    QVERIFY(n.setInt("Width", 128));
+    QVERIFY(n.setInt("Height", 2));
+    QVERIFY(n.setFloat("Gain", gain));
+    QVERIFY(n.setInt("Brightness", brightness));
+    if (invertingLut) {
+        QVERIFY(n.setEnum("LUTSelector", 0));
+        for (int i = 0; i <= 1023; i++) {
+            QVERIFY(n.setInt("LUTIndex", i));
+            QVERIFY(n.setInt("LUTValue", 4095 - i * 4095 / 1023));
+        }
+        QVERIFY(n.setBool("LUTEnable", true));
+    }
+    QVERIFY(simcam_start(cam) == 0);
+    SimFrameInfo info;
+    std::vector<uint8_t> frame = grab(cam, &info);
+    QCOMPARE(frame.size(), size_t(256));
+    // Frame 1, row 0: the pattern value at x is x + 2.
+    QVERIFY(std::abs(int(frame[58]) - expected) <= 1);
+    if (expected == 60) {
+        std::vector<uint8_t> plain(frame.size());
+        QCOMPARE(simcam_fill_pattern(info.pixel_format, 128, 2, 1, plain.data(), plain.size()), 0);
+        QVERIFY(frame == plain);
     }
 }
 

@@ -14,6 +14,9 @@
  * Multi-byte samples are little-endian; packed formats follow the GigE
  * Vision layouts and run on over row ends.
  *
+ * A tone table (256 entries, or NULL for none) maps every 8-bit value before
+ * it is widened: the camera's gain, exposure, brightness and LUT.
+ *
  * Threads: no state; callable from any thread.
  */
 #ifndef SIM_PATTERN_H
@@ -29,11 +32,11 @@ extern "C" {
 /* Fills a frame of the pattern; 0 on success, -1 for an unknown format or a
  * buffer smaller than the frame. */
 int sim_pattern_fill(uint32_t pixel_format, uint32_t width, uint32_t height, uint32_t offset_x,
-                     uint32_t offset_y, uint32_t frame_no, void *buffer, size_t capacity);
+                     uint32_t offset_y, uint32_t frame_no, const uint8_t *tone, void *buffer, size_t capacity);
 
 /* One row of the colour pattern as RGB8 (3 * width bytes). */
 void sim_pattern_rgb_row(uint32_t width, uint32_t offset_x, uint32_t sensor_y, uint32_t frame_no,
-                         uint8_t *out);
+                         const uint8_t *tone, uint8_t *out);
 
 #ifdef __cplusplus
 }
