@@ -187,7 +187,7 @@ void QCamera::UnInitialize()
 
 void QCamera::AddRef()
 {
-    QMutexLocker lock(&m_refLock);
+    std::lock_guard<std::mutex> lock(m_refLock);
     ++m_nRefCount;
 }
 
@@ -195,7 +195,7 @@ void QCamera::ReleaseRef()
 {
     bool bLast = false;
     {
-        QMutexLocker lock(&m_refLock);
+        std::lock_guard<std::mutex> lock(m_refLock);
         --m_nRefCount;
         bLast = m_nRefCount <= 0;
     }
@@ -217,7 +217,7 @@ int QCamera::SetCameraName(char* pName)
     const size_t n = strnlen(pName, sizeof(m_szName));
     if (n >= sizeof(m_szName))
         return 0;
-    QMutexLocker lock(&m_devInfoLock);
+    std::lock_guard<std::mutex> lock(m_devInfoLock);
     memcpy(m_szName, pName, n + 1);
     return 1;
 }
@@ -226,7 +226,7 @@ char* QCamera::GetCameraName(char* pBuf, int nSize)
 {
     if (!pBuf)
         return nullptr;
-    QMutexLocker lock(&m_devInfoLock);
+    std::lock_guard<std::mutex> lock(m_devInfoLock);
     const size_t n = strnlen(m_szName, sizeof(m_szName));
     if (nSize < 0 || static_cast<size_t>(nSize) <= n)
         return nullptr;
@@ -236,7 +236,7 @@ char* QCamera::GetCameraName(char* pBuf, int nSize)
 
 unsigned int QCamera::GetCameraType()
 {
-    QMutexLocker lock(&m_devInfoLock);
+    std::lock_guard<std::mutex> lock(m_devInfoLock);
     return m_stDevInfo.nTLayerType;
 }
 
@@ -247,13 +247,13 @@ unsigned int QCamera::GetTLayerType()
 
 unsigned int QCamera::GetIP()
 {
-    QMutexLocker lock(&m_devInfoLock);
+    std::lock_guard<std::mutex> lock(m_devInfoLock);
     return m_stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp;
 }
 
 QString QCamera::GetCameraModelName()
 {
-    QMutexLocker lock(&m_devInfoLock);
+    std::lock_guard<std::mutex> lock(m_devInfoLock);
     if (m_stDevInfo.nTLayerType == JA_GIGE_DEVICE)
         return FieldText(m_stDevInfo.SpecialInfo.stGigEInfo.chModelName,
                          sizeof(m_stDevInfo.SpecialInfo.stGigEInfo.chModelName));
@@ -265,13 +265,13 @@ QString QCamera::GetCameraModelName()
 
 void QCamera::SetJACCDevInfo(const JA_CC_DEVICE_INFO& stDevInfo)
 {
-    QMutexLocker lock(&m_devInfoLock);
+    std::lock_guard<std::mutex> lock(m_devInfoLock);
     m_stDevInfo = stDevInfo;
 }
 
 void QCamera::GetJACCDevInfo(JA_CC_DEVICE_INFO& stDevInfo)
 {
-    QMutexLocker lock(&m_devInfoLock);
+    std::lock_guard<std::mutex> lock(m_devInfoLock);
     stDevInfo = m_stDevInfo;
 }
 
@@ -310,15 +310,13 @@ void QCamera::SetPlayWnd(void* pWnd)
 
 void QCamera::SetFrameSizeChangedCallBack(FrameSizeChangedCallBack pCallBack, void* pUser)
 {
-    QMutexLocker lock(&m_callbackLock);
+    std::lock_guard<std::mutex> lock(m_callbackLock);
     m_pFrameSizeCallBack = pCallBack;
     m_pFrameSizeUser = pUser;
 }
 
 int QCamera::GetMatchInfoNetDetect(JA_MATCH_INFO_NET_DETECT& stInfo)
 {
-    if (!m_pHandle)
-        return -4;
     JA_ALL_MATCH_INFO stRequest;
     memset(&stRequest, 0, sizeof(stRequest));
     stRequest.nType = JA_MATCH_TYPE_NET_DETECT;
@@ -450,7 +448,7 @@ int QCamera::OpenCamera()
         return -12;
     }
     {
-        QWriteLocker lock(&m_nodeMapLock);
+        std::unique_lock<std::shared_mutex> lock(m_nodeMapLock);
         m_pNodeMap = pNodeMap;
     }
 
@@ -472,7 +470,7 @@ int QCamera::OpenCamera()
     OnSetSDKBuffers();
 
     {
-        QMutexLocker lock(&m_renderLock);
+        std::lock_guard<std::mutex> lock(m_renderLock);
         m_bRenderReady = false;
     }
     StartThread(ThreadDisplayControl, DisplayControlThread);
@@ -484,7 +482,7 @@ void QCamera::ReleaseNodeMap()
 {
     GenApi::CNodeMapRef* pNodeMap = nullptr;
     {
-        QWriteLocker lock(&m_nodeMapLock);
+        std::unique_lock<std::shared_mutex> lock(m_nodeMapLock);
         pNodeMap = m_pNodeMap;
         m_pNodeMap = nullptr;
     }
@@ -493,7 +491,7 @@ void QCamera::ReleaseNodeMap()
 
 void QCamera::DestroyRenderHandle()
 {
-    QMutexLocker lock(&m_renderLock);
+    std::lock_guard<std::mutex> lock(m_renderLock);
     if (m_pRenderHandle && ms_pRender) {
         ms_pRender->DelSubPort(m_pRenderHandle, kSubPort);
         ms_pRender->DestroyHandle(m_pRenderHandle);
@@ -538,7 +536,7 @@ int QCamera::CloseCamera()
     m_nHeight.store(0);
     m_pPlayWnd.store(nullptr);
     {
-        QMutexLocker lock(&m_grabLock);
+        std::lock_guard<std::mutex> lock(m_grabLock);
         memset(&m_stEmbeddedInfo, 0, sizeof(m_stEmbeddedInfo));
     }
 
@@ -754,7 +752,7 @@ int QCamera::StartShot()
     const uint32_t nPayload = m_nPayloadSize.load();
     const uint32_t nDisplaySize = m_nDisplaySize.load();
     {
-        QMutexLocker lock(&m_grabLock);
+        std::lock_guard<std::mutex> lock(m_grabLock);
         delete[] m_pGrabBuf;
         delete[] m_pGrabBackBuf;
         m_pGrabBackBuf = nullptr;
@@ -766,7 +764,7 @@ int QCamera::StartShot()
         m_nGrabPayload = nPayload;
     }
     {
-        QMutexLocker lock(&m_displayLock);
+        std::lock_guard<std::mutex> lock(m_displayLock);
         delete[] m_pDisplayBuf;
         m_nDisplayBufSize = 0;
         m_pDisplayBuf = new (std::nothrow) unsigned char[nDisplaySize ? nDisplaySize : 1]();
@@ -853,7 +851,7 @@ int QCamera::GrabLoop()
     unsigned char* pBack = nullptr;
     uint32_t nPayload = 0;
     {
-        QMutexLocker lock(&m_grabLock);
+        std::lock_guard<std::mutex> lock(m_grabLock);
         pBack = m_pGrabBackBuf;
         nPayload = m_nGrabPayload;
     }
@@ -877,7 +875,7 @@ int QCamera::GrabLoop()
         }
 
         {
-            QMutexLocker lock(&m_grabLock);
+            std::lock_guard<std::mutex> lock(m_grabLock);
             memcpy(pBack + nPayload, &stInfo, sizeof(stInfo));
             unsigned char* pFront = m_pGrabBuf;
             m_pGrabBuf = pBack;
@@ -893,7 +891,7 @@ int QCamera::GrabLoop()
             m_bSizeChanged.store(true);
         }
         if (m_bImgSaving.load() || m_bRawRecording.load()) {
-            QMutexLocker lock(&m_grabLock);
+            std::lock_guard<std::mutex> lock(m_grabLock);
             m_pSaveQueue->AddOneFrameToList(m_pGrabBuf, nPayload + kFrameRecordSize);
         }
     }
@@ -913,7 +911,7 @@ int QCamera::DisplayLoop()
         if (!m_bDisplay.load()) {
             unsigned int nInterval = 30;
             {
-                QMutexLocker lock(&m_intervalLock);
+                std::lock_guard<std::mutex> lock(m_intervalLock);
                 nInterval = m_nDisplayInterval;
                 SleepEx(static_cast<int>(nInterval), ThreadDisplay);
             }
@@ -921,7 +919,7 @@ int QCamera::DisplayLoop()
         }
         bool bReady = false;
         {
-            QMutexLocker lock(&m_displayLock);
+            std::lock_guard<std::mutex> lock(m_displayLock);
             bReady = m_pDisplayBuf && m_nDisplayBufSize != 0;
         }
         if (!bReady || m_nWidth.load() == 0 || m_nHeight.load() == 0 || m_nPayloadSize.load() == 0) {
@@ -936,14 +934,14 @@ int QCamera::DisplayLoop()
         }
         InitRender(m_nPixelType.load());
         if (m_bSizeChanged.exchange(false)) {
-            QMutexLocker lock(&m_callbackLock);
+            std::lock_guard<std::mutex> lock(m_callbackLock);
             if (m_pFrameSizeCallBack && m_pFrameSizeUser)
                 m_pFrameSizeCallBack(static_cast<int>(m_nWidth.load()), static_cast<int>(m_nHeight.load()),
                                      m_pFrameSizeUser);
         }
         DisplaySRRender();
 
-        QMutexLocker lock(&m_intervalLock);
+        std::lock_guard<std::mutex> lock(m_intervalLock);
         SleepEx(static_cast<int>(m_nDisplayInterval), ThreadDisplay);
     }
     return 0;
@@ -958,7 +956,7 @@ int QCamera::DisplayControlLoop()
             continue;
         }
         {
-            QMutexLocker lock(&m_intervalLock);
+            std::lock_guard<std::mutex> lock(m_intervalLock);
             m_nDisplayInterval = m_rateControl.Step(m_nConfigRate.load(), m_recvRate.GetRate(),
                                                     m_displayRate.GetRate(), m_nTriggerMode.load() == 1);
         }
@@ -969,7 +967,7 @@ int QCamera::DisplayControlLoop()
 
 unsigned int QCamera::GetDisplayInterval()
 {
-    QMutexLocker lock(&m_intervalLock);
+    std::lock_guard<std::mutex> lock(m_intervalLock);
     return m_nDisplayInterval;
 }
 
@@ -1027,7 +1025,7 @@ int QCamera::OnTimerSoftwareTrig()
 
 void QCamera::GetEmbeddedImageInfo(long& lMask, _EMBEDDED_IMAGE_INFO_& stInfo)
 {
-    QMutexLocker lock(&m_grabLock);
+    std::lock_guard<std::mutex> lock(m_grabLock);
     lMask = m_lEmbeddedMask.load();
     stInfo = m_stEmbeddedInfo;
 }
@@ -1078,25 +1076,25 @@ bool QCamera::IsBayerFrame()
 
 void QCamera::SetBayerWbMode(_BAYER_WB_MODE_ eMode)
 {
-    QMutexLocker lock(&m_wbLock);
+    std::lock_guard<std::mutex> lock(m_wbLock);
     m_eBayerWbMode = eMode;
 }
 
 _BAYER_WB_MODE_ QCamera::GetBayerWbMode()
 {
-    QMutexLocker lock(&m_wbLock);
+    std::lock_guard<std::mutex> lock(m_wbLock);
     return m_eBayerWbMode;
 }
 
 void QCamera::GetBayerWb(_JA_WHITE_BALANCE_PARAM_& stParam)
 {
-    QMutexLocker lock(&m_wbLock);
+    std::lock_guard<std::mutex> lock(m_wbLock);
     stParam = m_stBayerWb;
 }
 
 void QCamera::SetBayerWb(_JA_WHITE_BALANCE_PARAM_ stParam)
 {
-    QMutexLocker lock(&m_wbLock);
+    std::lock_guard<std::mutex> lock(m_wbLock);
     m_stBayerWb = stParam;
 }
 
@@ -1140,7 +1138,7 @@ void QCamera::SRCallBack(void*, unsigned int, unsigned int, void*, unsigned int,
 
 bool QCamera::InitSuperRender(tagSRPixelFormat eFormat, tagSRRenderEngine eEngine, unsigned int nReserved)
 {
-    QMutexLocker lock(&m_renderLock);
+    std::lock_guard<std::mutex> lock(m_renderLock);
     if (!ms_pRender)
         return false;
     if (m_pRenderHandle) {
@@ -1164,7 +1162,7 @@ bool QCamera::InitSuperRender(tagSRPixelFormat eFormat, tagSRRenderEngine eEngin
 bool QCamera::InitRender(JaGvspPixelType ePixelType)
 {
     {
-        QMutexLocker lock(&m_renderLock);
+        std::lock_guard<std::mutex> lock(m_renderLock);
         if (m_nRenderPixelType.load() != ePixelType) {
             if (m_pRenderHandle && ms_pRender)
                 ms_pRender->DestroyHandle(m_pRenderHandle);
@@ -1186,7 +1184,7 @@ bool QCamera::InitRender(JaGvspPixelType ePixelType)
 void QCamera::DisplaySRRender()
 {
     {
-        QMutexLocker lock(&m_renderLock);
+        std::lock_guard<std::mutex> lock(m_renderLock);
         if (!m_pRenderHandle || !m_bRenderReady || !ms_pRender)
             return;
     }
@@ -1196,15 +1194,15 @@ void QCamera::DisplaySRRender()
     const uint32_t nWidth = m_nWidth.load();
     const uint32_t nHeight = m_nHeight.load();
     {
-        QMutexLocker grabLock(&m_grabLock);
+        std::lock_guard<std::mutex> grabLock(m_grabLock);
         if (!m_pGrabBuf || !m_pDisplayBuf || m_nGrabPayload == 0)
             return;
-        QMutexLocker displayLock(&m_displayLock);
+        std::lock_guard<std::mutex> displayLock(m_displayLock);
         memcpy(m_pDisplayBuf, m_pGrabBuf, m_nGrabPayload < m_nDisplayBufSize ? m_nGrabPayload : m_nDisplayBufSize);
     }
 
     {
-        QMutexLocker displayLock(&m_displayLock);
+        std::lock_guard<std::mutex> displayLock(m_displayLock);
         ChangeToDisplayFrame();
         // The renderer reads width x height pixels of the display format:
         // a frame record that announces more than the buffer holds is not
@@ -1212,7 +1210,7 @@ void QCamera::DisplaySRRender()
         const uint64_t nBytesPerPixel = m_nDisplayBpp.load();
         if (static_cast<uint64_t>(nWidth) * nHeight * nBytesPerPixel > m_nDisplayBufSize)
             return;
-        QMutexLocker renderLock(&m_renderLock);
+        std::lock_guard<std::mutex> renderLock(m_renderLock);
         if (!m_pRenderHandle)
             return;
         ms_pRender->UpdateFrameData(m_pRenderHandle, m_pDisplayBuf, static_cast<int>(nWidth),
@@ -1224,7 +1222,7 @@ void QCamera::DisplaySRRender()
 
     void* pWnd = m_pPlayWnd.load();
     if (pWnd) {
-        QMutexLocker renderLock(&m_renderLock);
+        std::lock_guard<std::mutex> renderLock(m_renderLock);
         if (m_pRenderHandle)
             ms_pRender->Display(m_pRenderHandle, kSubPort, pWnd);
     }
@@ -1232,7 +1230,7 @@ void QCamera::DisplaySRRender()
 
 int QCamera::SetDisplayRect(tagSRRectF* pSource, tagSRRectF* pDestination)
 {
-    QMutexLocker lock(&m_renderLock);
+    std::lock_guard<std::mutex> lock(m_renderLock);
     if (!pSource || !pDestination || !m_pRenderHandle || !ms_pRender)
         return -4;
     ms_pRender->WndResolutionChange(m_pRenderHandle, kSubPort);
@@ -1245,7 +1243,7 @@ void QCamera::SetDisplayFrame()
     void* pWnd = m_pPlayWnd.load();
     if (!m_bDisplay.load() || !pWnd)
         return;
-    QMutexLocker lock(&m_renderLock);
+    std::lock_guard<std::mutex> lock(m_renderLock);
     if (m_pRenderHandle && ms_pRender)
         ms_pRender->Display(m_pRenderHandle, kSubPort, pWnd);
 }
@@ -1253,7 +1251,7 @@ void QCamera::SetDisplayFrame()
 void QCamera::SetSREngineMode(int nMode)
 {
     m_nRenderEngineRequested.store(nMode);
-    QMutexLocker lock(&m_callbackLock);
+    std::lock_guard<std::mutex> lock(m_callbackLock);
     if (m_pFrameSizeCallBack && m_pFrameSizeUser)
         m_pFrameSizeCallBack(static_cast<int>(m_nWidth.load()), static_cast<int>(m_nHeight.load()), m_pFrameSizeUser);
 }
@@ -1266,7 +1264,7 @@ void QCamera::SetSREngineMode(int nMode)
 
 void QCamera::SetLastError(const char* pText)
 {
-    QMutexLocker lock(&m_errorLock);
+    std::lock_guard<std::mutex> lock(m_errorLock);
     memset(m_szLastError, 0, sizeof(m_szLastError));
     CopyBounded(m_szLastError, sizeof(m_szLastError), pText);
 }
@@ -1275,7 +1273,7 @@ char* QCamera::GetLastErrorRemark(char* pBuf, int nSize)
 {
     if (!pBuf)
         return nullptr;
-    QMutexLocker lock(&m_errorLock);
+    std::lock_guard<std::mutex> lock(m_errorLock);
     const size_t n = strnlen(m_szLastError, sizeof(m_szLastError));
     if (n == 0 || nSize < 0 || static_cast<size_t>(nSize) <= n)
         return nullptr;
@@ -1306,7 +1304,7 @@ char* QCamera::GetLastErrorRemark(char* pBuf, int nSize)
 
 int QCamera::SetBooleanNodePropertyValue(const char* pName, int nValue)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !m_pNodeMap)
         return 0;
     if (strcmp(pName, "FrameSpecInfo") == 0)
@@ -1323,7 +1321,7 @@ int QCamera::SetBooleanNodePropertyValue(const char* pName, int nValue)
 
 int QCamera::SetCommandNodePropertyValue(const char* pName)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !m_pNodeMap)
         return 0;
     try {
@@ -1338,7 +1336,7 @@ int QCamera::SetCommandNodePropertyValue(const char* pName)
 
 int QCamera::SetEnumerationNodePropertyValue(const char* pName, int nValue)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !m_pNodeMap)
         return 0;
     try {
@@ -1353,7 +1351,7 @@ int QCamera::SetEnumerationNodePropertyValue(const char* pName, int nValue)
 
 int QCamera::SetFloatNodePropertyValue(const char* pName, float fValue)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !m_pNodeMap)
         return 0;
     try {
@@ -1368,7 +1366,7 @@ int QCamera::SetFloatNodePropertyValue(const char* pName, float fValue)
 
 int QCamera::SetIntegerNodePropertyValue(const char* pName, long long nValue)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !m_pNodeMap)
         return 0;
     if (strcmp(pName, "FrameSpecInfo_Reg") == 0)
@@ -1385,7 +1383,7 @@ int QCamera::SetIntegerNodePropertyValue(const char* pName, long long nValue)
 
 int QCamera::SetStringRegNodePropertyValue(const char* pName, const char* pValue)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !pValue || !m_pNodeMap)
         return 0;
     try {
@@ -1402,7 +1400,7 @@ int QCamera::SetStringRegNodePropertyValue(const char* pName, const char* pValue
 
 int QCamera::GetBooleanNodePropertyValue(const char* pName, int* pValue)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !pValue || !m_pNodeMap)
         return 0;
     try {
@@ -1418,7 +1416,7 @@ int QCamera::GetBooleanNodePropertyValue(const char* pName, int* pValue)
 
 int QCamera::GetIntegerNodePropertyValue(const char* pName, long long* pValue)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !pValue || !m_pNodeMap)
         return 0;
     try {
@@ -1434,7 +1432,7 @@ int QCamera::GetIntegerNodePropertyValue(const char* pName, long long* pValue)
 
 int QCamera::GetFloatNodePropertyValue(const char* pName, float* pValue)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !pValue || !m_pNodeMap)
         return 0;
     try {
@@ -1450,7 +1448,7 @@ int QCamera::GetFloatNodePropertyValue(const char* pName, float* pValue)
 
 int QCamera::GetIntegerNodePropertyValue(const char* pName, long long* pValue, long long* pMax, long long* pMin)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !pValue || !pMax || !pMin || !m_pNodeMap)
         return 0;
     try {
@@ -1468,7 +1466,7 @@ int QCamera::GetIntegerNodePropertyValue(const char* pName, long long* pValue, l
 
 int QCamera::GetFloatNodePropertyValue(const char* pName, float* pValue, float* pMax, float* pMin)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !pValue || !pMax || !pMin || !m_pNodeMap)
         return 0;
     try {
@@ -1488,7 +1486,7 @@ int QCamera::GetEnumerationNodePropertyValue(const char* pName, int* pValue, cha
 {
     if (pSymbolic && nSize > 0)
         memset(pSymbolic, 0, static_cast<size_t>(nSize));
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !pValue || !m_pNodeMap)
         return 0;
     try {
@@ -1519,7 +1517,7 @@ int QCamera::GetEnumerationNodePropertyValue(const char* pName, int* pValue, cha
 
 int QCamera::GetStringRegNodePropertyValue(const char* pName, char* pBuf, int nSize)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !pBuf || nSize < 1 || !m_pNodeMap)
         return 0;
     try {
@@ -1536,7 +1534,7 @@ int QCamera::GetStringRegNodePropertyValue(const char* pName, char* pBuf, int nS
 
 int QCamera::GetStringRegNodePropertyValue(const char* pName, char* pBuf, int nSize, int* pMaxLength)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !pBuf || nSize < 1 || !pMaxLength || !m_pNodeMap)
         return 0;
     try {
@@ -1554,7 +1552,7 @@ int QCamera::GetStringRegNodePropertyValue(const char* pName, char* pBuf, int nS
 
 int QCamera::GetBaseNodeAccessMode(const char* pName, GenApi::_EAccessMode& eMode)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !m_pNodeMap)
         return 0;
     try {
@@ -1639,7 +1637,7 @@ int QCamera::GetCheckPacketSize()
 
 void QCamera::XML_TLParamsLock(bool bLock)
 {
-    QReadLocker lock(&m_nodeMapLock);
+    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!m_pNodeMap)
         return;
     try {

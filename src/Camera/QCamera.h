@@ -33,8 +33,6 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QMap>
-#include <QMutex>
-#include <QReadWriteLock>
 #include <QString>
 
 #include <pthread.h>
@@ -42,6 +40,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 
 namespace GenApi_3_0 {
 class CNodeMapRef;
@@ -233,10 +232,10 @@ private:
     // identity
     char m_szName[128];
     std::atomic<long> m_lCameraID{-1};
-    QMutex m_refLock;
+    std::mutex m_refLock;
     int m_nRefCount = 0;
     std::atomic<int> m_nState{CAMERA_STATE_CLOSED};
-    QMutex m_devInfoLock;
+    std::mutex m_devInfoLock;
     JA_CC_DEVICE_INFO m_stDevInfo;
     void* m_pHandle = nullptr;
     std::atomic<bool> m_bRemote{false};
@@ -249,10 +248,10 @@ private:
     unsigned int m_nXmlLen = 0;
     QDomDocument m_xmlDoc;
     QMap<QString, QDomElement> m_domElementMap;
-    QReadWriteLock m_nodeMapLock; // guards the node map pointer, not the nodes
+    std::shared_mutex m_nodeMapLock; // guards the node map pointer, not the nodes
     GenApi_3_0::CNodeMapRef* m_pNodeMap = nullptr;
     void* m_pTlProxy = nullptr;
-    QMutex m_errorLock;
+    std::mutex m_errorLock;
     char m_szLastError[512];
     std::atomic<int> m_nTriggerMode{0};
 
@@ -272,7 +271,7 @@ private:
     std::atomic<uint32_t> m_nDisplaySize{0};
     std::atomic<uint32_t> m_nLastFrameLen{0};
     std::atomic<int> m_nBayerInterpolation{0};
-    QMutex m_wbLock;
+    std::mutex m_wbLock;
     _BAYER_WB_MODE_ m_eBayerWbMode = BAYER_WB_CONTINUOUS;
     _JA_WHITE_BALANCE_PARAM_ m_stBayerWb;
     // Display plan of the running acquisition, decided once at its start.
@@ -281,16 +280,16 @@ private:
     std::atomic<unsigned int> m_nDisplayBpp{3};
 
     // buffers
-    QMutex m_grabLock;
+    std::mutex m_grabLock;
     unsigned char* m_pGrabBuf = nullptr;     // newest frame and its record
     unsigned char* m_pGrabBackBuf = nullptr; // the grab thread's request buffer
     uint32_t m_nGrabPayload = 0;             // payload size the grab buffers were made for
-    QMutex m_displayLock;
+    std::mutex m_displayLock;
     unsigned char* m_pDisplayBuf = nullptr;
     uint32_t m_nDisplayBufSize = 0;
     unsigned char* m_pConvertBuf = nullptr;
     uint32_t m_nConvertBufSize = 0;
-    QMutex m_saveLock;
+    std::mutex m_saveLock;
     unsigned char* m_pSaveBuf = nullptr;
     uint32_t m_nSavePayload = 0;
     QFrameBufManager* m_pSaveQueue = nullptr;
@@ -312,7 +311,7 @@ private:
     std::atomic<int> m_nPixelBits{0};
     std::atomic<bool> m_bDisplay{true};
     std::atomic<unsigned int> m_nConfigRate{30};
-    QMutex m_intervalLock;
+    std::mutex m_intervalLock;
     unsigned int m_nDisplayInterval = 30;
     QDisplayRateControl m_rateControl;
     std::atomic<bool> m_bGrabbingRun{false};
@@ -326,13 +325,13 @@ private:
 
     // imaging and render
     void* m_pImageHandle = nullptr;
-    QMutex m_renderLock;
+    std::mutex m_renderLock;
     void* m_pRenderHandle = nullptr;
     bool m_bRenderReady = false;
     std::atomic<void*> m_pPlayWnd{nullptr};
     std::atomic<int> m_nRenderEngineInUse{0};
     std::atomic<int> m_nRenderEngineRequested{0};
-    QMutex m_callbackLock;
+    std::mutex m_callbackLock;
     FrameSizeChangedCallBack m_pFrameSizeCallBack = nullptr;
     void* m_pFrameSizeUser = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "CZorSample.h"
 
-#include <QMutex>
+#include <mutex>
 
 #include <cstring>
 #include <new>
@@ -13,7 +13,7 @@ QFrameBufManager* QFrameBufManager::Instance(unsigned int nCount, unsigned int n
     if (!pQueue)
         return nullptr;
     pQueue->m_pSample = new (std::nothrow) CZorSample();
-    pQueue->m_pMutex = new (std::nothrow) QMutex();
+    pQueue->m_pMutex = new (std::nothrow) std::mutex();
     if (!pQueue->m_pSample || !pQueue->m_pMutex || !pQueue->m_pSample->InitList(nCount, nSize)) {
         delete pQueue;
         return nullptr;
@@ -46,7 +46,7 @@ void QFrameBufManager::AddOneFrameToList(unsigned char* pData, unsigned int nLen
 
     BUF_NODE* pNode = nullptr;
     {
-        QMutexLocker lock(m_pMutex);
+        std::lock_guard<std::mutex> lock(*m_pMutex);
         pNode = m_pSample->GetSpareNode();
         if (!pNode)
             pNode = m_pSample->GetDataNode(); // queue full: drop the oldest frame
@@ -61,7 +61,7 @@ void QFrameBufManager::AddOneFrameToList(unsigned char* pData, unsigned int nLen
     memcpy(pNode->pBuffer, pData, nLength);
     pNode->nDataLen = nLength;
 
-    QMutexLocker lock(m_pMutex);
+    std::lock_guard<std::mutex> lock(*m_pMutex);
     m_pSample->AddNodeToDataList(pNode);
 }
 
@@ -72,7 +72,7 @@ bool QFrameBufManager::GetOneFrame(unsigned char* pDest, unsigned int nCapacity)
 
     BUF_NODE* pNode = nullptr;
     {
-        QMutexLocker lock(m_pMutex);
+        std::lock_guard<std::mutex> lock(*m_pMutex);
         pNode = m_pSample->GetDataNode();
         if (!pNode)
             return false;
@@ -85,7 +85,7 @@ bool QFrameBufManager::GetOneFrame(unsigned char* pDest, unsigned int nCapacity)
     memset(pDest, 0, nCapacity);
     memcpy(pDest, pNode->pBuffer, pNode->nDataLen);
 
-    QMutexLocker lock(m_pMutex);
+    std::lock_guard<std::mutex> lock(*m_pMutex);
     m_pSample->AddNodeToSpareList(pNode);
     return true;
 }
@@ -94,7 +94,7 @@ void QFrameBufManager::ClearFrameBufList()
 {
     if (!m_pSample || !m_pMutex)
         return;
-    QMutexLocker lock(m_pMutex);
+    std::lock_guard<std::mutex> lock(*m_pMutex);
     while (BUF_NODE* pNode = m_pSample->GetDataNode())
         m_pSample->AddNodeToSpareList(pNode);
 }
@@ -103,7 +103,7 @@ unsigned int QFrameBufManager::GetQueuedCount() const
 {
     if (!m_pSample || !m_pMutex)
         return 0;
-    QMutexLocker lock(m_pMutex);
+    std::lock_guard<std::mutex> lock(*m_pMutex);
     return m_pSample->GetDataCount();
 }
 
@@ -111,6 +111,6 @@ unsigned int QFrameBufManager::GetSpareCount() const
 {
     if (!m_pSample || !m_pMutex)
         return 0;
-    QMutexLocker lock(m_pMutex);
+    std::lock_guard<std::mutex> lock(*m_pMutex);
     return m_pSample->GetSpareCount();
 }

@@ -10,7 +10,7 @@
 #define QFRAMEBUFMANAGER_H
 
 class CZorSample;
-class QMutex;
+#include <mutex>
 
 class QFrameBufManager
 {
@@ -38,7 +38,7 @@ private:
     QFrameBufManager& operator=(const QFrameBufManager&) = delete;
 
     CZorSample* m_pSample = nullptr;
-    QMutex* m_pMutex = nullptr;
+    std::mutex* m_pMutex = nullptr;
 };
 
 #endif

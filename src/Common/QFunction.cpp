@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMutex>
 #include <QStringList>
 #include <QWidget>
 

@@ -95,7 +95,7 @@ bool QLocalCfg::LoadDataFromIniFile()
 {
     const QString strPath = LocalConfigPath();
     if (!QFileInfo::exists(strPath)) {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         if (m_strDataOutputFolder.isEmpty()) {
             m_strDataOutputFolder = m_strDir + QStringLiteral("/Data");
             QDir().mkpath(m_strDataOutputFolder);
@@ -104,7 +104,7 @@ bool QLocalCfg::LoadDataFromIniFile()
     }
 
     QSettings settings(strPath, QSettings::IniFormat);
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_strRemoteCamIP = settings.value(QStringLiteral("AddCamera/IP"), QVariant(QStringLiteral("0.0.0.0"))).toString();
     m_nUserLevel = settings.value(QStringLiteral("General/UserLevel"), QVariant(0)).toInt();
     m_bAutoScanNewDev = settings.value(QStringLiteral("General/AutoScanNewDev"), QVariant(false)).toBool();
@@ -143,7 +143,7 @@ bool QLocalCfg::LoadDataFromIniFile()
 void QLocalCfg::SaveDataToIniFile()
 {
     QSettings settings(LocalConfigPath(), QSettings::IniFormat);
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     settings.setValue(QStringLiteral("AddCamera/IP"), m_strRemoteCamIP);
     settings.setValue(QStringLiteral("General/UserLevel"), m_nUserLevel);
     settings.setValue(QStringLiteral("General/AutoScanNewDev"), m_bAutoScanNewDev);
@@ -184,7 +184,7 @@ bool QLocalCfg::LoadLangDataFromInitFile()
     if (!QFileInfo::exists(strPath))
         return true;
     QSettings settings(strPath, QSettings::IniFormat);
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nLanguageVersion = settings.value(QStringLiteral("Common/Language"), QVariant(0)).toInt();
     return true;
 }
@@ -192,20 +192,20 @@ bool QLocalCfg::LoadLangDataFromInitFile()
 void QLocalCfg::SaveLangDataToIniFile()
 {
     QSettings settings(LangConfigPath(), QSettings::IniFormat);
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     settings.setValue(QStringLiteral("Common/Language"), m_nLanguageVersion);
 }
 
 int QLocalCfg::GetLanguageVersion() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nLanguageVersion;
 }
 
 void QLocalCfg::SetLanguageVersion(int nValue)
 {
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         m_nLanguageVersion = nValue;
     }
     SaveLangDataToIniFile();
@@ -213,378 +213,378 @@ void QLocalCfg::SetLanguageVersion(int nValue)
 
 QString QLocalCfg::GetRemoteCamIP() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_strRemoteCamIP;
 }
 
 void QLocalCfg::SetRemoteCamIP(const QString& strValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_strRemoteCamIP = strValue;
 }
 
 int QLocalCfg::GetUserLevel() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nUserLevel;
 }
 
 void QLocalCfg::SetUserLevel(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nUserLevel = nValue;
 }
 
 bool QLocalCfg::GetAutoScanNewDev() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_bAutoScanNewDev;
 }
 
 void QLocalCfg::SetAutoScanNewDev(bool bValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_bAutoScanNewDev = bValue;
 }
 
 int QLocalCfg::GetSaveMode() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nSaveMode;
 }
 
 void QLocalCfg::SetSaveMode(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nSaveMode = nValue;
 }
 
 QString QLocalCfg::GetDataOutputFolder() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_strDataOutputFolder;
 }
 
 void QLocalCfg::SetDataOutputFolder(const QString& strValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_strDataOutputFolder = strValue;
 }
 
 int QLocalCfg::GetRecdingVideoFormat() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nRecdingVideoFormat;
 }
 
 void QLocalCfg::SetRecdingVideoFormat(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nRecdingVideoFormat = nValue;
 }
 
 int QLocalCfg::GetVideoQualityType() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nVideoQualityType;
 }
 
 void QLocalCfg::SetVideoQualityType(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nVideoQualityType = nValue;
 }
 
 int QLocalCfg::GetVideoQuality() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nVideoQuality;
 }
 
 void QLocalCfg::SetVideoQuality(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nVideoQuality = nValue;
 }
 
 bool QLocalCfg::GetIsEnableFixedPlaybackSpeed() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_bEnableFixedPlaybackSpeed;
 }
 
 void QLocalCfg::SetEnableFixedPlaybackSpeeed(bool bValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_bEnableFixedPlaybackSpeed = bValue;
 }
 
 int QLocalCfg::GetFixedPlaybackSpeed() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return static_cast<int>(m_fFixedPlaybackSpeed);
 }
 
 void QLocalCfg::SetFixedPlaybackSpeed(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_fFixedPlaybackSpeed = static_cast<float>(nValue);
 }
 
 int QLocalCfg::GetImgSaveFormat() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveFormat;
 }
 
 void QLocalCfg::SetImgSaveFormat(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveFormat = nValue;
 }
 
 int QLocalCfg::GetImgQualityType() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgQualityType;
 }
 
 void QLocalCfg::SetImgQualityType(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgQualityType = nValue;
 }
 
 int QLocalCfg::GetImgQuality() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgQuality;
 }
 
 void QLocalCfg::SetImgQuality(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgQuality = nValue;
 }
 
 int QLocalCfg::GetImgSaveMode() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveMode;
 }
 
 void QLocalCfg::SetImgSaveMode(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveMode = nValue;
 }
 
 int QLocalCfg::GetImgSaveSpanFrames() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveSpanFrames;
 }
 
 void QLocalCfg::SetImgSaveSpanFrames(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveSpanFrames = nValue;
 }
 
 bool QLocalCfg::GetCheckImgSaveFixedFrames() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_bImgSaveFixedFrames;
 }
 
 void QLocalCfg::SetCheckImgSaveFixedFrames(bool bValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_bImgSaveFixedFrames = bValue;
 }
 
 int QLocalCfg::GetImgSaveFixedFramesNum() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveFixedFramesNum;
 }
 
 void QLocalCfg::SetImgSaveFixedFramesNum(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveFixedFramesNum = nValue;
 }
 
 int QLocalCfg::GetImgSaveSpanTime() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveSpanTime;
 }
 
 void QLocalCfg::SetImgSaveSpanTime(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveSpanTime = nValue;
 }
 
 int QLocalCfg::GetImgSaveSpanTimeUnit() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveSpanTimeUnit;
 }
 
 void QLocalCfg::SetImgSaveSpanTimeUnit(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveSpanTimeUnit = nValue;
 }
 
 bool QLocalCfg::GetCheckImgSaveFixedTimes() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_bImgSaveFixedTime;
 }
 
 void QLocalCfg::SetCheckImgSaveFixedTimes(bool bValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_bImgSaveFixedTime = bValue;
 }
 
 int QLocalCfg::GetImgSaveFixedTimeNum() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveFixedTimeNum;
 }
 
 void QLocalCfg::SetImgSaveFixedTimeNum(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveFixedTimeNum = nValue;
 }
 
 int QLocalCfg::GetImgSaveFixedTimeUnit() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveFixedTimeUnit;
 }
 
 void QLocalCfg::SetImgSaveFixedTimeUnit(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveFixedTimeUnit = nValue;
 }
 
 QString QLocalCfg::GetImgSavePreFileName() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_strImgSavePreFileName;
 }
 
 void QLocalCfg::SetImgSavePreFileName(const QString& strValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_strImgSavePreFileName = strValue;
 }
 
 int QLocalCfg::GetImgSaveFileNameIndexType() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveFileNameIndexType;
 }
 
 void QLocalCfg::SetImgSaveFileNameIndexType(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveFileNameIndexType = nValue;
 }
 
 bool QLocalCfg::GetAutoCheckNetwork() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_bAutoCheckNetwork;
 }
 
 void QLocalCfg::SetAutoCheckNetwork(bool bValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_bAutoCheckNetwork = bValue;
 }
 
 bool QLocalCfg::GetAutoCheckThrowFrame() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_bAutoCheckThrowFrame;
 }
 
 void QLocalCfg::SetAutoCheckThrowFrame(bool bValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_bAutoCheckThrowFrame = bValue;
 }
 
 int QLocalCfg::GetSDKBufferSize() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nSDKBufferSize;
 }
 
 void QLocalCfg::SetSDKBufferSize(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nSDKBufferSize = nValue;
 }
 
 int QLocalCfg::GetImgSaveBufferSize() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nImgSaveBufferSize;
 }
 
 void QLocalCfg::SetImgSaveBufferSize(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nImgSaveBufferSize = nValue;
 }
 
 int QLocalCfg::GetViewShowFlage() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nViewShowFlage;
 }
 
 void QLocalCfg::SetViewShowFlage(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nViewShowFlage = nValue;
 }
 
 int QLocalCfg::GetStatusShowFlage() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nStatusShowFlage;
 }
 
 void QLocalCfg::SetStatusShowFlage(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nStatusShowFlage = nValue;
 }
 
 bool QLocalCfg::IsFirstStartClient() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_bFirstStartClient;
 }
 
 int QLocalCfg::GetRenderEngine() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_nRenderEngine;
 }
 
 void QLocalCfg::SetRenderEngine(int nValue)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nRenderEngine = nValue;
 }

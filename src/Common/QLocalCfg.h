@@ -8,7 +8,7 @@
 #ifndef QLOCALCFG_H
 #define QLOCALCFG_H
 
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QString>
 
@@ -108,7 +108,7 @@ private:
     static QString ms_strProgramDir;
 
     const QString m_strDir;
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
 
     QString m_strRemoteCamIP;
     int m_nUserLevel;
