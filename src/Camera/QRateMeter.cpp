@@ -2,6 +2,11 @@
 
 void QRateMeter::Update(uint64_t nCount, int64_t nNowMs)
 {
+    if (m_bResetRequested.exchange(false)) {
+        m_bStarted = false;
+        m_nLastCount = 0;
+        m_nSampleMs = 0;
+    }
     if (nCount == 0 || !m_bStarted) {
         m_bStarted = true;
         m_nStartMs = nNowMs;
@@ -18,9 +23,6 @@ void QRateMeter::Update(uint64_t nCount, int64_t nNowMs)
 
 void QRateMeter::Reset()
 {
-    m_bStarted = false;
-    m_nStartMs = 0;
-    m_nLastCount = 0;
-    m_nSampleMs = 0;
     m_fRate.store(0.0f, std::memory_order_relaxed);
+    m_bResetRequested.store(true);
 }

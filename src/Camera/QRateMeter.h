@@ -2,7 +2,8 @@
 // second from a frame counter and a millisecond clock that the caller passes
 // in (a steady clock in the camera, a scripted one in tests).
 //
-// Threads: Update and Reset run on one thread; GetRate may be read from any.
+// Threads: Update runs on one thread (the sampling one); Reset and GetRate
+// may be called from any. A reset takes effect at the next Update.
 #ifndef QRATEMETER_H
 #define QRATEMETER_H
 
@@ -19,6 +20,7 @@ public:
     float GetRate() const { return m_fRate.load(std::memory_order_relaxed); }
 
 private:
+    std::atomic<bool> m_bResetRequested{false};
     bool m_bStarted = false;
     int64_t m_nStartMs = 0;
     uint64_t m_nLastCount = 0;

@@ -9,6 +9,17 @@
 #include <new>
 
 std::atomic<QLocalCfg*> QLocalCfg::ms_pLocalCfg{nullptr};
+
+namespace {
+
+// Texts leave the store as copies of their own, so that a reader on another
+// thread never shares string data with a value the GUI thread replaces.
+QString DetachedCopy(const QString& str)
+{
+    return QString(str.constData(), str.size());
+}
+
+} // namespace
 QString QLocalCfg::ms_strProgramDir;
 
 QLocalCfg::QLocalCfg(const QString& strDir)
@@ -214,7 +225,7 @@ void QLocalCfg::SetLanguageVersion(int nValue)
 QString QLocalCfg::GetRemoteCamIP() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_strRemoteCamIP;
+    return DetachedCopy(m_strRemoteCamIP);
 }
 
 void QLocalCfg::SetRemoteCamIP(const QString& strValue)
@@ -262,7 +273,7 @@ void QLocalCfg::SetSaveMode(int nValue)
 QString QLocalCfg::GetDataOutputFolder() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_strDataOutputFolder;
+    return DetachedCopy(m_strDataOutputFolder);
 }
 
 void QLocalCfg::SetDataOutputFolder(const QString& strValue)
@@ -478,7 +489,7 @@ void QLocalCfg::SetImgSaveFixedTimeUnit(int nValue)
 QString QLocalCfg::GetImgSavePreFileName() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_strImgSavePreFileName;
+    return DetachedCopy(m_strImgSavePreFileName);
 }
 
 void QLocalCfg::SetImgSavePreFileName(const QString& strValue)
