@@ -576,7 +576,7 @@ bool sim_model_build(const std::string &name, SimModel &m)
         const char *emb = "EmbeddedInformationControl";
         std::vector<SimEnumEntry> items;
         static const char *names[] = {"Timestamp", "Gain", "Exposure", "Brightness", "WhiteBalance",
-                                      "FrameNumber", "TriggerCount", "LineStatus", "ROI"};
+                                      "FrameNumber", "TriggeringNumber", "AlarmInputOutput", "ROI"};
         for (int64_t v : s.embedded_items)
             items.push_back({names[v], v});
         f = F(emb, "Selects the item of per-frame information to configure.", "Expert");
