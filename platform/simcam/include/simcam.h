@@ -57,7 +57,9 @@ typedef struct SimIdentity {
 
 /* Model names: "mono", "color", "line", "usb3", "minimal", "hdrshuter",
  * "bootloader". Returns NULL for an unknown model. `identity` may be NULL
- * (the model's defaults are used). */
+ * (the model's defaults are used); when given, its network fields are taken
+ * as they are, while an all-zero MAC and empty texts keep the model's
+ * defaults. */
 SimCamera *simcam_new(const char *model, const SimIdentity *identity);
 void simcam_free(SimCamera *cam);
 
@@ -87,7 +89,9 @@ void simcam_get_identity(const SimCamera *cam, SimIdentity *out);
 void simcam_force_ip(SimCamera *cam, uint32_t ip, uint32_t mask, uint32_t gateway);
 
 /* Acquisition. simcam_start locks the transport-layer parameters
- * (TLParamsLocked) and starts acquisition; simcam_stop undoes both. */
+ * (TLParamsLocked) and starts acquisition (-1 for the boot loader, which
+ * has no image); simcam_stop undoes both. The AcquisitionStart and
+ * AcquisitionStop commands start and stop acquisition without the lock. */
 int simcam_start(SimCamera *cam);
 void simcam_stop(SimCamera *cam);
 int simcam_is_streaming(const SimCamera *cam);
