@@ -195,6 +195,7 @@ private slots:
     void latchHoldsCall();
     void badArguments();
     void networkStatisticsCountFrames();
+    void concurrentUseOfOneDevice();
 };
 
 void TestCamsdk::initTestCase()
@@ -790,6 +791,70 @@ void TestCamsdk::networkStatisticsCountFrames()
     Handle usb("TSTUSB1");
     QCOMPARE(usb.open(), JA_OK);
     QVERIFY(JA_CC_GetOptimalPacketSize(usb.h) < 0);
+}
+
+void TestCamsdk::concurrentUseOfOneDevice()
+{
+    // Frames, register traffic, enumeration and statistics at once on one
+    // device, then a stop while a reader waits (run under ThreadSanitizer).
+    Handle cam("TSTMONO1");
+    QCOMPARE(cam.open(), JA_OK);
+    NodeMap map(cam.h);
+    QVERIFY(map.gc);
+    if (map.has("AcquisitionFrameRateEnable"))
+        QVERIFY(map.set("AcquisitionFrameRateEnable", "true"));
+    QVERIFY(map.set("AcquisitionFrameRate", "200"));
+    // Small frames, so that even an instrumented build makes many.
+    QVERIFY(map.set("Width", "256"));
+    QVERIFY(map.set("Height", "128"));
+    QCOMPARE(JA_CC_SetImageNodeNum(cam.h, 3), JA_OK);
+    QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> frames{0}, badFrames{0}, badCalls{0};
+    std::thread reader([&] {
+        std::vector<unsigned char> local(8u << 20);
+        unsigned last = 0;
+        for (;;) {
+            GrabFrameInfo info{};
+            int rc = JA_CC_GetOneFrameTimeout(cam.h, local.data(), unsigned(local.size()), &info, 1000);
+            if (rc == JA_E_CALLORDER)
+                break;
+            if (rc != JA_OK || info.nFrameNum <= last)
+                badFrames++;
+            last = info.nFrameNum;
+            frames++;
+        }
+    });
+    std::thread observer([&] {
+        while (!stop) {
+            JA_CC_DEVICE_INFO_LIST list{};
+            JA_CC_DEVICE_INFO info{};
+            JA_MATCH_INFO_NET_DETECT net{};
+            JA_ALL_MATCH_INFO request{JA_MATCH_TYPE_NET_DETECT, &net, sizeof net};
+            if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &list) != JA_OK ||
+                JA_CC_GetDeviceInfo(cam.h, &info) != JA_OK || JA_CC_GetAllMatchInfo(cam.h, &request) != JA_OK ||
+                JA_CC_IsDeviceAccessible(&cam.record, JA_ACCESS_Exclusive))
+                badCalls++;
+            QThread::usleep(500);
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    int writes = 0;
+    while (timer.elapsed() < 400) {
+        QVERIFY(map.set("Gain", writes % 2 ? "1" : "2") || !map.has("Gain"));
+        QVERIFY(!map.get("Width").isEmpty());
+        writes++;
+        QThread::usleep(200);
+    }
+    stop = true;
+    observer.join();
+    QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_OK);
+    reader.join();
+    QCOMPARE(badCalls.load(), 0);
+    QCOMPARE(badFrames.load(), 0);
+    QVERIFY2(frames > 5, qPrintable(QStringLiteral("%1 frames, %2 writes").arg(frames.load()).arg(writes)));
 }
 
 QTEST_GUILESS_MAIN(TestCamsdk)
