@@ -296,6 +296,7 @@ private slots:
     void userSets();
     void autoFunctionOnceReturnsToOff();
     void temperatureDrifts();
+    void camerasRunOnSeparateThreads();
 };
 
 void TestSimcam::unknownModelIsRefused()
@@ -1413,6 +1414,35 @@ void TestSimcam::temperatureDrifts()
     QVERIFY(t2 > 30.0 && t2 < 50.0);
     QVERIFY(t1 != t2);
     QVERIFY(!n.setFloat("DeviceTemperature", 20.0));
+}
+
+void TestSimcam::camerasRunOnSeparateThreads()
+{
+    // One camera per thread, as the SDK layer runs them: nothing is shared.
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    const char *models[4] = {"mono", "color", "usb3", "hdrshuter"};
+    for (int t = 0; t < 4; t++) {
+        threads.emplace_back([t, &failures, &models] {
+            CameraPtr cam(simcam_new(models[t], nullptr));
+            if (!cam || simcam_start(cam.get()) != 0) {
+                failures[t]++;
+                return;
+            }
+            std::vector<uint8_t> buf(simcam_payload_size(cam.get()));
+            SimFrameInfo info;
+            for (int i = 0; i < 5; i++)
+                if (simcam_generate_frame(cam.get(), buf.data(), buf.size(), &info) != 0 ||
+                    info.frame_id != uint64_t(i + 1))
+                    failures[t]++;
+            std::vector<uint8_t> pattern(simcam_frame_bytes(0x010C002B, 640, 480));
+            if (simcam_fill_pattern(0x010C002B, 640, 480, uint32_t(t), pattern.data(), pattern.size()) != 0)
+                failures[t]++;
+        });
+    }
+    for (auto &th : threads)
+        th.join();
+    QCOMPARE(failures, std::vector<int>(4, 0));
 }
 
 QTEST_GUILESS_MAIN(TestSimcam)
