@@ -1625,6 +1625,11 @@ int QCamera::GetCheckPacketSize()
     long long nValue = 0, nMax = 0, nMin = 0;
     if (!GetIntegerNodePropertyValue("GevSCPSPacketSize", &nValue, &nMax, &nMin))
         return -1;
+    return SnapPacketSize(nOptimal, nMin, nMax, nInc);
+}
+
+int QCamera::SnapPacketSize(long long nOptimal, long long nMin, long long nMax, int nInc)
+{
     long long v = nOptimal;
     if (v < nMin)
         v = nMin;

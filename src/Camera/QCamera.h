@@ -125,6 +125,9 @@ public:
     int GetDomElementNode(QString strName, QDomElement& element);
     int GetPincNode(QString strName, int& nInc);
     int GetCheckPacketSize();
+    // The advised packet size clamped into [min, max] and rounded down onto
+    // min + k x increment (an increment below 1 counts as 1).
+    static int SnapPacketSize(long long nOptimal, long long nMin, long long nMax, int nInc);
     void XML_TLParamsLock(bool bLock);
     int GetCameraPacketSize();
     bool IsSuperSpeed();

@@ -1,6 +1,7 @@
 // Camera back end: save queue, pixel-format rules, rate control.
 #include "CBufList.h"
 #include "CZorSample.h"
+#include "QCamera.h"
 #include "QDisplayRateControl.h"
 #include "QFrameBufManager.h"
 #include "QPixelFormatTable.h"
@@ -30,6 +31,9 @@ private slots:
     void formatsFromPayloadNode();
     void renderFormats_data();
     void renderFormats();
+
+    void packetSizeSnapping_data();
+    void packetSizeSnapping();
 
     void rateMeterSamplesOncePerSecond();
     void rateControlSteps_data();
@@ -264,6 +268,31 @@ void TestCamera::renderFormats()
     QCOMPARE(QPixelFormatTable::GetSRPixelFormat(format, nFormat), drawn);
     QCOMPARE(nFormat, sr);
     QCOMPARE(int(QPixelFormatTable::GetDisplayConversion(format)), conversion);
+}
+
+void TestCamera::packetSizeSnapping_data()
+{
+    QTest::addColumn<qlonglong>("optimal");
+    QTest::addColumn<qlonglong>("min");
+    QTest::addColumn<qlonglong>("max");
+    QTest::addColumn<int>("inc");
+    QTest::addColumn<int>("size");
+    QTest::newRow("above the maximum") << 900LL << 100LL << 800LL << 8 << 796;
+    QTest::newRow("on the grid") << 500LL << 100LL << 800LL << 8 << 500;
+    QTest::newRow("off the grid") << 503LL << 100LL << 800LL << 8 << 500;
+    QTest::newRow("below the minimum") << 50LL << 100LL << 800LL << 8 << 100;
+    QTest::newRow("no advice") << -1LL << 576LL << 9000LL << 4 << 576;
+    QTest::newRow("increment 0 counts as 1") << 1499LL << 576LL << 9000LL << 0 << 1499;
+}
+
+void TestCamera::packetSizeSnapping()
+{
+    QFETCH(qlonglong, optimal);
+    QFETCH(qlonglong, min);
+    QFETCH(qlonglong, max);
+    QFETCH(int, inc);
+    QFETCH(int, size);
+    QCOMPARE(QCamera::SnapPacketSize(optimal, min, max, inc), size);
 }
 
 // ---- rates ---------------------------------------------------------------------------
