@@ -169,6 +169,8 @@ private slots:
     void init();
     void cleanupTestCase();
 
+    void settingsFile_data();
+    void settingsFile();
     void recordFields_data();
     void recordFields();
     void fullTextFieldKeepsNeighbours();
@@ -219,6 +221,40 @@ void TestCamsdk::init()
 void TestCamsdk::cleanupTestCase()
 {
     jasdk_test_reset();
+}
+
+void TestCamsdk::settingsFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<uint>("devices");
+    QTest::newRow("simulation off") << QByteArray("[General]\nSimulatedCameras=false\n"
+                                                  "[SimCameraA]\nModel=mono\nSerial=X1\n")
+                                    << JA_OK << 0u;
+    QTest::newRow("no General group") << QByteArray("[SimCameraA]\nModel=mono\nSerial=X1\n") << JA_OK << 0u;
+    QTest::newRow("unknown model skipped")
+        << QByteArray("[General]\nSimulatedCameras=true\n[SimCameraA]\nModel=mono\nSerial=X1\n"
+                      "[SimCameraB]\nModel=teapot\nSerial=X2\n[Other]\nModel=mono\nSerial=X3\n")
+        << JA_OK << 1u;
+    // A file that is not an INI file is refused; the previous devices stay.
+    QTest::newRow("not an INI file") << QByteArray("\x01\x02 garbage [[[\n=") << JA_E_PARAMETER << 6u;
+}
+
+void TestCamsdk::settingsFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, result);
+    QFETCH(uint, devices);
+    const QString path = m_dir.filePath("other.ini");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    f.close();
+    QCOMPARE(jasdk_test_set_settings_file(path.toUtf8().constData()), result);
+    JA_CC_DEVICE_INFO_LIST list{};
+    QCOMPARE(JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &list), JA_OK);
+    QCOMPARE(list.nDeviceNum, devices);
+    QCOMPARE(jasdk_test_set_settings_file(m_dir.filePath("missing.ini").toUtf8().constData()), JA_E_PARAMETER);
 }
 
 void TestCamsdk::recordFields_data()
