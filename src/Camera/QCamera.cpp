@@ -620,6 +620,8 @@ void QCamera::StartThread(ThreadSlot eSlot, void* (*pEntry)(void*))
         fprintf(stderr, "jas: cannot start a camera worker thread\n");
         exit(1);
     }
+    static const char* const kNames[ThreadCount] = {"cam-grab", "cam-save", "cam-display", "cam-rate"};
+    pthread_setname_np(m_threads[eSlot], kNames[eSlot]);
     m_bThreadRunning[eSlot] = true;
 }
 
@@ -741,7 +743,9 @@ int QCamera::StartShot()
             return -28;
         if (!GenerateFrameSize(ePixelType))
             return -20;
-        // The display plan of this acquisition.
+        // The display plan of this acquisition: a format switched while
+        // grabbing (the camera locks it) takes effect at the next start.
+        m_nPlanPixelType.store(ePixelType);
         m_eConversion.store(QPixelFormatTable::GetDisplayConversion(ePixelType));
         m_nConvertCode.store(QPixelFormatTable::GetConvertPixelFormat(ePixelType));
         unsigned int nSRFormat = 0;
@@ -932,7 +936,7 @@ int QCamera::DisplayLoop()
             if (!m_pImageHandle)
                 return -1;
         }
-        InitRender(m_nPixelType.load());
+        InitRender(m_nPlanPixelType.load());
         if (m_bSizeChanged.exchange(false)) {
             std::lock_guard<std::mutex> lock(m_callbackLock);
             if (m_pFrameSizeCallBack && m_pFrameSizeUser)

@@ -278,6 +278,7 @@ private:
     _BAYER_WB_MODE_ m_eBayerWbMode = BAYER_WB_CONTINUOUS;
     _JA_WHITE_BALANCE_PARAM_ m_stBayerWb;
     // Display plan of the running acquisition, decided once at its start.
+    std::atomic<JaGvspPixelType> m_nPlanPixelType{-1};
     std::atomic<int> m_eConversion{QPixelFormatTable::ConvertNone};
     std::atomic<unsigned int> m_nConvertCode{0};
     std::atomic<unsigned int> m_nDisplayBpp{3};

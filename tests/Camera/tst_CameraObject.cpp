@@ -7,6 +7,7 @@
 #include "QRenderInterface.h"
 #include "ZiDovuzoRidavazTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +145,19 @@ bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
         }
     }
     return false;
+}
+
+// Worker threads of cameras in this process (they are named "cam-...").
+int ThreadCount()
+{
+    int nCount = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& strTask : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(strTask + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("cam-"))
+            ++nCount;
+    }
+    return nCount;
 }
 
 double ProcessCpuSeconds()
@@ -465,7 +479,9 @@ void TestCameraObject::colorFramesReachRenderAsRgb()
 {
     CameraHolder cam(OpenNew(kColorSerial));
     QVERIFY(cam.p);
+    QCOMPARE(ThreadCount(), 0);
     QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(ThreadCount(), 2); // display and rate control
     QCOMPARE(cam->SetIntegerNodePropertyValue("Width", 640), 1);
     QCOMPARE(cam->SetIntegerNodePropertyValue("Height", 480), 1);
     QCOMPARE(cam->SetEnumerationNodePropertyValue("PixelFormat", 0x01080009), 1); // BayerRG8
@@ -478,6 +494,7 @@ void TestCameraObject::colorFramesReachRenderAsRgb()
 
     QCOMPARE(cam->OnStartGettingFrame(true), 0);
     QCOMPARE(cam->GetCameraState(), CAMERA_STATE_GRABBING);
+    QCOMPARE(ThreadCount(), 4);
     QCOMPARE(cam->GetPayloadSize(), 640u * 480u);
     QCOMPARE(cam->GetDisplayBufferSize(), 4u * 640u * 480u);
     QTRY_VERIFY_WITH_TIMEOUT(m_render.UploadCount() >= 5, 5000);
@@ -497,7 +514,9 @@ void TestCameraObject::colorFramesReachRenderAsRgb()
     }
     QVERIFY(uploads.back().bNonZero);
     QVERIFY(m_render.m_nDisplays.load() > 0);
-    // Every worker was joined: nothing is drawn after the close.
+    // Every worker was joined: no thread is left and nothing is drawn after
+    // the close.
+    QCOMPARE(ThreadCount(), 0);
     const size_t nAfterClose = m_render.UploadCount();
     QTest::qWait(200);
     QCOMPARE(m_render.UploadCount(), nAfterClose);
@@ -606,7 +625,8 @@ void TestCameraObject::disconnectCloseAndLastReleaseOnThreeThreads()
         if (record.nCalls.load() == 1)
             QCOMPARE(record.lLastId.load(), lId);
     }
-    // The device is free again: nothing kept it open.
+    // Every worker of every round was joined, and the device is free again.
+    QCOMPARE(ThreadCount(), 0);
     CameraHolder cam(OpenNew(kMonoSerial));
     QVERIFY(cam.p);
     QCOMPARE(cam->OpenCamera(), 0);
