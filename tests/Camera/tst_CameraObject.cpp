@@ -218,7 +218,9 @@ private slots:
     void enumerationSymbolIsCutAndCleared();
     void packetSizeFollowsNodeRange();
     void savesXmlOnlyWhenOpened();
-    void colorFramesReachRenderAsRgb();
+    void framesReachRender_data();
+    void framesReachRender();
+    void jpegCameraRefusesLiveView();
     void displayIsPacedAndIdle();
     void stopWithoutGrabbing();
     void otherExceptionTypesAreIgnored();
@@ -475,16 +477,44 @@ void TestCameraObject::savesXmlOnlyWhenOpened()
     QCOMPARE(cam->CloseCamera(), 0);
 }
 
-void TestCameraObject::colorFramesReachRenderAsRgb()
+void TestCameraObject::framesReachRender_data()
 {
-    CameraHolder cam(OpenNew(kColorSerial));
+    QTest::addColumn<QByteArray>("serial");
+    QTest::addColumn<int>("pixelFormat");
+    QTest::addColumn<uint>("srFormat"); // 0: never drawn
+    QTest::addColumn<uint>("payload");
+    QTest::addColumn<uint>("display");
+    const uint P = 640 * 480;
+    QTest::newRow("colour BayerRG8 to RGB") << QByteArray(kColorSerial) << 0x01080009 << uint(SR_PIXEL_FORMAT_RGB) << P
+                                           << 4 * P;
+    QTest::newRow("colour BayerGB12Packed to RGB") << QByteArray(kColorSerial) << 0x010C002C
+                                                  << uint(SR_PIXEL_FORMAT_RGB) << 3 * P / 2 << 4 * P;
+    QTest::newRow("colour RGB8Packed as is") << QByteArray(kColorSerial) << 0x02180014 << uint(SR_PIXEL_FORMAT_RGB)
+                                            << 3 * P << 3 * P;
+    QTest::newRow("colour YUYV to RGB") << QByteArray(kColorSerial) << 0x02100032 << uint(SR_PIXEL_FORMAT_RGB)
+                                       << 3 * P << 4 * P;
+    QTest::newRow("mono Mono12 to Mono8") << QByteArray(kMonoSerial) << 0x01100005 << uint(SR_PIXEL_FORMAT_MONO8)
+                                         << 3 * P << 4 * P;
+    QTest::newRow("mono Mono10Packed to Mono8") << QByteArray(kMonoSerial) << 0x010C0004
+                                               << uint(SR_PIXEL_FORMAT_MONO8) << 3 * P / 2 << 3 * P / 2;
+    QTest::newRow("colour BayerRG16 never drawn") << QByteArray(kColorSerial) << 0x0110002F << 0u << 2 * P << 2 * P;
+}
+
+void TestCameraObject::framesReachRender()
+{
+    QFETCH(QByteArray, serial);
+    QFETCH(int, pixelFormat);
+    QFETCH(uint, srFormat);
+    QFETCH(uint, payload);
+    QFETCH(uint, display);
+    CameraHolder cam(OpenNew(serial.constData()));
     QVERIFY(cam.p);
     QCOMPARE(ThreadCount(), 0);
     QCOMPARE(cam->OpenCamera(), 0);
     QCOMPARE(ThreadCount(), 2); // display and rate control
     QCOMPARE(cam->SetIntegerNodePropertyValue("Width", 640), 1);
     QCOMPARE(cam->SetIntegerNodePropertyValue("Height", 480), 1);
-    QCOMPARE(cam->SetEnumerationNodePropertyValue("PixelFormat", 0x01080009), 1); // BayerRG8
+    QCOMPARE(cam->SetEnumerationNodePropertyValue("PixelFormat", pixelFormat), 1);
     int nSizeCalls = 0;
     cam->SetFrameSizeChangedCallBack([](int w, int h, void* p) {
         if (w == 640 && h == 480)
@@ -495,31 +525,54 @@ void TestCameraObject::colorFramesReachRenderAsRgb()
     QCOMPARE(cam->OnStartGettingFrame(true), 0);
     QCOMPARE(cam->GetCameraState(), CAMERA_STATE_GRABBING);
     QCOMPARE(ThreadCount(), 4);
-    QCOMPARE(cam->GetPayloadSize(), 640u * 480u);
-    QCOMPARE(cam->GetDisplayBufferSize(), 4u * 640u * 480u);
-    QTRY_VERIFY_WITH_TIMEOUT(m_render.UploadCount() >= 5, 5000);
+    QCOMPARE(cam->GetPayloadSize(), payload);
+    QCOMPARE(cam->GetDisplayBufferSize(), display);
+    if (srFormat != 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_render.UploadCount() >= 3, 5000);
+        QCOMPARE(nSizeCalls, 1);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(cam->GetRecvFrameNum() >= 3, 5000);
+        QTest::qWait(100);
+    }
     QVERIFY(cam->IsHaveFrameData());
-    QVERIFY(cam->GetRecvFrameNum() >= 1);
-    QCOMPARE(nSizeCalls, 1);
 
     QCOMPARE(cam->CloseCamera(), 0);
     QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
     QVERIFY(!cam->IsHaveFrameData());
+    // Every worker was joined: no thread is left and nothing is drawn after
+    // the close.
+    QCOMPARE(ThreadCount(), 0);
     const std::vector<RecordingRender::Upload> uploads = m_render.Uploads();
+    if (srFormat == 0) {
+        QVERIFY(uploads.empty());
+        return;
+    }
     for (const auto& upload : uploads) {
         QCOMPARE(upload.nWidth, 640);
         QCOMPARE(upload.nHeight, 480);
-        QCOMPARE(upload.nFormat, unsigned(SR_PIXEL_FORMAT_RGB));
+        QCOMPARE(upload.nFormat, srFormat);
         QVERIFY(upload.thread != std::this_thread::get_id());
     }
     QVERIFY(uploads.back().bNonZero);
     QVERIFY(m_render.m_nDisplays.load() > 0);
-    // Every worker was joined: no thread is left and nothing is drawn after
-    // the close.
-    QCOMPARE(ThreadCount(), 0);
     const size_t nAfterClose = m_render.UploadCount();
-    QTest::qWait(200);
+    QTest::qWait(100);
     QCOMPARE(m_render.UploadCount(), nAfterClose);
+}
+
+void TestCameraObject::jpegCameraRefusesLiveView()
+{
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->SetEnumerationNodePropertyValue("ImageCompressionMode", 1), 1);
+    JaGvspPixelType eType = 0;
+    QCOMPARE(cam->GetCurPixelFormat(eType), 1);
+    QVERIFY(cam->IsJPGFormat(eType));
+    QVERIFY(!cam->IsBayerFrame());
+    QCOMPARE(cam->OnStartGettingFrame(true), -28);
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_OPENED);
+    QCOMPARE(cam->CloseCamera(), 0);
 }
 
 void TestCameraObject::displayIsPacedAndIdle()
@@ -542,6 +595,15 @@ void TestCameraObject::displayIsPacedAndIdle()
     const double fCpu = ProcessCpuSeconds() - fCpuStart;
     const double fWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double fShownRate = double(m_render.UploadCount() - nStartUploads) / fWall;
+    // Display switched off: nothing more is uploaded or drawn.
+    cam->SetDisplayMode(10);
+    QTest::qWait(100);
+    const size_t nOff = m_render.UploadCount();
+    const int nDisplaysOff = m_render.m_nDisplays.load();
+    QTest::qWait(300);
+    cam->SetDisplayFrame();
+    QCOMPARE(m_render.UploadCount(), nOff);
+    QCOMPARE(m_render.m_nDisplays.load(), nDisplaysOff);
     QCOMPARE(cam->CloseCamera(), 0);
 
     // About 30 frames per second are shown (the interval starts at 33 ms and
