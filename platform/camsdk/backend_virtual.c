@@ -162,8 +162,10 @@ static JasVirtualDevice *device_from_group(GKeyFile *kf, const char *group)
     read_text(kf, group, "Serial", id.serial, sizeof id.serial);
     read_text(kf, group, "UserName", id.user_name, sizeof id.user_name);
 
+    static gint device_numbers;
     JasVirtualDevice *d = g_new0(JasVirtualDevice, 1);
     d->refcount = 1;
+    d->device_number = (guint32)g_atomic_int_add(&device_numbers, 1);
     g_rec_mutex_init(&d->lock);
     jas_mutex_init(&d->wake_lock);
     jas_cond_init(&d->wake_cond);
@@ -383,7 +385,7 @@ static void put_text(unsigned char *field, size_t width, const char *text, size_
     memcpy(field, text, MIN(strnlen(text, text_width), width));
 }
 
-static void fill_record(JasVirtualDevice *d, JA_CC_DEVICE_INFO *r, unsigned index)
+static void fill_record(JasVirtualDevice *d, JA_CC_DEVICE_INFO *r)
 {
     SimIdentity id;
     simcam_get_identity(d->cam, &id);
@@ -417,7 +419,7 @@ static void fill_record(JasVirtualDevice *d, JA_CC_DEVICE_INFO *r, unsigned inde
         u->EventEndPoint = d->ctrl_in_endpoint ? 0x83 : 0;
         u->idVendor = d->usb_vendor_id;
         u->idProduct = d->usb_product_id;
-        u->nDeviceNumber = index;
+        u->nDeviceNumber = d->device_number;
         char guid[64];
         g_snprintf(guid, sizeof guid, "%04X%04X-%s", d->usb_vendor_id, d->usb_product_id, d->serial);
         put_text(u->chDeviceGUID, sizeof u->chDeviceGUID, guid, sizeof guid);
@@ -495,7 +497,7 @@ static int v_enumerate(unsigned tl_mask, JA_CC_DEVICE_INFO *out, unsigned max, u
         if ((d->transport & tl_mask) == 0)
             continue;
         g_rec_mutex_lock(&d->lock);
-        fill_record(d, &out[*count], i);
+        fill_record(d, &out[*count]);
         g_rec_mutex_unlock(&d->lock);
         (*count)++;
     }
@@ -542,7 +544,7 @@ static int v_get_device_info(JasHandle *h, JA_CC_DEVICE_INFO *out)
     JasVirtualDevice *d = VH(h)->dev;
     if (d->removed)
         return JA_E_NETER;
-    fill_record(d, out, 0);
+    fill_record(d, out);
     return JA_OK;
 }
 

@@ -296,6 +296,15 @@ void TestCamsdk::recordFields()
     }
     QVERIFY(r != nullptr);
     QCOMPARE(u32At(r, 12), transport);
+    // A handle's fresh record is the enumerated one.
+    {
+        void *h = nullptr;
+        QCOMPARE(JA_CC_CreateHandleWithoutLog(&h, r), JA_OK);
+        JA_CC_DEVICE_INFO fresh{};
+        QCOMPARE(JA_CC_GetDeviceInfo(h, &fresh), JA_OK);
+        QCOMPARE(std::memcmp(&fresh, r, sizeof fresh), 0);
+        QCOMPARE(JA_CC_DestroyHandle(h), JA_OK);
+    }
     if (transport == JA_GIGE_DEVICE) {
         QCOMPARE(textAt(r, 196, 16), serial);
         QCOMPARE(u32At(r, 40), ip);

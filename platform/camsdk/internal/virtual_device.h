@@ -33,6 +33,7 @@ typedef struct JasVirtualDevice {
     guint32 bcd_usb;
     guint8 ctrl_in_endpoint;      /* USB3: 0 in boot-loader mode */
     guint16 usb_vendor_id, usb_product_id;
+    guint32 device_number;        /* USB3: stable for the device's life */
     guint32 board_type;
     gboolean in_use_elsewhere;    /* held by another client */
     gboolean removed;             /* unplugged */
