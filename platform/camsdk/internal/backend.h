@@ -3,7 +3,13 @@
  * Backends are tried in order when a handle is made; the first that claims
  * the record serves the handle for its life. Unless noted otherwise the
  * handle's device mutex (h->dev_lock) is held by the caller (device.c)
- * around each operation, so a backend never locks it itself there. */
+ * around each operation, so a backend never locks it itself there.
+ *
+ * Adding a transport: a backend_gige.c / backend_usb3.c defines its table
+ * (extern below) and device.c lists it after the virtual one, so that
+ * simulated devices keep their records. GigE discovery must use only the
+ * interfaces of jas_settings_get()->gige_interfaces (NULL: every IPv4
+ * interface) and never Aravis's own enumeration. */
 #ifndef JAS_BACKEND_H
 #define JAS_BACKEND_H
 
