@@ -495,23 +495,25 @@ bool sim_model_build(const std::string &name, SimModel &m)
         f.min = 16;
         f.max = wmax;
         f.inc = 4;
-        f.def = wmax / 2;
+        f.def = wmax / 2 / 4 * 4;
         w.integer("AutoFunctionAOIWidth", f);
         f.tip = "Height of the auto-function area.";
         f.max = hmax;
         f.inc = "@AutoFunctionAOIIncReg";
-        f.def = hmax / 2;
+        f.def = hmax / 2 / 4 * 4;
         w.integer("AutoFunctionAOIHeight", f);
         f.tip = "Horizontal offset of the auto-function area.";
         f.min = 0;
         f.max = wmax - 16;
         f.inc = 2;
-        f.def = wmax / 4;
+        f.def = wmax / 4 / 2 * 2;
         w.integer("AutoFunctionAOIOffsetX", f);
         f.tip = "Vertical offset of the auto-function area.";
         f.max = hmax - 16;
         f.inc = "@AutoFunctionAOIIncReg";
-        f.def = hmax / 4;
+        /* Defaults sit on the increment grid, so a client writing back what
+         * it read is never refused. */
+        f.def = hmax / 4 / 4 * 4;
         w.integer("AutoFunctionAOIOffsetY", f);
     }
 
