@@ -606,9 +606,9 @@ void TestGenApi::simulatedCameraDescription_data()
 
 void TestGenApi::simulatedCameraDescription()
 {
-    // Every node of every model has a defined access mode, and every
-    // readable value reads: what the feature tree's reader does on a full
-    // pass.
+    // Every node of every model has a defined access mode, every readable
+    // value reads (what the feature tree's reader does on a full pass), and
+    // every read-write value can be written back unchanged.
     QFETCH(QString, model);
     SimulatedCamera cam(model.toLatin1().constData());
     NodeList_t nodes;
@@ -625,20 +625,33 @@ void TestGenApi::simulatedCameraDescription()
             }
             if (!IsReadable(mode))
                 continue;
+            // Writing back what was read must pass the range, increment
+            // and entry checks: the device's own values are valid ones.
+            const bool writable = IsWritable(mode);
             if (CIntegerPtr i = n) {
-                i->GetValue();
+                const int64_t value = i->GetValue();
                 if (i->GetMin() > i->GetMax())
                     faults << name + ": minimum above maximum";
+                if (writable)
+                    i->SetValue(value);
             } else if (CFloatPtr f = n) {
-                f->GetValue();
+                const double value = f->GetValue();
                 f->GetMax();
+                if (writable)
+                    f->SetValue(value);
             } else if (CEnumerationPtr e = n) {
                 if (!e->GetCurrentEntry())
                     faults << name + ": value has no entry";
+                else if (writable)
+                    e->SetIntValue(e->GetIntValue());
             } else if (CBooleanPtr b = n) {
-                b->GetValue();
+                const bool value = b->GetValue();
+                if (writable)
+                    b->SetValue(value);
             } else if (CStringPtr s = n) {
-                s->GetValue();
+                const GenICam::gcstring value = s->GetValue();
+                if (writable)
+                    s->SetValue(value);
             }
         } catch (const GenICam::GenericException &e) {
             faults << name + ": " + e.what();
