@@ -216,6 +216,7 @@ private slots:
     void refreshedRemoteCameraHoldsOneHandle();
     void nodeWritesReportErrors();
     void enumerationSymbolIsCutAndCleared();
+    void stringRegisterIsBounded();
     void packetSizeFollowsNodeRange();
     void savesXmlOnlyWhenOpened();
     void framesReachRender_data();
@@ -438,6 +439,32 @@ void TestCameraObject::enumerationSymbolIsCutAndCleared()
     memset(szCut, 'x', sizeof(szCut));
     QCOMPARE(cam->GetEnumerationNodePropertyValue("NoSuchFeature", &nValue, szCut, 8), 0);
     QCOMPARE(szCut[0], '\0');
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::stringRegisterIsBounded()
+{
+    CameraHolder cam(OpenNew(kColorSerial));
+    QVERIFY(cam.p);
+    QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->SetStringRegNodePropertyValue("DeviceUserID", "Station-7"), 1);
+    char szText[64];
+    int nMax = 0;
+    QCOMPARE(cam->GetStringRegNodePropertyValue("DeviceUserID", szText, sizeof(szText), &nMax), 1);
+    QCOMPARE(QByteArray(szText), QByteArray("Station-7"));
+    QCOMPARE(nMax, 16);
+    char szShort[8];
+    memset(szShort, 'x', sizeof(szShort));
+    QCOMPARE(cam->GetStringRegNodePropertyValue("DeviceUserID", szShort, 5), 1);
+    QCOMPARE(QByteArray(szShort), QByteArray("Stat"));
+    QCOMPARE(szShort[5], 'x');
+    // Longer than the register: refused with a reason.
+    QCOMPARE(cam->SetStringRegNodePropertyValue("DeviceUserID", "a name far longer than sixteen bytes"), 0);
+    char szError[512];
+    QVERIFY(cam->GetLastErrorRemark(szError, sizeof(szError)));
+    QVERIFY(QByteArray(szError).startsWith("what:"));
+    QCOMPARE(cam->GetStringRegNodePropertyValue("DeviceUserID", szText, sizeof(szText)), 1);
+    QCOMPARE(QByteArray(szText), QByteArray("Station-7"));
     QCOMPARE(cam->CloseCamera(), 0);
 }
 
