@@ -24,6 +24,7 @@ namespace {
 
 const char* const kColorSerial = "SIM10000002";
 const char* const kMonoSerial = "SIM10000001";
+const char* const kLineSerial = "SIM10000003";
 
 // Records the render calls a camera makes. A sub-port exists only when a
 // window was given, as with the real library.
@@ -225,6 +226,7 @@ private slots:
     void displayIsPacedAndIdle();
     void stopWithoutGrabbing();
     void otherExceptionTypesAreIgnored();
+    void unpluggedCameraStopsItsWorkers();
     void disconnectCloseAndLastReleaseOnThreeThreads();
 
 private:
@@ -622,6 +624,14 @@ void TestCameraObject::displayIsPacedAndIdle()
     const double fCpu = ProcessCpuSeconds() - fCpuStart;
     const double fWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double fShownRate = double(m_render.UploadCount() - nStartUploads) / fWall;
+    // The status bar's measurements.
+    float fResulting = 0.0f;
+    QCOMPARE(cam->GetFloatNodePropertyValue("ResultingFrameRate", &fResulting), 1);
+    const float fReceived = cam->GetActualFrameRate();
+    QVERIFY2(fReceived > 0.0f && fReceived <= fResulting + 1e-3f, qPrintable(QString::number(fReceived)));
+    QVERIFY(cam->GetActualDisplayRate() > 0.0f);
+    QVERIFY(cam->GetActualBandWidth() > 0.0f);
+
     // Display switched off: nothing more is uploaded or drawn.
     cam->SetDisplayMode(10);
     QTest::qWait(100);
@@ -673,6 +683,32 @@ void TestCameraObject::otherExceptionTypesAreIgnored()
     QTRY_COMPARE(record.nCalls.load(), 1);
     QCOMPARE(record.lLastId.load(), cam->GetCameraID());
     QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::unpluggedCameraStopsItsWorkers()
+{
+    CameraHolder cam(OpenNew(kLineSerial));
+    QVERIFY(cam.p);
+    DisconnectRecord record;
+    QCOMPARE(cam->OpenCamera(), 0);
+    cam->SetCameraDisconnectCallBackInfo(OnDisconnect, &record);
+    QCOMPARE(cam->SetIntegerNodePropertyValue("Width", 512), 1);
+    QCOMPARE(cam->SetIntegerNodePropertyValue("Height", 64), 1);
+    QCOMPARE(cam->OnStartGettingFrame(true), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(cam->IsHaveFrameData(), 5000);
+    QCOMPARE(ThreadCount(), 4);
+
+    QCOMPARE(jasdk_test_remove_device(kLineSerial), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(record.nCalls.load(), 1, 5000);
+    QCOMPARE(record.lLastId.load(), cam->GetCameraID());
+    QCOMPARE(ThreadCount(), 0); // the report joined all four workers first
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_GRABBING); // the GUI closes it
+
+    cam->CloseCamera();
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
+    QCOMPARE(record.nCalls.load(), 1);
+    QCOMPARE(cam->OpenCamera() < 0, true); // gone
+    QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
 }
 
 void TestCameraObject::disconnectCloseAndLastReleaseOnThreeThreads()
