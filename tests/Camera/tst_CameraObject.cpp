@@ -210,6 +210,7 @@ private slots:
     void cleanupTestCase();
 
     void nameAndRecordAreBounded();
+    void lastTwoReleasesOnTwoThreads();
     void openAndClose();
     void openStepFailures_data();
     void openStepFailures();
@@ -302,6 +303,27 @@ void TestCameraObject::nameAndRecordAreBounded()
     JA_CC_DEVICE_INFO stBack;
     cam->GetJACCDevInfo(stBack);
     QCOMPARE(memcmp(&stBack, &stInfo, sizeof(stInfo)), 0);
+}
+
+void TestCameraObject::lastTwoReleasesOnTwoThreads()
+{
+    // The one releaser that brings the count to zero deletes the camera; a
+    // second delete would show under the sanitisers or crash.
+    for (int i = 0; i < 200; ++i) {
+        QCamera* pCamera = QCamera::NewInstance();
+        QVERIFY(pCamera);
+        pCamera->AddRef();
+        pCamera->AddRef();
+        std::atomic<bool> bGo{false};
+        std::thread other([&] {
+            while (!bGo.load())
+                std::this_thread::yield();
+            pCamera->ReleaseRef();
+        });
+        bGo.store(true);
+        pCamera->ReleaseRef();
+        other.join();
+    }
 }
 
 void TestCameraObject::openAndClose()

@@ -34,6 +34,7 @@ private slots:
     void cameraIdsAreUniqueAcrossThreads();
     void logEntryFromWorkerArrivesQueued();
     void releaseThenInstanceGivesWorkingObject();
+    void messageGoesThroughInstalledDialog();
 
     void ipAddressCheck_data();
     void ipAddressCheck();
@@ -180,6 +181,39 @@ void TestCommon::releaseThenInstanceGivesWorkingObject()
     QSignalSpy spy(pSecond, &QFunction::SigShowMessage);
     pSecond->InsertMessageLog(MESSAGE_LOG_LEVEL_WARNING, "a", "b");
     QCOMPARE(spy.count(), 1);
+}
+
+namespace {
+struct ShownMessage
+{
+    int nCalls = 0;
+    QWidget* pParent = reinterpret_cast<QWidget*>(1);
+    QString strText, strDetails, strTitle;
+    int nType = -1;
+} s_shown;
+
+void RecordMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+                   int nType)
+{
+    ++s_shown.nCalls;
+    s_shown.pParent = pParent;
+    s_shown.strText = strText;
+    s_shown.strDetails = strDetails;
+    s_shown.strTitle = strTitle;
+    s_shown.nType = nType;
+}
+} // namespace
+
+void TestCommon::messageGoesThroughInstalledDialog()
+{
+    QFunction::SetMessageDialogHook(RecordMessage);
+    QFunction::ShowMessage(nullptr, QFunction::GenerateCameraOperateError(-103), QString(), QString(), 1);
+    QFunction::SetMessageDialogHook(nullptr);
+    QCOMPARE(s_shown.nCalls, 1);
+    QVERIFY(!s_shown.pParent);
+    QCOMPARE(s_shown.strText, QStringLiteral("Failed to get the permission. The device is in use."));
+    QVERIFY(s_shown.strDetails.isEmpty());
+    QCOMPARE(s_shown.nType, 1);
 }
 
 // ---- addresses and texts -------------------------------------------------------
