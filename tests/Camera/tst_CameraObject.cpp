@@ -211,6 +211,7 @@ private slots:
 
     void nameAndRecordAreBounded();
     void lastTwoReleasesOnTwoThreads();
+    void domElementMapRules();
     void openAndClose();
     void openStepFailures_data();
     void openStepFailures();
@@ -324,6 +325,31 @@ void TestCameraObject::lastTwoReleasesOnTwoThreads()
         pCamera->ReleaseRef();
         other.join();
     }
+}
+
+void TestCameraObject::domElementMapRules()
+{
+    CameraHolder cam(QCamera::NewInstance());
+    QVERIFY(cam.p);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(QStringLiteral(
+        "<RegisterDescription>"
+        "<Category Name=\"Root\"><pFeature>Gain</pFeature></Category>"
+        "<Group><Integer Name=\"Gain\"><Inc>1</Inc></Integer></Group>"
+        "<Enumeration Name=\"Mode\"><EnumEntry Name=\"Hidden\"><Value>0</Value></EnumEntry></Enumeration>"
+        "<Integer Name=\"Gain\"><Inc>4</Inc></Integer>"
+        "</RegisterDescription>")));
+    QDomElement root = doc.documentElement();
+    cam->GenerateDomElementMap(root);
+    QDomElement element;
+    QCOMPARE(cam->GetDomElementNode(QStringLiteral("Gain"), element), 1);
+    QCOMPARE(element.firstChildElement(QStringLiteral("Inc")).text(), QStringLiteral("4")); // the later one
+    QCOMPARE(cam->GetDomElementNode(QStringLiteral("Mode"), element), 1);
+    QCOMPARE(cam->GetDomElementNode(QStringLiteral("Hidden"), element), 0);
+    QCOMPARE(cam->GetDomElementNode(QStringLiteral("Root"), element), 1);
+    QCOMPARE(cam->GetDomElementNode(QStringLiteral("Nothing"), element), 0);
+    int nInc = 0;
+    QCOMPARE(cam->GetPincNode(QStringLiteral("Gain"), nInc), 0); // never opened: no description
 }
 
 void TestCameraObject::openAndClose()
