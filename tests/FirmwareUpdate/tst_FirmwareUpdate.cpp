@@ -1,0 +1,840 @@
+// Firmware updater: error texts, device records, scan, upgrade worker,
+// windows and start-up, against the SDK's simulated cameras and its test
+// hooks.
+
+#include "QDevice.h"
+#include "QDeviceManager.h"
+#include "QFunction.h"
+#include "QRefreshThread.h"
+#include "QUpgradeThread.h"
+#include "SideToolStartup.h"
+#include "ZiDovuzoRidavazTest.h"
+#include "fwpackage_fixture.h"
+#include "package_check.h"
+#include "repack.h"
+
+#ifdef FWTOOL_HAVE_GUI
+#include "MainWidget.h"
+#include "QMessageBoxDlg.h"
+#include "QSplitPacketDialog.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#endif
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+// Every signal of a worker, in the order the worker emitted them.
+class SignalLog
+{
+public:
+    void Add(const QString& str)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_lst << str;
+    }
+    QStringList Take()
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_lst;
+    }
+
+private:
+    QMutex m_mutex;
+    QStringList m_lst;
+};
+
+void Record(QUpgradeThread& worker, SignalLog& log)
+{
+    QObject::connect(&worker, &QUpgradeThread::SigUpdateProgress, &worker,
+                     [&log](int n) { log.Add(QStringLiteral("progress %1").arg(n)); }, Qt::DirectConnection);
+    QObject::connect(&worker, &QUpgradeThread::SigEndUpgrade, &worker,
+                     [&log]() { log.Add(QStringLiteral("end")); }, Qt::DirectConnection);
+    QObject::connect(&worker, &QUpgradeThread::SigRefresh, &worker,
+                     [&log]() { log.Add(QStringLiteral("refresh")); }, Qt::DirectConnection);
+    QObject::connect(&worker, &QUpgradeThread::SigShowMsg, &worker,
+                     [&log](QString t, QString c, QString d) { log.Add(QStringLiteral("msg %1|%2|%3").arg(t, c, d)); },
+                     Qt::DirectConnection);
+}
+
+// The progress readings dropped: what remains is the order of the other
+// signals around them.
+QStringList WithoutRisingProgress(const QStringList& lst)
+{
+    QStringList out;
+    for (const QString& s : lst) {
+        if (s.startsWith(QLatin1String("progress ")) && s != QLatin1String("progress 0") &&
+            s != QLatin1String("progress 100"))
+            continue;
+        if (s == QLatin1String("progress 0") && !out.isEmpty() && out.last() == QLatin1String("progress 0"))
+            continue;
+        out << s;
+    }
+    return out;
+}
+
+JA_CC_DEVICE_INFO GigeRecord(uint32_t nIP, uint32_t nHost)
+{
+    JA_CC_DEVICE_INFO info;
+    std::memset(&info, 0, sizeof(info));
+    info.nTLayerType = JA_GIGE_DEVICE;
+    info.SpecialInfo.stGigEInfo.nCurrentIp = nIP;
+    info.SpecialInfo.stGigEInfo.nNetExport = nHost;
+    return info;
+}
+
+uint32_t Ip(int a, int b, int c, int d)
+{
+    return (uint32_t(a) << 24) | (uint32_t(b) << 16) | (uint32_t(c) << 8) | uint32_t(d);
+}
+
+// The records of the simulated cameras, by serial number.
+QMap<QString, QDevice> ScanBySerial()
+{
+    QDeviceManager manager;
+    QRefreshThread scan;
+    scan.SetThreadInfo(&manager);
+    scan.start();
+    scan.wait();
+    QVector<QDevice> all;
+    manager.GetAllDevices(all);
+    QMap<QString, QDevice> map;
+    for (const QDevice& d : all)
+        map.insert(d.m_strSerialNumber, d);
+    return map;
+}
+
+fwfixture::Group GroupOf(uint32_t nType, const std::string& strModel)
+{
+    fwfixture::Group g;
+    g.models = {{nType, strModel}};
+    g.packages = {{"uboot", "uboot_" + strModel, fwfixture::Payload(2000, nType)},
+                  {"kernel", "kernel_" + strModel, fwfixture::Payload(500, nType + 1)}};
+    return g;
+}
+
+// A combined package for the simulated GigE mono camera (0x1101), the USB3
+// cameras (0x2101) and the three-model example.
+QString WriteCombined(const QString& strDir)
+{
+    std::vector<fwfixture::Group> groups = fwfixture::ThreeModelExample();
+    groups.push_back(GroupOf(0x1101, "JAS-M2050GE"));
+    groups.push_back(GroupOf(0x2101, "JAS-M1300U3"));
+    const QString strPath = strDir + QStringLiteral("/combined.dav");
+    fwfixture::WriteFile(strPath.toStdString(), fwfixture::BuildCombined(groups));
+    return strPath;
+}
+
+} // namespace
+
+class TestFirmwareUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void errorCode_data();
+    void errorCode();
+    void errorTextFallback_data();
+    void errorTextFallback();
+
+    void recordTexts_data();
+    void recordTexts();
+    void reachability_data();
+    void reachability();
+    void simulatedStates_data();
+    void simulatedStates();
+    void unreachableMakesNoAccessQuery();
+
+    void scanListsEveryCamera();
+    void scanWithoutCamera();
+    void scanEnumerationErrorKeepsList();
+    void scanSecondStartEmitsNothing();
+    void managerRowBounds();
+
+    void temporaryPackagePath_data();
+    void temporaryPackagePath();
+    void upgradeWithoutFile();
+    void upgradeCombinedPackage_data();
+    void upgradeCombinedPackage();
+    void upgradeStepErrors_data();
+    void upgradeStepErrors();
+    void upgradeUnknownTypeSendsFileAsGiven();
+    void upgradeStallTimesOut();
+    void bootLoaderType_data();
+    void bootLoaderType();
+
+    void lockSecondInstance();
+    void languageSwitch();
+    void languageArgument_data();
+    void languageArgument();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestFirmwareUpdate::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestFirmwareUpdate::init()
+{
+    jasdk_test_reset();
+    jasdk_test_set_settings_file(nullptr);
+    // A short upgrade keeps the run fast.
+    jasdk_test_script_upgrade(JASDK_TEST_UPGRADE_NORMAL, 0, 0, 300);
+}
+
+// ---- error texts -----------------------------------------------------------
+
+void TestFirmwareUpdate::errorCode_data()
+{
+    QTest::addColumn<uint>("sdk");
+    QTest::addColumn<int>("internal");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("calling order") << 0x80000003u << -53 << "Calling function error.";
+    QTest::newRow("upgrade conflict") << 0x80000402u << -132 << "Conflicted. The device is in upgrading.";
+    QTest::newRow("upgrade unknown") << 0x800004FFu << -134 << "Unknown error during upgrading.";
+    QTest::newRow("packet is -59") << 0x80000205u << -59 << "Packet error.";
+    QTest::newRow("unreachable is -56") << 0x80000206u
+                                        << -56
+                                        << "Network error. Please modify the camera IP address with IP configurator to ensure the camera is reachable.";
+    QTest::newRow("unlisted 0x80000005") << 0x80000005u << -105 << "Failed to connect the camera.Unknown error.";
+    QTest::newRow("unlisted 0x80000300") << 0x80000300u << -105 << "Failed to connect the camera.Unknown error.";
+    QTest::newRow("success code") << 0u << -105 << "Failed to connect the camera.Unknown error.";
+}
+
+void TestFirmwareUpdate::errorCode()
+{
+    QFETCH(uint, sdk);
+    QFETCH(int, internal);
+    QFETCH(QString, text);
+    QCOMPARE(QFunction::GenerateJASErrCode(static_cast<int>(sdk)), internal);
+    QCOMPARE(QFunction::GenerateCameraOperateError(internal), text);
+}
+
+void TestFirmwareUpdate::errorTextFallback_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("-26 unlisted") << -26 << "Operation failed.";
+    QTest::newRow("-135 below the table") << -135 << "Operation failed.";
+    QTest::newRow("positive") << 5 << "Operation failed.";
+    QTest::newRow("-18 like -20") << -18 << QFunction::GenerateCameraOperateError(-20);
+    QTest::newRow("-51 like -100") << -51 << QFunction::GenerateCameraOperateError(-100);
+}
+
+void TestFirmwareUpdate::errorTextFallback()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QCOMPARE(QFunction::GenerateCameraOperateError(code), text);
+}
+
+// ---- device records --------------------------------------------------------
+
+void TestFirmwareUpdate::recordTexts_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QStringList>("texts"); // model, user, serial, MAC, IP, version
+
+    JA_CC_DEVICE_INFO gige = GigeRecord(Ip(10, 0, 0, 7), Ip(10, 0, 0, 1));
+    gige.nMacAddrHigh = 0x0000001A;
+    gige.nMacAddrLow = 0x0B3C4D5E;
+    std::memcpy(gige.SpecialInfo.stGigEInfo.chModelName, "JA-X1", 5);
+    std::memcpy(gige.SpecialInfo.stGigEInfo.chDeviceVersion, "V1.2.3 build 7", 14);
+    // Full fields carry no NUL: the text stops at the field's end.
+    std::memset(gige.SpecialInfo.stGigEInfo.chSerialNumber, 'S', 16);
+    std::memset(gige.SpecialInfo.stGigEInfo.chUserDefinedName, 'U', 16);
+    QTest::newRow("GigE, full fields, MAC with leading zeros")
+        << QByteArray(reinterpret_cast<const char*>(&gige), sizeof(gige))
+        << QStringList{"JA-X1", QString(16, 'U'), QString(16, 'S'), "00:1A:0B:3C:4D:5E", "10.0.0.7",
+                       "V1.2.3 build 7"};
+
+    JA_CC_DEVICE_INFO utf8 = GigeRecord(Ip(192, 168, 1, 200), Ip(192, 168, 1, 1));
+    const char name[] = "Zelle-\xc3\xa4\xc3\xb6"; // UTF-8
+    std::memcpy(utf8.SpecialInfo.stGigEInfo.chUserDefinedName, name, sizeof(name) - 1);
+    QTest::newRow("GigE, UTF-8 user name")
+        << QByteArray(reinterpret_cast<const char*>(&utf8), sizeof(utf8))
+        << QStringList{"", QString::fromUtf8(name), "", "00:00:00:00:00:00", "192.168.1.200", ""};
+
+    JA_CC_DEVICE_INFO other;
+    std::memset(&other, 0, sizeof(other));
+    other.nTLayerType = 2;
+    QTest::newRow("other transport")
+        << QByteArray(reinterpret_cast<const char*>(&other), sizeof(other))
+        << QStringList{"", "", "", "", "", "Getting failed!"};
+}
+
+void TestFirmwareUpdate::recordTexts()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QStringList, texts);
+    JA_CC_DEVICE_INFO info;
+    std::memcpy(&info, record.constData(), sizeof(info));
+    QDevice device;
+    device.InitDeviceInfo(&info);
+    // The record keeps its own copy.
+    std::memset(&info, 0xEE, sizeof(info));
+    QCOMPARE(device.m_strModelName, texts[0]);
+    QCOMPARE(device.m_strUserID, texts[1]);
+    QCOMPARE(device.m_strSerialNumber, texts[2]);
+    QCOMPARE(device.m_strMacAddr, texts[3]);
+    QCOMPARE(device.m_strIPAddr, texts[4]);
+    QCOMPARE(device.m_strFirmwareVersion, texts[5]);
+    QVERIFY(device.GetDeviceInfo());
+}
+
+void TestFirmwareUpdate::reachability_data()
+{
+    QTest::addColumn<uint>("device");
+    QTest::addColumn<uint>("host");
+    QTest::addColumn<QVector<uint>>("hosts"); // address, mask pairs
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("wide host mask") << Ip(192, 168, 1, 20) << Ip(192, 168, 1, 5)
+                                    << QVector<uint>{Ip(192, 168, 1, 5), Ip(255, 255, 0, 0)} << true;
+    QTest::newRow("other subnet") << Ip(192, 168, 1, 20) << Ip(192, 168, 2, 5)
+                                  << QVector<uint>{Ip(192, 168, 2, 5), Ip(255, 255, 255, 0)} << false;
+    QTest::newRow("unknown host interface uses /24")
+        << Ip(192, 168, 1, 20) << Ip(192, 168, 2, 5) << QVector<uint>{Ip(10, 0, 0, 1), Ip(255, 0, 0, 0)} << false;
+    QTest::newRow("no host interfaces, same /24") << Ip(192, 168, 10, 21) << Ip(192, 168, 10, 5)
+                                                  << QVector<uint>{} << true;
+    QTest::newRow("later entry of the same address wins")
+        << Ip(192, 168, 1, 20) << Ip(192, 168, 2, 5)
+        << QVector<uint>{Ip(192, 168, 2, 5), Ip(255, 255, 255, 0), Ip(192, 168, 2, 5), Ip(255, 255, 0, 0)} << true;
+}
+
+void TestFirmwareUpdate::reachability()
+{
+    QFETCH(uint, device);
+    QFETCH(uint, host);
+    QFETCH(QVector<uint>, hosts);
+    QFETCH(bool, reachable);
+    QVector<_HOST_IP_INFO> vec;
+    for (int i = 0; i + 1 < hosts.size(); i += 2) {
+        _HOST_IP_INFO h;
+        h.nIPAddr = hosts[i];
+        h.nNetmask = hosts[i + 1];
+        vec << h;
+    }
+    QDevice record;
+    record.SetHostVector(vec);
+    const JA_CC_DEVICE_INFO info = GigeRecord(device, host);
+    QCOMPARE(record.IsReachable(&info), reachable);
+    QVERIFY(!record.IsReachable(nullptr));
+}
+
+void TestFirmwareUpdate::simulatedStates_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("mac");
+    QTest::addColumn<QString>("ip");
+    QTest::newRow("GigE free") << "SIM10000001" << "Free" << "00:1A:2B:10:00:01" << "192.168.10.21";
+    QTest::newRow("GigE other subnet") << "SIM10000009" << "Unreachable" << "00:1A:2B:10:00:09" << "172.16.3.40";
+    QTest::newRow("GigE held elsewhere") << "SIM10000010" << "In Use" << "00:1A:2B:10:00:0A" << "192.168.10.30";
+    QTest::newRow("USB3 free") << "SIM20000001" << "Free" << "--" << "--";
+    QTest::newRow("USB3 boot loader free") << "SIM20000003" << "Free" << "--" << "--";
+}
+
+void TestFirmwareUpdate::simulatedStates()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, state);
+    QFETCH(QString, mac);
+    QFETCH(QString, ip);
+    const QMap<QString, QDevice> devices = ScanBySerial();
+    QVERIFY2(devices.contains(serial), qPrintable(serial));
+    const QDevice d = devices.value(serial);
+    QCOMPARE(d.m_strState, state);
+    QCOMPARE(d.m_strMacAddr, mac);
+    QCOMPARE(d.m_strIPAddr, ip);
+}
+
+void TestFirmwareUpdate::unreachableMakesNoAccessQuery()
+{
+    JA_CC_DEVICE_INFO info = GigeRecord(Ip(172, 16, 3, 40), Ip(192, 168, 10, 5));
+    QDevice device;
+    device.SetHostVector({});
+    QCOMPARE(device.GetGigeDeviceState(&info), 2);
+    QCOMPARE(jasdk_test_call_count("JA_CC_IsDeviceAccessible"), 0u);
+}
+
+// ---- scan --------------------------------------------------------------------
+
+void TestFirmwareUpdate::scanListsEveryCamera()
+{
+    QDeviceManager manager;
+    QRefreshThread scan;
+    QSignalSpy rows(&scan, &QRefreshThread::SigAddOneRow);
+    QSignalSpy clear(&scan, &QRefreshThread::SigClearList);
+    QSignalSpy end(&scan, &QRefreshThread::SigEndThread);
+    scan.SetThreadInfo(&manager);
+    for (int pass = 0; pass < 2; ++pass) {
+        scan.start();
+        QVERIFY(scan.wait(20000));
+    }
+    QTRY_COMPARE(end.count(), 2);
+    QCOMPARE(clear.count(), 0);
+    QVector<QDevice> all;
+    manager.GetAllDevices(all);
+    QVERIFY(all.size() >= 10);
+    QCOMPARE(rows.count(), 2 * all.size());
+    // Row k of the second scan is element k of the manager; every announced
+    // record, the first scan's included, is still readable.
+    for (int k = 0; k < all.size(); ++k) {
+        QDevice* p = rows.at(all.size() + k).at(0).value<QDevice*>();
+        QCOMPARE(p->m_strSerialNumber, all[k].m_strSerialNumber);
+        QCOMPARE(rows.at(k).at(0).value<QDevice*>()->m_strSerialNumber, all[k].m_strSerialNumber);
+    }
+}
+
+void TestFirmwareUpdate::scanWithoutCamera()
+{
+    const QString strIni = m_dir.filePath(QStringLiteral("none.ini"));
+    QFile f(strIni);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[General]\nSimulatedCameras=true\nGigEInterfaces=lo\n");
+    f.close();
+    QCOMPARE(jasdk_test_set_settings_file(QFile::encodeName(strIni).constData()), 0);
+
+    QDeviceManager manager;
+    QDevice stale;
+    manager.InitMyDeviceListEx(&stale);
+    QRefreshThread scan;
+    QSignalSpy rows(&scan, &QRefreshThread::SigAddOneRow);
+    QSignalSpy clear(&scan, &QRefreshThread::SigClearList);
+    QSignalSpy end(&scan, &QRefreshThread::SigEndThread);
+    scan.SetThreadInfo(&manager);
+    scan.start();
+    QVERIFY(scan.wait(20000));
+    QTRY_COMPARE(end.count(), 1);
+    QCOMPARE(clear.count(), 1);
+    QCOMPARE(rows.count(), 0);
+    QDevice out;
+    QVERIFY(!manager.GetOneDevice(0, out));
+}
+
+void TestFirmwareUpdate::scanEnumerationErrorKeepsList()
+{
+    QDeviceManager manager;
+    QDevice kept;
+    kept.m_strSerialNumber = QStringLiteral("KEPT");
+    manager.InitMyDeviceListEx(&kept);
+    jasdk_test_script_result("JA_CC_EnumDevices", JA_E_RESOURCE, 1);
+    QRefreshThread scan;
+    QSignalSpy rows(&scan, &QRefreshThread::SigAddOneRow);
+    QSignalSpy clear(&scan, &QRefreshThread::SigClearList);
+    QSignalSpy end(&scan, &QRefreshThread::SigEndThread);
+    scan.SetThreadInfo(&manager);
+    scan.start();
+    QVERIFY(scan.wait(20000));
+    QTRY_COMPARE(end.count(), 1);
+    QCOMPARE(rows.count(), 0);
+    QCOMPARE(clear.count(), 0);
+    QDevice out;
+    QVERIFY(manager.GetOneDevice(0, out));
+    QCOMPARE(out.m_strSerialNumber, QStringLiteral("KEPT"));
+}
+
+void TestFirmwareUpdate::scanSecondStartEmitsNothing()
+{
+    QDeviceManager manager;
+    QRefreshThread scan;
+    QSignalSpy end(&scan, &QRefreshThread::SigEndThread);
+    scan.SetThreadInfo(&manager);
+    QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), 0);
+    scan.start();
+    QCOMPARE(jasdk_test_wait_call_held("JA_CC_EnumDevices", 5000), 1);
+    scan.start();
+    jasdk_test_release_call("JA_CC_EnumDevices");
+    QVERIFY(scan.wait(20000));
+    QTest::qWait(50);
+    QCOMPARE(end.count(), 1);
+    QCOMPARE(jasdk_test_call_count("JA_CC_EnumDevices"), 1u);
+}
+
+void TestFirmwareUpdate::managerRowBounds()
+{
+    QDeviceManager manager;
+    QDevice a;
+    a.m_strMacAddr = QStringLiteral("A");
+    QDevice b;
+    b.m_strMacAddr = QStringLiteral("B");
+    manager.InitMyDeviceListEx(&a);
+    manager.InitMyDeviceListEx(&b);
+    manager.InitMyDeviceListEx(nullptr);
+    QDevice out;
+    out.m_strMacAddr = QStringLiteral("untouched");
+    QVERIFY(!manager.GetOneDevice(-1, out));
+    QVERIFY(!manager.GetOneDevice(2, out));
+    QCOMPARE(out.m_strMacAddr, QStringLiteral("untouched"));
+    QCOMPARE(manager.GetTheUpgradeDeviceNum(), 0);
+    QVERIFY(manager.GetOneDevice(1, out));
+    QCOMPARE(out.m_strMacAddr, QStringLiteral("B"));
+    QCOMPARE(manager.GetTheUpgradeDeviceNum(), 1);
+}
+
+// ---- upgrade worker ------------------------------------------------------------
+
+void TestFirmwareUpdate::temporaryPackagePath_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("name"); // empty: no cut package
+    QTest::newRow("model and version") << "JA-X1" << "V1.2.3 build 7" << "JA-X1V1.2.3build7.dav";
+    QTest::newRow("slashes and controls") << "../JA/X1" << "V1\\2\n3" << ".._JA_X1V1_2_3.dav";
+    QTest::newRow("dot dot") << "." << "." << "";
+    QTest::newRow("dot") << "." << " " << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void TestFirmwareUpdate::temporaryPackagePath()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, version);
+    QFETCH(QString, name);
+    const QString strPath = QUpgradeThread::TemporaryPackagePath(m_dir.path(), model, version);
+    if (name.isEmpty()) {
+        QVERIFY(strPath.isEmpty());
+    } else {
+        QCOMPARE(strPath, QDir(m_dir.path()).absolutePath() + QLatin1Char('/') + name);
+        QCOMPARE(QFileInfo(strPath).absolutePath(), QDir(m_dir.path()).absolutePath());
+    }
+}
+
+void TestFirmwareUpdate::upgradeWithoutFile()
+{
+    QUpgradeThread worker;
+    SignalLog log;
+    Record(worker, log);
+    worker.start();
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(log.Take(), (QStringList{"msg Error|Please select the upgrade file.|", "end", "progress 0"}));
+    QCOMPARE(jasdk_test_call_count("JA_CC_CreateHandle"), 0u);
+    QVERIFY(!worker.IsRunning());
+}
+
+void TestFirmwareUpdate::upgradeCombinedPackage_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("openCall");
+    QTest::addColumn<QString>("typeCall");
+    QTest::newRow("GigE camera") << "SIM10000001" << "JA_CC_OpenDevice" << "JA_CC_GetBoardDeviceType";
+    QTest::newRow("USB3 camera") << "SIM20000001" << "JA_CC_OpenDevice" << "JA_CC_GetBoardDeviceType";
+    QTest::newRow("USB3 boot loader") << "SIM20000003" << "JA_CC_OpenDeviceForUpgrade" << "JA_CC_ReadDebugInfo";
+}
+
+void TestFirmwareUpdate::upgradeCombinedPackage()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, openCall);
+    QFETCH(QString, typeCall);
+    const QMap<QString, QDevice> devices = ScanBySerial();
+    QVERIFY(devices.contains(serial));
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    jasdk_test_reset();
+    jasdk_test_script_upgrade(JASDK_TEST_UPGRADE_NORMAL, 0, 0, 300);
+
+    QUpgradeThread worker;
+    worker.SetTemporaryDir(tmp.path());
+    worker.SetPollInterval(20);
+    SignalLog log;
+    Record(worker, log);
+    const QDevice device = devices.value(serial);
+    worker.SetThreadInfo(&device, strCombined);
+    worker.start();
+    QVERIFY(worker.wait(20000));
+
+    const QStringList lst = log.Take();
+    QCOMPARE(WithoutRisingProgress(lst),
+             (QStringList{"progress 0", "progress 100", "end", "progress 0",
+                          "msg Upgrade Information|Upgrading completed.|", "refresh"}));
+    // Only changes are reported.
+    for (int i = 1; i < lst.size(); ++i)
+        QVERIFY2(lst[i] != lst[i - 1], qPrintable(lst.join(", ")));
+    QCOMPARE(jasdk_test_call_count(openCall.toLatin1().constData()), 1u);
+    QCOMPARE(jasdk_test_call_count(typeCall.toLatin1().constData()), 1u);
+    QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), 1u);
+
+    // The cut package is the device's own and passes the package checks.
+    const QDevice d = devices.value(serial);
+    const QString strCut = QUpgradeThread::TemporaryPackagePath(tmp.path(), d.m_strModelName, d.m_strFirmwareVersion);
+    const int nType = serial.startsWith(QLatin1String("SIM1")) ? 0x1101 : 0x2101;
+    QCOMPARE(firm_check_package(QFile::encodeName(strCut).constData(), nType), 1);
+}
+
+void TestFirmwareUpdate::upgradeStepErrors_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<bool>("released");
+    QTest::newRow("create handle") << "JA_CC_CreateHandle" << 0x80000004u << "Creating handle error: 0x80000004"
+                                   << "Incorrect parameters." << false;
+    QTest::newRow("open") << "JA_CC_OpenDevice" << 0x80000003u << "Opening handle error: 0x80000003"
+                          << "Calling function error." << true;
+    QTest::newRow("device type") << "JA_CC_GetBoardDeviceType" << 0x80000001u
+                                 << "Getting device type error: 0x80000001" << "Not supported." << true;
+    QTest::newRow("start upgrade") << "JA_CC_LocalUpgrade" << 0x80000400u
+                                   << "Loading upgrade file error: 0x80000400"
+                                   << "Firmware version mismatches during upgrading." << true;
+    QTest::newRow("progress query") << "JA_CC_GetUpgradeProcess" << 0x800004FFu
+                                    << "Getting upgrade progress failed: 0x800004ff"
+                                    << "Unknown error during upgrading." << true;
+    QTest::newRow("unlisted code") << "JA_CC_OpenDevice" << 0x80000300u << "Opening handle error: 0x80000300"
+                                   << "Failed to connect the camera.Unknown error." << true;
+}
+
+void TestFirmwareUpdate::upgradeStepErrors()
+{
+    QFETCH(QString, call);
+    QFETCH(uint, code);
+    QFETCH(QString, content);
+    QFETCH(QString, detail);
+    QFETCH(bool, released);
+    const QMap<QString, QDevice> devices = ScanBySerial();
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    jasdk_test_reset();
+    jasdk_test_script_result(call.toLatin1().constData(), static_cast<int>(code), 1);
+
+    QUpgradeThread worker;
+    worker.SetTemporaryDir(tmp.path());
+    worker.SetPollInterval(20);
+    SignalLog log;
+    Record(worker, log);
+    const QDevice device = devices.value(QStringLiteral("SIM10000001"));
+    worker.SetThreadInfo(&device, strCombined);
+    worker.start();
+    QVERIFY(worker.wait(20000));
+
+    QStringList lst = log.Take();
+    // Progress readings before a failed query are not part of the rule.
+    while (!lst.isEmpty() && lst.first().startsWith(QLatin1String("progress")))
+        lst.removeFirst();
+    QCOMPARE(lst, (QStringList{QStringLiteral("msg Error|%1|%2").arg(content, detail), "end", "progress 0"}));
+    QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), released ? 1u : 0u);
+    QVERIFY(!worker.IsRunning());
+}
+
+void TestFirmwareUpdate::upgradeUnknownTypeSendsFileAsGiven()
+{
+    const QMap<QString, QDevice> devices = ScanBySerial();
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    jasdk_test_reset();
+    // The board block stays cleared: type 0.
+    jasdk_test_script_result("JA_CC_GetBoardDeviceType", 0, 1);
+    jasdk_test_script_result("JA_CC_LocalUpgrade", 0, 1);
+    jasdk_test_script_result("JA_CC_GetUpgradeProcess", 0, 1000);
+
+    QUpgradeThread worker;
+    worker.SetTemporaryDir(tmp.path());
+    worker.SetPollInterval(0);
+    qint64 nNow = 0;
+    worker.SetClock([&nNow]() { return nNow += 10; });
+    SignalLog log;
+    Record(worker, log);
+    const QDevice device = devices.value(QStringLiteral("SIM10000001"));
+    worker.SetThreadInfo(&device, strCombined);
+    worker.start();
+    QVERIFY(worker.wait(20000));
+    // No package was cut: the folder holds the user's file alone.
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"combined.dav"});
+    QCOMPARE(jasdk_test_call_count("JA_CC_LocalUpgrade"), 1u);
+}
+
+void TestFirmwareUpdate::upgradeStallTimesOut()
+{
+    const QMap<QString, QDevice> devices = ScanBySerial();
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    jasdk_test_reset();
+    jasdk_test_script_upgrade(JASDK_TEST_UPGRADE_STALL, 10, 0, 100);
+
+    QUpgradeThread worker;
+    worker.SetTemporaryDir(tmp.path());
+    worker.SetPollInterval(1);
+    // One second per clock reading, and the device stuck at 10 %.
+    std::atomic<qint64> nNow{0};
+    worker.SetClock([&nNow]() { return nNow++; });
+    SignalLog log;
+    Record(worker, log);
+    const QDevice device = devices.value(QStringLiteral("SIM10000001"));
+    worker.SetThreadInfo(&device, strCombined);
+    worker.start();
+    QVERIFY(worker.wait(30000));
+    const QStringList lst = log.Take();
+    QVERIFY(lst.contains("progress 10"));
+    QCOMPARE(lst.mid(lst.size() - 3), (QStringList{"msg Error|Getting progress timeout.|", "end", "progress 0"}));
+    QVERIFY(nNow.load() > QUpgradeThread::kStallLimitSeconds);
+    QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), 1u);
+}
+
+void TestFirmwareUpdate::bootLoaderType_data()
+{
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<uint>("status");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("ret");
+    QTest::addColumn<int>("type");
+    QTest::newRow("PLKW") << QByteArray("PLKW") << 0u << 36 << 0 << 0x2101;
+    QTest::newRow("other magic") << QByteArray("XXXX") << 0u << 36 << 0 << 0;
+    QTest::newRow("status word set") << QByteArray("PLKW") << 1u << 36 << 0 << 0;
+    QTest::newRow("read returns 0") << QByteArray() << 0u << 0 << 0 << 0;
+    QTest::newRow("read fails") << QByteArray() << 0u << int(0x80000003u) << int(0x80000003u) << 0;
+}
+
+void TestFirmwareUpdate::bootLoaderType()
+{
+    QFETCH(QByteArray, magic);
+    QFETCH(uint, status);
+    QFETCH(int, result);
+    QFETCH(int, ret);
+    QFETCH(int, type);
+    const QMap<QString, QDevice> devices = ScanBySerial();
+    const QDevice boot = devices.value(QStringLiteral("SIM20000003"));
+    QVERIFY(QUpgradeThread::IsU3VUboot(boot.GetDeviceInfo()));
+    const QDevice usb = devices.value(QStringLiteral("SIM20000001"));
+    QVERIFY(!QUpgradeThread::IsU3VUboot(usb.GetDeviceInfo()));
+
+    void* h = nullptr;
+    QCOMPARE(JA_CC_CreateHandle(&h, boot.GetDeviceInfo()), 0);
+    QCOMPARE(QUpgradeThread::OpenDevice(boot.GetDeviceInfo(), h), 0);
+    int nType = 0;
+    if (magic == "PLKW" && status == 0) {
+        // The simulated boot loader answers with its own block.
+        QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), h, nType), ret);
+        QCOMPARE(nType, type);
+    } else {
+        jasdk_test_script_result("JA_CC_ReadDebugInfo", result, 1);
+        if (!magic.isEmpty()) {
+            // A scripted result leaves the block cleared: no "PLKW".
+            QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), h, nType), ret);
+        } else {
+            QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), h, nType), ret);
+        }
+        QCOMPARE(nType, type);
+    }
+    JA_CC_DestroyHandle(h);
+    QCOMPARE(QUpgradeThread::OpenDevice(nullptr, h), -1);
+    QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), nullptr, nType), -1);
+}
+
+// ---- start-up ------------------------------------------------------------------
+
+void TestFirmwareUpdate::lockSecondInstance()
+{
+    const QString strHelper = QCoreApplication::applicationDirPath() + QStringLiteral("/tst_sidetool_helper");
+    QTemporaryDir lockDir;
+    QProcess first;
+    first.start(strHelper, {lockDir.path(), QStringLiteral("hold")});
+    QVERIFY(first.waitForStarted());
+    const QString strPid = lockDir.filePath(QStringLiteral("tst_sidetool_helper.pid"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(strPid).size() > 0, 10000);
+
+    QProcess second;
+    second.start(strHelper, {lockDir.path(), QStringLiteral("report")});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 1);
+    const QByteArray out = second.readAllStandardOutput();
+    QVERIFY2(out.contains("already locked"), out.constData());
+    QVERIFY2(out.endsWith("Process is already running\n"), out.constData());
+
+    QFile pid(strPid);
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    QCOMPARE(pid.readAll(), QByteArray::number(first.processId()));
+    QCOMPARE(QFileInfo(strPid).permissions() & (QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(10000));
+    // After the first copy ended the lock is free again.
+    QProcess third;
+    third.start(strHelper, {lockDir.path(), QStringLiteral("report")});
+    QVERIFY(third.waitForFinished(10000));
+    QCOMPARE(third.exitCode(), 0);
+
+    // A link planted in place of the lock file is not followed.
+    QTemporaryDir linkDir;
+    const QString strTarget = linkDir.filePath(QStringLiteral("target"));
+    QVERIFY(QFile::link(strTarget, linkDir.filePath(QStringLiteral("tst_sidetool_helper.pid"))));
+    QProcess fourth;
+    fourth.start(strHelper, {linkDir.path(), QStringLiteral("report")});
+    QVERIFY(fourth.waitForFinished(10000));
+    QCOMPARE(fourth.exitCode(), 1);
+    QVERIFY(!QFile::exists(strTarget));
+}
+
+void TestFirmwareUpdate::languageSwitch()
+{
+    SideToolConfig config;
+    config.strQmFile = QStringLiteral("DRUX_firmware_updater_en.qm");
+    const QString strSource = QStringLiteral("Upgrading completed.");
+    QVERIFY(SetLanguageVersion(1, config));
+    QVERIFY(QCoreApplication::translate("QUpgradeThread", "Upgrading completed.") != strSource);
+    QVERIFY(QFunction::GenerateCameraOperateError(-53) != QStringLiteral("Calling function error."));
+    QVERIFY(SetLanguageVersion(0, config));
+    QCOMPARE(QCoreApplication::translate("QUpgradeThread", "Upgrading completed."), strSource);
+    QVERIFY(SetLanguageVersion(7, config));
+
+    // A missing file leaves the source texts.
+    SideToolConfig missing = config;
+    missing.strQmFile = QStringLiteral("no_such_file.qm");
+    QVERIFY(!SetLanguageVersion(1, missing));
+    QCOMPARE(QCoreApplication::translate("QUpgradeThread", "Upgrading completed."), strSource);
+    missing.bLoadBothAlways = true;
+    QVERIFY(!SetLanguageVersion(0, missing));
+    SetLanguageVersion(0, config);
+}
+
+void TestFirmwareUpdate::languageArgument_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("CH") << QStringList{"CH"} << true;
+    QTest::newRow("ENG") << QStringList{"ENG"} << false;
+    QTest::newRow("lower-case ch is ignored") << QStringList{"ch"} << false;
+    QTest::newRow("EN is ignored") << QStringList{"EN"} << false;
+    QTest::newRow("no argument") << QStringList{} << false;
+}
+
+void TestFirmwareUpdate::languageArgument()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, chinese);
+    if (QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/LangConfig.ini")))
+        QSKIP("the program directory holds a LangConfig.ini");
+    QTemporaryDir lockDir;
+    QProcess helper;
+    helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_sidetool_helper"),
+                 QStringList{lockDir.path(), QStringLiteral("report")} + args);
+    QVERIFY(helper.waitForFinished(10000));
+    QCOMPARE(helper.exitCode(), 0);
+    const QString out = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    QCOMPARE(out != QStringLiteral("Upgrading completed."), chinese);
+}
+
+QTEST_MAIN(TestFirmwareUpdate)
+#include "tst_FirmwareUpdate.moc"

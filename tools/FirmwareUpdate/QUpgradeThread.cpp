@@ -1,0 +1,215 @@
+#include "QUpgradeThread.h"
+
+#include "QFunction.h"
+#include "repack.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstring>
+
+QUpgradeThread::QUpgradeThread()
+    : QThread(nullptr)
+{
+}
+
+QUpgradeThread::~QUpgradeThread()
+{
+    wait();
+}
+
+void QUpgradeThread::SetThreadInfo(const QDevice* pDevice, QString strPath)
+{
+    if (!pDevice || strPath.isEmpty())
+        return;
+    m_device = *pDevice;
+    m_bHasDevice = true;
+    m_strPath = strPath;
+}
+
+void QUpgradeThread::ExitThread()
+{
+    m_bRunning = false;
+    emit SigEndUpgrade();
+    emit SigUpdateProgress(0);
+}
+
+bool QUpgradeThread::IsU3VUboot(const JA_CC_DEVICE_INFO* pDevInfo)
+{
+    return QDevice::IsU3VUboot(pDevInfo);
+}
+
+int QUpgradeThread::OpenDevice(const JA_CC_DEVICE_INFO* pDevInfo, void* hHandle)
+{
+    if (!pDevInfo || !hHandle)
+        return -1;
+    if (IsU3VUboot(pDevInfo))
+        return JA_CC_OpenDeviceForUpgrade(hHandle, JA_ACCESS_Exclusive, 0);
+    return JA_CC_OpenDevice(hHandle, JA_ACCESS_Exclusive, 0);
+}
+
+int QUpgradeThread::GetModelType(const JA_CC_DEVICE_INFO* pDevInfo, void* hHandle, int& nType)
+{
+    if (!pDevInfo || !hHandle)
+        return -1;
+    if (IsU3VUboot(pDevInfo)) {
+        // The boot loader answers with its debug block instead of the board
+        // block: "PLKW", a zero status word, the type at offset 32.
+        unsigned char block[128];
+        std::memset(block, 0, sizeof(block));
+        const int nRet = JA_CC_ReadDebugInfo(hHandle, JA_DEBUG_INFO_TYPE_BOARD, block, sizeof(block));
+        if (nRet != JA_DEBUG_INFO_FILLED)
+            return nRet;
+        uint32_t nStatus = 0;
+        uint32_t nDevType = 0;
+        std::memcpy(&nStatus, block + 4, sizeof(nStatus));
+        std::memcpy(&nDevType, block + 32, sizeof(nDevType));
+        nType = (std::memcmp(block, "PLKW", 4) == 0 && nStatus == 0) ? static_cast<int>(nDevType) : 0;
+        return 0;
+    }
+    unsigned char block[32];
+    std::memset(block, 0, sizeof(block));
+    const int nRet = JA_CC_GetBoardDeviceType(hHandle, block);
+    if (nRet != JA_OK)
+        return nRet;
+    uint32_t nDevType = 0;
+    std::memcpy(&nDevType, block, sizeof(nDevType));
+    nType = static_cast<int>(nDevType);
+    return 0;
+}
+
+void QUpgradeThread::ReleaseThread(void* hHandle)
+{
+    if (!hHandle)
+        return;
+    JA_CC_CloseDevice(hHandle);
+    JA_CC_DestroyHandle(hHandle);
+    ExitThread();
+}
+
+QString QUpgradeThread::TemporaryPackagePath(const QString& strDir, const QString& strModel,
+                                             const QString& strVersion)
+{
+    // The name comes from the camera: keep it one plain file name inside
+    // strDir, whatever the camera reports.
+    QString strName = strModel + QString(strVersion).remove(QLatin1Char(' '));
+    for (QChar& ch : strName) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 0x20 ||
+            ch.unicode() == 0x7F)
+            ch = QLatin1Char('_');
+    }
+    if (strName.isEmpty() || strName == QLatin1String(".") || strName == QLatin1String(".."))
+        return QString();
+    if (strDir.isEmpty())
+        return QString();
+    return QDir(strDir).absolutePath() + QLatin1Char('/') + strName + QStringLiteral(".dav");
+}
+
+void QUpgradeThread::ReportError(const char* pszFormat, int nResult)
+{
+    // The code goes in by replacement: a translated text is never used as a
+    // format string.
+    QString strContent = tr(pszFormat);
+    strContent.replace(QLatin1String("%x"), QString::number(static_cast<uint>(nResult), 16));
+    const QString strDetail = QFunction::GenerateCameraOperateError(QFunction::GenerateJASErrCode(nResult));
+    emit SigShowMsg(tr("Error"), strContent, strDetail);
+}
+
+bool QUpgradeThread::PollProgress(void* hHandle)
+{
+    QElapsedTimer steady;
+    steady.start();
+    auto now = [&]() -> qint64 {
+        return m_fnNowSeconds ? m_fnNowSeconds() : steady.elapsed() / 1000;
+    };
+
+    unsigned int nReading = 0;
+    unsigned int nLast = 0;
+    bool bFirst = true;
+    qint64 nStallStart = now();
+    for (;;) {
+        const int nRet = JA_CC_GetUpgradeProcess(hHandle, &nReading);
+        if (nRet != JA_OK) {
+            ReportError(QT_TR_NOOP("Getting upgrade progress failed: 0x%x"), nRet);
+            return false;
+        }
+        if (nReading > nLast)
+            nStallStart = now();
+        if (bFirst || nReading != nLast)
+            emit SigUpdateProgress(static_cast<int>(nReading));
+        bFirst = false;
+        if (nReading == nLast && now() - nStallStart > kStallLimitSeconds) {
+            emit SigShowMsg(tr("Error"), tr("Getting progress timeout."), QString());
+            return false;
+        }
+        nLast = nReading;
+        if (nReading == 100)
+            return true;
+        if (m_nPollMsec > 0)
+            QThread::msleep(static_cast<unsigned long>(m_nPollMsec));
+    }
+}
+
+void QUpgradeThread::run()
+{
+    if (m_strPath.isEmpty() || m_bRunning.load() || !m_bHasDevice) {
+        emit SigShowMsg(tr("Error"), tr("Please select the upgrade file."), QString());
+        ExitThread();
+        return;
+    }
+    m_bRunning = true;
+
+    const QByteArray baPath = m_strPath.toUtf8();
+    const QString strDir = m_strTempDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_strTempDir;
+    const QString strTemp = TemporaryPackagePath(strDir, m_device.m_strModelName, m_device.m_strFirmwareVersion);
+    const JA_CC_DEVICE_INFO* pInfo = m_device.GetDeviceInfo();
+
+    void* hHandle = nullptr;
+    int nRet = JA_CC_CreateHandle(&hHandle, pInfo);
+    if (nRet != JA_OK || !hHandle) {
+        ReportError(QT_TR_NOOP("Creating handle error: 0x%x"), nRet != JA_OK ? nRet : JA_E_HANDLE);
+        ExitThread();
+        return;
+    }
+
+    nRet = OpenDevice(pInfo, hHandle);
+    if (nRet != JA_OK) {
+        ReportError(QT_TR_NOOP("Opening handle error: 0x%x"), nRet);
+        ReleaseThread(hHandle);
+        return;
+    }
+
+    int nType = 0;
+    nRet = GetModelType(pInfo, hHandle, nType);
+    if (nRet != JA_OK) {
+        ReportError(QT_TR_NOOP("Getting device type error: 0x%x"), nRet);
+        ReleaseThread(hHandle);
+        return;
+    }
+
+    // A combined package is cut down to the device's own package first. A
+    // device without a known type, a file that is no combined package or a
+    // cut that cannot be written sends the user's file as given.
+    bool bRepacked = false;
+    if (nType != 0 && !strTemp.isEmpty()) {
+        bRepacked = repack(QFile::encodeName(m_strPath).constData(), nType,
+                           QFile::encodeName(strTemp).constData()) == 1;
+    }
+    nRet = JA_CC_LocalUpgrade(hHandle, bRepacked ? strTemp.toUtf8().constData() : baPath.constData());
+    if (nRet != JA_OK) {
+        ReportError(QT_TR_NOOP("Loading upgrade file error: 0x%x"), nRet);
+        ReleaseThread(hHandle);
+        return;
+    }
+
+    if (!PollProgress(hHandle)) {
+        ReleaseThread(hHandle);
+        return;
+    }
+
+    ReleaseThread(hHandle);
+    emit SigShowMsg(tr("Upgrade Information"), tr("Upgrading completed."), QString());
+    emit SigRefresh();
+}
