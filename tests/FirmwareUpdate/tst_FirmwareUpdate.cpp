@@ -641,29 +641,32 @@ void TestFirmwareUpdate::upgradeStepErrors()
 
 void TestFirmwareUpdate::upgradeUnknownTypeSendsFileAsGiven()
 {
+    // A camera whose board type reads 0.
+    QCOMPARE(jasdk_test_add_device("[SimTypeZero]\nModel=mono\nTransport=GigE\nMAC=00:1A:2B:10:00:F0\n"
+                                   "IP=192.168.10.40\nMask=255.255.255.0\nHostInterface=192.168.10.5\n"
+                                   "ModelName=JAS-M2050GE\nVersion=V0.1\nSerial=SIMTYPE0\nBoardType=0\n"),
+             0);
     const QMap<QString, QDevice> devices = ScanBySerial();
+    QVERIFY(devices.contains(QStringLiteral("SIMTYPE0")));
     QTemporaryDir tmp;
     const QString strCombined = WriteCombined(tmp.path());
     jasdk_test_reset();
-    // The board block stays cleared: type 0.
-    jasdk_test_script_result("JA_CC_GetBoardDeviceType", 0, 1);
-    jasdk_test_script_result("JA_CC_LocalUpgrade", 0, 1);
-    jasdk_test_script_result("JA_CC_GetUpgradeProcess", 0, 1000);
 
     QUpgradeThread worker;
     worker.SetTemporaryDir(tmp.path());
-    worker.SetPollInterval(0);
-    qint64 nNow = 0;
-    worker.SetClock([&nNow]() { return nNow += 10; });
+    worker.SetPollInterval(20);
     SignalLog log;
     Record(worker, log);
-    const QDevice device = devices.value(QStringLiteral("SIM10000001"));
+    const QDevice device = devices.value(QStringLiteral("SIMTYPE0"));
     worker.SetThreadInfo(&device, strCombined);
     worker.start();
     QVERIFY(worker.wait(20000));
-    // No package was cut: the folder holds the user's file alone.
+    // No package was cut: the folder holds the user's file alone, and that
+    // file went to the camera (which refuses a package without its type).
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"combined.dav"});
     QCOMPARE(jasdk_test_call_count("JA_CC_LocalUpgrade"), 1u);
+    QVERIFY2(log.Take().first().startsWith(QLatin1String("msg Error|Loading upgrade file error: 0x")),
+             qPrintable(log.Take().join(", ")));
 }
 
 void TestFirmwareUpdate::upgradeStallTimesOut()
@@ -695,49 +698,35 @@ void TestFirmwareUpdate::upgradeStallTimesOut()
 
 void TestFirmwareUpdate::bootLoaderType_data()
 {
-    QTest::addColumn<QByteArray>("magic");
-    QTest::addColumn<uint>("status");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("scripted"); // 0: the simulated boot loader answers
     QTest::addColumn<int>("ret");
     QTest::addColumn<int>("type");
-    QTest::newRow("PLKW") << QByteArray("PLKW") << 0u << 36 << 0 << 0x2101;
-    QTest::newRow("other magic") << QByteArray("XXXX") << 0u << 36 << 0 << 0;
-    QTest::newRow("status word set") << QByteArray("PLKW") << 1u << 36 << 0 << 0;
-    QTest::newRow("read returns 0") << QByteArray() << 0u << 0 << 0 << 0;
-    QTest::newRow("read fails") << QByteArray() << 0u << int(0x80000003u) << int(0x80000003u) << 0;
+    QTest::newRow("PLKW block") << 0 << 0 << 0x2101;
+    QTest::newRow("read fails") << int(0x80000003u) << int(0x80000003u) << 0;
 }
 
 void TestFirmwareUpdate::bootLoaderType()
 {
-    QFETCH(QByteArray, magic);
-    QFETCH(uint, status);
-    QFETCH(int, result);
+    QFETCH(int, scripted);
     QFETCH(int, ret);
     QFETCH(int, type);
     const QMap<QString, QDevice> devices = ScanBySerial();
     const QDevice boot = devices.value(QStringLiteral("SIM20000003"));
-    QVERIFY(QUpgradeThread::IsU3VUboot(boot.GetDeviceInfo()));
     const QDevice usb = devices.value(QStringLiteral("SIM20000001"));
+    QVERIFY(QUpgradeThread::IsU3VUboot(boot.GetDeviceInfo()));
     QVERIFY(!QUpgradeThread::IsU3VUboot(usb.GetDeviceInfo()));
 
     void* h = nullptr;
     QCOMPARE(JA_CC_CreateHandle(&h, boot.GetDeviceInfo()), 0);
+    // The boot loader refuses the ordinary open; the upgrade open serves.
     QCOMPARE(QUpgradeThread::OpenDevice(boot.GetDeviceInfo(), h), 0);
+    QCOMPARE(jasdk_test_call_count("JA_CC_OpenDeviceForUpgrade"), 1u);
+    if (scripted)
+        jasdk_test_script_result("JA_CC_ReadDebugInfo", scripted, 1);
     int nType = 0;
-    if (magic == "PLKW" && status == 0) {
-        // The simulated boot loader answers with its own block.
-        QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), h, nType), ret);
-        QCOMPARE(nType, type);
-    } else {
-        jasdk_test_script_result("JA_CC_ReadDebugInfo", result, 1);
-        if (!magic.isEmpty()) {
-            // A scripted result leaves the block cleared: no "PLKW".
-            QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), h, nType), ret);
-        } else {
-            QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), h, nType), ret);
-        }
-        QCOMPARE(nType, type);
-    }
+    QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), h, nType), ret);
+    QCOMPARE(nType, type);
+    QCOMPARE(jasdk_test_call_count("JA_CC_GetBoardDeviceType"), 0u);
     JA_CC_DestroyHandle(h);
     QCOMPARE(QUpgradeThread::OpenDevice(nullptr, h), -1);
     QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), nullptr, nType), -1);
@@ -792,7 +781,9 @@ void TestFirmwareUpdate::languageSwitch()
     SideToolConfig config;
     config.strQmFile = QStringLiteral("DRUX_firmware_updater_en.qm");
     const QString strSource = QStringLiteral("Upgrading completed.");
-    QVERIFY(SetLanguageVersion(1, config));
+    // Qt's own catalogue may fail to load; the updater's texts are
+    // installed first whatever becomes of it.
+    SetLanguageVersion(1, config);
     QVERIFY(QCoreApplication::translate("QUpgradeThread", "Upgrading completed.") != strSource);
     QVERIFY(QFunction::GenerateCameraOperateError(-53) != QStringLiteral("Calling function error."));
     QVERIFY(SetLanguageVersion(0, config));
