@@ -715,6 +715,7 @@ void TestFirmwareUpdate::bootLoaderType()
     const QDevice usb = devices.value(QStringLiteral("SIM20000001"));
     QVERIFY(QUpgradeThread::IsU3VUboot(boot.GetDeviceInfo()));
     QVERIFY(!QUpgradeThread::IsU3VUboot(usb.GetDeviceInfo()));
+    jasdk_test_reset();
 
     void* h = nullptr;
     QCOMPARE(JA_CC_CreateHandle(&h, boot.GetDeviceInfo()), 0);
