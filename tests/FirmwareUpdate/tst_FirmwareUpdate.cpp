@@ -24,6 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
 #endif
 
 #include <QCoreApplication>
@@ -141,6 +143,92 @@ QString WriteCombined(const QString& strDir)
     return strPath;
 }
 
+
+#ifdef FWTOOL_HAVE_GUI
+// Answers the message boxes that the windows run modally: notes what each
+// showed and closes it.
+class BoxCatcher : public QObject
+{
+public:
+    struct Box {
+        QString strTitle;
+        QString strText;
+        QString strDetail;
+        bool bDetailsButton = false;
+    };
+
+    BoxCatcher()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this]() { Poll(); });
+        m_timer.start();
+    }
+    QList<Box> m_boxes;
+
+private:
+    void Poll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            QMessageBoxDlg* pBox = qobject_cast<QMessageBoxDlg*>(w);
+            if (!pBox || !pBox->isVisible())
+                continue;
+            Box box;
+            box.strTitle = pBox->windowTitle();
+            for (QLabel* pLabel : pBox->findChildren<QLabel*>()) {
+                if (pLabel->isVisible() && !pLabel->text().trimmed().isEmpty() &&
+                    pLabel->text().trimmed() != QLatin1String("DRUX"))
+                    box.strText = pLabel->text();
+            }
+            if (QTextEdit* pDetail = pBox->findChild<QTextEdit*>())
+                box.strDetail = pDetail->toPlainText();
+            for (QPushButton* pBtn : pBox->findChildren<QPushButton*>()) {
+                if (pBtn->text() == QLatin1String("Show Details"))
+                    box.bDetailsButton = pBtn->isVisible();
+            }
+            m_boxes << box;
+            pBox->close();
+        }
+    }
+    QTimer m_timer;
+};
+
+// The main window's parts, found by their texts.
+struct WindowParts {
+    explicit WindowParts(MainWidget& w)
+    {
+        pTable = w.findChild<QTableWidget*>();
+        pPath = w.findChild<QLineEdit*>();
+        pProgress = w.findChild<QProgressBar*>();
+        for (QPushButton* pBtn : w.findChildren<QPushButton*>()) {
+            if (pBtn->text() == QLatin1String("Refresh"))
+                pRefresh = pBtn;
+            else if (pBtn->text() == QLatin1String("Open"))
+                pOpen = pBtn;
+            else if (pBtn->text() == QLatin1String("Upgrade"))
+                pUpgrade = pBtn;
+        }
+    }
+    bool Complete() const { return pTable && pPath && pProgress && pRefresh && pOpen && pUpgrade; }
+    int RowOf(const QString& strSerial) const
+    {
+        for (int r = 0; r < pTable->rowCount(); ++r) {
+            if (pTable->item(r, 2) && pTable->item(r, 2)->text() == strSerial)
+                return r;
+        }
+        return -1;
+    }
+    bool UpgradeCtrls() const { return pPath->isEnabled() && pOpen->isEnabled() && pUpgrade->isEnabled(); }
+    bool NoUpgradeCtrls() const { return !pPath->isEnabled() && !pOpen->isEnabled() && !pUpgrade->isEnabled(); }
+
+    QTableWidget* pTable = nullptr;
+    QLineEdit* pPath = nullptr;
+    QProgressBar* pProgress = nullptr;
+    QPushButton* pRefresh = nullptr;
+    QPushButton* pOpen = nullptr;
+    QPushButton* pUpgrade = nullptr;
+};
+#endif
+
 } // namespace
 
 class TestFirmwareUpdate : public QObject
@@ -181,6 +269,17 @@ private slots:
     void upgradeStallTimesOut();
     void bootLoaderType_data();
     void bootLoaderType();
+
+#ifdef FWTOOL_HAVE_GUI
+    void windowRowStates_data();
+    void windowRowStates();
+    void windowScanDisablesUpgrade();
+    void windowInvalidPath_data();
+    void windowInvalidPath();
+    void windowUpgradeAndClose();
+    void splitListsAndWrites();
+    void splitRefusals();
+#endif
 
     void lockSecondInstance();
     void languageSwitch();
@@ -732,6 +831,193 @@ void TestFirmwareUpdate::bootLoaderType()
     QCOMPARE(QUpgradeThread::OpenDevice(nullptr, h), -1);
     QCOMPARE(QUpgradeThread::GetModelType(boot.GetDeviceInfo(), nullptr, nType), -1);
 }
+
+// ---- windows ---------------------------------------------------------------------
+
+#ifdef FWTOOL_HAVE_GUI
+void TestFirmwareUpdate::windowRowStates_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("free GigE") << "SIM10000001" << true;
+    QTest::newRow("unreachable") << "SIM10000009" << false;
+    QTest::newRow("in use") << "SIM10000010" << false;
+    QTest::newRow("boot loader") << "SIM20000003" << true;
+}
+
+void TestFirmwareUpdate::windowRowStates()
+{
+    QFETCH(QString, serial);
+    QFETCH(bool, enabled);
+    MainWidget w(nullptr);
+    WindowParts parts(w);
+    QVERIFY(parts.Complete());
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
+    // Row 0 is selected at the end of the scan.
+    QCOMPARE(parts.pTable->currentRow(), 0);
+    const int nRow = parts.RowOf(serial);
+    QVERIFY(nRow >= 0);
+    parts.pTable->selectRow(nRow);
+    QCOMPARE(parts.UpgradeCtrls(), enabled);
+    QCOMPARE(parts.NoUpgradeCtrls(), !enabled);
+}
+
+void TestFirmwareUpdate::windowScanDisablesUpgrade()
+{
+    MainWidget w(nullptr);
+    WindowParts parts(w);
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
+    const int nFree = parts.RowOf(QStringLiteral("SIM10000001"));
+    parts.pTable->selectRow(nFree);
+    QVERIFY(parts.UpgradeCtrls());
+
+    QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), 0);
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(!parts.pRefresh->isEnabled());
+    QCOMPARE(jasdk_test_wait_call_held("JA_CC_EnumDevices", 5000), 1);
+    // While the scan runs no row leads to an upgrade.
+    QVERIFY(parts.NoUpgradeCtrls());
+    parts.pTable->selectRow(nFree == 0 ? 1 : 0);
+    parts.pTable->selectRow(nFree);
+    QVERIFY(parts.NoUpgradeCtrls());
+    jasdk_test_release_call("JA_CC_EnumDevices");
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled(), 20000);
+    QCOMPARE(parts.pTable->currentRow(), 0);
+    parts.pTable->selectRow(parts.RowOf(QStringLiteral("SIM10000001")));
+    QVERIFY(parts.UpgradeCtrls());
+}
+
+void TestFirmwareUpdate::windowInvalidPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("missing file") << QStringLiteral("/nonexistent/firmware.dav");
+    QTest::newRow("a folder") << QDir::tempPath();
+}
+
+void TestFirmwareUpdate::windowInvalidPath()
+{
+    QFETCH(QString, path);
+    MainWidget w(nullptr);
+    WindowParts parts(w);
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
+    parts.pTable->selectRow(parts.RowOf(QStringLiteral("SIM10000001")));
+    parts.pPath->setText(path);
+    BoxCatcher catcher;
+    QTest::mouseClick(parts.pUpgrade, Qt::LeftButton);
+    QCOMPARE(catcher.m_boxes.size(), 1);
+    QCOMPARE(catcher.m_boxes[0].strTitle, QStringLiteral("Warning"));
+    QCOMPARE(catcher.m_boxes[0].strText, QStringLiteral("Invalid Path."));
+    QVERIFY(!catcher.m_boxes[0].bDetailsButton);
+    QCOMPARE(jasdk_test_call_count("JA_CC_LocalUpgrade"), 0u);
+    QVERIFY(parts.UpgradeCtrls());
+}
+
+void TestFirmwareUpdate::windowUpgradeAndClose()
+{
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    MainWidget w(nullptr);
+    WindowParts parts(w);
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
+    parts.pTable->selectRow(parts.RowOf(QStringLiteral("SIM10000001")));
+    parts.pPath->setText(strCombined);
+
+    // The upgrade fails at 40 % after a while.
+    jasdk_test_script_upgrade(JASDK_TEST_UPGRADE_FAIL, 40, JA_E_UPG_INNER_ERR, 1500);
+    BoxCatcher catcher;
+    QTest::mouseClick(parts.pUpgrade, Qt::LeftButton);
+    QVERIFY(!parts.pTable->isEnabled());
+    QVERIFY(!parts.pRefresh->isEnabled());
+    QVERIFY(parts.NoUpgradeCtrls());
+    QVERIFY(parts.pProgress->isTextVisible());
+
+    // Closing is refused while the camera is written.
+    w.close();
+    QCOMPARE(catcher.m_boxes.size(), 1);
+    QCOMPARE(catcher.m_boxes[0].strTitle, QStringLiteral("Warning"));
+    QCOMPARE(catcher.m_boxes[0].strText, QStringLiteral("Failed to close the window."));
+    QCOMPARE(catcher.m_boxes[0].strDetail, QStringLiteral("The camera is upgrading."));
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pProgress->value() > 0, 10000);
+
+    // Out-of-range readings leave the bar alone.
+    const int nValue = parts.pProgress->value();
+    QMetaObject::invokeMethod(&w, "OnUpdateProgress", Q_ARG(int, 101));
+    QMetaObject::invokeMethod(&w, "OnUpdateProgress", Q_ARG(int, -1));
+    QVERIFY(parts.pProgress->value() == nValue || parts.pProgress->value() == 40);
+
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pTable->isEnabled(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.m_boxes.size(), 2, 5000);
+    QCOMPARE(catcher.m_boxes[1].strTitle, QStringLiteral("Error"));
+    QCOMPARE(catcher.m_boxes[1].strText, QStringLiteral("Getting upgrade progress failed: 0x80000403"));
+    QCOMPARE(catcher.m_boxes[1].strDetail, QStringLiteral("Camera internal error during upgrading."));
+    QVERIFY(catcher.m_boxes[1].bDetailsButton);
+    QVERIFY(parts.UpgradeCtrls());
+    QVERIFY(parts.pRefresh->isEnabled());
+    QCOMPARE(parts.pProgress->value(), 0);
+}
+
+void TestFirmwareUpdate::splitListsAndWrites()
+{
+    QTemporaryDir tmp;
+    const QString strBig = tmp.filePath(QStringLiteral("three.dav"));
+    QVERIFY(fwfixture::WriteFile(strBig.toStdString(), fwfixture::BuildCombined(fwfixture::ThreeModelExample())));
+    QSplitPacketDialog dlg(nullptr);
+    BoxCatcher catcher;
+    dlg.ListModels(strBig);
+    QCOMPARE(catcher.m_boxes.size(), 0);
+    QTableWidget* pTable = dlg.findChild<QTableWidget*>();
+    QVERIFY(pTable);
+    QCOMPARE(pTable->rowCount(), 3);
+    QCOMPARE(pTable->item(0, 0)->text(), QStringLiteral("JA-A"));
+    QCOMPARE(pTable->item(1, 0)->text(), QStringLiteral("JA-B"));
+    QCOMPARE(pTable->item(2, 0)->text(), QStringLiteral("JA-C"));
+    QCOMPARE(pTable->currentRow(), 0);
+
+    const QList<QLineEdit*> edits = dlg.findChildren<QLineEdit*>();
+    QCOMPARE(edits.size(), 2);
+    QCOMPARE(edits[0]->text(), strBig);
+    const QString strSmall = tmp.filePath(QStringLiteral("JA-B small.dav"));
+    edits[1]->setText(strSmall);
+    pTable->selectRow(1);
+    QVERIFY(QMetaObject::invokeMethod(&dlg, "OnGenerateBtn"));
+    QCOMPARE(catcher.m_boxes.size(), 1);
+    QCOMPARE(catcher.m_boxes[0].strText, QStringLiteral("Splitting packet completed."));
+    QCOMPARE(catcher.m_boxes[0].strTitle, QStringLiteral("DRUX"));
+    // The package of the group of 0x10 and 0x11, as a camera checks it.
+    QCOMPARE(firm_check_package(QFile::encodeName(strSmall).constData(), 0x11), 1);
+    QCOMPARE(firm_check_package(QFile::encodeName(strSmall).constData(), 0x10), 1);
+    QCOMPARE(firm_check_package(QFile::encodeName(strSmall).constData(), 0x20), 0);
+}
+
+void TestFirmwareUpdate::splitRefusals()
+{
+    QTemporaryDir tmp;
+    const QString strBig = tmp.filePath(QStringLiteral("three.dav"));
+    QVERIFY(fwfixture::WriteFile(strBig.toStdString(), fwfixture::BuildCombined(fwfixture::ThreeModelExample())));
+    const QString strSingle = tmp.filePath(QStringLiteral("single.dav"));
+    QCOMPARE(repack(QFile::encodeName(strBig).constData(), 0x20, QFile::encodeName(strSingle).constData()), 1);
+
+    QSplitPacketDialog dlg(nullptr);
+    BoxCatcher catcher;
+    QTableWidget* pTable = dlg.findChild<QTableWidget*>();
+    // An empty output path.
+    dlg.ListModels(strBig);
+    QVERIFY(QMetaObject::invokeMethod(&dlg, "OnGenerateBtn"));
+    QCOMPARE(catcher.m_boxes.size(), 1);
+    QCOMPARE(catcher.m_boxes[0].strText, QStringLiteral("Splitting packet failed."));
+    // A single-device package lists nothing.
+    dlg.ListModels(strSingle);
+    QCOMPARE(catcher.m_boxes.size(), 2);
+    QCOMPARE(catcher.m_boxes[1].strText, QStringLiteral("Failed to split the packet."));
+    QCOMPARE(catcher.m_boxes[1].strDetail, QStringLiteral("Information"));
+    QCOMPARE(pTable->rowCount(), 0);
+    // Without a listed model Split does nothing.
+    QVERIFY(QMetaObject::invokeMethod(&dlg, "OnGenerateBtn"));
+    QTest::qWait(50);
+    QCOMPARE(catcher.m_boxes.size(), 2);
+}
+#endif
 
 // ---- start-up ------------------------------------------------------------------
 

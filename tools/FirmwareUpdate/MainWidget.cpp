@@ -103,6 +103,7 @@ bool MainWidget::CreatCtrls()
     m_pProgressBar->setRange(0, 100);
     m_pProgressBar->setValue(0);
     m_pProgressBar->setAlignment(Qt::AlignCenter);
+    m_pProgressBar->setTextVisible(false);
     m_pProgressBar->setStyleSheet(QString::fromLatin1(kProgressStyle));
     m_pOperationLabel->setStyleSheet(QString::fromLatin1(kLabelStyle));
     m_pFileLabel->setStyleSheet(QString::fromLatin1(kLabelStyle));
