@@ -872,6 +872,8 @@ void TestFirmwareUpdate::windowScanDisablesUpgrade()
     QVERIFY(parts.UpgradeCtrls());
 
     QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F5);
     QVERIFY(!parts.pRefresh->isEnabled());
     QCOMPARE(jasdk_test_wait_call_held("JA_CC_EnumDevices", 5000), 1);
