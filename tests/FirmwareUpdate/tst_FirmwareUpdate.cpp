@@ -872,9 +872,7 @@ void TestFirmwareUpdate::windowScanDisablesUpgrade()
     QVERIFY(parts.UpgradeCtrls());
 
     QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), 0);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(w.windowHandle(), Qt::Key_F5);
+    QTest::mouseClick(parts.pRefresh, Qt::LeftButton);
     QVERIFY(!parts.pRefresh->isEnabled());
     QCOMPARE(jasdk_test_wait_call_held("JA_CC_EnumDevices", 5000), 1);
     // While the scan runs no row leads to an upgrade.
