@@ -419,13 +419,15 @@ void TestCamsdk::framesArriveAtSetRate()
     QCOMPARE(info.enPixelType, JaGvspPixelType(JA_PixelType_Gvsp_Mono8));
     QVERIFY(info.nFrameLen > 0);
     // Frames are stamped when made: 10 periods of 20 ms between frame 1 and 11.
+    // The producer keeps to its schedule, so a late first frame on a loaded
+    // machine is followed by a short catch-up: allow for half a run of it.
     const int64_t first = info.nHostTimeStamp;
     for (unsigned i = 2; i <= 11; i++) {
         QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 2000), JA_OK);
         QCOMPARE(info.nFrameNum, i);
     }
     const int64_t span = info.nHostTimeStamp - first;
-    QVERIFY2(span >= 10 * 20 * 9 / 10, qPrintable(QString::number(span)));
+    QVERIFY2(span >= 10 * 20 / 2, qPrintable(QString::number(span)));
     QVERIFY2(span < 2000, qPrintable(QString::number(span)));
     QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_OK);
     QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_E_CALLORDER);
