@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// Address texts of the IP configurator: the main window's strict checks, the
+// modify dialog's lenient ones, the one canonical dotted quad that every
+// comparison, ping and forced IP uses, and the ping check.
+class QAddressCheck
+{
+public:
+    // Main window. Four non-empty parts of ASCII digits, each at most 255
+    // (leading zeros allowed); first part 1..223 and not 127 for an IP
+    // address, 0..223 and not 127 for a gateway.
+    static bool CheckIpAble(const QString& strIP);
+    static bool CheckGatewayAble(const QString& strGateway);
+    // Only "255.255.255.0", "255.255.0.0" and "255.0.0.0".
+    static bool CheckSubnetMask(const QString& strMask);
+
+    // Modify dialog. As above, but an empty first, second or third part
+    // reads as 0 (the fourth must not be empty), and any dotted quad is a
+    // mask.
+    static bool CheckDlgIpAble(const QString& strIP);
+    static bool CheckDlgGateway(const QString& strGateway);
+    static bool CheckDlgSubnetMask(const QString& strMask);
+
+    // The address as a host-order number, read leniently (see the dialog's
+    // checks); false and nOut unchanged for anything else.
+    static bool QStringToDword(const QString& strAddr, unsigned int& nOut);
+    // "%d.%d.%d.%d" of a host-order number.
+    static QString DwordToQString(unsigned int nAddr);
+    // The canonical form of an address text: "192.168.001.010" and
+    // "192.168.1.10" are the same address. Empty when the text is no address.
+    static QString Canonical(const QString& strAddr);
+
+    // True when something answers one echo request to the address within a
+    // second ("ping -n -c 1 -W 1 <address>" exits with status 0). The address
+    // is re-formatted as a dotted quad and passed as an argument of its own.
+    // Runs for up to a few seconds: call it on a worker thread.
+    static bool PingIPAddr(const QString& strAddr);
+    // The ping program used by PingIPAddr ("ping" by default); tests point
+    // it at a stub so that no foreign address is ever pinged.
+    static void SetPingProgram(const QString& strProgram);
+
+private:
+    static bool ParseQuad(const QString& strAddr, bool bStrict, unsigned int& nOut);
+};
