@@ -1,0 +1,697 @@
+/* jas_loopback_camera: one simulated camera behind a real GigE Vision
+ * control (GVCP) and stream (GVSP) channel, for tests and benchmarks that
+ * run the real transport end to end. It listens on <address>:3956, which
+ * must be a loopback address (127.x.x.x): it is meant to run only inside a
+ * private network namespace, and refuses anything else.
+ *
+ * It answers DISCOVERY (sent to the address or to 127.255.255.255),
+ * FORCEIP (a new 127.x address only), READREG, WRITEREG, READMEM and
+ * WRITEMEM on the simcam register memory, keeps the control channel
+ * privilege with its heartbeat (exclusive access refuses every other
+ * client, control access refuses their writes), and streams the simcam
+ * frames as GVSP while acquisition runs. Packet resend is not offered.
+ *
+ * Options:
+ *   --address A        loopback address to serve (required)
+ *   --model M          simcam model (default color: 1920x1080)
+ *   --serial S  --mac 00:11:22:33:44:55  --mask M  --gateway G
+ *   --ip-config N      IP configuration word (bit 0 static, 1 DHCP, 2 LLA)
+ *   --user-name U  --model-name N  --version V  --vendor V
+ *   --packet-loss P    drops each stream data packet with probability P
+ *   --frame-rate F     frames per second, in place of the model's timing
+ *   --bandwidth MBIT   stream link speed in Mbit/s (default 1000)
+ *   --time-limit S     exits after S seconds (default 60, at most 3600)
+ *
+ * It prints "ready" on stdout once it listens, and exits by itself at the
+ * time limit, so no test leaves it running. */
+#define _GNU_SOURCE
+#include "internal/gvcp.h"
+#include "simcam.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdatomic.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+typedef struct {
+    SimCamera *cam;
+    pthread_mutex_t lock;          /* the camera and the fields below */
+    int ctl_fd;                    /* bound to address:3956 */
+    int bcast_fd;                  /* bound to 127.255.255.255:3956 */
+    uint32_t address;
+
+    uint32_t ccp;
+    uint32_t ctrl_ip;
+    uint16_t ctrl_port;
+    int64_t last_contact_us;
+
+    pthread_t stream_thread;
+    int stream_running;
+    atomic_int stream_stop;
+
+    double packet_loss;
+    double frame_rate;
+    double bandwidth_mbit;
+    uint64_t rng;
+} Loopback;
+
+static atomic_int quit;
+
+static int64_t now_us(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
+
+static void sleep_us(int64_t us)
+{
+    if (us <= 0)
+        return;
+    struct timespec ts = {(time_t)(us / 1000000), (long)(us % 1000000) * 1000};
+    nanosleep(&ts, NULL);
+}
+
+static double next_random(Loopback *lb)
+{
+    /* xorshift64*: deterministic for a run, cheap per packet. */
+    lb->rng ^= lb->rng >> 12;
+    lb->rng ^= lb->rng << 25;
+    lb->rng ^= lb->rng >> 27;
+    return (double)((lb->rng * 2685821657736338717ull) >> 11) / 9007199254740992.0;
+}
+
+static int parse_ipv4(const char *text, uint32_t *out)
+{
+    struct in_addr a;
+    if (text == NULL || inet_pton(AF_INET, text, &a) != 1)
+        return 0;
+    *out = ntohl(a.s_addr);
+    return 1;
+}
+
+static int is_loopback(uint32_t ip)
+{
+    return (ip >> 24) == 127 && ip != 0x7FFFFFFFu;
+}
+
+static int parse_mac(const char *text, uint8_t mac[6])
+{
+    unsigned m[6];
+    char tail;
+    if (sscanf(text, "%x:%x:%x:%x:%x:%x%c", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &tail) != 6)
+        return 0;
+    for (int i = 0; i < 6; i++) {
+        if (m[i] > 255)
+            return 0;
+        mac[i] = (uint8_t)m[i];
+    }
+    return 1;
+}
+
+static void set_text(char *field, size_t width, const char *text)
+{
+    memset(field, 0, width);
+    memcpy(field, text, strnlen(text, width));
+}
+
+static struct sockaddr_in sockaddr_of(uint32_t ip, uint16_t port)
+{
+    struct sockaddr_in sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(ip);
+    sa.sin_port = htons(port);
+    return sa;
+}
+
+static int bind_udp(uint32_t ip, uint16_t port, int reuse)
+{
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int one = 1;
+    if (reuse)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    struct sockaddr_in sa = sockaddr_of(ip, port);
+    if (bind(fd, (struct sockaddr *)&sa, sizeof sa) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+static uint32_t read_reg_locked(Loopback *lb, uint32_t address, int *ok)
+{
+    uint8_t b[4];
+    *ok = simcam_read(lb->cam, address, b, 4) == 0;
+    return ((uint32_t)b[0] << 24) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 8) | b[3];
+}
+
+/* ---- stream ---- */
+
+static void send_paced(Loopback *lb, int fd, const struct sockaddr_in *to, const uint8_t *packet, size_t len,
+                       int64_t *clock_us)
+{
+    /* The link speed sets when each packet may leave, as on a wire. */
+    double bits = (double)(len + 28) * 8.0;
+    *clock_us += (int64_t)(bits / lb->bandwidth_mbit);
+    int64_t ahead = *clock_us - now_us();
+    if (ahead > 200)
+        sleep_us(ahead);
+    sendto(fd, packet, len, 0, (const struct sockaddr *)to, sizeof *to);
+}
+
+static void *stream_main(void *data)
+{
+    Loopback *lb = data;
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    struct sockaddr_in src = sockaddr_of(lb->address, 0);
+    bind(fd, (struct sockaddr *)&src, sizeof src);
+    int sndbuf = 4 << 20;
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sndbuf, sizeof sndbuf);
+
+    size_t capacity = 0;
+    uint8_t *frame = NULL;
+    uint8_t *packet = malloc(65536);
+    uint16_t block_id = 0;
+    int64_t next_frame = now_us();
+    int64_t link_clock = now_us();
+
+    while (!atomic_load(&lb->stream_stop) && !atomic_load(&quit)) {
+        pthread_mutex_lock(&lb->lock);
+        if (!simcam_is_streaming(lb->cam)) {
+            pthread_mutex_unlock(&lb->lock);
+            break;
+        }
+        uint64_t period_ns = simcam_frame_period_ns(lb->cam);
+        if (period_ns != 0 && lb->frame_rate > 0)
+            period_ns = (uint64_t)(1e9 / lb->frame_rate);
+        int ok1, ok2, ok3;
+        uint32_t dest_ip = read_reg_locked(lb, JAS_GVBS_SCDA0, &ok1);
+        uint32_t dest_port = read_reg_locked(lb, JAS_GVBS_SCP0_PORT, &ok2) & 0xFFFFu;
+        uint32_t packet_size = read_reg_locked(lb, JAS_GVBS_SCPS0, &ok3) & 0xFFFFu;
+        size_t need = simcam_payload_size(lb->cam);
+        if (need > capacity) {
+            free(frame);
+            frame = malloc(need);
+            capacity = frame ? need : 0;
+        }
+        int64_t now = now_us();
+        int due = period_ns == 0 || now >= next_frame;
+        SimFrameInfo info;
+        int rc = -1;
+        if (due && frame != NULL)
+            rc = simcam_generate_frame(lb->cam, frame, capacity, &info);
+        pthread_mutex_unlock(&lb->lock);
+
+        if (rc != 0) {
+            /* Not due yet, or triggered mode without a trigger. */
+            int64_t wait = period_ns ? next_frame - now_us() : 2000;
+            sleep_us(wait > 5000 ? 5000 : (wait < 100 ? 100 : wait));
+            continue;
+        }
+        if (period_ns != 0) {
+            next_frame += (int64_t)(period_ns / 1000);
+            if (next_frame < now - (int64_t)(period_ns / 1000))
+                next_frame = now;
+        }
+        if (!ok1 || !ok2 || !ok3 || dest_port == 0 || dest_ip == 0 || !is_loopback(dest_ip))
+            continue; /* nobody to stream to (and never off this host) */
+        if (packet_size < JAS_GVSP_OVERHEAD + 4 || packet_size > 65000)
+            packet_size = 1500;
+        size_t chunk = packet_size - JAS_GVSP_OVERHEAD;
+        struct sockaddr_in to = sockaddr_of(dest_ip, (uint16_t)dest_port);
+        if (link_clock < now_us())
+            link_clock = now_us();
+
+        block_id = (uint16_t)(block_id == 0xFFFF ? 1 : block_id + 1);
+        uint32_t packet_id = 0;
+        size_t n = jas_gvsp_encode_image_leader(packet, 65536, block_id, info.timestamp_ns, info.pixel_format,
+                                                info.width, info.height, info.offset_x, info.offset_y);
+        send_paced(lb, fd, &to, packet, n, &link_clock);
+        for (size_t off = 0; off < info.length; off += chunk) {
+            packet_id++;
+            size_t part = info.length - off < chunk ? info.length - off : chunk;
+            jas_gvsp_encode_header(packet, 65536, 0, block_id, JAS_GVSP_FORMAT_PAYLOAD, packet_id);
+            memcpy(packet + JAS_GVSP_HEADER_SIZE, frame + off, part);
+            if (lb->packet_loss > 0 && next_random(lb) < lb->packet_loss) {
+                link_clock += (int64_t)((double)(part + 64) * 8.0 / lb->bandwidth_mbit);
+                continue;
+            }
+            send_paced(lb, fd, &to, packet, JAS_GVSP_HEADER_SIZE + part, &link_clock);
+        }
+        packet_id++;
+        n = jas_gvsp_encode_image_trailer(packet, 65536, block_id, packet_id, info.height);
+        send_paced(lb, fd, &to, packet, n, &link_clock);
+    }
+    free(packet);
+    free(frame);
+    close(fd);
+    return NULL;
+}
+
+/* Starts or joins the stream thread to follow the camera's acquisition
+ * state. Called without the lock. */
+static void follow_acquisition(Loopback *lb)
+{
+    pthread_mutex_lock(&lb->lock);
+    int streaming = simcam_is_streaming(lb->cam);
+    pthread_mutex_unlock(&lb->lock);
+    if (streaming && !lb->stream_running) {
+        atomic_store(&lb->stream_stop, 0);
+        if (pthread_create(&lb->stream_thread, NULL, stream_main, lb) == 0)
+            lb->stream_running = 1;
+    } else if (!streaming && lb->stream_running) {
+        atomic_store(&lb->stream_stop, 1);
+        pthread_join(lb->stream_thread, NULL);
+        lb->stream_running = 0;
+    }
+}
+
+/* ---- control ---- */
+
+static void identity_record(Loopback *lb, JA_CC_DEVICE_INFO *r)
+{
+    SimIdentity id;
+    simcam_get_identity(lb->cam, &id);
+    memset(r, 0, sizeof *r);
+    r->nMajorVer = 2;
+    r->nMinorVer = 0;
+    r->nMacAddrHigh = ((uint32_t)id.mac[0] << 8) | id.mac[1];
+    r->nMacAddrLow = ((uint32_t)id.mac[2] << 24) | ((uint32_t)id.mac[3] << 16) | ((uint32_t)id.mac[4] << 8) | id.mac[5];
+    JA_GIGE_DEVICE_INFO *g = &r->SpecialInfo.stGigEInfo;
+    g->nIpCfgOption = JA_IP_CFG_STATIC | JA_IP_CFG_DHCP | JA_IP_CFG_LLA;
+    g->nIpCfgCurrent = id.ip_config;
+    g->nCurrentIp = lb->address;
+    g->nCurrentSubNetMask = id.mask;
+    g->nDefultGateWay = id.gateway;
+    memcpy(g->chManufacturerName, id.vendor, sizeof g->chManufacturerName);
+    memcpy(g->chModelName, id.model, sizeof g->chModelName);
+    memcpy(g->chDeviceVersion, id.version, sizeof g->chDeviceVersion);
+    memcpy(g->chManufacturerSpecificInfo, id.firmware_version, sizeof id.firmware_version);
+    memcpy(g->chSerialNumber, id.serial, sizeof g->chSerialNumber);
+    memcpy(g->chUserDefinedName, id.user_name, sizeof g->chUserDefinedName);
+}
+
+static int is_controller(const Loopback *lb, uint32_t ip, uint16_t port)
+{
+    return lb->ccp != 0 && lb->ctrl_ip == ip && lb->ctrl_port == port;
+}
+
+static void release_control_locked(Loopback *lb)
+{
+    lb->ccp = 0;
+    lb->ctrl_ip = 0;
+    lb->ctrl_port = 0;
+    /* A camera that loses its controller stops streaming to it. */
+    if (simcam_is_streaming(lb->cam))
+        simcam_stop(lb->cam);
+}
+
+static uint16_t status_of(int simcam_rc)
+{
+    return simcam_rc == 0 ? JAS_GVCP_STATUS_SUCCESS
+                          : simcam_rc == -2 ? JAS_GVCP_STATUS_WRITE_PROTECT : JAS_GVCP_STATUS_INVALID_ADDRESS;
+}
+
+static void handle_command(Loopback *lb, int reply_fd, const uint8_t *buf, size_t len,
+                           const struct sockaddr_in *from)
+{
+    JasGvcpHeader h;
+    const uint8_t *p = NULL;
+    if (jas_gvcp_decode_cmd(buf, len, &h, &p) != JA_OK)
+        return; /* not GVCP: ignored as a device does */
+    uint32_t peer_ip = ntohl(from->sin_addr.s_addr);
+    uint16_t peer_port = ntohs(from->sin_port);
+    uint8_t out[JAS_GVCP_MAX_PACKET + 64];
+    uint8_t data[JAS_GVCP_MAX_PACKET];
+    size_t data_len = 0;
+    uint16_t status = JAS_GVCP_STATUS_SUCCESS;
+    int wrote = 0;
+
+    pthread_mutex_lock(&lb->lock);
+    int controller = is_controller(lb, peer_ip, peer_port);
+    if (controller)
+        lb->last_contact_us = now_us();
+    int exclusive_elsewhere = lb->ccp != 0 && !controller && (lb->ccp & JAS_GVBS_CCP_EXCLUSIVE);
+    int control_elsewhere = lb->ccp != 0 && !controller;
+
+    switch (h.code) {
+    case JAS_GVCP_DISCOVERY_CMD: {
+        JA_CC_DEVICE_INFO r;
+        identity_record(lb, &r);
+        jas_gvcp_encode_discovery_data(&r, data);
+        data_len = JAS_GVCP_DISCOVERY_DATA_SIZE;
+        break;
+    }
+    case JAS_GVCP_FORCEIP_CMD: {
+        uint8_t mac[6];
+        uint32_t ip, mask, gateway;
+        SimIdentity id;
+        simcam_get_identity(lb->cam, &id);
+        if (jas_gvcp_decode_forceip(p, h.length, mac, &ip, &mask, &gateway) != JA_OK) {
+            status = JAS_GVCP_STATUS_INVALID_PARAMETER;
+        } else if (memcmp(mac, id.mac, 6) != 0) {
+            pthread_mutex_unlock(&lb->lock);
+            return; /* for another device */
+        } else if (!is_loopback(ip)) {
+            status = JAS_GVCP_STATUS_INVALID_PARAMETER; /* this camera lives on loopback */
+        } else {
+            int fd = bind_udp(ip, JAS_GVCP_PORT, 1);
+            if (fd < 0) {
+                status = JAS_GVCP_STATUS_ERROR;
+            } else {
+                close(lb->ctl_fd);
+                lb->ctl_fd = fd;
+                reply_fd = fd; /* the acknowledge comes from the new address */
+                lb->address = ip;
+                simcam_force_ip(lb->cam, ip, mask, gateway);
+            }
+        }
+        break;
+    }
+    case JAS_GVCP_READREG_CMD: {
+        if (exclusive_elsewhere) {
+            status = JAS_GVCP_STATUS_ACCESS_DENIED;
+            break;
+        }
+        unsigned n = h.length / 4;
+        if (n == 0 || n > JAS_GVCP_MAX_READREG || h.length % 4) {
+            status = JAS_GVCP_STATUS_INVALID_PARAMETER;
+            break;
+        }
+        for (unsigned i = 0; i < n && status == JAS_GVCP_STATUS_SUCCESS; i++) {
+            uint32_t address = ((uint32_t)p[4 * i] << 24) | ((uint32_t)p[4 * i + 1] << 16) |
+                               ((uint32_t)p[4 * i + 2] << 8) | p[4 * i + 3];
+            uint32_t v = 0;
+            if (address & 3u) {
+                status = JAS_GVCP_STATUS_BAD_ALIGNMENT;
+            } else if (address == JAS_GVBS_CCP) {
+                v = lb->ccp;
+            } else {
+                int ok;
+                v = read_reg_locked(lb, address, &ok);
+                if (!ok)
+                    status = JAS_GVCP_STATUS_INVALID_ADDRESS;
+            }
+            data[4 * i] = (uint8_t)(v >> 24);
+            data[4 * i + 1] = (uint8_t)(v >> 16);
+            data[4 * i + 2] = (uint8_t)(v >> 8);
+            data[4 * i + 3] = (uint8_t)v;
+        }
+        data_len = status == JAS_GVCP_STATUS_SUCCESS ? 4u * n : 0;
+        break;
+    }
+    case JAS_GVCP_WRITEREG_CMD: {
+        unsigned n = h.length / 8, done = 0;
+        if (n == 0 || h.length % 8) {
+            status = JAS_GVCP_STATUS_INVALID_PARAMETER;
+        }
+        for (unsigned i = 0; i < n && status == JAS_GVCP_STATUS_SUCCESS; i++) {
+            const uint8_t *q = p + 8 * i;
+            uint32_t address = ((uint32_t)q[0] << 24) | ((uint32_t)q[1] << 16) | ((uint32_t)q[2] << 8) | q[3];
+            uint32_t v = ((uint32_t)q[4] << 24) | ((uint32_t)q[5] << 16) | ((uint32_t)q[6] << 8) | q[7];
+            if (address == JAS_GVBS_CCP) {
+                if (control_elsewhere) {
+                    status = JAS_GVCP_STATUS_ACCESS_DENIED;
+                } else if ((v & (JAS_GVBS_CCP_EXCLUSIVE | JAS_GVBS_CCP_CONTROL)) != 0) {
+                    lb->ccp = v & (JAS_GVBS_CCP_EXCLUSIVE | JAS_GVBS_CCP_CONTROL);
+                    lb->ctrl_ip = peer_ip;
+                    lb->ctrl_port = peer_port;
+                    lb->last_contact_us = now_us();
+                } else {
+                    release_control_locked(lb);
+                    wrote = 1;
+                }
+            } else if (control_elsewhere || lb->ccp == 0) {
+                /* Only the controlling application writes. */
+                status = JAS_GVCP_STATUS_ACCESS_DENIED;
+            } else if (address & 3u) {
+                status = JAS_GVCP_STATUS_BAD_ALIGNMENT;
+            } else {
+                uint8_t b[4] = {q[4], q[5], q[6], q[7]};
+                status = status_of(simcam_write(lb->cam, address, b, 4));
+                wrote = 1;
+            }
+            if (status == JAS_GVCP_STATUS_SUCCESS)
+                done++;
+        }
+        data[0] = 0;
+        data[1] = 0;
+        data[2] = (uint8_t)(done >> 8);
+        data[3] = (uint8_t)done;
+        data_len = 4;
+        break;
+    }
+    case JAS_GVCP_READMEM_CMD: {
+        if (exclusive_elsewhere) {
+            status = JAS_GVCP_STATUS_ACCESS_DENIED;
+            break;
+        }
+        if (h.length < 8) {
+            status = JAS_GVCP_STATUS_INVALID_PARAMETER;
+            break;
+        }
+        uint32_t address = ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
+        uint16_t count = (uint16_t)((p[6] << 8) | p[7]);
+        if (count == 0 || count > JAS_GVCP_MAX_READMEM || (count & 3u) || (address & 3u)) {
+            status = JAS_GVCP_STATUS_INVALID_PARAMETER;
+            break;
+        }
+        memcpy(data, p, 4);
+        status = status_of(simcam_read(lb->cam, address, data + 4, count));
+        data_len = status == JAS_GVCP_STATUS_SUCCESS ? 4u + count : 0;
+        break;
+    }
+    case JAS_GVCP_WRITEMEM_CMD: {
+        if (h.length < 8 || (h.length & 3u)) {
+            status = JAS_GVCP_STATUS_INVALID_PARAMETER;
+        } else if (control_elsewhere || lb->ccp == 0) {
+            status = JAS_GVCP_STATUS_ACCESS_DENIED;
+        } else {
+            uint32_t address = ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
+            status = (address & 3u) ? JAS_GVCP_STATUS_BAD_ALIGNMENT
+                                    : status_of(simcam_write(lb->cam, address, p + 4, h.length - 4u));
+            wrote = 1;
+        }
+        uint16_t done = status == JAS_GVCP_STATUS_SUCCESS ? (uint16_t)(h.length - 4u) : 0;
+        data[0] = 0;
+        data[1] = 0;
+        data[2] = (uint8_t)(done >> 8);
+        data[3] = (uint8_t)done;
+        data_len = 4;
+        break;
+    }
+    case JAS_GVCP_PACKETRESEND_CMD:
+        pthread_mutex_unlock(&lb->lock);
+        return; /* not offered; resend requests go unanswered */
+    default:
+        status = JAS_GVCP_STATUS_NOT_IMPLEMENTED;
+        break;
+    }
+    pthread_mutex_unlock(&lb->lock);
+
+    if (wrote)
+        follow_acquisition(lb);
+    if ((h.flags & JAS_GVCP_FLAG_ACK_REQUIRED) == 0)
+        return;
+    size_t n = jas_gvcp_encode_ack(out, sizeof out, status, (uint16_t)(h.code + 1), h.id, data, data_len);
+    if (n > 0)
+        sendto(reply_fd, out, n, 0, (const struct sockaddr *)from, sizeof *from);
+}
+
+static void check_heartbeat(Loopback *lb)
+{
+    pthread_mutex_lock(&lb->lock);
+    int released = 0;
+    if (lb->ccp != 0) {
+        int ok;
+        uint32_t timeout_ms = read_reg_locked(lb, JAS_GVBS_HEARTBEAT_TIMEOUT, &ok);
+        if (!ok || timeout_ms < 500)
+            timeout_ms = 3000;
+        if (now_us() - lb->last_contact_us > (int64_t)timeout_ms * 1000) {
+            release_control_locked(lb);
+            released = 1;
+        }
+    }
+    pthread_mutex_unlock(&lb->lock);
+    if (released)
+        follow_acquisition(lb);
+}
+
+static void on_signal(int sig)
+{
+    (void)sig;
+    atomic_store(&quit, 1);
+}
+
+static void usage(void)
+{
+    fprintf(stderr, "usage: jas_loopback_camera --address 127.0.0.N [--model M] [--serial S] [--mac M]\n"
+                    "  [--mask M] [--gateway G] [--ip-config N] [--user-name U] [--model-name N]\n"
+                    "  [--version V] [--vendor V] [--packet-loss P] [--frame-rate F]\n"
+                    "  [--bandwidth MBIT] [--time-limit S]\n");
+}
+
+int main(int argc, char **argv)
+{
+    const char *model = "color";
+    uint32_t address = 0;
+    double time_limit = 60;
+    Loopback lb;
+    memset(&lb, 0, sizeof lb);
+    lb.bandwidth_mbit = 1000;
+    lb.rng = 0x9E3779B97F4A7C15ull;
+
+    SimIdentity id;
+    int have_identity_option = 0;
+    const char *serial = NULL, *mac = NULL, *mask = NULL, *gateway = NULL, *ipcfg = NULL, *user = NULL;
+    const char *model_name = NULL, *version = NULL, *vendor = NULL;
+    for (int i = 1; i < argc; i++) {
+        const char *opt = argv[i];
+        const char *val = i + 1 < argc ? argv[i + 1] : NULL;
+        if (val == NULL) {
+            usage();
+            return 2;
+        }
+        i++;
+        if (!strcmp(opt, "--address")) {
+            if (!parse_ipv4(val, &address) || !is_loopback(address)) {
+                fprintf(stderr, "jas_loopback_camera: %s is not a loopback address\n", val);
+                return 2;
+            }
+        } else if (!strcmp(opt, "--model")) {
+            model = val;
+        } else if (!strcmp(opt, "--serial")) {
+            serial = val;
+        } else if (!strcmp(opt, "--mac")) {
+            mac = val;
+        } else if (!strcmp(opt, "--mask")) {
+            mask = val;
+        } else if (!strcmp(opt, "--gateway")) {
+            gateway = val;
+        } else if (!strcmp(opt, "--ip-config")) {
+            ipcfg = val;
+        } else if (!strcmp(opt, "--user-name")) {
+            user = val;
+        } else if (!strcmp(opt, "--model-name")) {
+            model_name = val;
+        } else if (!strcmp(opt, "--version")) {
+            version = val;
+        } else if (!strcmp(opt, "--vendor")) {
+            vendor = val;
+        } else if (!strcmp(opt, "--packet-loss")) {
+            lb.packet_loss = atof(val);
+        } else if (!strcmp(opt, "--frame-rate")) {
+            lb.frame_rate = atof(val);
+        } else if (!strcmp(opt, "--bandwidth")) {
+            lb.bandwidth_mbit = atof(val);
+        } else if (!strcmp(opt, "--time-limit")) {
+            time_limit = atof(val);
+        } else {
+            usage();
+            return 2;
+        }
+        have_identity_option = 1;
+    }
+    (void)have_identity_option;
+    if (address == 0 || time_limit <= 0 || time_limit > 3600 || lb.packet_loss < 0 || lb.packet_loss > 1 ||
+        lb.frame_rate < 0 || lb.frame_rate > 10000 || lb.bandwidth_mbit < 1) {
+        usage();
+        return 2;
+    }
+
+    SimCamera *defaults = simcam_new(model, NULL);
+    if (defaults == NULL) {
+        fprintf(stderr, "jas_loopback_camera: unknown model %s\n", model);
+        return 2;
+    }
+    simcam_get_identity(defaults, &id);
+    simcam_free(defaults);
+    id.ip = address;
+    if (mac && !parse_mac(mac, id.mac)) {
+        fprintf(stderr, "jas_loopback_camera: bad MAC %s\n", mac);
+        return 2;
+    }
+    if ((mask && !parse_ipv4(mask, &id.mask)) || (gateway && !parse_ipv4(gateway, &id.gateway))) {
+        fprintf(stderr, "jas_loopback_camera: bad mask or gateway\n");
+        return 2;
+    }
+    if (ipcfg)
+        id.ip_config = (uint32_t)strtoul(ipcfg, NULL, 0) & 7u;
+    if (serial)
+        set_text(id.serial, sizeof id.serial, serial);
+    if (user)
+        set_text(id.user_name, sizeof id.user_name, user);
+    if (model_name)
+        set_text(id.model, sizeof id.model, model_name);
+    if (version)
+        set_text(id.version, sizeof id.version, version);
+    if (vendor)
+        set_text(id.vendor, sizeof id.vendor, vendor);
+    id.persistent_ip = id.ip;
+    id.persistent_mask = id.mask;
+    id.persistent_gateway = id.gateway;
+
+    lb.cam = simcam_new(model, &id);
+    if (user != NULL) {
+        /* An empty name is a name too: the model's default must not stay. */
+        char name[16];
+        set_text(name, sizeof name, user);
+        simcam_write(lb.cam, JAS_GVBS_USER_NAME, name, sizeof name);
+    }
+    lb.address = address;
+    pthread_mutex_init(&lb.lock, NULL);
+    lb.ctl_fd = bind_udp(address, JAS_GVCP_PORT, 1);
+    lb.bcast_fd = bind_udp(0x7FFFFFFFu, JAS_GVCP_PORT, 1);
+    if (lb.ctl_fd < 0 || lb.bcast_fd < 0) {
+        fprintf(stderr, "jas_loopback_camera: cannot listen on %s:%d: %s\n", inet_ntoa((struct in_addr){htonl(address)}),
+                JAS_GVCP_PORT, strerror(errno));
+        return 1;
+    }
+
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = on_signal;
+    sigaction(SIGTERM, &sa, NULL);
+    sigaction(SIGINT, &sa, NULL);
+
+    printf("ready\n");
+    fflush(stdout);
+
+    int64_t end = now_us() + (int64_t)(time_limit * 1e6);
+    while (!atomic_load(&quit) && now_us() < end) {
+        struct pollfd fds[2] = {{lb.ctl_fd, POLLIN, 0}, {lb.bcast_fd, POLLIN, 0}};
+        int n = poll(fds, 2, 50);
+        for (int i = 0; n > 0 && i < 2; i++) {
+            if (!(fds[i].revents & POLLIN))
+                continue;
+            uint8_t buf[2048];
+            struct sockaddr_in from;
+            socklen_t fl = sizeof from;
+            ssize_t got = recvfrom(fds[i].fd, buf, sizeof buf, 0, (struct sockaddr *)&from, &fl);
+            if (got > 0)
+                handle_command(&lb, lb.ctl_fd, buf, (size_t)got, &from);
+        }
+        check_heartbeat(&lb);
+    }
+    atomic_store(&quit, 1);
+    if (lb.stream_running)
+        pthread_join(lb.stream_thread, NULL);
+    close(lb.ctl_fd);
+    close(lb.bcast_fd);
+    simcam_free(lb.cam);
+    return 0;
+}
