@@ -12,10 +12,12 @@
 #define JAS_DEFAULT_NODE_NUM 8u
 #define JAS_MAX_NODE_NUM 256u
 
-/* Backends in the order they are asked to claim a record. Real transports
- * (GigE Vision, USB3 Vision) are added here beside the virtual one. */
+/* Backends in the order they are asked to claim a record: simulated
+ * devices first, then the real transports. */
 static const JasBackend *const backends[] = {
     &jas_backend_virtual,
+    &jas_backend_gige,
+    &jas_backend_usb3,
 };
 #define N_BACKENDS (sizeof backends / sizeof backends[0])
 
@@ -522,6 +524,8 @@ int JA_CC_GetAllMatchInfo(void *handle, JA_ALL_MATCH_INFO *pstInfo)
             stats.nNetRecvFrameCount = (unsigned int)qs.frames;
         }
         jas_mutex_unlock(&h->state_lock);
+        if (h->backend->net_stats != NULL)
+            WITH_DEVICE(h, h->backend->net_stats(h, &stats));
         memcpy(pstInfo->pInfo, &stats, sizeof stats);
     }
     jas_handle_release(h);

@@ -1,6 +1,7 @@
 #include "internal/result_map.h"
 
 #include "ZiDovuzoRidavaz.h"
+#include "internal/gvcp.h"
 
 #include <arv.h>
 #include <errno.h>
@@ -114,6 +115,29 @@ int jas_result_from_errno(int err)
         return JA_E_BUSY;
     default:
         return JA_E_UNKNOW;
+    }
+}
+
+int jas_result_from_gvcp_status(unsigned status)
+{
+    switch (status) {
+    case JAS_GVCP_STATUS_SUCCESS:
+        return JA_OK;
+    case JAS_GVCP_STATUS_NOT_IMPLEMENTED:
+        return JA_E_NOT_IMPLEMENTED;
+    case JAS_GVCP_STATUS_INVALID_PARAMETER:
+        return JA_E_PARAMETER;
+    case JAS_GVCP_STATUS_INVALID_ADDRESS:
+    case JAS_GVCP_STATUS_BAD_ALIGNMENT:
+        return JA_E_INVALID_ADDRESS;
+    case JAS_GVCP_STATUS_WRITE_PROTECT:
+        return JA_E_WRITE_PROTECT;
+    case JAS_GVCP_STATUS_ACCESS_DENIED:
+        return JA_E_ACCESS_DENIED;
+    case JAS_GVCP_STATUS_BUSY:
+        return JA_E_BUSY;
+    default:
+        return JA_E_PACKET;
     }
 }
 

@@ -59,8 +59,13 @@ typedef struct JasBackend {
     int (*debug_info)(JasHandle *h, unsigned type, JA_DEBUG_INFO *out);
     int (*upgrade_start)(JasHandle *h, const guint8 *data, size_t length);
     int (*upgrade_progress)(JasHandle *h, unsigned *percent);
+    /* Optional: adds the transport's counters (lost packets, resends,
+     * frames lost on the wire) to the statistics of the frame queue. */
+    void (*net_stats)(JasHandle *h, JA_MATCH_INFO_NET_DETECT *stats);
 } JasBackend;
 
 extern const JasBackend jas_backend_virtual;
+extern const JasBackend jas_backend_gige;
+extern const JasBackend jas_backend_usb3;
 
 #endif
