@@ -1,0 +1,415 @@
+// The GigE Vision transport of the camera-control layer against loopback
+// cameras (jas_loopback_camera on 127.0.0.x): discovery records, exclusive
+// access, streaming, disconnect and packet loss.
+#include "ZiDovuzoRidavazTest.h"
+
+#include <arv.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+uint32_t ipv4(const char *text)
+{
+    in_addr a{};
+    inet_pton(AF_INET, text, &a);
+    return ntohl(a.s_addr);
+}
+
+QByteArray field(const unsigned char *p, int width)
+{
+    return QByteArray(reinterpret_cast<const char *>(p), int(strnlen(reinterpret_cast<const char *>(p), width)));
+}
+
+// One loopback camera process; killed at scope end (it also ends by itself).
+class LoopbackCamera
+{
+public:
+    explicit LoopbackCamera(const QStringList &args)
+    {
+        m_proc.setProgram(QCoreApplication::applicationDirPath() + "/jas_loopback_camera");
+        m_proc.setArguments(QStringList{"--time-limit", "90"} + args);
+        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proc.start();
+        m_ready = m_proc.waitForStarted(5000) && m_proc.waitForReadyRead(5000) &&
+                  m_proc.readLine().trimmed() == "ready";
+    }
+    ~LoopbackCamera() { kill(); }
+    bool ready() const { return m_ready; }
+    void kill()
+    {
+        if (m_proc.state() != QProcess::NotRunning) {
+            m_proc.kill();
+            m_proc.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_proc;
+    bool m_ready = false;
+};
+
+bool findRecord(const char *mac, JA_CC_DEVICE_INFO *out)
+{
+    unsigned m[6] = {};
+    sscanf(mac, "%x:%x:%x:%x:%x:%x", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5]);
+    const unsigned high = (m[0] << 8) | m[1];
+    const unsigned low = (m[2] << 24) | (m[3] << 16) | (m[4] << 8) | m[5];
+    JA_CC_DEVICE_INFO_LIST list{};
+    if (JA_CC_EnumDevices(JA_GIGE_DEVICE, &list) != JA_OK)
+        return false;
+    for (unsigned i = 0; i < list.nDeviceNum; i++) {
+        const JA_CC_DEVICE_INFO *d = list.pDeviceInfo[i];
+        if ((d->nMacAddrHigh & 0xFFFF) == high && d->nMacAddrLow == low) {
+            *out = *d;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Handle {
+    void *h = nullptr;
+    explicit Handle(const JA_CC_DEVICE_INFO &r) { JA_CC_CreateHandle(&h, &r); }
+    ~Handle()
+    {
+        if (h)
+            JA_CC_DestroyHandle(h);
+    }
+};
+
+// Opens the camera with `mac` and sets it to 1920x1080 Mono8.
+bool openMono8(Handle &cam, unsigned mode = JA_ACCESS_Exclusive)
+{
+    if (cam.h == nullptr || JA_CC_OpenDevice(cam.h, mode, 0) != JA_OK)
+        return false;
+    auto *dev = static_cast<ArvDevice *>(JA_CC_GetTlProxy(cam.h));
+    if (dev == nullptr)
+        return false;
+    GError *error = nullptr;
+    arv_device_set_string_feature_value(dev, "PixelFormat", "Mono8", &error);
+    if (error == nullptr)
+        arv_device_set_integer_feature_value(dev, "Width", 1920, &error);
+    if (error == nullptr)
+        arv_device_set_integer_feature_value(dev, "Height", 1080, &error);
+    if (error != nullptr) {
+        qWarning("%s", error->message);
+        g_clear_error(&error);
+        return false;
+    }
+    return true;
+}
+
+JA_MATCH_INFO_NET_DETECT netStats(void *h)
+{
+    JA_MATCH_INFO_NET_DETECT stats{};
+    JA_ALL_MATCH_INFO req{JA_MATCH_TYPE_NET_DETECT, &stats, sizeof stats};
+    JA_CC_GetAllMatchInfo(h, &req);
+    return stats;
+}
+
+std::atomic<unsigned> g_lastMessage{0};
+std::atomic<int> g_messages{0};
+
+void onException(unsigned int msg, void *)
+{
+    g_lastMessage = msg;
+    g_messages++;
+}
+
+} // namespace
+
+class TestTransport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void discoveryFillsRecord_data();
+    void discoveryFillsRecord();
+    void discoveryIgnoresMalformedAnswers();
+    void secondClientRefused_data();
+    void secondClientRefused();
+    void streamsWithoutLoss();
+    void killedCameraRaisesDisconnect();
+    void packetLossShowsInCounters();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestTransport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Real transports only, discovery on loopback.
+    const QString path = m_dir.filePath("ZiDovuzoRidavaz.ini");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[General]\nSimulatedCameras=false\nGigEInterfaces=lo\n");
+    f.close();
+    QCOMPARE(jasdk_test_set_settings_file(path.toUtf8().constData()), 0);
+}
+
+void TestTransport::cleanupTestCase()
+{
+    jasdk_test_set_settings_file(nullptr);
+}
+
+void TestTransport::discoveryFillsRecord_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("mac");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("gateway");
+    QTest::addColumn<unsigned>("ipConfig");
+    QTest::addColumn<QByteArray>("userName");
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<QByteArray>("serial");
+
+    QTest::newRow("static, named") << "127.0.0.2" << "00:1a:2b:aa:00:02" << "255.0.0.0" << "127.0.0.1" << 5u
+                                   << QByteArray("Line-3") << QByteArray("JAS-C2050GE") << QByteArray("LB0000002");
+    QTest::newRow("DHCP, no user name") << "127.0.0.3" << "00:1a:2b:aa:00:03" << "255.255.0.0" << "127.0.0.254"
+                                        << 6u << QByteArray() << QByteArray("JAS-M1280GE") << QByteArray("LB0000003");
+    QTest::newRow("LLA, user name fills its field")
+        << "127.0.0.4" << "00:1a:2b:aa:00:04" << "255.255.255.0" << "0.0.0.0" << 4u
+        << QByteArray("ABCDEFGHIJKLMNOP") << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345") << QByteArray("LB0000004");
+}
+
+void TestTransport::discoveryFillsRecord()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, mac);
+    QFETCH(QString, mask);
+    QFETCH(QString, gateway);
+    QFETCH(unsigned, ipConfig);
+    QFETCH(QByteArray, userName);
+    QFETCH(QByteArray, model);
+    QFETCH(QByteArray, serial);
+
+    // A neighbour on the same segment must not disturb the record.
+    LoopbackCamera other({"--address", "127.0.0.9", "--mac", "00:1a:2b:aa:00:09"});
+    LoopbackCamera cam({"--address", address, "--mac", mac, "--mask", mask, "--gateway", gateway, "--ip-config",
+                        QString::number(ipConfig), "--user-name", QString::fromUtf8(userName), "--model-name",
+                        QString::fromUtf8(model), "--serial", QString::fromUtf8(serial), "--vendor", "JAS",
+                        "--version", "V1.2.0 build 7"});
+    QVERIFY(cam.ready() && other.ready());
+
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord(mac.toLatin1().constData(), &r));
+    const JA_GIGE_DEVICE_INFO &g = r.SpecialInfo.stGigEInfo;
+    QCOMPARE(r.nTLayerType, JA_GIGE_DEVICE);
+    QCOMPARE(g.nCurrentIp, ipv4(address.toLatin1().constData()));
+    QCOMPARE(g.nCurrentSubNetMask, ipv4(mask.toLatin1().constData()));
+    QCOMPARE(g.nDefultGateWay, ipv4(gateway.toLatin1().constData()));
+    QCOMPARE(g.nIpCfgCurrent, ipConfig);
+    QCOMPARE(g.nIpCfgOption, JA_IP_CFG_STATIC | JA_IP_CFG_DHCP | JA_IP_CFG_LLA);
+    QCOMPARE(field(g.chUserDefinedName, 16), userName);
+    QCOMPARE(field(g.chModelName, 32), model);
+    QCOMPARE(field(g.chSerialNumber, 16), serial);
+    QCOMPARE(field(g.chManufacturerName, 32), QByteArray("JAS"));
+    QCOMPARE(field(g.chDeviceVersion, 32), QByteArray("V1.2.0 build 7"));
+    QCOMPARE(g.nNetExport, ipv4("127.0.0.1"));
+
+    // A handle reads the same record back from the device.
+    Handle h(r);
+    QVERIFY(h.h != nullptr);
+    JA_CC_DEVICE_INFO fresh{};
+    QCOMPARE(JA_CC_GetDeviceInfo(h.h, &fresh), JA_OK);
+    QCOMPARE(std::memcmp(&fresh, &r, sizeof r), 0);
+    QVERIFY(JA_CC_IsDeviceAccessible(&r, JA_ACCESS_Exclusive));
+}
+
+void TestTransport::discoveryIgnoresMalformedAnswers()
+{
+    LoopbackCamera cam({"--address", "127.0.0.5", "--mac", "00:1a:2b:aa:00:05"});
+    QVERIFY(cam.ready());
+    // A rogue listener answers every discovery with cut and foreign packets.
+    std::atomic<bool> stop{false};
+    QThread *rogue = QThread::create([&stop] {
+        int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(3956);
+        sa.sin_addr.s_addr = htonl(0x7FFFFFFF);
+        bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
+        timeval tv{0, 100000};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        while (!stop) {
+            unsigned char buf[64];
+            sockaddr_in from{};
+            socklen_t fl = sizeof from;
+            ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &fl);
+            if (n < 8)
+                continue;
+            // Right id, discovery acknowledge, but a length beyond the packet.
+            unsigned char cut[12] = {0, 0, 0, 3, 0, 248, buf[6], buf[7], 1, 2, 3, 4};
+            sendto(fd, cut, sizeof cut, 0, reinterpret_cast<sockaddr *>(&from), fl);
+            // A complete header with a payload too short for a record.
+            unsigned char shortAck[16] = {0, 0, 0, 3, 0, 8, buf[6], buf[7]};
+            sendto(fd, shortAck, sizeof shortAck, 0, reinterpret_cast<sockaddr *>(&from), fl);
+            unsigned char junk[3] = {0xff, 0xff, 0xff};
+            sendto(fd, junk, sizeof junk, 0, reinterpret_cast<sockaddr *>(&from), fl);
+        }
+        close(fd);
+    });
+    rogue->start();
+    JA_CC_DEVICE_INFO_LIST list{};
+    QCOMPARE(JA_CC_EnumDevices(JA_GIGE_DEVICE, &list), JA_OK);
+    stop = true;
+    rogue->wait();
+    delete rogue;
+    QCOMPARE(list.nDeviceNum, 1u);
+    QCOMPARE(list.pDeviceInfo[0]->SpecialInfo.stGigEInfo.nCurrentIp, ipv4("127.0.0.5"));
+}
+
+void TestTransport::secondClientRefused_data()
+{
+    QTest::addColumn<unsigned>("mode");
+    QTest::newRow("exclusive") << JA_ACCESS_Exclusive;
+    QTest::newRow("control") << JA_ACCESS_Control;
+}
+
+void TestTransport::secondClientRefused()
+{
+    QFETCH(unsigned, mode);
+    LoopbackCamera cam({"--address", "127.0.0.6", "--mac", "00:1a:2b:aa:00:06"});
+    QVERIFY(cam.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:06", &r));
+
+    Handle first(r), second(r);
+    QVERIFY(first.h && second.h);
+    QCOMPARE(JA_CC_OpenDevice(first.h, mode, 0), JA_OK);
+    QVERIFY(!JA_CC_IsDeviceAccessible(&r, JA_ACCESS_Exclusive));
+    QCOMPARE(JA_CC_OpenDevice(second.h, JA_ACCESS_Exclusive, 0), JA_E_ACCESS_DENIED);
+    QCOMPARE(JA_CC_OpenDevice(second.h, JA_ACCESS_Control, 0), JA_E_ACCESS_DENIED);
+    QVERIFY(JA_CC_GetTlProxy(second.h) == nullptr);
+
+    // Once the first client lets go, the device is free again.
+    QCOMPARE(JA_CC_CloseDevice(first.h), JA_OK);
+    QVERIFY(JA_CC_IsDeviceAccessible(&r, JA_ACCESS_Exclusive));
+    QCOMPARE(JA_CC_OpenDevice(second.h, JA_ACCESS_Exclusive, 0), JA_OK);
+}
+
+void TestTransport::streamsWithoutLoss()
+{
+    LoopbackCamera cam({"--address", "127.0.0.7", "--mac", "00:1a:2b:aa:00:07", "--frame-rate", "50"});
+    QVERIFY(cam.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:07", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h));
+    // As the programs do: the advised packet size before streaming.
+    const int packetSize = JA_CC_GetOptimalPacketSize(h.h);
+    QVERIFY2(packetSize >= 1500 && packetSize <= 9000, qPrintable(QString::number(packetSize)));
+    auto *dev = static_cast<ArvDevice *>(JA_CC_GetTlProxy(h.h));
+    GError *error = nullptr;
+    arv_device_set_integer_feature_value(dev, "GevSCPSPacketSize", packetSize, &error);
+    QVERIFY(error == nullptr);
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+
+    const unsigned frameBytes = 1920 * 1080;
+    std::vector<unsigned char> buf(frameBytes);
+    unsigned previous = 0;
+    for (int i = 0; i < 200; i++) {
+        GrabFrameInfo info{};
+        QCOMPARE(JA_CC_GetOneFrameTimeout(h.h, buf.data(), frameBytes, &info, 2000), JA_OK);
+        QCOMPARE(unsigned(info.nWidth), 1920u);
+        QCOMPARE(unsigned(info.nHeight), 1080u);
+        QCOMPARE(info.enPixelType, JaGvspPixelType(JA_PixelType_Gvsp_Mono8));
+        QCOMPARE(info.nFrameLen, frameBytes);
+        QCOMPARE(info.nLostPacket, 0u);
+        if (i > 0 && info.nFrameNum != previous + 1) {
+            const JA_MATCH_INFO_NET_DETECT s = netStats(h.h);
+            QFAIL(qPrintable(QString("frame %1 after %2: lost packets %3, lost frames %4")
+                                 .arg(info.nFrameNum).arg(previous).arg(s.nLostPacketCount).arg(s.nLostFrameCount)));
+        }
+        previous = info.nFrameNum;
+    }
+    const JA_MATCH_INFO_NET_DETECT stats = netStats(h.h);
+    QCOMPARE(stats.nLostPacketCount, int64_t(0));
+    QCOMPARE(stats.nLostFrameCount, 0u);
+    QVERIFY(stats.nReviceDataSize >= int64_t(200) * frameBytes);
+    QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+}
+
+void TestTransport::killedCameraRaisesDisconnect()
+{
+    LoopbackCamera cam({"--address", "127.0.0.8", "--mac", "00:1a:2b:aa:00:08", "--frame-rate", "20"});
+    QVERIFY(cam.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:08", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h));
+    g_messages = 0;
+    g_lastMessage = 0;
+    QCOMPARE(JA_CC_RegisterExceptionCallBack(h.h, onException, nullptr), JA_OK);
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+    std::vector<unsigned char> buf(1920 * 1080);
+    GrabFrameInfo info{};
+    QCOMPARE(JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 2000), JA_OK);
+
+    cam.kill();
+    QElapsedTimer t;
+    t.start();
+    // The frame path keeps answering (time-outs) while the camera is gone.
+    while (g_messages == 0 && t.elapsed() < 10000)
+        JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 100);
+    QCOMPARE(g_messages.load(), 1);
+    QCOMPARE(g_lastMessage.load(), JA_EXCEPTION_DEV_DISCONNECT);
+
+    // Tearing down a vanished camera does not wait for its time-outs.
+    t.restart();
+    JA_CC_StopGrabbing(h.h);
+    JA_CC_CloseDevice(h.h);
+    QCOMPARE(JA_CC_DestroyHandle(h.h), JA_OK);
+    h.h = nullptr;
+    QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+}
+
+void TestTransport::packetLossShowsInCounters()
+{
+    LoopbackCamera cam({"--address", "127.0.0.10", "--mac", "00:1a:2b:aa:00:0a", "--frame-rate", "30",
+                        "--packet-loss", "0.002"});
+    QVERIFY(cam.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:0a", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h));
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+    std::vector<unsigned char> buf(1920 * 1080);
+    QElapsedTimer t;
+    t.start();
+    unsigned delivered = 0;
+    while (t.elapsed() < 2500) {
+        GrabFrameInfo info{};
+        if (JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 200) == JA_OK) {
+            delivered++;
+            // Incomplete frames are dropped by default.
+            QCOMPARE(info.nLostPacket, 0u);
+        }
+    }
+    const JA_MATCH_INFO_NET_DETECT stats = netStats(h.h);
+    QVERIFY2(stats.nLostPacketCount > 0, qPrintable(QString::number(stats.nLostPacketCount)));
+    QVERIFY2(stats.nLostFrameCount > 0, qPrintable(QString::number(stats.nLostFrameCount)));
+    QVERIFY(delivered + stats.nLostFrameCount >= 30);
+    QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+}
+
+QTEST_GUILESS_MAIN(TestTransport)
+#include "tst_transport.moc"
