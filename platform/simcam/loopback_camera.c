@@ -471,7 +471,17 @@ static void handle_command(Loopback *lb, int reply_fd, const uint8_t *buf, size_
             break;
         }
         memcpy(data, p, 4);
-        status = status_of(simcam_read(lb->cam, address, data + 4, count));
+        int rc = simcam_read(lb->cam, address, data + 4, count);
+        /* Reads are whole 32-bit words: the last word of a block whose
+         * length is not a multiple of 4 reaches past it. Pad with zeros,
+         * as a device's memory map does. */
+        for (uint16_t pad = 1; rc == -1 && pad < 4; pad++) {
+            if (simcam_read(lb->cam, address, data + 4, count - pad) == 0) {
+                memset(data + 4 + count - pad, 0, pad);
+                rc = 0;
+            }
+        }
+        status = status_of(rc);
         data_len = status == JAS_GVCP_STATUS_SUCCESS ? 4u + count : 0;
         break;
     }

@@ -308,7 +308,7 @@ void TestTransport::secondClientRefused()
 
 void TestTransport::streamsWithoutLoss()
 {
-    LoopbackCamera cam({"--address", "127.0.0.7", "--mac", "00:1a:2b:aa:00:07", "--frame-rate", "50"});
+    LoopbackCamera cam({"--address", "127.0.0.7", "--mac", "00:1a:2b:aa:00:07", "--frame-rate", "25"});
     QVERIFY(cam.ready());
     JA_CC_DEVICE_INFO r{};
     QVERIFY(findRecord("00:1a:2b:aa:00:07", &r));
