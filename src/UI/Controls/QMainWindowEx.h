@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class QHBoxLayout;
+class QImageButton;
+class QLayout;
+class QMenuEx;
+class QTitleBar;
+class QTitleBarUbuntu;
+class QVBoxLayout;
+
+// Base of the programs' top-level windows: a frameless QDialog with its own
+// title bar (QTitleBarUbuntu on Ubuntu desktops in the main program),
+// one-pixel frame lines, a grey content area and a size grip while not
+// maximised. Escape never closes it.
+class QMainWindowEx : public QDialog
+{
+    Q_OBJECT
+public:
+#ifdef JAS_EDITION_IPCONFIG
+    QMainWindowEx(QWidget* parent, bool bShowMinBtn);
+#else
+    explicit QMainWindowEx(QWidget* parent = nullptr);
+#endif
+    ~QMainWindowEx() override;
+
+    void SetTitleText(QString& strTitle);
+    void SetLayoutEx(QLayout* pLayout);
+#ifdef JAS_EDITION_MAIN
+    QImageButton* AddTitleBarMenu(QString strText, QMenuEx* pMenu);
+#endif
+
+public slots:
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void OnTitleButtonClicked(int nType);
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    bool InitWidget();
+    bool CreateCtrl();
+    bool CreateLayout();
+
+    QTitleBar* m_pTitleBar = nullptr;
+#ifdef JAS_EDITION_MAIN
+    QTitleBarUbuntu* m_pTitleBarUbuntu = nullptr;
+#endif
+    QWidget* m_pTitleLeft = nullptr;
+    QWidget* m_pTitleRight = nullptr;
+    QWidget* m_pContentLeft = nullptr;
+    QWidget* m_pContentMid = nullptr;
+    QWidget* m_pContentRight = nullptr;
+    QWidget* m_pBottomLine = nullptr;
+    QHBoxLayout* m_pTitleRow = nullptr;
+    QHBoxLayout* m_pContentRow = nullptr;
+    QVBoxLayout* m_pMainLayout = nullptr;
+    bool m_bUbuntu = false;
+#ifdef JAS_EDITION_IPCONFIG
+    bool m_bShowMinBtn = true;
+#endif
+};

@@ -1,0 +1,421 @@
+#include "QMessageBoxDlg.h"
+
+#include "QPushButtonEx.h"
+#include "QPushButtonExColor.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <new>
+
+#if defined(JAS_EDITION_MAIN)
+
+QMessageBoxDlg::QMessageBoxDlg(QWidget* parent)
+    : QDialogEx(0, parent)
+{
+    InitWidget();
+    setFocus();
+}
+
+QMessageBoxDlg::~QMessageBoxDlg() = default;
+
+bool QMessageBoxDlg::InitWidget()
+{
+    if (!CreateCtrl() || !ConnectSlot() || !CreateLayout())
+        return false;
+    setFixedSize(414, 210);
+    return true;
+}
+
+bool QMessageBoxDlg::CreateCtrl()
+{
+    if (!m_pContent && !(m_pContent = new (std::nothrow) QWidget(this)))
+        return false;
+    m_pContent->setFixedHeight(134);
+    if (!m_pIconLabel && !(m_pIconLabel = new (std::nothrow) QLabel(m_pContent)))
+        return false;
+    if (!m_pMsgLabel) {
+        m_pMsgLabel = new (std::nothrow) QLabel(m_pContent);
+        if (!m_pMsgLabel)
+            return false;
+        // Messages can carry device and SDK texts: shown as they are.
+        m_pMsgLabel->setTextFormat(Qt::PlainText);
+        m_pMsgLabel->setStyleSheet(QStringLiteral("QLabel{color:#666666;font-size:16px;font-family:FZShuSong-Z01S;}"));
+        m_pMsgLabel->setAlignment(Qt::AlignCenter);
+        m_pMsgLabel->setWordWrap(true);
+        m_pMsgLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    if (!m_pBtnBar) {
+        m_pBtnBar = new (std::nothrow) QWidget(this);
+        if (!m_pBtnBar)
+            return false;
+        m_pBtnBar->setFixedHeight(42);
+        QPalette pal = m_pBtnBar->palette();
+        pal.setColor(QPalette::All, QPalette::Window, QColor(244, 244, 244));
+        m_pBtnBar->setPalette(pal);
+        m_pBtnBar->setAutoFillBackground(true);
+    }
+    if (!m_pOKBtn) {
+        m_pOKBtn = new (std::nothrow) QPushButtonExColor(tr("OK"), m_pBtnBar);
+        if (!m_pOKBtn)
+            return false;
+        m_pOKBtn->setDefault(true);
+        m_pOKBtn->setFocus();
+        m_pOKBtn->setShortcut(QKeySequence(QKeySequence::InsertParagraphSeparator));
+        m_pOKBtn->setFixedSize(82, 27);
+    }
+    if (!m_pCancelBtn) {
+        m_pCancelBtn = new (std::nothrow) QPushButtonEx(tr("Cancel"), m_pBtnBar);
+        if (!m_pCancelBtn)
+            return false;
+        m_pCancelBtn->setFixedSize(82, 27);
+    }
+    return true;
+}
+
+bool QMessageBoxDlg::ConnectSlot()
+{
+    return connect(m_pOKBtn, SIGNAL(clicked()), this, SLOT(OnOkBtnClicked()))
+        && connect(m_pCancelBtn, SIGNAL(clicked()), this, SLOT(OnCancelBtnClicked()));
+}
+
+bool QMessageBoxDlg::CreateLayout()
+{
+    if (!m_pContentRow) {
+        m_pContentRow = new (std::nothrow) QHBoxLayout;
+        if (!m_pContentRow)
+            return false;
+        m_pContentRow->setContentsMargins(20, 20, 20, 20);
+        m_pContentRow->addWidget(m_pIconLabel);
+        m_pContentRow->addWidget(m_pMsgLabel);
+        m_pContent->setLayout(m_pContentRow);
+    }
+    if (!m_pBtnRow) {
+        m_pBtnRow = new (std::nothrow) QHBoxLayout;
+        if (!m_pBtnRow)
+            return false;
+        m_pBtnRow->addStretch();
+        m_pBtnRow->addWidget(m_pOKBtn);
+        m_pBtnRow->addWidget(m_pCancelBtn);
+        m_pBtnBar->setLayout(m_pBtnRow);
+    }
+    if (!m_pMainLayout) {
+        m_pMainLayout = new (std::nothrow) QVBoxLayout;
+        if (!m_pMainLayout)
+            return false;
+        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+        m_pMainLayout->setSpacing(0);
+        m_pMainLayout->addWidget(m_pContent);
+        m_pMainLayout->addWidget(m_pBtnBar);
+        SetLayoutEx(m_pMainLayout);
+    }
+    return true;
+}
+
+void QMessageBoxDlg::Release()
+{
+}
+
+void QMessageBoxDlg::SetMsgText(QString strTitle, QString strText, bool bShowCancel, int nType)
+{
+    SetTitleText(strTitle);
+    if (!m_pMsgLabel)
+        return;
+    m_pMsgLabel->setText(strText);
+    if (!m_pCancelBtn)
+        return;
+    m_pCancelBtn->setVisible(bShowCancel);
+    if (!bShowCancel && !m_pOKBtn)
+        return;
+    if (nType == 2) {
+        if (m_pOKBtn)
+            m_pOKBtn->setText(tr(" OK "));
+        if (m_pIconLabel) {
+            m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/Hint/warning.png")));
+            m_pIconLabel->show();
+        }
+        return;
+    }
+    if (m_pOKBtn)
+        m_pOKBtn->setText(tr("OK"));
+    if (!m_pIconLabel)
+        return;
+    if (nType == 0) {
+        m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/Hint/figure.png")));
+        m_pIconLabel->hide();
+    } else if (nType == 1) {
+        m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/Hint/error.png")));
+        m_pIconLabel->show();
+    }
+}
+
+void QMessageBoxDlg::OnOkBtnClicked()
+{
+    accept();
+}
+
+void QMessageBoxDlg::OnCancelBtnClicked()
+{
+    reject();
+}
+
+#elif defined(JAS_EDITION_FIRMWARE)
+
+QMessageBoxDlg::QMessageBoxDlg(QWidget* parent, int nBottomStyle)
+    : QDialogEx(nBottomStyle, parent)
+{
+    if (!InitWidget()) {
+        Release();
+        throw std::bad_alloc();
+    }
+}
+
+QMessageBoxDlg::~QMessageBoxDlg()
+{
+    Release();
+}
+
+bool QMessageBoxDlg::InitWidget()
+{
+    if (!CreateCtrl() || !CreateLayout() || !ConnectSlot())
+        return false;
+    setFixedSize(420, 205);
+    setWindowModality(Qt::WindowModal);
+    return true;
+}
+
+bool QMessageBoxDlg::CreateCtrl()
+{
+    if (!m_pUpper && !(m_pUpper = new (std::nothrow) QWidget(this)))
+        return false;
+    m_pUpper->setFixedHeight(160);
+    if (!m_pIconLabel) {
+        m_pIconLabel = new (std::nothrow) QLabel(m_pUpper);
+        if (!m_pIconLabel)
+            return false;
+        // This image is not part of the tool's resources, so no icon shows.
+        m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/error.png")));
+    }
+    if (!m_pMsgLabel) {
+        m_pMsgLabel = new (std::nothrow) QLabel(tr("Hint"), m_pUpper);
+        if (!m_pMsgLabel)
+            return false;
+        m_pMsgLabel->setTextFormat(Qt::PlainText);
+        m_pMsgLabel->setWordWrap(true);
+    }
+    if (!m_pDetailsBtn) {
+        m_pDetailsBtn = new (std::nothrow) QPushButtonExColor(tr("Show Details"), m_pUpper);
+        if (!m_pDetailsBtn)
+            return false;
+        m_pDetailsBtn->setFixedSize(110, 30);
+    }
+    if (!m_pCloseBtn) {
+        m_pCloseBtn = new (std::nothrow) QPushButtonEx(tr("Close"), m_pUpper);
+        if (!m_pCloseBtn)
+            return false;
+        m_pCloseBtn->setFixedSize(100, 30);
+    }
+    if (!m_pLine) {
+        m_pLine = new (std::nothrow) QFrame(this);
+        if (!m_pLine)
+            return false;
+        m_pLine->setFrameShape(QFrame::HLine);
+        m_pLine->setFrameShadow(QFrame::Sunken);
+        m_pLine->hide();
+    }
+    if (!m_pDetails) {
+        m_pDetails = new (std::nothrow) QTextEdit(this);
+        if (!m_pDetails)
+            return false;
+        m_pDetails->setReadOnly(true);
+        m_pDetails->setAcceptRichText(false);
+        m_pDetails->hide();
+    }
+    return true;
+}
+
+bool QMessageBoxDlg::CreateLayout()
+{
+    if (!m_pContentRow) {
+        m_pContentRow = new (std::nothrow) QHBoxLayout;
+        if (!m_pContentRow)
+            return false;
+        m_pContentRow->addSpacing(20);
+        m_pContentRow->addWidget(m_pIconLabel);
+        m_pContentRow->addSpacing(10);
+        m_pContentRow->addWidget(m_pMsgLabel, 1);
+    }
+    if (!m_pBtnRow) {
+        m_pBtnRow = new (std::nothrow) QHBoxLayout;
+        if (!m_pBtnRow)
+            return false;
+        m_pBtnRow->addStretch();
+        m_pBtnRow->addWidget(m_pDetailsBtn);
+        m_pBtnRow->addSpacing(10);
+        m_pBtnRow->addWidget(m_pCloseBtn);
+    }
+    if (!m_pUpperLayout) {
+        m_pUpperLayout = new (std::nothrow) QVBoxLayout;
+        if (!m_pUpperLayout)
+            return false;
+        m_pUpperLayout->addLayout(m_pContentRow);
+        m_pUpperLayout->addLayout(m_pBtnRow);
+        m_pUpper->setLayout(m_pUpperLayout);
+    }
+    if (!m_pMainLayout) {
+        m_pMainLayout = new (std::nothrow) QVBoxLayout;
+        if (!m_pMainLayout)
+            return false;
+        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+        m_pMainLayout->setSpacing(0);
+        m_pMainLayout->addWidget(m_pUpper);
+        m_pMainLayout->addWidget(m_pLine);
+        m_pMainLayout->addWidget(m_pDetails);
+        SetLayoutEx(m_pMainLayout);
+    }
+    QString title = QStringLiteral("DRUX");
+    SetTitleText(title);
+    return true;
+}
+
+bool QMessageBoxDlg::ConnectSlot()
+{
+    return connect(m_pDetailsBtn, SIGNAL(clicked()), this, SLOT(OnBtnDetails()))
+        && connect(m_pCloseBtn, SIGNAL(clicked()), this, SLOT(OnBtnClose()));
+}
+
+void QMessageBoxDlg::Release()
+{
+    // The children belong to the dialog; only the pointers are dropped.
+    m_pIconLabel = nullptr;
+    m_pMsgLabel = nullptr;
+    m_pDetailsBtn = nullptr;
+    m_pCloseBtn = nullptr;
+    m_pLine = nullptr;
+    m_pDetails = nullptr;
+}
+
+void QMessageBoxDlg::SetInfo(QString strText, QString strDetails, QString strTitle)
+{
+    if (!m_pMsgLabel || !m_pDetails)
+        return;
+    m_pMsgLabel->setText(strText);
+    m_pDetails->setPlainText(strDetails);
+    setWindowTitle(strTitle);
+    // Nothing to show behind an empty details text.
+    if (m_pDetailsBtn)
+        m_pDetailsBtn->setVisible(!strDetails.isEmpty());
+}
+
+void QMessageBoxDlg::OnBtnDetails()
+{
+    if (!m_pLine || !m_pDetails || !m_pDetailsBtn)
+        return;
+    m_bDetailsHidden = !m_bDetailsHidden;
+    m_pLine->setVisible(!m_bDetailsHidden);
+    m_pDetails->setVisible(!m_bDetailsHidden);
+    m_pDetailsBtn->setText(m_bDetailsHidden ? tr("Show Details") : tr("Hide Details"));
+    setFixedSize(420, m_bDetailsHidden ? 205 : 380);
+}
+
+void QMessageBoxDlg::OnBtnClose()
+{
+    close();
+}
+
+#else // JAS_EDITION_IPCONFIG
+
+QMessageBoxDlg::QMessageBoxDlg(QWidget* parent, QString strTitle, QString strText, bool bShowCancel)
+    : QDialogEx(0, parent)
+    , m_strTitle(strTitle)
+    , m_strText(strText)
+    , m_bShowCancel(bShowCancel)
+{
+    InitWidget();
+}
+
+QMessageBoxDlg::~QMessageBoxDlg() = default;
+
+bool QMessageBoxDlg::InitWidget()
+{
+    if (!CreateCtrl() || !CreateLayout() || !ConnectSlot())
+        return false;
+    SetTitleText(m_strTitle);
+    setFixedSize(400, 200);
+    return true;
+}
+
+bool QMessageBoxDlg::CreateCtrl()
+{
+    if (!m_pMsgLabel) {
+        m_pMsgLabel = new (std::nothrow) QLabel(m_strText, this);
+        if (!m_pMsgLabel)
+            return false;
+        m_pMsgLabel->setTextFormat(Qt::PlainText);
+        m_pMsgLabel->setAlignment(Qt::AlignCenter);
+        m_pMsgLabel->setWordWrap(true);
+    }
+    if (!m_pOKBtn) {
+        m_pOKBtn = new (std::nothrow) QPushButtonEx(tr("OK"), this);
+        if (!m_pOKBtn)
+            return false;
+        m_pOKBtn->setDefault(true);
+        m_pOKBtn->setFocus();
+        m_pOKBtn->setFixedSize(82, 27);
+    }
+    if (m_bShowCancel && !m_pCancelBtn) {
+        m_pCancelBtn = new (std::nothrow) QPushButtonEx(tr("Cancel"), this);
+        if (!m_pCancelBtn)
+            return false;
+        m_pCancelBtn->setFixedSize(82, 27);
+    }
+    return true;
+}
+
+bool QMessageBoxDlg::CreateLayout()
+{
+    if (!m_pBtnRow) {
+        m_pBtnRow = new (std::nothrow) QHBoxLayout;
+        if (!m_pBtnRow)
+            return false;
+        m_pBtnRow->addStretch();
+        m_pBtnRow->addWidget(m_pOKBtn);
+        if (m_pCancelBtn)
+            m_pBtnRow->addWidget(m_pCancelBtn);
+    }
+    if (!m_pMainLayout) {
+        m_pMainLayout = new (std::nothrow) QVBoxLayout;
+        if (!m_pMainLayout)
+            return false;
+        m_pMainLayout->addWidget(m_pMsgLabel, 1);
+        m_pMainLayout->addLayout(m_pBtnRow);
+        SetLayoutEx(m_pMainLayout);
+    }
+    return true;
+}
+
+bool QMessageBoxDlg::ConnectSlot()
+{
+    if (!connect(m_pOKBtn, SIGNAL(clicked()), this, SLOT(OnOkBtnClicked())))
+        return false;
+    return !m_pCancelBtn || connect(m_pCancelBtn, SIGNAL(clicked()), this, SLOT(OnCancelBtnClicked()));
+}
+
+void QMessageBoxDlg::Release()
+{
+}
+
+void QMessageBoxDlg::OnOkBtnClicked()
+{
+    accept();
+}
+
+void QMessageBoxDlg::OnCancelBtnClicked()
+{
+    reject();
+}
+
+#endif

@@ -1,0 +1,390 @@
+#include "QTitleBar.h"
+
+#include "QImageButton.h"
+#include "QUbuntuCheck.h"
+#ifdef JAS_EDITION_MAIN
+#include "QMenuEx.h"
+#endif
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <new>
+
+namespace {
+#ifdef JAS_EDITION_MAIN
+const int kBarHeight = 34;
+const int kBtnSize = 34;
+#else
+const int kBarHeight = 32;
+const int kBtnSize = 30;
+#endif
+
+QImageButton* MakeTitleButton(QWidget* pParent, const QString& strBase)
+{
+    QImageButton* pBtn = new (std::nothrow) QImageButton(false);
+    if (!pBtn)
+        return nullptr;
+    pBtn->setParent(pParent);
+    pBtn->setFixedSize(kBtnSize, kBtnSize);
+    pBtn->setFocusPolicy(Qt::NoFocus);
+    const QString base = QStringLiteral(":/JAS/Resources/dialog/") + strBase;
+    pBtn->SetBtnImage(base + ".png", base + "_hov.png", base + "_sel.png", base + "_dis.png");
+    return pBtn;
+}
+} // namespace
+
+#ifdef JAS_EDITION_MAIN
+QTitleBar::QTitleBar(QWidget* parent)
+    : QWidget(nullptr)
+    , m_rcNormal(QPoint(0, 0), QPoint(1023, 767))
+{
+    Q_UNUSED(parent);
+    QPalette pal = palette();
+    pal.setColor(backgroundRole(), QColor(62, 134, 227));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    InitWidget();
+}
+#else
+QTitleBar::QTitleBar(QWidget* parent, bool bShowMinBtn)
+    : QWidget(nullptr)
+    , m_bShowMinBtn(bShowMinBtn)
+{
+    Q_UNUSED(parent);
+    m_bUbuntu = QUbuntuCheck::IsUbuntu();
+    QPalette pal = palette();
+    pal.setColor(backgroundRole(), QColor(62, 134, 227));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    InitWidget();
+}
+#endif
+
+QTitleBar::~QTitleBar() = default;
+
+bool QTitleBar::InitWidget()
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setWindowFlags(Qt::FramelessWindowHint);
+    if (!CreateCtrl() || !CreateLayout())
+        return false;
+    return ConnectSlot();
+}
+
+bool QTitleBar::CreateCtrl()
+{
+    if (!m_pFront) {
+        m_pFront = new (std::nothrow) QWidget(this);
+        if (!m_pFront)
+            return false;
+        m_pFront->setFixedHeight(kBarHeight);
+        m_pFront->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_pFront->setAttribute(Qt::WA_TranslucentBackground);
+    }
+    if (!m_pIconLabel) {
+        m_pIconLabel = new (std::nothrow) QLabel(m_pFront);
+        if (!m_pIconLabel)
+            return false;
+#ifdef JAS_EDITION_MAIN
+        m_pIconLabel->setFixedSize(34, 24);
+        m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/JAS.png")));
+#else
+        // The side programs show their application icon here.
+        m_pIconLabel->setFixedSize(24, 24);
+        const QIcon icon = QApplication::windowIcon();
+        if (!icon.isNull())
+            m_pIconLabel->setPixmap(icon.pixmap(20, 20));
+        m_pIconLabel->setAlignment(Qt::AlignCenter);
+#endif
+    }
+#ifdef JAS_EDITION_MAIN
+    if (!m_pMinBtn && !(m_pMinBtn = MakeTitleButton(m_pFront, QStringLiteral("min"))))
+        return false;
+    if (!m_pMaxBtn) {
+        m_pMaxBtn = MakeTitleButton(m_pFront, QStringLiteral("recovery"));
+        if (!m_pMaxBtn)
+            return false;
+        m_pMaxBtn->SetCheckable(true, QStringLiteral(":/JAS/Resources/dialog/max.png"),
+                                QStringLiteral(":/JAS/Resources/dialog/max_hov.png"),
+                                QStringLiteral(":/JAS/Resources/dialog/max_sel.png"));
+        m_pMaxBtn->SetCheck(true);
+    }
+#else
+    if (m_bShowMinBtn && !m_pMinBtn && !(m_pMinBtn = MakeTitleButton(m_pFront, QStringLiteral("min"))))
+        return false;
+    if (!m_pTitleLabel) {
+        m_pTitleLabel = new (std::nothrow) QLabel(m_pFront);
+        if (!m_pTitleLabel)
+            return false;
+        m_pTitleLabel->setTextFormat(Qt::PlainText);
+        m_pTitleLabel->setFixedHeight(kBarHeight);
+        m_pTitleLabel->setStyleSheet(QStringLiteral("QLabel{color:white;font-size:14px;font-family:Segoe UI;}"));
+    }
+#endif
+    if (!m_pCloseBtn && !(m_pCloseBtn = MakeTitleButton(m_pFront, QStringLiteral("title_close"))))
+        return false;
+    if (!m_pSpacer) {
+        m_pSpacer = new (std::nothrow) QLabel(m_pFront);
+        if (!m_pSpacer)
+            return false;
+        m_pSpacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    if (!m_pBackground) {
+        m_pBackground = new (std::nothrow) QLabel(this);
+        if (!m_pBackground)
+            return false;
+        m_pBackground->setFixedHeight(kBarHeight);
+        m_pBackground->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        m_pBackground->setObjectName(QStringLiteral("mainback"));
+        m_pBackground->setStyleSheet(
+            QStringLiteral("#mainback{border-image: url(:/JAS/Resources/dialog/dialog_title_middle.png);}"));
+    }
+    return true;
+}
+
+bool QTitleBar::CreateLayout()
+{
+    if (!m_pBtnLayout) {
+        m_pBtnLayout = new (std::nothrow) QHBoxLayout;
+        if (!m_pBtnLayout)
+            return false;
+        m_pBtnLayout->setContentsMargins(0, 0, 0, 0);
+        m_pBtnLayout->setSpacing(0);
+#ifdef JAS_EDITION_MAIN
+        m_pBtnLayout->addStretch();
+        m_pBtnLayout->addWidget(m_pMinBtn);
+        m_pBtnLayout->addWidget(m_pMaxBtn);
+        m_pBtnLayout->addWidget(m_pCloseBtn);
+        m_pBtnLayout->addSpacing(3);
+#else
+        if (m_bUbuntu) {
+            m_pBtnLayout->addWidget(m_pCloseBtn);
+            if (m_pMinBtn)
+                m_pBtnLayout->addWidget(m_pMinBtn);
+            m_pBtnLayout->addSpacing(3);
+        } else {
+            m_pBtnLayout->addStretch();
+            if (m_pMinBtn)
+                m_pBtnLayout->addWidget(m_pMinBtn);
+            m_pBtnLayout->addWidget(m_pCloseBtn);
+            m_pBtnLayout->addSpacing(3);
+        }
+#endif
+    }
+    if (!m_pMenuLayout) {
+        m_pMenuLayout = new (std::nothrow) QHBoxLayout;
+        if (!m_pMenuLayout)
+            return false;
+        m_pMenuLayout->setSpacing(0);
+        m_pMenuLayout->setContentsMargins(0, 0, 0, 0);
+        m_pMenuLayout->addSpacing(8);
+        m_pMenuLayout->addWidget(m_pIconLabel);
+#ifndef JAS_EDITION_MAIN
+        m_pMenuLayout->addSpacing(4);
+        m_pMenuLayout->addWidget(m_pTitleLabel);
+#endif
+    }
+    if (!m_pLeftLayout) {
+        m_pLeftLayout = new (std::nothrow) QHBoxLayout;
+        if (!m_pLeftLayout)
+            return false;
+        m_pLeftLayout->setContentsMargins(0, 0, 0, 0);
+        m_pLeftLayout->setSpacing(0);
+        m_pLeftLayout->addLayout(m_pMenuLayout);
+        m_pLeftLayout->addStretch();
+    }
+    if (!m_pFrontLayout) {
+        m_pFrontLayout = new (std::nothrow) QGridLayout;
+        if (!m_pFrontLayout)
+            return false;
+        m_pFrontLayout->setContentsMargins(3, 0, 3, 0);
+#ifdef JAS_EDITION_MAIN
+        m_pFrontLayout->addLayout(m_pLeftLayout, 0, 0);
+        m_pFrontLayout->addWidget(m_pSpacer, 0, 1, 1, 2);
+        m_pFrontLayout->addLayout(m_pBtnLayout, 0, 2);
+#else
+        // On Ubuntu the buttons lead and the title follows them.
+        if (m_bUbuntu) {
+            m_pFrontLayout->addLayout(m_pBtnLayout, 0, 0);
+            m_pFrontLayout->addLayout(m_pLeftLayout, 0, 1);
+            m_pFrontLayout->addWidget(m_pSpacer, 0, 2);
+        } else {
+            m_pFrontLayout->addLayout(m_pLeftLayout, 0, 0);
+            m_pFrontLayout->addWidget(m_pSpacer, 0, 1);
+            m_pFrontLayout->addLayout(m_pBtnLayout, 0, 2);
+        }
+#endif
+        m_pFront->setLayout(m_pFrontLayout);
+    }
+    if (!m_pRootLayout) {
+        m_pRootLayout = new (std::nothrow) QGridLayout;
+        if (!m_pRootLayout)
+            return false;
+        m_pRootLayout->setContentsMargins(0, 0, 0, 0);
+        m_pRootLayout->addWidget(m_pBackground, 0, 0);
+        m_pRootLayout->addWidget(m_pFront, 0, 0);
+        setLayout(m_pRootLayout);
+    }
+    return true;
+}
+
+bool QTitleBar::ConnectSlot()
+{
+    if (m_pMinBtn && !connect(m_pMinBtn, SIGNAL(clicked()), this, SLOT(OnClickedMinSize())))
+        return false;
+#ifdef JAS_EDITION_MAIN
+    if (!connect(m_pMaxBtn, SIGNAL(clicked()), this, SLOT(OnClickedMaxSize())))
+        return false;
+#endif
+    if (!connect(m_pCloseBtn, SIGNAL(clicked()), this, SLOT(OnClickedClose())))
+        return false;
+    if (m_pMinBtn && !connect(m_pMinBtn, SIGNAL(SigButtonPressed(int)), this, SLOT(OnPressedMinSize(int))))
+        return false;
+#ifdef JAS_EDITION_MAIN
+    if (!connect(m_pMaxBtn, SIGNAL(SigButtonPressed(int)), this, SLOT(OnPressedMaxSize(int))))
+        return false;
+#endif
+    return connect(m_pCloseBtn, SIGNAL(SigButtonPressed(int)), this, SLOT(OnPressedClose(int)));
+}
+
+QWidget* QTitleBar::ParentWindow() const
+{
+    return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+void QTitleBar::SetTitleText(QString& strTitle)
+{
+    setWindowTitle(strTitle);
+#ifndef JAS_EDITION_MAIN
+    if (m_pTitleLabel)
+        m_pTitleLabel->setText(strTitle);
+#endif
+}
+
+#ifdef JAS_EDITION_MAIN
+QImageButton* QTitleBar::AddTitleBarMenu(QString strText, QMenuEx* pMenu)
+{
+    if (!pMenu || !m_pMenuLayout)
+        return nullptr;
+    QImageButton* pBtn = new (std::nothrow) QImageButton(false);
+    if (!pBtn)
+        return nullptr;
+    pBtn->setFlat(true);
+    pBtn->SetBtnImage(QString(), QStringLiteral(":/JAS/Resources/navigation/navigation_hov.png"),
+                      QStringLiteral(":/JAS/Resources/navigation/navigation_sel.png"), QString());
+    pBtn->setText(strText);
+    pBtn->setMenu(pMenu);
+    pBtn->setFocusPolicy(Qt::NoFocus);
+    pBtn->setFixedSize(65, 30);
+    QPalette pal = pBtn->palette();
+    pal.setColor(QPalette::All, QPalette::ButtonText, Qt::white);
+    pBtn->setPalette(pal);
+    QFont f = pBtn->font();
+    f.setFamily(QStringLiteral("FZShuSong-Z01S"));
+    f.setPixelSize(16);
+    pBtn->setFont(f);
+    m_pMenuLayout->addWidget(pBtn);
+    return pBtn;
+}
+
+bool QTitleBar::IsMaximized()
+{
+    if (m_nMaxCount % 2 != 0)
+        return false;
+    m_nMaxCount = 0;
+    return true;
+}
+
+void QTitleBar::OnClickedMaxSize()
+{
+    QWidget* pWnd = ParentWindow();
+    if (IsMaximized()) {
+        emit SigTitleButtonClicked(1);
+        if (pWnd) {
+            pWnd->showNormal();
+            pWnd->setGeometry(m_rcNormal);
+        }
+        if (m_pMaxBtn)
+            m_pMaxBtn->SetCheck(true);
+    } else {
+        emit SigTitleButtonClicked(0);
+        if (pWnd) {
+            m_rcNormal = pWnd->geometry();
+            if (QScreen* pScreen = QGuiApplication::primaryScreen())
+                pWnd->setGeometry(pScreen->availableGeometry());
+        }
+        if (m_pMaxBtn)
+            m_pMaxBtn->SetCheck(false);
+    }
+    ++m_nMaxCount;
+}
+
+void QTitleBar::OnPressedMaxSize(int iButtonIndex)
+{
+    Q_UNUSED(iButtonIndex);
+    m_bDrag = false;
+}
+
+void QTitleBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!event || event->button() != Qt::LeftButton)
+        return;
+    m_ptPress = event->localPos().toPoint();
+    const QSize iconSize = m_pIconLabel ? m_pIconLabel->size() : QSize(34, 24);
+    if (QRect(QPoint(0, 0), iconSize).contains(m_ptPress))
+        OnClickedClose();
+    else if (rect().contains(m_ptPress))
+        OnClickedMaxSize();
+}
+#endif
+
+void QTitleBar::OnClickedMinSize()
+{
+    emit SigTitleButtonClicked(2);
+    if (QWidget* pWnd = ParentWindow())
+        pWnd->showMinimized();
+}
+
+void QTitleBar::OnClickedClose()
+{
+    emit SigTitleButtonClicked(3);
+    if (QWidget* pWnd = ParentWindow())
+        pWnd->close();
+}
+
+void QTitleBar::OnPressedMinSize(int iButtonIndex)
+{
+    Q_UNUSED(iButtonIndex);
+    m_bDrag = false;
+}
+
+void QTitleBar::OnPressedClose(int iButtonIndex)
+{
+    Q_UNUSED(iButtonIndex);
+    m_bDrag = false;
+}
+
+void QTitleBar::mousePressEvent(QMouseEvent* event)
+{
+    if (!event || event->button() != Qt::LeftButton)
+        return;
+    m_ptPress = event->localPos().toPoint();
+    m_bDrag = rect().contains(m_ptPress);
+}
+
+void QTitleBar::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget* pWnd = ParentWindow();
+    if (!pWnd || !event || !m_bDrag || (pWnd->windowState() & Qt::WindowMaximized))
+        return;
+#ifdef JAS_EDITION_MAIN
+    if (IsMaximized())
+        return;
+#endif
+    pWnd->move(event->globalPos() - m_ptPress);
+}

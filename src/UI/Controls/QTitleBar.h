@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+class QGridLayout;
+class QHBoxLayout;
+class QImageButton;
+class QLabel;
+class QMenuEx;
+
+// Title bar of the frameless main window: program icon, drop-down menu
+// buttons, minimise, maximise/restore and close. Dragging it moves the
+// window; every button action is reported first with SigTitleButtonClicked
+// (0 maximise, 1 restore, 2 minimise, 3 close).
+//
+// The side programs carry an older bar: 32 pixels high, with the title
+// text, minimise (optional in the IP tool) and close, and no maximise.
+class QTitleBar : public QWidget
+{
+    Q_OBJECT
+public:
+#ifdef JAS_EDITION_MAIN
+    explicit QTitleBar(QWidget* parent = nullptr);
+#else
+    explicit QTitleBar(QWidget* parent = nullptr, bool bShowMinBtn = true);
+#endif
+    ~QTitleBar() override;
+
+    void SetTitleText(QString& strTitle);
+#ifdef JAS_EDITION_MAIN
+    QImageButton* AddTitleBarMenu(QString strText, QMenuEx* pMenu);
+    // Odd counter: normal; even: maximised (and the counter restarts at 0).
+    bool IsMaximized();
+#endif
+
+signals:
+    void SigTitleButtonClicked(int nType);
+
+public slots:
+    void OnClickedMinSize();
+    void OnClickedClose();
+    void OnPressedMinSize(int iButtonIndex);
+    void OnPressedClose(int iButtonIndex);
+#ifdef JAS_EDITION_MAIN
+    void OnClickedMaxSize();
+    void OnPressedMaxSize(int iButtonIndex);
+#endif
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+#ifdef JAS_EDITION_MAIN
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+#endif
+
+private:
+    bool InitWidget();
+    bool CreateCtrl();
+    bool CreateLayout();
+    bool ConnectSlot();
+    QWidget* ParentWindow() const;
+
+    QWidget* m_pFront = nullptr;
+#ifdef JAS_EDITION_MAIN
+    QImageButton* m_pMaxBtn = nullptr;
+#endif
+    QImageButton* m_pMinBtn = nullptr;
+    QImageButton* m_pCloseBtn = nullptr;
+    QLabel* m_pSpacer = nullptr;
+    QLabel* m_pBackground = nullptr;
+    QHBoxLayout* m_pBtnLayout = nullptr;
+    QHBoxLayout* m_pMenuLayout = nullptr;
+    QHBoxLayout* m_pLeftLayout = nullptr;
+    QGridLayout* m_pFrontLayout = nullptr;
+    QGridLayout* m_pRootLayout = nullptr;
+    QPoint m_ptPress;
+    bool m_bDrag = false;
+#ifdef JAS_EDITION_MAIN
+    QRect m_rcNormal;
+#endif
+    QLabel* m_pIconLabel = nullptr;
+#ifdef JAS_EDITION_MAIN
+    quint64 m_nMaxCount = 1;
+#else
+    QLabel* m_pTitleLabel = nullptr;
+    bool m_bShowMinBtn = true;
+    bool m_bUbuntu = false;
+#endif
+};
