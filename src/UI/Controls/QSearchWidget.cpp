@@ -31,3 +31,8 @@ QSearchWidget::QSearchWidget(QWidget* parent, QLineEditEx* pLineEdit)
 }
 
 QSearchWidget::~QSearchWidget() = default;
+
+QSize QSearchWidget::sizeHint() const
+{
+    return QSize(16, 16);
+}

@@ -11,4 +11,7 @@ class QSearchWidget : public QPushButton
 public:
     QSearchWidget(QWidget* parent, QLineEditEx* pLineEdit);
     ~QSearchWidget() override;
+
+    // The magnifier image's own size.
+    QSize sizeHint() const override;
 };

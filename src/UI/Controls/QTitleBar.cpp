@@ -144,6 +144,8 @@ bool QTitleBar::CreateCtrl()
         m_pBackground->setStyleSheet(
             QStringLiteral("#mainback{border-image: url(:/JAS/Resources/dialog/dialog_title_middle.png);}"));
     }
+    // The controls lie over the background image.
+    m_pFront->raise();
     return true;
 }
 

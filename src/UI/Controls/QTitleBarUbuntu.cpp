@@ -96,6 +96,8 @@ bool QTitleBarUbuntu::CreateCtrl()
         m_pBackground->setStyleSheet(
             QStringLiteral("#mainback{border-image: url(:/JAS/Resources/dialog/dialog_title_middle.png);}"));
     }
+    // The controls lie over the background image.
+    m_pFront->raise();
     m_pMenuBar->lower();
     return true;
 }

@@ -1,0 +1,858 @@
+// Styled widget library, main program's edition.
+
+#include "QComboBoxEx.h"
+#include "QDialogEx.h"
+#include "QDockTitleBar.h"
+#include "QDockWidgetEx.h"
+#include "QFolderSelectWidget.h"
+#include "QHintAdjustDlg.h"
+#include "QImageButton.h"
+#include "QLineEditEx.h"
+#include "QMainWindowEx.h"
+#include "QMenuEx.h"
+#include "QMessageBoxDlg.h"
+#include "QPushButtonEx.h"
+#include "QPushButtonExColor.h"
+#include "QSaveDoneHintDlg.h"
+#include "QScrollAreaEx.h"
+#include "QShowMessageDlg.h"
+#include "QSliderEx.h"
+#include "QSpinBoxEx.h"
+#include "QTitleBar.h"
+#include "QTitleBarUbuntu.h"
+#include "QUbuntuCheck.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTranslator>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+void SendMouse(QObject* pTarget, QEvent::Type type, QPoint local, QPoint global,
+               Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent ev(type, local, global, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(pTarget, &ev);
+}
+
+// The visible label that holds the given text.
+QLabel* LabelWithText(QWidget* pRoot, const QString& strText)
+{
+    for (QLabel* pLabel : pRoot->findChildren<QLabel*>())
+        if (pLabel->text() == strText)
+            return pLabel;
+    return nullptr;
+}
+
+QPushButton* ButtonWithText(QWidget* pRoot, const QString& strText)
+{
+    for (QPushButton* pBtn : pRoot->findChildren<QPushButton*>())
+        if (pBtn->text() == strText)
+            return pBtn;
+    return nullptr;
+}
+
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void imageButtonNamesStartAtOne();
+    void imageButtonRules_data();
+    void imageButtonRules();
+    void imageButtonCheckedSet();
+    void imageButtonLockOut();
+
+    void ubuntuText_data();
+    void ubuntuText();
+    void dialogTitleText();
+    void dialogEscapeSwallowed();
+    void dialogDragZone_data();
+    void dialogDragZone();
+    void dialogMaximisedDoesNotMove();
+    void dialogCloseSideFollowsUbuntu();
+    void dialogUnknownBottomStyle();
+
+    void titleBarMaximiseRestore();
+    void titleBarDoubleClickZones_data();
+    void titleBarDoubleClickZones();
+    void titleBarMenuNull();
+    void mainWindowEscapeSwallowed();
+
+    void dockTitlePressZones_data();
+    void dockTitlePressZones();
+    void dockVerticalTitleBar();
+    void dockTooltipRetranslated();
+
+    void messageBoxByType_data();
+    void messageBoxByType();
+    void messageBoxPlainText();
+    void showMessageDetails();
+    void showMessageWithoutDetails_data();
+    void showMessageWithoutDetails();
+    void hintAdjustChoices_data();
+    void hintAdjustChoices();
+    void toastTimerRestarts();
+
+    void comboWheelIgnored();
+    void comboSetCurrentIndexByData_data();
+    void comboSetCurrentIndexByData();
+    void lineEditFirstClick();
+    void lineEditEnterOrder();
+    void saveParamOncePerRelease_data();
+    void saveParamOncePerRelease();
+    void folderWidgetChooser_data();
+    void folderWidgetChooser();
+};
+
+void TestControls::initTestCase()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QUbuntuCheck::SetOverride(0);
+}
+
+void TestControls::cleanup()
+{
+    QUbuntuCheck::SetOverride(0);
+}
+
+// ---- image button -----------------------------------------------------------
+
+void TestControls::imageButtonNamesStartAtOne()
+{
+    // Runs first: no button exists before it in this process.
+    QImageButton first(false);
+    QImageButton second(false);
+    QCOMPARE(first.objectName(), QStringLiteral("QImageButton1"));
+    QCOMPARE(second.objectName(), QStringLiteral("QImageButton2"));
+    {
+        QImageButton gone(false);
+    }
+    QImageButton later(false);
+    QCOMPARE(later.objectName(), QStringLiteral("QImageButton4"));
+}
+
+void TestControls::imageButtonRules_data()
+{
+    QTest::addColumn<bool>("bColor");
+    QTest::addColumn<QString>("strHover");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("image mode, all states")
+        << false << QStringLiteral("h.png")
+        << QStringList{"{border-image:url(n.png) 5; border-width: 5;}", ":hover{border-image:url(h.png) 5; border-width: 5;}",
+                       ":pressed{border-image:url(p.png) 5; border-width: 5;}", ":disabled{border-image:url(d.png) 5; border-width: 5;}",
+                       "::menu-indicator {top: 80px; left: 80px; width:0px;height:0px;}"}
+        << QStringList{};
+    QTest::newRow("image mode, empty hover gives no hover rule")
+        << false << QString() << QStringList{"{border-image:url(n.png)"} << QStringList{":hover"};
+    QTest::newRow("colour mode")
+        << true << QStringLiteral("#00ff00")
+        << QStringList{"{background-color:n.png;}", ":hover{background-color:#00ff00;}"} << QStringList{"border-image"};
+}
+
+void TestControls::imageButtonRules()
+{
+    QFETCH(bool, bColor);
+    QFETCH(QString, strHover);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+    QImageButton btn(bColor);
+    btn.SetBtnImage("n.png", strHover, "p.png", "d.png");
+    const QString sheet = btn.styleSheet();
+    for (const QString& part : expected)
+        QVERIFY2(sheet.contains(part), qPrintable(sheet));
+    for (const QString& part : absent)
+        QVERIFY2(!sheet.contains(part), qPrintable(sheet));
+    // Every rule is keyed to this button's own name.
+    QCOMPARE(sheet.count('#' + btn.objectName()), sheet.count('{'));
+}
+
+void TestControls::imageButtonCheckedSet()
+{
+    QImageButton btn(false);
+    btn.SetBtnImage("n.png", "h.png", "p.png", "d.png");
+    btn.SetBtnImage("n.png", QString(), "p.png", "d.png");   // hover stays stored
+    QVERIFY(!btn.styleSheet().contains(":hover"));
+    btn.SetCheck(false);
+    QVERIFY(btn.styleSheet().contains(":hover{border-image:url(h.png)"));
+    QVERIFY(!btn.styleSheet().contains("menu-indicator"));
+    QVERIFY(btn.styleSheet().contains(":disabled{background-image:url(d.png)"));
+
+    btn.SetCheckable(true, "cn.png", "ch.png", "cp.png");
+    QSignalSpy spy(&btn, SIGNAL(SigButtonClicked(int, bool)));
+    btn.click();
+    QVERIFY(btn.styleSheet().contains("url(cn.png)"));
+    btn.click();
+    QVERIFY(btn.styleSheet().contains("url(n.png)"));
+    QVERIFY(!btn.styleSheet().contains("cn.png"));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).toInt(), -1);
+    QCOMPARE(spy.at(0).at(1).toBool(), true);
+    QCOMPARE(spy.at(1).at(1).toBool(), false);
+}
+
+void TestControls::imageButtonLockOut()
+{
+    QImageButton btn(false);
+    btn.resize(30, 30);
+    btn.show();
+    QSignalSpy pressed(&btn, SIGNAL(SigButtonPressed(int)));
+    QSignalSpy clicked(&btn, SIGNAL(clicked()));
+    btn.ControlClickEvent();
+    QTest::mouseClick(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(pressed.count(), 0);
+    QCOMPARE(clicked.count(), 0);
+    QVERIFY(!btn.isDown());
+    // A second lock-out restarts the 200 ms.
+    QTest::qWait(120);
+    btn.ControlClickEvent();
+    QTest::qWait(120);
+    QTest::mouseClick(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 0);
+    QTest::qWait(250);
+    QTest::mouseClick(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(pressed.count(), 1);
+}
+
+// ---- dialog base --------------------------------------------------------------
+
+void TestControls::ubuntuText_data()
+{
+    QTest::addColumn<QString>("strText");
+    QTest::addColumn<bool>("bUbuntu");
+    QTest::newRow("Ubuntu kernel") << "Linux host 5.15.0-91-generic #101-Ubuntu SMP x86_64" << true;
+    QTest::newRow("Debian kernel") << "Linux host 6.1.0-13-amd64 #1 SMP Debian 6.1.55-1 x86_64" << false;
+    QTest::newRow("lower case does not count") << "Linux host #1 ubuntu x86_64" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestControls::ubuntuText()
+{
+    QFETCH(QString, strText);
+    QFETCH(bool, bUbuntu);
+    QCOMPARE(QUbuntuCheck::TextNamesUbuntu(strText), bUbuntu);
+}
+
+void TestControls::dialogTitleText()
+{
+    QDialogEx dlg(0);
+    QString title = QStringLiteral("Force IP");
+    dlg.SetTitleText(title);
+    QCOMPARE(title, QStringLiteral(" Force IP"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral(" Force IP"));
+    dlg.SetTitleText(title);
+    QCOMPARE(title, QStringLiteral("  Force IP"));
+    QVERIFY(LabelWithText(&dlg, QStringLiteral("  Force IP")));
+}
+
+void TestControls::dialogEscapeSwallowed()
+{
+    QDialogEx dlg(2);
+    QSignalSpy rejected(&dlg, SIGNAL(rejected()));
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(rejected.count(), 0);
+    // Cancel of the bottom bar still rejects.
+    QTest::mouseClick(dlg.findChild<QPushButtonEx*>(), Qt::LeftButton);
+    QCOMPARE(rejected.count(), 1);
+}
+
+void TestControls::dialogDragZone_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<bool>("bMoves");
+    QTest::newRow("title row") << QPoint(150, 12) << true;
+    QTest::newRow("below the title row") << QPoint(150, 80) << false;
+    QTest::newRow("close corner") << QPoint(10, 10) << false;
+}
+
+void TestControls::dialogDragZone()
+{
+    QFETCH(QPoint, press);
+    QFETCH(bool, bMoves);
+    QDialogEx dlg(0);
+    dlg.resize(400, 200);
+    dlg.move(100, 100);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QPoint start = dlg.pos();
+    QSignalSpy moved(&dlg, SIGNAL(SigMoveDialog(QPoint)));
+    SendMouse(&dlg, QEvent::MouseButtonPress, press, start + press);
+    const QPoint global = start + press + QPoint(40, 25);
+    SendMouse(&dlg, QEvent::MouseMove, press + QPoint(40, 25), global);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.at(0).at(0).toPoint(), global - press);
+    QCOMPARE(dlg.pos(), bMoves ? start + QPoint(40, 25) : start);
+    SendMouse(&dlg, QEvent::MouseButtonRelease, press, global);
+    SendMouse(&dlg, QEvent::MouseMove, press, start + press + QPoint(80, 80));
+    QCOMPARE(dlg.pos(), bMoves ? start + QPoint(40, 25) : start);
+}
+
+void TestControls::dialogMaximisedDoesNotMove()
+{
+    QDialogEx dlg(0);
+    dlg.showMaximized();
+    QVERIFY(dlg.isMaximized());
+    const QPoint start = dlg.pos();
+    QSignalSpy moved(&dlg, SIGNAL(SigMoveDialog(QPoint)));
+    SendMouse(&dlg, QEvent::MouseButtonPress, QPoint(150, 10), start + QPoint(150, 10));
+    SendMouse(&dlg, QEvent::MouseMove, QPoint(190, 50), start + QPoint(190, 50));
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(dlg.pos(), start);
+}
+
+void TestControls::dialogCloseSideFollowsUbuntu()
+{
+    for (int nUbuntu : {0, 1}) {
+        QUbuntuCheck::SetOverride(nUbuntu);
+        QDialogEx dlg(0);
+        QString title = QStringLiteral("Title");
+        dlg.SetTitleText(title);
+        dlg.resize(400, 200);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QImageButton* pClose = dlg.findChild<QImageButton*>();
+        QLabel* pLabel = LabelWithText(&dlg, title);
+        QVERIFY(pClose && pLabel);
+        QCOMPARE(pClose->x() < pLabel->x(), nUbuntu == 1);
+        // The close button closes (and so rejects) the dialog.
+        QSignalSpy rejected(&dlg, SIGNAL(rejected()));
+        QTest::mouseClick(pClose, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(rejected.count(), 1);
+    }
+}
+
+void TestControls::dialogUnknownBottomStyle()
+{
+    QDialogEx dlg(7);
+    QVERIFY(!dlg.IsBuilt());
+    QString title = QStringLiteral("x");
+    dlg.SetTitleText(title);
+    dlg.SetLayoutEx(new QVBoxLayout);
+    dlg.SetLayoutEx(nullptr);
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QVERIFY(dlg.isVisible());
+    QDialogEx good(2);
+    QVERIFY(good.IsBuilt());
+    QVERIFY(good.GetOKBtn());
+}
+
+// ---- main window and title bars -------------------------------------------
+
+void TestControls::titleBarMaximiseRestore()
+{
+    QMainWindowEx wnd;
+    wnd.show();
+    const QRect normal(120, 90, 800, 600);
+    wnd.setGeometry(normal);
+    QTitleBar* pBar = wnd.findChild<QTitleBar*>();
+    QVERIFY(pBar);
+    QVERIFY(!wnd.findChild<QTitleBarUbuntu*>());
+    // Minimise, maximise/restore and close, in that order.
+    QList<QImageButton*> buttons = pBar->findChildren<QImageButton*>();
+    QCOMPARE(buttons.size(), 3);
+    QImageButton* pMax = buttons.at(1);
+    QVERIFY(pMax->styleSheet().contains("dialog/max.png"));
+    QSignalSpy spy(pBar, SIGNAL(SigTitleButtonClicked(int)));
+
+    QTest::mouseClick(pMax, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(wnd.geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    QVERIFY(pMax->styleSheet().contains("dialog/recovery.png"));
+    QVERIFY(!wnd.isSizeGripEnabled());
+
+    // A drag on the bar of the maximised window does nothing.
+    const QPoint before = wnd.pos();
+    SendMouse(pBar, QEvent::MouseButtonPress, QPoint(300, 10), before + QPoint(306, 10));
+    SendMouse(pBar, QEvent::MouseMove, QPoint(350, 60), before + QPoint(356, 60));
+    QCOMPARE(wnd.pos(), before);
+
+    QTest::mouseClick(pMax, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(wnd.geometry(), normal);
+    QVERIFY(pMax->styleSheet().contains("dialog/max.png"));
+    QVERIFY(wnd.isSizeGripEnabled());
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).toInt(), 0);
+    QCOMPARE(spy.at(1).at(0).toInt(), 1);
+
+    // Back to normal, the bar drags the window again.
+    SendMouse(pBar, QEvent::MouseButtonPress, QPoint(300, 10), wnd.pos() + QPoint(306, 10));
+    SendMouse(pBar, QEvent::MouseMove, QPoint(350, 60), wnd.pos() + QPoint(356, 60));
+    QCOMPARE(wnd.pos(), normal.topLeft() + QPoint(56, 50));
+}
+
+void TestControls::titleBarDoubleClickZones_data()
+{
+    QTest::addColumn<int>("nUbuntu");
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<int>("nSignal");
+    QTest::newRow("standard bar, icon zone closes") << 0 << QPoint(5, 5) << 3;
+    QTest::newRow("standard bar, elsewhere maximises") << 0 << QPoint(400, 10) << 0;
+    QTest::newRow("standard bar, just right of icon zone") << 0 << QPoint(34, 5) << 0;
+    QTest::newRow("Ubuntu bar, top left maximises") << 1 << QPoint(5, 5) << 0;
+    QTest::newRow("Ubuntu bar, elsewhere maximises") << 1 << QPoint(400, 10) << 0;
+}
+
+void TestControls::titleBarDoubleClickZones()
+{
+    QFETCH(int, nUbuntu);
+    QFETCH(QPoint, pos);
+    QFETCH(int, nSignal);
+    QUbuntuCheck::SetOverride(nUbuntu);
+    QMainWindowEx wnd;
+    wnd.setGeometry(100, 100, 800, 600);
+    wnd.show();
+    QWidget* pBar = nUbuntu ? static_cast<QWidget*>(wnd.findChild<QTitleBarUbuntu*>())
+                            : static_cast<QWidget*>(wnd.findChild<QTitleBar*>());
+    QVERIFY(pBar);
+    QSignalSpy spy(pBar, SIGNAL(SigTitleButtonClicked(int)));
+    QTest::mouseDClick(pBar, Qt::LeftButton, Qt::NoModifier, pos);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), nSignal);
+    QCOMPARE(wnd.isVisible(), nSignal != 3);
+    if (nSignal == 0) {
+        QTest::mouseDClick(pBar, Qt::LeftButton, Qt::NoModifier, pos);
+        QCOMPARE(spy.at(1).at(0).toInt(), 1);
+        QCOMPARE(wnd.geometry(), QRect(100, 100, 800, 600));
+    }
+    // Only the left button counts on the standard bar; any on Ubuntu.
+    QTest::mouseDClick(pBar, Qt::RightButton, Qt::NoModifier, QPoint(400, 10));
+    QCOMPARE(spy.count(), (nSignal == 0 ? 2 : 1) + nUbuntu);
+}
+
+void TestControls::titleBarMenuNull()
+{
+    QMainWindowEx wnd;
+    QCOMPARE(wnd.AddTitleBarMenu(QStringLiteral("File"), nullptr), static_cast<QImageButton*>(nullptr));
+    QMenuEx menu;
+    QImageButton* pBtn = wnd.AddTitleBarMenu(QStringLiteral("File"), &menu);
+    QVERIFY(pBtn);
+    QCOMPARE(pBtn->menu(), &menu);
+    QCOMPARE(pBtn->size(), QSize(65, 30));
+    QVERIFY(pBtn->styleSheet().contains("menu-indicator"));
+    QString title = QStringLiteral("DRUX CAPTURE 1.0.0");
+    wnd.SetTitleText(title);
+    QCOMPARE(title, QStringLiteral("DRUX CAPTURE 1.0.0"));
+    QCOMPARE(wnd.windowTitle(), title);
+    QVERIFY(!LabelWithText(&wnd, title));
+}
+
+void TestControls::mainWindowEscapeSwallowed()
+{
+    QMainWindowEx wnd;
+    wnd.show();
+    QTest::keyClick(&wnd, Qt::Key_Escape);
+    QVERIFY(wnd.isVisible());
+    QCOMPARE(wnd.objectName(), QStringLiteral("QMainWindowEx"));
+    QVERIFY(wnd.findChild<QWidget*>("MianContentRight"));
+}
+
+// ---- docks ----------------------------------------------------------------
+
+void TestControls::dockTitlePressZones_data()
+{
+    QTest::addColumn<int>("nX");
+    QTest::addColumn<bool>("bAccepted");
+    QTest::addColumn<bool>("bCloses");
+    // Bar 300 pixels wide: the rightmost 23 pixels close, 49 to 37 from the
+    // right edge swallow the press, the rest drags.
+    QTest::newRow("right edge closes") << 299 << true << true;
+    QTest::newRow("leftmost of the close zone") << 277 << true << true;
+    QTest::newRow("just left of the close zone drags") << 276 << false << false;
+    QTest::newRow("swallowed zone, right end") << 263 << true << false;
+    QTest::newRow("swallowed zone, left end") << 251 << true << false;
+    QTest::newRow("left of the swallowed zone drags") << 250 << false << false;
+    QTest::newRow("title drags") << 40 << false << false;
+}
+
+void TestControls::dockTitlePressZones()
+{
+    QFETCH(int, nX);
+    QFETCH(bool, bAccepted);
+    QFETCH(bool, bCloses);
+    QDockWidgetEx dock;
+    QDockTitleBar* pBar = new QDockTitleBar(&dock);
+    dock.setTitleBarWidget(pBar);
+    dock.resize(300, 200);
+    dock.show();
+    pBar->resize(300, 29);
+    QMouseEvent ev(QEvent::MouseButtonPress, QPointF(nX, 10), QPointF(nX, 10), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+    ev.setAccepted(true);
+    // Straight to the bar, so that an ignored press is not passed on.
+    static_cast<QObject*>(pBar)->event(&ev);
+    QCOMPARE(ev.isAccepted(), bAccepted);
+    QCOMPARE(dock.isVisible(), !bCloses);
+}
+
+void TestControls::dockVerticalTitleBar()
+{
+    QDockWidgetEx dock;
+    dock.setFeatures(dock.features() | QDockWidget::DockWidgetVerticalTitleBar);
+    QDockTitleBar* pBar = new QDockTitleBar(&dock);
+    dock.setTitleBarWidget(pBar);
+    QCOMPARE(pBar->minimumSizeHint(), QSize(17, 200));
+    dock.show();
+    pBar->resize(29, 300);
+    QMouseEvent ev(QEvent::MouseButtonPress, QPointF(10, 3), QPointF(10, 3), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+    static_cast<QObject*>(pBar)->event(&ev);
+    QVERIFY(ev.isAccepted());
+    QVERIFY(!dock.isVisible());
+}
+
+void TestControls::dockTooltipRetranslated()
+{
+    QDockWidgetEx dock;
+    QDockTitleBar bar(&dock);
+    QImageButton* pClose = bar.findChild<QImageButton*>();
+    QVERIFY(pClose);
+    QCOMPARE(pClose->toolTip(), QStringLiteral("Close"));
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("VOVI_zu.qm"), QCoreApplication::applicationDirPath()));
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents();
+    QCOMPARE(pClose->toolTip(), QString::fromUtf8("关闭"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
+    QCOMPARE(pClose->toolTip(), QStringLiteral("Close"));
+}
+
+// ---- message dialogs --------------------------------------------------------
+
+void TestControls::messageBoxByType_data()
+{
+    QTest::addColumn<int>("nType");
+    QTest::addColumn<bool>("bCancel");
+    QTest::addColumn<bool>("bIcon");
+    QTest::addColumn<QString>("strOk");
+    QTest::newRow("information without cancel") << 0 << false << false << "OK";
+    QTest::newRow("error with cancel") << 1 << true << true << "OK";
+    QTest::newRow("warning") << 2 << false << true << " OK ";
+}
+
+void TestControls::messageBoxByType()
+{
+    QFETCH(int, nType);
+    QFETCH(bool, bCancel);
+    QFETCH(bool, bIcon);
+    QFETCH(QString, strOk);
+    QMessageBoxDlg dlg;
+    dlg.SetMsgText(QStringLiteral("Title"), QStringLiteral("Something happened."), bCancel, nType);
+    QCOMPARE(dlg.size(), QSize(414, 210));
+    QPushButtonExColor* pOk = dlg.findChild<QPushButtonExColor*>();
+    QVERIFY(pOk);
+    QCOMPARE(pOk->text(), strOk);
+    QVERIFY(pOk->isDefault());
+    QPushButtonEx* pCancel = ButtonWithText(&dlg, QStringLiteral("Cancel")) ? qobject_cast<QPushButtonEx*>(
+                                 ButtonWithText(&dlg, QStringLiteral("Cancel"))) : nullptr;
+    QVERIFY(pCancel);
+    QCOMPARE(pCancel->isVisibleTo(&dlg), bCancel);
+    QLabel* pMsg = LabelWithText(&dlg, QStringLiteral("Something happened."));
+    QVERIFY(pMsg);
+    // The icon sits left of the message in the same row.
+    QLabel* pIcon = nullptr;
+    for (QLabel* pLabel : pMsg->parentWidget()->findChildren<QLabel*>())
+        if (pLabel != pMsg)
+            pIcon = pLabel;
+    QVERIFY(pIcon);
+    QCOMPARE(pIcon->isVisibleTo(&dlg), bIcon);
+    QVERIFY(!pIcon->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(dlg.windowTitle(), QStringLiteral(" Title"));
+
+    // OK accepts; Enter reaches OK too.
+    dlg.show();
+    QTimer::singleShot(0, pOk, [pOk] { QTest::mouseClick(pOk, Qt::LeftButton); });
+    QCOMPARE(dlg.exec(true), int(QDialog::Accepted));
+}
+
+void TestControls::messageBoxPlainText()
+{
+    QMessageBoxDlg dlg;
+    const QString text = QStringLiteral("<b>cam</b><img src=x>");
+    dlg.SetMsgText(QStringLiteral("T"), text, false, 1);
+    QLabel* pMsg = LabelWithText(&dlg, text);
+    QVERIFY(pMsg);
+    QCOMPARE(pMsg->textFormat(), Qt::PlainText);
+}
+
+void TestControls::showMessageDetails()
+{
+    QShowMessageDlg dlg(nullptr, 0);
+    QVERIFY(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    dlg.SetInfo(QStringLiteral("Failed."), QStringLiteral("Error code:0x80000003"), QStringLiteral("t"), 1);
+    QPushButton* pDetails = ButtonWithText(&dlg, QStringLiteral("Show Details"));
+    QVERIFY(pDetails);
+    QVERIFY(pDetails->isVisibleTo(&dlg));
+    QVERIFY(ButtonWithText(&dlg, QStringLiteral("Close")));
+    QTextEdit* pText = dlg.findChild<QTextEdit*>();
+    QVERIFY(pText && !pText->isVisibleTo(&dlg));
+    QCOMPARE(dlg.size(), QSize(414, 210));
+    pDetails->click();
+    QCOMPARE(dlg.size(), QSize(414, 340));
+    QVERIFY(pText->isVisibleTo(&dlg));
+    QCOMPARE(pDetails->text(), QStringLiteral("Hide Details"));
+    QCOMPARE(pText->toPlainText(), QStringLiteral("Error code:0x80000003"));
+    pDetails->click();
+    QCOMPARE(dlg.size(), QSize(414, 210));
+    QCOMPARE(pDetails->text(), QStringLiteral("Show Details"));
+    QVERIFY(!pText->isVisibleTo(&dlg));
+    QVERIFY(LabelWithText(&dlg, QStringLiteral(" DRUX CAPTURE")));
+}
+
+void TestControls::showMessageWithoutDetails_data()
+{
+    QTest::addColumn<int>("nType");
+    QTest::addColumn<QString>("strButton");
+    QTest::newRow("information") << 0 << "OK";
+    QTest::newRow("warning") << 2 << " OK ";
+}
+
+void TestControls::showMessageWithoutDetails()
+{
+    QFETCH(int, nType);
+    QFETCH(QString, strButton);
+    QShowMessageDlg dlg(nullptr, 0);
+    dlg.SetInfo(QStringLiteral("Done."), QString(), QStringLiteral("t"), nType);
+    QPushButton* pDetails = ButtonWithText(&dlg, QStringLiteral("Show Details"));
+    QVERIFY(pDetails && !pDetails->isVisibleTo(&dlg));
+    QPushButton* pClose = ButtonWithText(&dlg, strButton);
+    QVERIFY(pClose);
+    QVERIFY(pClose->styleSheet().contains("btn/btn.png"));
+    QVERIFY(pClose->styleSheet().contains("#QPushButtonEx:hover{border-image:url(:/JAS/Resources/btn/btn_hov.png)"));
+    dlg.show();
+    QTimer::singleShot(0, pClose, [pClose] { pClose->click(); });
+    QCOMPARE(dlg.exec(true), int(QDialog::Accepted));
+}
+
+void TestControls::hintAdjustChoices_data()
+{
+    QTest::addColumn<QString>("strButton");
+    QTest::addColumn<bool>("bAdjust");
+    QTest::newRow("ignore") << "Ignore" << false;
+    QTest::newRow("to adjust") << "To Adjust" << true;
+}
+
+void TestControls::hintAdjustChoices()
+{
+    QFETCH(QString, strButton);
+    QFETCH(bool, bAdjust);
+    QHintAdjustDlg dlg(nullptr, QStringLiteral("Hint"), QStringLiteral("Frames are being lost."));
+    QCOMPARE(dlg.size(), QSize(400, 200));
+    QSignalSpy spy(&dlg, SIGNAL(SigBtnAccepted(bool)));
+    dlg.show();
+    ButtonWithText(&dlg, strButton)->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), bAdjust);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestControls::toastTimerRestarts()
+{
+    QSaveDoneHintDlg toast(nullptr, QStringLiteral("Images captured."), QStringLiteral("/tmp"));
+    QCOMPARE(toast.height(), 70);
+    QVERIFY(toast.testAttribute(Qt::WA_TranslucentBackground));
+    toast.show();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(1200);
+    toast.SetMsgText(QStringLiteral("Recording saved."), QStringLiteral("/tmp"));
+    const qint64 restarted = clock.elapsed();
+    QTest::qWait(1200);
+    QVERIFY(toast.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!toast.isVisible(), 3000);
+    QVERIFY(clock.elapsed() - restarted >= 1900);
+    QCOMPARE(toast.result(), int(QDialog::Accepted));
+}
+
+// ---- basic controls ---------------------------------------------------------
+
+void TestControls::comboWheelIgnored()
+{
+    QScrollAreaEx area;
+    QWidget* pPage = new QWidget;
+    QVBoxLayout* pLayout = new QVBoxLayout(pPage);
+    QComboBoxEx* pCombo = new QComboBoxEx(pPage, COMBOBOX_STYLE_DARK);
+    pCombo->addItems({"a", "b", "c"});
+    pCombo->setCurrentIndex(1);
+    pLayout->addWidget(pCombo);
+    pLayout->addSpacing(2000);
+    area.setWidget(pPage);
+    area.resize(200, 200);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QCOMPARE(pCombo->height(), 26);
+    const int scroll = area.verticalScrollBar()->value();
+    QWheelEvent wheel(QPointF(10, 10), pCombo->mapToGlobal(QPoint(10, 10)), QPoint(0, -120), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pCombo, &wheel);
+    QVERIFY(wheel.isAccepted());
+    QCOMPARE(pCombo->currentIndex(), 1);
+    QCOMPARE(area.verticalScrollBar()->value(), scroll);
+}
+
+void TestControls::comboSetCurrentIndexByData_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("nIndex");
+    QTest::addColumn<int>("nSignals");
+    QTest::newRow("unique value") << QVariant(30) << 3 << 1;
+    QTest::newRow("value held twice picks the lower index") << QVariant(20) << 1 << 1;
+    QTest::newRow("missing value changes nothing") << QVariant(99) << 0 << 0;
+    QTest::newRow("current item again") << QVariant(10) << 0 << 0;
+}
+
+void TestControls::comboSetCurrentIndexByData()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, nIndex);
+    QFETCH(int, nSignals);
+    QComboBoxEx combo(nullptr, COMBOBOX_STYLE_GRAY);
+    combo.addItem("ten", 10);
+    combo.addItem("twenty", 20);
+    combo.addItem("twenty again", 20);
+    combo.addItem("thirty", 30);
+    QSignalSpy spy(&combo, SIGNAL(currentIndexChanged(int)));
+    combo.SetCurrentIndexByData(value);
+    QCOMPARE(combo.currentIndex(), nIndex);
+    QCOMPARE(spy.count(), nSignals);
+}
+
+void TestControls::lineEditFirstClick()
+{
+    QWidget wnd;
+    QVBoxLayout* pLayout = new QVBoxLayout(&wnd);
+    QLineEditEx* pEdit = new QLineEditEx(QStringLiteral("192.168.0.10"), &wnd);
+    QLineEdit* pOther = new QLineEdit(&wnd);
+    pLayout->addWidget(pEdit);
+    pLayout->addWidget(pOther);
+    wnd.show();
+    QApplication::setActiveWindow(&wnd);
+    QVERIFY(QTest::qWaitForWindowActive(&wnd));
+
+    pEdit->setFocus();
+    QTRY_VERIFY(pEdit->hasFocus());
+    QTest::mouseClick(pEdit, Qt::LeftButton, Qt::NoModifier, QPoint(20, pEdit->height() / 2));
+    QCOMPARE(pEdit->selectedText(), pEdit->text());
+    QTest::mouseClick(pEdit, Qt::LeftButton, Qt::NoModifier, QPoint(20, pEdit->height() / 2));
+    QVERIFY(!pEdit->hasSelectedText());
+    QCOMPARE(pEdit->cursorPosition(), pEdit->cursorPositionAt(QPoint(20, pEdit->height() / 2)));
+
+    QSignalSpy focusOut(pEdit, SIGNAL(SigFocusOutEvent(QString)));
+    pOther->setFocus();
+    QTRY_VERIFY(pOther->hasFocus());
+    QCOMPARE(focusOut.count(), 1);
+    QCOMPARE(focusOut.at(0).at(0).toString(), QStringLiteral("192.168.0.10"));
+    pEdit->setFocus();
+    QTRY_VERIFY(pEdit->hasFocus());
+    pEdit->deselect();
+    QTest::mouseClick(pEdit, Qt::LeftButton, Qt::NoModifier, QPoint(20, pEdit->height() / 2));
+    QCOMPARE(pEdit->selectedText(), pEdit->text());
+}
+
+void TestControls::lineEditEnterOrder()
+{
+    QLineEditEx edit(QStringLiteral("Gain"));
+    QStringList order;
+    connect(&edit, &QLineEditEx::SigEnterKeyPress, this, [&](const QString& s) { order << "enter:" + s; });
+    connect(&edit, &QLineEdit::returnPressed, this, [&] { order << QStringLiteral("return"); });
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClick(&edit, Qt::Key_Enter);
+    QTest::keyClick(&edit, Qt::Key_A);
+    QCOMPARE(order, (QStringList{"enter:Gain", "return", "enter:Gain", "return"}));
+}
+
+void TestControls::saveParamOncePerRelease_data()
+{
+    QTest::addColumn<bool>("bSlider");
+    QTest::newRow("slider") << true;
+    QTest::newRow("spin box") << false;
+}
+
+void TestControls::saveParamOncePerRelease()
+{
+    QFETCH(bool, bSlider);
+    QSliderEx slider(Qt::Horizontal);
+    QSpinBoxEx spin;
+    QWidget* pWidget = bSlider ? static_cast<QWidget*>(&slider) : static_cast<QWidget*>(&spin);
+    slider.setRange(0, 100);
+    spin.setRange(0, 100);
+    pWidget->resize(200, 26);
+    pWidget->show();
+    QSignalSpy spy(pWidget, SIGNAL(SigSaveParam()));
+    QTest::mouseClick(pWidget, Qt::LeftButton, Qt::NoModifier, QPoint(150, 13));
+    QCOMPARE(spy.count(), 1);
+    QTest::mouseClick(pWidget, Qt::LeftButton, Qt::NoModifier, QPoint(150, 13));
+    QCOMPARE(spy.count(), 2);
+    QTest::keyClick(pWidget, Qt::Key_Up);
+    QTest::keyClick(pWidget, Qt::Key_Right);
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestControls::folderWidgetChooser_data()
+{
+    QTest::addColumn<QString>("strStart");
+    QTest::addColumn<bool>("bAccept");
+    QTest::newRow("cancel keeps the text") << "/no/such/folder" << false;
+    QTest::newRow("cancel keeps an empty text") << "" << false;
+    QTest::newRow("chosen folder replaces a missing path") << "/no/such/folder" << true;
+}
+
+void TestControls::folderWidgetChooser()
+{
+    QFETCH(QString, strStart);
+    QFETCH(bool, bAccept);
+    QTemporaryDir chosen;
+    QVERIFY(chosen.isValid());
+    QFolderSelectWidget widget;
+    widget.setText(strStart);
+    widget.show();
+    bool bSeen = false;
+    QString strChosen;
+    QTimer::singleShot(50, this, [&] {
+        QFileDialog* pDlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!pDlg)
+            return;
+        bSeen = true;
+        if (bAccept) {
+            pDlg->setDirectory(chosen.path());
+            pDlg->selectFile(chosen.path());
+            static_cast<QDialog*>(pDlg)->done(QDialog::Accepted);
+            strChosen = pDlg->selectedFiles().value(0);
+        } else {
+            pDlg->reject();
+        }
+    });
+    QImageButton* pBtn = widget.findChild<QImageButton*>();
+    QVERIFY(pBtn);
+    QCOMPARE(pBtn->width(), 26);
+    pBtn->click();
+    QVERIFY(bSeen);
+    if (bAccept)
+        QVERIFY(!strChosen.isEmpty());
+    QCOMPARE(widget.text(), bAccept ? strChosen : strStart);
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_Controls.moc"
