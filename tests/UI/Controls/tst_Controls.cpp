@@ -98,7 +98,7 @@ private slots:
     void dockTitlePressZones_data();
     void dockTitlePressZones();
     void dockVerticalTitleBar();
-    void dockTooltipRetranslated();
+    void languageChangeRetranslates();
 
     void messageBoxByType_data();
     void messageBoxByType();
@@ -521,21 +521,31 @@ void TestControls::dockVerticalTitleBar()
     QVERIFY(!dock.isVisible());
 }
 
-void TestControls::dockTooltipRetranslated()
+void TestControls::languageChangeRetranslates()
 {
     QDockWidgetEx dock;
     QDockTitleBar bar(&dock);
     QImageButton* pClose = bar.findChild<QImageButton*>();
     QVERIFY(pClose);
     QCOMPARE(pClose->toolTip(), QStringLiteral("Close"));
+    QDialogEx dlg(2);
+    QHintAdjustDlg hint(nullptr, QStringLiteral("Hint"), QStringLiteral("text"));
+    QSaveDoneHintDlg toast(nullptr, QStringLiteral("Saved."), QStringLiteral("/tmp"));
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral("VOVI_zu.qm"), QCoreApplication::applicationDirPath()));
     QCoreApplication::installTranslator(&translator);
     QCoreApplication::processEvents();
-    QCOMPARE(pClose->toolTip(), QString::fromUtf8("关闭"));
+    QCOMPARE(pClose->toolTip(), QString::fromUtf8("\u5173\u95ed"));
+    QVERIFY(ButtonWithText(&dlg, QString::fromUtf8("\u786e\u5b9a")));
+    QVERIFY(ButtonWithText(&dlg, QString::fromUtf8("\u53d6\u6d88")));
+    QVERIFY(ButtonWithText(&hint, QString::fromUtf8("\u5ffd\u7565")));
+    QVERIFY(ButtonWithText(&toast, QString::fromUtf8("\u67e5\u770b")));
     QCoreApplication::removeTranslator(&translator);
     QCoreApplication::processEvents();
     QCOMPARE(pClose->toolTip(), QStringLiteral("Close"));
+    QVERIFY(ButtonWithText(&dlg, QStringLiteral("Cancel")));
+    QVERIFY(ButtonWithText(&hint, QStringLiteral("Ignore")));
+    toast.done(QDialog::Accepted);
 }
 
 // ---- message dialogs --------------------------------------------------------
