@@ -15,6 +15,9 @@
 #include "QPushButtonExColor.h"
 #include "QSaveDoneHintDlg.h"
 #include "QScrollAreaEx.h"
+#include "QSearchWidget.h"
+#include "QCheckBoxEx.h"
+#include "QGroupBoxEx.h"
 #include "QShowMessageDlg.h"
 #include "QSliderEx.h"
 #include "QSpinBoxEx.h"
@@ -110,6 +113,8 @@ private slots:
     void hintAdjustChoices();
     void toastTimerRestarts();
 
+    void indexSignals();
+    void searchWidgetInsideLineEdit();
     void comboWheelIgnored();
     void comboSetCurrentIndexByData_data();
     void comboSetCurrentIndexByData();
@@ -594,6 +599,8 @@ void TestControls::messageBoxByType()
     dlg.show();
     QTimer::singleShot(0, pOk, [pOk] { QTest::mouseClick(pOk, Qt::LeftButton); });
     QCOMPARE(dlg.exec(true), int(QDialog::Accepted));
+    QTimer::singleShot(0, &dlg, [&dlg] { QTest::keyClick(&dlg, Qt::Key_Escape); QTest::keyClick(&dlg, Qt::Key_Return); });
+    QCOMPARE(dlg.exec(false), int(QDialog::Accepted));
 }
 
 void TestControls::messageBoxPlainText()
@@ -697,6 +704,61 @@ void TestControls::toastTimerRestarts()
 }
 
 // ---- basic controls ---------------------------------------------------------
+
+void TestControls::indexSignals()
+{
+    QCheckBoxEx a, b, unset;
+    QGroupBoxEx group;
+    QPushButtonEx push;
+    QPushButtonExColor primary;
+    a.SetIndex(3);
+    b.SetIndex(7);
+    group.SetIndex(5);
+    group.setCheckable(true);
+    primary.SetIndex(2);
+    QSignalSpy spyA(&a, SIGNAL(Toggled(int, bool)));
+    QSignalSpy spyB(&b, SIGNAL(Toggled(int, bool)));
+    QSignalSpy spyUnset(&unset, SIGNAL(Toggled(int, bool)));
+    QSignalSpy spyGroup(&group, SIGNAL(Toggled(int, bool)));
+    QSignalSpy spyPush(&push, SIGNAL(SigOnClickedButton(int)));
+    QSignalSpy spyPrimary(&primary, SIGNAL(SigOnClickedButton(int)));
+    a.setChecked(true);
+    b.setChecked(true);
+    unset.setChecked(true);
+    group.setChecked(false);
+    push.click();
+    primary.click();
+    QCOMPARE(spyA.at(0).at(0).toInt(), 3);
+    QCOMPARE(spyB.at(0).at(0).toInt(), 7);
+    QCOMPARE(spyUnset.at(0).at(0).toInt(), -1);
+    QCOMPARE(spyGroup.at(0).at(0).toInt(), 5);
+    QCOMPARE(spyGroup.at(0).at(1).toBool(), false);
+    QCOMPARE(spyPush.at(0).at(0).toInt(), 0);
+    QCOMPARE(spyPrimary.at(0).at(0).toInt(), 2);
+    QCOMPARE(group.objectName(), QStringLiteral("QCheckBoxEx"));
+}
+
+void TestControls::searchWidgetInsideLineEdit()
+{
+    QWidget wnd;
+    QVBoxLayout* pLayout = new QVBoxLayout(&wnd);
+    QLineEditEx* pEdit = new QLineEditEx(&wnd);
+    pLayout->addWidget(pEdit);
+    QSearchWidget* pSearch = new QSearchWidget(nullptr, pEdit);
+    wnd.resize(240, 40);
+    wnd.show();
+    QApplication::setActiveWindow(&wnd);
+    QVERIFY(QTest::qWaitForWindowActive(&wnd));
+    QCOMPARE(pSearch->parentWidget(), static_cast<QWidget*>(pEdit));
+    QCOMPARE(pEdit->textMargins().right(), 20);
+    QCOMPARE(pEdit->width() - (pSearch->x() + pSearch->width()), 5);
+    pEdit->setFocus();
+    QTRY_VERIFY(pEdit->hasFocus());
+    QSignalSpy clicked(pSearch, SIGNAL(clicked()));
+    QTest::mouseClick(pSearch, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(pEdit->hasFocus());
+}
 
 void TestControls::comboWheelIgnored()
 {
