@@ -7,5 +7,17 @@
         <source>The GigE driver is not enabled or uninstalled.</source>
         <translation>GigE驱动未启用或未安装。</translation>
     </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Failed to save the captured image.(%1)</source>
+        <translation>保存采集图像失败。(%1)</translation>
+    </message>
+    <message>
+        <source>Images captured.</source>
+        <translation>图像采集完成。</translation>
+    </message>
 </context>
 </TS>

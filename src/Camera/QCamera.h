@@ -47,6 +47,8 @@ class CNodeMapRef;
 }
 
 class QCameraHost;
+class QDataStream;
+class QFile;
 class QFrameBufManager;
 class QRenderInterface;
 
@@ -184,6 +186,56 @@ public:
     void SetDisplayFrame();
     void SetSREngineMode(int nMode);
     void SetSRMode(int) {}
+    // Display rotation in steps of 90 degrees; the angle stays in [0, 360).
+    void RotateLeft();
+    void RotateRight();
+    float GetRotateAngle() const { return m_fRotateAngle.load(); }
+    bool IsNeedReverseXYAfterRotate() const;
+    bool IsRotate180Degree() const;
+    bool IsRotateRight90Degree() const;
+    bool IsMeetZoomCondition() const;
+    // Decodes a JPEG stream into pDest (nCapacity bytes) as 24-bit RGB.
+    bool ParserJPG(const unsigned char* pData, unsigned int nLength, unsigned char* pDest, unsigned int nCapacity);
+
+    // ---- embedded image information ----
+    void ParseEmbeddedImageInfo(unsigned char* pFrame);
+    void ParseEmbeddedSelector();
+    void ParseEmbeddedImageInfoByBitType(unsigned char* pFrame, _EMBEDDED_IMAGE_INFO_& stInfo);
+    void RefreshEmbeddedInfo() { m_bRefreshEmbeddedInfo.store(true); }
+    // Serialises selector sequences on this camera (select, read or write,
+    // select back) between the settings pages, the embedded-information
+    // probe and any other thread.
+    std::recursive_mutex& GetTransactionLock() { return m_transactionLock; }
+
+    // ---- image capture and saving ----
+    // Codes: 0, -1 file not opened, -2 no memory, -4 missing buffer or
+    // argument, -24 no frame, -25 too little space or a failed write, -26
+    // folder missing, -27 folder not writable or not creatable; a non-zero
+    // imaging result is returned as it is.
+    int SaveCurrentFrame();
+    int SnapPicture(char* pPath, int nType);
+    int SnapRawData(char* pPath);
+    int SaveOneImage();
+    void SaveImages();
+    void SetImgSave();
+    bool IsCapturing() const { return m_bImgSaving.load(); }
+    bool GetIsSaveImaged() const { return m_bSavedImage.load(); }
+    static void GetDiskLastSpace(char* pPath, unsigned long long* pMegabytes);
+    // A camera-supplied text made one safe file-name component: separators,
+    // NUL and control characters become '_'; "." and ".." give an empty
+    // text (refused by the callers).
+    static QString SafePathComponent(const QString& strText);
+    // Bytes the encoder output must hold for a frame: the larger of
+    // width x height x 3 + 1024 and the size of a BMP file of the frame
+    // (padded 24-bit rows, or an 8-bit file with its palette).
+    static uint64_t EncoderBufferSize(uint32_t nWidth, uint32_t nHeight);
+
+    // ---- raw recording ----
+    int StartRecordRawData(char* pFile, char* pFolder);
+    void SaveRecord();
+    int StopRecord();
+    bool IsRecord() const { return m_bRawRecording.load(); }
+    bool IsRecordedSuccess() const { return m_bRecordedFrame.load(); }
 
     static void* GetFrameThread(void* pArg);
     static void* DisplayThread(void* pArg);
@@ -215,6 +267,8 @@ private:
     void EndAcquisition();
     void ReleaseNodeMap();
     void DestroyRenderHandle();
+    bool CreateImagingHandle();
+    void DestroyImagingHandle();
     void CleanUpFailedOpen(bool bDeviceOpened);
     void* RegisterExceptionTarget();
     void UnregisterExceptionTarget();
@@ -227,6 +281,17 @@ private:
     int SaveLoop();
     void UpdateReceiveStatistics();
     void ChangeToDisplayFrame();
+    // Pixel format for saving: the current one, else the one remembered;
+    // -1 when neither is known.
+    JaGvspPixelType SavePixelFormat();
+    // The folder "output folder/camera name", or an empty text when the
+    // camera name is no safe path component.
+    QString ImageFolder(const QString& strOutputFolder);
+    // Ends capture by the policy (count or time reached).
+    void EndCaptureByPolicy(const QString& strFolder);
+    // Closes and deletes the record file and stream; save lock held.
+    void CloseRecordFile(bool bRemove);
+    void ReportRecordFailure();
     static void SRCallBack(void* pUser, unsigned int nPort, unsigned int nReserved1, void* pReserved2,
                            unsigned int nReserved3, unsigned int nReserved4);
 
@@ -328,7 +393,34 @@ private:
     std::atomic<unsigned int> m_nAutoSoftTrigPeriod{1000};
 
     // imaging and render
+    std::mutex m_imagingLock; // guards the imaging handle: creation, every use, destruction
     void* m_pImageHandle = nullptr;
+    std::atomic<float> m_fRotateAngle{0.0f};
+    tagSRTransformItem m_stRotateItem;
+    tagSRTransformParam m_stRotate;
+    std::recursive_mutex m_transactionLock;
+
+    // capture (policy state under the policy lock, buffers under the save lock)
+    std::mutex m_policyLock;
+    std::atomic<bool> m_bSavedImage{false};
+    uint32_t m_nSaveCounter = 0;
+    uint32_t m_nFileIndex = 0;
+    int64_t m_nCaptureStartMs = 0;
+    int64_t m_nNextSaveMs = 0;
+    bool m_bFirstSavePending = true;
+    uint32_t m_nFolderErrorShown = 0;
+    bool m_bFolderProbed = false;
+    std::atomic<JaGvspPixelType> m_nSavePixelType{-1};
+    unsigned char* m_pEncodeBuf = nullptr;
+    uint32_t m_nEncodeBufSize = 0;
+
+    // raw recording (under the save lock)
+    QFile* m_pRecordFile = nullptr;
+    QDataStream* m_pRecordStream = nullptr;
+    int m_nRecordKind = 3;
+    int m_nLastWriteResult = 0;
+    std::atomic<bool> m_bRecordedFrame{false};
+    char m_szRecordFolder[1024];
     std::mutex m_renderLock;
     void* m_pRenderHandle = nullptr;
     bool m_bRenderReady = false;

@@ -29,6 +29,7 @@ public:
     virtual unsigned int Display(void* hHandle, unsigned int nPort, void* hWnd) = 0;
     virtual unsigned int WndResolutionChange(void* hHandle, unsigned int nPort) = 0;
     virtual unsigned int DestroyHandle(void* hHandle) = 0;
+    virtual unsigned int Rotate(void*, unsigned int, tagSRTransformParam*) { return 0; }
 };
 
 #endif

@@ -63,3 +63,8 @@ unsigned int QSRRenderLibrary::DestroyHandle(void* hHandle)
 {
     return SR_DestroyHandle(hHandle);
 }
+
+unsigned int QSRRenderLibrary::Rotate(void* hHandle, unsigned int nPort, tagSRTransformParam* pTransform)
+{
+    return SR_Rotate(hHandle, nPort, pTransform);
+}

@@ -24,6 +24,7 @@ public:
     unsigned int Display(void* hHandle, unsigned int nPort, void* hWnd) override;
     unsigned int WndResolutionChange(void* hHandle, unsigned int nPort) override;
     unsigned int DestroyHandle(void* hHandle) override;
+    unsigned int Rotate(void* hHandle, unsigned int nPort, tagSRTransformParam* pTransform) override;
 };
 
 #endif

@@ -1,0 +1,158 @@
+#include "QDeviceDetectThread.h"
+
+#include "QCamera.h"
+#include "QCameraContainer.h"
+#include "QCameraRef.h"
+#include "QDeviceText.h"
+#include "QFunction.h"
+
+#include <cstring>
+
+QDeviceDetectThread::QDeviceDetectThread() : QThread(nullptr)
+{
+    memset(&m_stDevList, 0, sizeof(m_stDevList));
+}
+
+QDeviceDetectThread::~QDeviceDetectThread()
+{
+    quit();
+    wait();
+}
+
+bool QDeviceDetectThread::IsUbootDevice(const JA_CC_DEVICE_INFO& stInfo)
+{
+    return stInfo.nTLayerType == JA_USB_DEVICE && stInfo.SpecialInfo.stUsb3VInfo.CrtlInEndPoint == 0;
+}
+
+bool QDeviceDetectThread::IsDeviceExited(const JA_CC_DEVICE_INFO& stStored, const JA_CC_DEVICE_INFO& stDevice)
+{
+    if (stStored.nTLayerType != stDevice.nTLayerType)
+        return false;
+    if (stStored.nTLayerType == JA_GIGE_DEVICE)
+        return stStored.nMacAddrHigh == stDevice.nMacAddrHigh && stStored.nMacAddrLow == stDevice.nMacAddrLow &&
+               stStored.SpecialInfo.stGigEInfo.nNetExport == stDevice.SpecialInfo.stGigEInfo.nNetExport;
+    if (stStored.nTLayerType == JA_USB_DEVICE) {
+        const size_t nWidth = sizeof(stStored.SpecialInfo.stUsb3VInfo.chSerialNumber);
+        return strncmp(reinterpret_cast<const char*>(stStored.SpecialInfo.stUsb3VInfo.chSerialNumber),
+                       reinterpret_cast<const char*>(stDevice.SpecialInfo.stUsb3VInfo.chSerialNumber), nWidth) == 0;
+    }
+    return false;
+}
+
+void QDeviceDetectThread::FliterDevices(JA_CC_DEVICE_INFO_LIST& stList)
+{
+    m_devices.clear();
+    // The count comes from the layer: never read past the pointer table.
+    const unsigned int nCount = stList.nDeviceNum < JA_MAX_DEVICE_NUM ? stList.nDeviceNum : JA_MAX_DEVICE_NUM;
+    for (unsigned int i = 0; i < nCount; ++i) {
+        const JA_CC_DEVICE_INFO* pInfo = stList.pDeviceInfo[i];
+        if (!pInfo || IsUbootDevice(*pInfo))
+            continue;
+        m_devices.append(*pInfo);
+    }
+}
+
+long QDeviceDetectThread::AddCamera(const JA_CC_DEVICE_INFO& stInfo)
+{
+    QCameraContainer* pContainer = QCameraContainer::Instance();
+    if (!QFunction::Instance() || !pContainer)
+        return 0;
+    const long lId = QFunction::GetCameraIDIndex();
+    QCameraRef camera = QCameraRef::AddRefTo(QCamera::NewInstance());
+    if (!camera)
+        return 0;
+    camera->SetCameraID(lId);
+    camera->SetJACCDevInfo(stInfo);
+    pContainer->AddCamera(camera.Get());
+    return lId;
+}
+
+void QDeviceDetectThread::RefreshRemoteName(QCamera* pCamera, const JA_CC_DEVICE_INFO& stStored)
+{
+    JA_CC_DEVICE_INFO stInfo = stStored;
+    void* pHandle = nullptr;
+    if (JA_CC_CreateHandleWithoutLog(&pHandle, &stInfo) != JA_OK || !pHandle)
+        return;
+    const int nResult = JA_CC_GetDeviceInfo(pHandle, &stInfo);
+    JA_CC_DestroyHandle(pHandle);
+    if (nResult != JA_OK)
+        return;
+    const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
+    const QString strName = QDeviceText::RemoteDisplayName(
+        g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName, sizeof(g.chManufacturerName),
+        g.chModelName, sizeof(g.chModelName), g.chSerialNumber, sizeof(g.chSerialNumber));
+    emit SigUpdateCamName(strName, pCamera->GetCameraID());
+}
+
+void QDeviceDetectThread::run()
+{
+    memset(&m_stDevList, 0, sizeof(m_stDevList));
+    if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &m_stDevList) != JA_OK) {
+        emit SigErrorMsg(2);
+        return;
+    }
+    // Records are copied at once: the layer reuses its memory at the next
+    // enumeration, which another thread may start.
+    FliterDevices(m_stDevList);
+
+    QCameraContainer* pContainer = QCameraContainer::Instance();
+    if (!pContainer) {
+        emit SigErrorMsg(1);
+        return;
+    }
+
+    QVector<long> vanished;
+    for (int i = 0; i < pContainer->GetTotalCameraNum(); ++i) {
+        QCameraRef camera(pContainer->GetCameraByIndex(i));
+        if (!camera) {
+            emit SigErrorMsg(1);
+            return;
+        }
+        JA_CC_DEVICE_INFO stStored;
+        camera->GetJACCDevInfo(stStored);
+        bool bFound = false;
+        for (const JA_CC_DEVICE_INFO& stDevice : m_devices) {
+            if (IsDeviceExited(stStored, stDevice)) {
+                camera->SetJACCDevInfo(stDevice);
+                emit SigUpdateCameraInfo(camera->GetCameraID(), true);
+                bFound = true;
+                break;
+            }
+        }
+        if (bFound)
+            continue;
+        if (camera->GetRemoteCamera())
+            RefreshRemoteName(camera.Get(), stStored);
+        else
+            vanished.append(camera->GetCameraID());
+    }
+
+    for (long lId : vanished) {
+        if (lId == pContainer->GetCurrentCameraID())
+            continue;
+        pContainer->DelCameraByID(lId);
+        emit SigDeleteCamera(lId);
+    }
+
+    for (const JA_CC_DEVICE_INFO& stDevice : m_devices) {
+        bool bKnown = false;
+        const int nCount = pContainer->GetTotalCameraNum();
+        for (int i = 0; i < nCount && !bKnown; ++i) {
+            QCameraRef camera(pContainer->GetCameraByIndex(i));
+            if (!camera) {
+                emit SigErrorMsg(1);
+                return;
+            }
+            JA_CC_DEVICE_INFO stStored;
+            camera->GetJACCDevInfo(stStored);
+            bKnown = IsDeviceExited(stStored, stDevice);
+        }
+        if (bKnown)
+            continue;
+        const long lId = AddCamera(stDevice);
+        if (lId != 0)
+            emit SigNewCamera(lId, true);
+    }
+
+    emit SigDetectDevFinished();
+}

@@ -1,0 +1,54 @@
+// One device scan per start: enumerates GigE and USB3 devices, reconciles
+// them with the camera registry and reports what changed by signals.
+//
+// Threads: run() is the scan thread. Every signal is emitted from it and
+// carries values only (ids, flags, texts); receivers connect with the
+// automatic type and get them queued on their own thread. The scan never
+// opens a device: only cameras added by address cost a handle and one
+// device query each. Destroying the object waits for a running scan.
+#ifndef QDEVICEDETECTTHREAD_H
+#define QDEVICEDETECTTHREAD_H
+
+#include "ZiDovuzoRidavaz.h"
+
+#include <QString>
+#include <QThread>
+#include <QVector>
+
+class QCamera;
+
+class QDeviceDetectThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    QDeviceDetectThread();
+    ~QDeviceDetectThread() override;
+
+    void FliterDevices(JA_CC_DEVICE_INFO_LIST& stList);
+    static bool IsUbootDevice(const JA_CC_DEVICE_INFO& stInfo);
+    // Whether two records describe the same device. A GigE camera found
+    // through another host interface counts as another device.
+    static bool IsDeviceExited(const JA_CC_DEVICE_INFO& stStored, const JA_CC_DEVICE_INFO& stDevice);
+    // Creates and registers a camera for the record: its id, or 0.
+    long AddCamera(const JA_CC_DEVICE_INFO& stInfo);
+
+signals:
+    void SigErrorMsg(int nError);
+    void SigDeleteCamera(long lCameraID);
+    void SigNewCamera(long lCameraID, bool bCanOpen);
+    void SigUpdateCameraInfo(long lCameraID, bool bReachable);
+    void SigDetectDevFinished();
+    void SigUpdateCamName(QString strName, long lCamId);
+
+protected:
+    void run() override;
+
+private:
+    void RefreshRemoteName(QCamera* pCamera, const JA_CC_DEVICE_INFO& stStored);
+
+    QVector<JA_CC_DEVICE_INFO> m_devices;
+    JA_CC_DEVICE_INFO_LIST m_stDevList;
+};
+
+#endif
