@@ -20,6 +20,8 @@ struct JasArvGrab {
     gboolean device_dead;         /* at stop */
     gint stop;
     guint64 last_missing;
+    GrabFrameInfo last;           /* of the last complete frame */
+    gboolean have_last;
 };
 
 void jas_arv_handle_init(JasArvHandle *a, JasHandle *h)
@@ -112,22 +114,29 @@ size_t jas_arv_payload_size(JasArvHandle *a)
     return v > 0 ? (size_t)v : 0;
 }
 
-static void fill_info(GrabFrameInfo *info, ArvBuffer *buffer, size_t length, unsigned lost_packets)
+/* Fills the frame record. Aravis gives the size and format of complete
+ * frames only; an incomplete one carries those of the last complete frame
+ * (`last`), which the caller has checked. */
+static void fill_info(GrabFrameInfo *info, ArvBuffer *buffer, size_t length, unsigned lost_packets,
+                      gboolean complete, const GrabFrameInfo *last)
 {
-    memset(info, 0, sizeof *info);
-    gint x = 0, y = 0, w = 0, hgt = 0;
-    if (arv_buffer_get_payload_type(buffer) == ARV_BUFFER_PAYLOAD_TYPE_IMAGE)
+    if (complete) {
+        memset(info, 0, sizeof *info);
+        gint x = 0, y = 0, w = 0, hgt = 0;
         arv_buffer_get_image_region(buffer, &x, &y, &w, &hgt);
-    info->nWidth = (unsigned short)CLAMP(w, 0, 0xFFFF);
-    info->nHeight = (unsigned short)CLAMP(hgt, 0, 0xFFFF);
+        info->nWidth = (unsigned short)CLAMP(w, 0, 0xFFFF);
+        info->nHeight = (unsigned short)CLAMP(hgt, 0, 0xFFFF);
+        info->enPixelType = arv_buffer_get_image_pixel_format(buffer);
+        info->nOffsetX = (unsigned short)CLAMP(x, 0, 0xFFFF);
+        info->nOffsetY = (unsigned short)CLAMP(y, 0, 0xFFFF);
+    } else {
+        *info = *last;
+    }
     info->nFrameNum = (unsigned int)arv_buffer_get_frame_id(buffer);
-    info->enPixelType = arv_buffer_get_image_pixel_format(buffer);
     guint64 ts = arv_buffer_get_timestamp(buffer);
     info->nDevTimeStampHigh = (unsigned int)(ts >> 32);
     info->nDevTimeStampLow = (unsigned int)ts;
     info->nHostTimeStamp = g_get_real_time() / 1000;
-    info->nOffsetX = (unsigned short)CLAMP(x, 0, 0xFFFF);
-    info->nOffsetY = (unsigned short)CLAMP(y, 0, 0xFFFF);
     info->nLostPacket = lost_packets;
     info->nFrameLen = (unsigned int)length;
 }
@@ -175,15 +184,23 @@ static gpointer pump_main(gpointer data)
         gboolean complete = status == ARV_BUFFER_STATUS_SUCCESS;
         if (!complete)
             g_atomic_int_inc(&g->counters->lost_frames);
-        gboolean deliver = bytes != NULL && size > 0 &&
-                           (complete || (!g->throw_abnormal && status == ARV_BUFFER_STATUS_MISSING_PACKETS));
+        gboolean image = arv_buffer_get_payload_type(buffer) == ARV_BUFFER_PAYLOAD_TYPE_IMAGE;
+        /* An incomplete frame is delivered (when asked) only with the size
+         * of the full frames before it: the same settings. */
+        gboolean deliver = bytes != NULL && size > 0 && image &&
+                           (complete || (!g->throw_abnormal && status == ARV_BUFFER_STATUS_MISSING_PACKETS &&
+                                         g->have_last && size == g->last.nFrameLen));
         if (deliver) {
             JasFrameSlot *slot = jas_frame_queue_acquire(g->queue);
             if (slot != NULL) {
                 if (size <= slot->capacity) {
                     memcpy(slot->data, bytes, size);
                     slot->length = (uint32_t)size;
-                    fill_info(&slot->info, buffer, size, complete ? 0 : lost_now);
+                    fill_info(&slot->info, buffer, size, complete ? 0 : lost_now, complete, &g->last);
+                    if (complete) {
+                        g->last = slot->info;
+                        g->have_last = TRUE;
+                    }
                     jas_frame_queue_push(g->queue, slot);
                 } else {
                     jas_frame_queue_discard(g->queue, slot);

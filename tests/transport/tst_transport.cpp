@@ -145,7 +145,9 @@ private slots:
     void secondClientRefused();
     void streamsWithoutLoss();
     void killedCameraRaisesDisconnect();
+    void packetLossShowsInCounters_data();
     void packetLossShowsInCounters();
+    void forcedAddressReachesOnlyItsCamera();
 
 private:
     QTemporaryDir m_dir;
@@ -382,8 +384,16 @@ void TestTransport::killedCameraRaisesDisconnect()
     QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
 }
 
+void TestTransport::packetLossShowsInCounters_data()
+{
+    QTest::addColumn<bool>("throwAbnormal");
+    QTest::newRow("incomplete frames dropped") << true;
+    QTest::newRow("incomplete frames delivered") << false;
+}
+
 void TestTransport::packetLossShowsInCounters()
 {
+    QFETCH(bool, throwAbnormal);
     LoopbackCamera cam({"--address", "127.0.0.10", "--mac", "00:1a:2b:aa:00:0a", "--frame-rate", "30",
                         "--packet-loss", "0.002"});
     QVERIFY(cam.ready());
@@ -391,24 +401,52 @@ void TestTransport::packetLossShowsInCounters()
     QVERIFY(findRecord("00:1a:2b:aa:00:0a", &r));
     Handle h(r);
     QVERIFY(openMono8(h));
+    QCOMPARE(JA_CC_SetThrowAbnormalImage(h.h, throwAbnormal), JA_OK);
     QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
     std::vector<unsigned char> buf(1920 * 1080);
     QElapsedTimer t;
     t.start();
-    unsigned delivered = 0;
+    unsigned delivered = 0, incomplete = 0;
     while (t.elapsed() < 2500) {
         GrabFrameInfo info{};
         if (JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 200) == JA_OK) {
             delivered++;
-            // Incomplete frames are dropped by default.
-            QCOMPARE(info.nLostPacket, 0u);
+            if (info.nLostPacket > 0) {
+                incomplete++;
+                QCOMPARE(info.nFrameLen, 1920u * 1080u);
+            }
         }
     }
     const JA_MATCH_INFO_NET_DETECT stats = netStats(h.h);
     QVERIFY2(stats.nLostPacketCount > 0, qPrintable(QString::number(stats.nLostPacketCount)));
     QVERIFY2(stats.nLostFrameCount > 0, qPrintable(QString::number(stats.nLostFrameCount)));
-    QVERIFY(delivered + stats.nLostFrameCount >= 30);
+    if (throwAbnormal) {
+        QCOMPARE(incomplete, 0u);
+        QVERIFY(delivered + stats.nLostFrameCount >= 30);
+    } else {
+        QVERIFY(incomplete > 0);
+    }
     QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+}
+
+void TestTransport::forcedAddressReachesOnlyItsCamera()
+{
+    // FORCEIP goes by broadcast and names the camera by MAC: the target
+    // answers (a loopback camera refuses addresses off loopback), its
+    // neighbour keeps quiet and keeps its address.
+    LoopbackCamera target({"--address", "127.0.0.11", "--mac", "00:1a:2b:aa:00:0b"});
+    LoopbackCamera neighbour({"--address", "127.0.0.12", "--mac", "00:1a:2b:aa:00:0c"});
+    QVERIFY(target.ready() && neighbour.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:0b", &r));
+    Handle h(r);
+    QVERIFY(h.h != nullptr);
+    QCOMPARE(JA_GIGE_ForceIpEx(h.h, ipv4("192.168.77.5"), 0xFFFFFF00u, 0), JA_E_PARAMETER);
+    QVERIFY(findRecord("00:1a:2b:aa:00:0c", &r));
+    QCOMPARE(r.SpecialInfo.stGigEInfo.nCurrentIp, ipv4("127.0.0.12"));
+    // An open device keeps its address.
+    QCOMPARE(JA_CC_OpenDevice(h.h, JA_ACCESS_Control, 0), JA_OK);
+    QCOMPARE(JA_GIGE_ForceIpEx(h.h, ipv4("192.168.77.5"), 0xFFFFFF00u, 0), JA_E_CALLORDER);
 }
 
 QTEST_GUILESS_MAIN(TestTransport)
