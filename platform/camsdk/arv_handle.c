@@ -33,6 +33,7 @@ void jas_arv_handle_init(JasArvHandle *a, JasHandle *h)
 
 void jas_arv_handle_clear(JasArvHandle *a)
 {
+    g_clear_object(&a->port);
     g_free(a->xml);
     a->xml = NULL;
     g_rec_mutex_clear(&a->lock);
@@ -44,8 +45,12 @@ static void on_control_lost(ArvDevice *device, gpointer data)
     JasArvHandle *a = data;
     /* The handle is alive: close disconnects this handler and releases the
      * device (joining the heartbeat thread) before the handle can go. */
-    if (g_atomic_int_compare_and_exchange(&a->dead, 0, 1))
+    if (g_atomic_int_compare_and_exchange(&a->dead, 0, 1)) {
+        /* From now on callers' register accesses fail at once. */
+        if (a->port != NULL)
+            jas_arv_port_mark_dead(a->port);
         jas_handle_raise_exception(a->h, JA_EXCEPTION_DEV_DISCONNECT);
+    }
 }
 
 int jas_arv_handle_attach(JasArvHandle *a, ArvDevice *device)
@@ -61,6 +66,8 @@ int jas_arv_handle_attach(JasArvHandle *a, ArvDevice *device)
     a->xml_length = size;
     a->device = device;
     g_atomic_int_set(&a->dead, 0);
+    g_clear_object(&a->port);
+    a->port = jas_arv_port_new(device, G_OBJECT_TYPE_NAME(device), a->xml, a->xml_length);
     a->lost_handler = g_signal_connect(device, "control-lost", G_CALLBACK(on_control_lost), a);
     return JA_OK;
 }
@@ -80,6 +87,8 @@ void jas_arv_handle_detach(JasArvHandle *a)
     a->lost_handler = 0;
     ArvDevice *device = a->device;
     a->device = NULL;
+    if (a->port != NULL)
+        jas_arv_port_detach(a->port);
     if (g_atomic_int_get(&a->dead)) {
         /* Leaving control of a vanished camera waits for its time-outs:
          * let a layer thread do that. */
@@ -99,6 +108,11 @@ int jas_arv_get_xml(JasArvHandle *a, const char **xml, size_t *length)
     *xml = a->xml;
     *length = a->xml_length;
     return JA_OK;
+}
+
+ArvDevice *jas_arv_tl_proxy(JasArvHandle *a)
+{
+    return a->device != NULL && a->port != NULL ? ARV_DEVICE(a->port) : NULL;
 }
 
 size_t jas_arv_payload_size(JasArvHandle *a)

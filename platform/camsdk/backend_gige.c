@@ -240,7 +240,7 @@ static int gige_get_xml(JasHandle *h, const char **xml, size_t *length)
 
 static ArvDevice *gige_tl_proxy(JasHandle *h)
 {
-    return GH(h)->arv.device;
+    return jas_arv_tl_proxy(&GH(h)->arv);
 }
 
 static size_t gige_payload_size(JasHandle *h)

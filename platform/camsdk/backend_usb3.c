@@ -183,7 +183,7 @@ static int u_get_xml(JasHandle *h, const char **xml, size_t *length)
 
 static ArvDevice *u_tl_proxy(JasHandle *h)
 {
-    return UH(h)->arv.device;
+    return jas_arv_tl_proxy(&UH(h)->arv);
 }
 
 static size_t u_payload_size(JasHandle *h)

@@ -302,10 +302,15 @@ void TestTransport::secondClientRefused()
     QCOMPARE(JA_CC_OpenDevice(second.h, JA_ACCESS_Control, 0), JA_E_ACCESS_DENIED);
     QVERIFY(JA_CC_GetTlProxy(second.h) == nullptr);
 
-    // Once the first client lets go, the device is free again.
+    // Once the first client lets go, the device is free again, even while
+    // a node map of the first still holds its port.
+    auto *port = static_cast<ArvDevice *>(g_object_ref(JA_CC_GetTlProxy(first.h)));
     QCOMPARE(JA_CC_CloseDevice(first.h), JA_OK);
     QVERIFY(JA_CC_IsDeviceAccessible(&r, JA_ACCESS_Exclusive));
     QCOMPARE(JA_CC_OpenDevice(second.h, JA_ACCESS_Exclusive, 0), JA_OK);
+    guint32 value = 0;
+    QVERIFY(!arv_device_read_register(port, 0x0A00, &value, nullptr));
+    g_object_unref(port);
 }
 
 void TestTransport::streamsWithoutLoss()
@@ -366,6 +371,9 @@ void TestTransport::killedCameraRaisesDisconnect()
     GrabFrameInfo info{};
     QCOMPARE(JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 2000), JA_OK);
 
+    // A node map kept by the caller holds the port past the close.
+    auto *port = static_cast<ArvDevice *>(g_object_ref(JA_CC_GetTlProxy(h.h)));
+
     cam.kill();
     QElapsedTimer t;
     t.start();
@@ -375,6 +383,15 @@ void TestTransport::killedCameraRaisesDisconnect()
     QCOMPARE(g_messages.load(), 1);
     QCOMPARE(g_lastMessage.load(), JA_EXCEPTION_DEV_DISCONNECT);
 
+    // Register access to the lost camera fails at once, not after time-outs.
+    guint32 value = 0;
+    GError *error = nullptr;
+    t.restart();
+    QVERIFY(!arv_device_read_register(port, 0x0A00, &value, &error));
+    QVERIFY(t.elapsed() < 200);
+    QVERIFY(error != nullptr);
+    g_clear_error(&error);
+
     // Tearing down a vanished camera does not wait for its time-outs.
     t.restart();
     JA_CC_StopGrabbing(h.h);
@@ -382,6 +399,9 @@ void TestTransport::killedCameraRaisesDisconnect()
     QCOMPARE(JA_CC_DestroyHandle(h.h), JA_OK);
     h.h = nullptr;
     QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(!arv_device_read_register(port, 0x0A00, &value, &error));
+    g_clear_error(&error);
+    g_object_unref(port);
 }
 
 void TestTransport::packetLossShowsInCounters_data()

@@ -9,6 +9,7 @@
 #ifndef JAS_ARV_HANDLE_H
 #define JAS_ARV_HANDLE_H
 
+#include "internal/arv_port.h"
 #include "internal/backend.h"
 
 #include <arv.h>
@@ -27,6 +28,7 @@ typedef struct JasArvHandle {
     GRecMutex lock;
     JasHandle *h;                 /* the handle this state belongs to */
     ArvDevice *device;            /* while open */
+    JasArvPort *port;             /* the callers' port to it, of the last open */
     gulong lost_handler;
     gint dead;                    /* control lost: no more transactions */
     char *xml;
@@ -45,6 +47,8 @@ int jas_arv_handle_attach(JasArvHandle *a, ArvDevice *device);
 void jas_arv_handle_detach(JasArvHandle *a);
 
 int jas_arv_get_xml(JasArvHandle *a, const char **xml, size_t *length);
+/* The port of the open device (see arv_port.h), NULL when closed. */
+ArvDevice *jas_arv_tl_proxy(JasArvHandle *a);
 size_t jas_arv_payload_size(JasArvHandle *a);
 int jas_arv_start(JasArvHandle *a, JasFrameQueue *q);
 void *jas_arv_stop(JasArvHandle *a);

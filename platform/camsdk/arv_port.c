@@ -1,0 +1,147 @@
+/* Transport-layer port of a real device; see internal/arv_port.h. */
+#include "internal/arv_port.h"
+
+#include <string.h>
+
+struct _JasArvPort {
+    ArvDevice parent;
+    GMutex lock;                  /* inner and gc */
+    ArvDevice *inner;             /* NULL once detached: the handle owns the device */
+    char *name;
+    char *xml;
+    size_t xml_length;
+    gint dead;
+    ArvGc *gc;                    /* node map over this port, built on first use */
+};
+
+G_DEFINE_TYPE(JasArvPort, jas_arv_port, ARV_TYPE_DEVICE)
+
+/* The inner device with a reference for one access, or NULL (and the
+ * error set) once the handle closed or the camera was lost. */
+static ArvDevice *port_inner(JasArvPort *self, GError **error)
+{
+    ArvDevice *inner = NULL;
+    g_mutex_lock(&self->lock);
+    if (self->inner != NULL && !g_atomic_int_get(&self->dead))
+        inner = g_object_ref(self->inner);
+    g_mutex_unlock(&self->lock);
+    if (inner == NULL)
+        g_set_error(error, ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_NOT_CONNECTED, "[%s] not connected", self->name);
+    return inner;
+}
+
+static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer, GError **error)
+{
+    ArvDevice *inner = port_inner(JAS_ARV_PORT(device), error);
+    gboolean ok = inner != NULL && arv_device_read_memory(inner, address, size, buffer, error);
+    g_clear_object(&inner);
+    return ok;
+}
+
+static gboolean port_write_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer, GError **error)
+{
+    ArvDevice *inner = port_inner(JAS_ARV_PORT(device), error);
+    gboolean ok = inner != NULL && arv_device_write_memory(inner, address, size, buffer, error);
+    g_clear_object(&inner);
+    return ok;
+}
+
+static gboolean port_read_register(ArvDevice *device, guint64 address, guint32 *value, GError **error)
+{
+    ArvDevice *inner = port_inner(JAS_ARV_PORT(device), error);
+    gboolean ok = inner != NULL && arv_device_read_register(inner, address, value, error);
+    g_clear_object(&inner);
+    return ok;
+}
+
+static gboolean port_write_register(ArvDevice *device, guint64 address, guint32 value, GError **error)
+{
+    ArvDevice *inner = port_inner(JAS_ARV_PORT(device), error);
+    gboolean ok = inner != NULL && arv_device_write_register(inner, address, value, error);
+    g_clear_object(&inner);
+    return ok;
+}
+
+static const char *port_get_genicam_xml(ArvDevice *device, size_t *size)
+{
+    JasArvPort *self = JAS_ARV_PORT(device);
+    *size = self->xml_length;
+    return self->xml;
+}
+
+static ArvGc *port_get_genicam(ArvDevice *device)
+{
+    JasArvPort *self = JAS_ARV_PORT(device);
+    g_mutex_lock(&self->lock);
+    if (self->gc == NULL && self->xml != NULL)
+        self->gc = arv_gc_new(device, self->xml, self->xml_length);
+    ArvGc *gc = self->gc;
+    g_mutex_unlock(&self->lock);
+    return gc;
+}
+
+static ArvStream *port_create_stream(ArvDevice *device, ArvStreamCallback callback, void *user_data,
+                                     GDestroyNotify destroy, GError **error)
+{
+    (void)callback;
+    (void)user_data;
+    (void)destroy;
+    /* Frames come through the layer's frame queue, never a second stream. */
+    g_set_error(error, ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_NO_STREAM_CHANNEL,
+                "[%s] frames come through JA_CC_GetOneFrameTimeout", JAS_ARV_PORT(device)->name);
+    return NULL;
+}
+
+static void jas_arv_port_finalize(GObject *object)
+{
+    JasArvPort *self = JAS_ARV_PORT(object);
+    g_clear_object(&self->gc);
+    g_clear_object(&self->inner);
+    g_free(self->name);
+    g_free(self->xml);
+    g_mutex_clear(&self->lock);
+    G_OBJECT_CLASS(jas_arv_port_parent_class)->finalize(object);
+}
+
+static void jas_arv_port_init(JasArvPort *self)
+{
+    g_mutex_init(&self->lock);
+}
+
+static void jas_arv_port_class_init(JasArvPortClass *klass)
+{
+    GObjectClass *object_class = G_OBJECT_CLASS(klass);
+    ArvDeviceClass *device_class = ARV_DEVICE_CLASS(klass);
+    object_class->finalize = jas_arv_port_finalize;
+    device_class->create_stream = port_create_stream;
+    device_class->get_genicam_xml = port_get_genicam_xml;
+    device_class->get_genicam = port_get_genicam;
+    device_class->read_memory = port_read_memory;
+    device_class->write_memory = port_write_memory;
+    device_class->read_register = port_read_register;
+    device_class->write_register = port_write_register;
+}
+
+JasArvPort *jas_arv_port_new(ArvDevice *inner, const char *name, const char *xml, size_t xml_length)
+{
+    JasArvPort *self = g_object_new(JAS_TYPE_ARV_PORT, NULL);
+    self->inner = g_object_ref(inner);
+    self->name = g_strdup(name ? name : "device");
+    self->xml = g_memdup2(xml, xml_length);
+    self->xml_length = xml_length;
+    return self;
+}
+
+void jas_arv_port_mark_dead(JasArvPort *port)
+{
+    g_atomic_int_set(&port->dead, 1);
+}
+
+void jas_arv_port_detach(JasArvPort *port)
+{
+    g_mutex_lock(&port->lock);
+    ArvDevice *inner = port->inner;
+    port->inner = NULL;
+    g_mutex_unlock(&port->lock);
+    g_clear_object(&inner);
+}
