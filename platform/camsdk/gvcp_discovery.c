@@ -171,12 +171,17 @@ int jas_gvcp_discover(JA_CC_DEVICE_INFO *out, unsigned max, unsigned *count, uns
     uint16_t ids[32];
     unsigned open_fds = 0;
     for (unsigned i = 0; i < n_if; i++) {
-        fds[i] = open_socket(ifaces[i].address, TRUE);
+        /* Bound to no address: a camera configured for another subnet may
+         * answer by broadcast (it cannot route a reply to us), and only
+         * such a socket hears that. The request itself goes to the
+         * interface's own broadcast address, so it leaves through that
+         * interface only. */
+        fds[i] = open_socket(0, TRUE);
         if (fds[i] < 0)
             continue;
         ids[i] = request_id();
         uint8_t packet[JAS_GVCP_HEADER_SIZE];
-        size_t len = jas_gvcp_encode_discovery(packet, sizeof packet, ids[i], FALSE);
+        size_t len = jas_gvcp_encode_discovery(packet, sizeof packet, ids[i], TRUE);
         if (!send_to(fds[i], ifaces[i].broadcast, packet, len)) {
             close(fds[i]);
             fds[i] = -1;

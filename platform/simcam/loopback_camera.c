@@ -4,7 +4,8 @@
  * must be a loopback address (127.x.x.x): it is meant to run only inside a
  * private network namespace, and refuses anything else.
  *
- * It answers DISCOVERY (sent to the address or to 127.255.255.255),
+ * It answers DISCOVERY (sent to the address or to 127.255.255.255; by
+ * broadcast when the request allows it, as a camera on another subnet),
  * FORCEIP (a new 127.x address only), READREG, WRITEREG, READMEM and
  * WRITEMEM on the simcam register memory, keeps the control channel
  * privilege with its heartbeat (exclusive access refuses every other
@@ -370,6 +371,9 @@ static void handle_command(Loopback *lb, int reply_fd, const uint8_t *buf, size_
             status = JAS_GVCP_STATUS_INVALID_PARAMETER; /* this camera lives on loopback */
         } else {
             int fd = bind_udp(ip, JAS_GVCP_PORT, 1);
+            int on = 1;
+            if (fd >= 0)
+                setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
             if (fd < 0) {
                 status = JAS_GVCP_STATUS_ERROR;
             } else {
@@ -518,8 +522,14 @@ static void handle_command(Loopback *lb, int reply_fd, const uint8_t *buf, size_
     if ((h.flags & JAS_GVCP_FLAG_ACK_REQUIRED) == 0)
         return;
     size_t n = jas_gvcp_encode_ack(out, sizeof out, status, (uint16_t)(h.code + 1), h.id, data, data_len);
+    struct sockaddr_in to = *from;
+    if (h.code == JAS_GVCP_DISCOVERY_CMD && (h.flags & JAS_GVCP_FLAG_BROADCAST_ACK)) {
+        /* Answer as a camera on another subnet must: by broadcast, on
+         * loopback's broadcast address. */
+        to.sin_addr.s_addr = htonl(0x7FFFFFFFu);
+    }
     if (n > 0)
-        sendto(reply_fd, out, n, 0, (const struct sockaddr *)from, sizeof *from);
+        sendto(reply_fd, out, n, 0, (const struct sockaddr *)&to, sizeof to);
 }
 
 static void check_heartbeat(Loopback *lb)
@@ -665,6 +675,9 @@ int main(int argc, char **argv)
     lb.address = address;
     pthread_mutex_init(&lb.lock, NULL);
     lb.ctl_fd = bind_udp(address, JAS_GVCP_PORT, 1);
+    int one = 1;
+    if (lb.ctl_fd >= 0)
+        setsockopt(lb.ctl_fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
     lb.bcast_fd = bind_udp(0x7FFFFFFFu, JAS_GVCP_PORT, 1);
     if (lb.ctl_fd < 0 || lb.bcast_fd < 0) {
         fprintf(stderr, "jas_loopback_camera: cannot listen on %s:%d: %s\n", inet_ntoa((struct in_addr){htonl(address)}),
