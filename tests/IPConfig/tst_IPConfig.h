@@ -56,6 +56,21 @@ private slots:
     void saveUserIdPaddedAndCut();
     void saveWithoutRecordEndsQuietly();
 
+#ifdef IPCONFIG_HAVE_GUI
+    void validRange_data();
+    void validRange();
+    void enableRules_data();
+    void enableRules();
+    void liveValidation();
+    void saveThroughWindow();
+    void dialogEntries();
+    void dialogPing_data();
+    void dialogPing();
+    void startupSecondInstance();
+    void startupLanguage_data();
+    void startupLanguage();
+#endif
+
 private:
     QStringList PingLog() const;
     SaveRun RunSave(QDeviceManager& manager, const QDevice& cur, const QDevice& modified);

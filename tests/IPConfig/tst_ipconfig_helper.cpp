@@ -1,0 +1,43 @@
+// The IP configurator's start-up with a lock folder of the test's choosing
+// (first argument), so the tests never meet a real running instance.
+//   hold    keeps a window open until it is ended
+//   report  prints the window title in the chosen language and ends
+// Further arguments are passed on as the program's own.
+
+#include "SideToolStartup.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    const QString strLockDir = QString::fromLocal8Bit(argv[1]);
+    const bool bHold = QByteArray(argv[2]) == "hold";
+    std::vector<char*> args{argv[0]};
+    for (int i = 3; i < argc; ++i)
+        args.push_back(argv[i]);
+    int nArgs = static_cast<int>(args.size());
+    args.push_back(nullptr);
+
+    SideToolConfig config;
+    config.strQmFile = QStringLiteral("DRUX_ip_configurator_en.qm");
+    config.strFallbackFont = QStringLiteral("Segoe UI");
+    config.bLoadBothAlways = true;
+    config.lstLockDirs = QStringList{strLockDir};
+    return RunSideTool(nArgs, args.data(), config, [bHold]() {
+        QWidget* pWidget = new QWidget;
+        pWidget->resize(200, 100);
+        if (!bHold) {
+            std::printf("%s\n", QCoreApplication::translate("MainWidget", "IP Configurator").toUtf8().constData());
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return pWidget;
+    });
+}
