@@ -53,6 +53,8 @@ bool QSetIpAddrDlg::CreatCtrls()
     m_pInfoLabel = new QLabel(this);
     m_pInfoLabel->setTextFormat(Qt::RichText);
     m_pInfoLabel->setStyleSheet(QString::fromLatin1(kInfoStyle));
+    // The fallback font is wider than the one the text was laid out for.
+    m_pInfoLabel->setWordWrap(true);
     m_pRangeLabel = new QLabel(this);
     m_pRangeLabel->setTextFormat(Qt::RichText);
     m_pRangeLabel->setStyleSheet(QString::fromLatin1(kLabelStyle));
