@@ -50,15 +50,23 @@ bool SerialOf(const JA_CC_DEVICE_INFO& s, const char* pSerial)
     return strncmp(p, pSerial, 16) == 0;
 }
 
+// Records of the simulated devices as first enumerated (an enumeration
+// costs a GigE discovery round on loopback, so it is made once).
 bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
 {
-    JA_CC_DEVICE_INFO_LIST stList;
-    memset(&stList, 0, sizeof(stList));
-    if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
-        return false;
-    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
-        if (stList.pDeviceInfo[i] && SerialOf(*stList.pDeviceInfo[i], pSerial)) {
-            stInfo = *stList.pDeviceInfo[i];
+    static std::vector<JA_CC_DEVICE_INFO> records;
+    if (records.empty()) {
+        JA_CC_DEVICE_INFO_LIST stList;
+        memset(&stList, 0, sizeof(stList));
+        if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
+            return false;
+        for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i)
+            if (stList.pDeviceInfo[i])
+                records.push_back(*stList.pDeviceInfo[i]);
+    }
+    for (const JA_CC_DEVICE_INFO& s : records) {
+        if (SerialOf(s, pSerial)) {
+            stInfo = s;
             return true;
         }
     }
@@ -269,6 +277,7 @@ private slots:
     void freeSpaceLimit();
     void frameRule();
     void timeRule();
+    void captureRunsOnSaveThread();
     void unsafeCameraNames_data();
     void unsafeCameraNames();
     void saveErrorsWithoutCentralWindow();
@@ -994,6 +1003,31 @@ void TestCameraBackEnd::timeRule()
     cam->SaveImages();
     QVERIFY(!cam->IsCapturing());
     QCOMPARE(FilesIn(strFolder).size(), 6);
+    cam->SetImgSave();
+    cam->SetImgSave();
+    cam->SetCentralWindow(nullptr);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraBackEnd::captureRunsOnSaveThread()
+{
+    QCameraRef cam(StartMono(320, 240));
+    QVERIFY(cam);
+    cam->SetCentralWindow(&m_host);
+    ConfigureCapture(0, 0);
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    pCfg->SetImgSaveSpanFrames(1);
+    pCfg->SetCheckImgSaveFixedFrames(true);
+    pCfg->SetImgSaveFixedFramesNum(3);
+    const int nEndedBefore = m_host.m_nCaptureEnded.load();
+    cam->SetImgSave();
+    QTRY_VERIFY_WITH_TIMEOUT(!cam->IsCapturing(), 10000);
+    QCOMPARE(m_host.m_nCaptureEnded.load(), nEndedBefore + 1);
+    const QString strFolder = m_strOutput + QStringLiteral("/Line 3");
+    const QStringList files = FilesIn(strFolder);
+    QCOMPARE(files, QStringList({QStringLiteral("img1.bmp"), QStringLiteral("img2.bmp"), QStringLiteral("img3.bmp")}));
+    for (const QString& strFile : files)
+        QCOMPARE(QImage(strFolder + QLatin1Char('/') + strFile).size(), QSize(320, 240));
     cam->SetImgSave();
     cam->SetImgSave();
     cam->SetCentralWindow(nullptr);
