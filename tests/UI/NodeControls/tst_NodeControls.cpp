@@ -86,6 +86,8 @@ void TestNodeControls::lineEditShows_data()
 
     QTest::newRow("string as is") << 0 << "cam 1" << "cam 1";
     QTest::newRow("integer as is") << 2 << "-12" << "-12";
+    QTest::newRow("float two decimals") << 1 << "2.5" << "2.50";
+    QTest::newRow("float just below a step rounds up") << 1 << "0.996" << "1.00";
     QTest::newRow("hex") << 3 << "16" << "0x10";
     QTest::newRow("hex negative cut to 32 bits") << 3 << "-1" << "0xffffffff";
     QTest::newRow("hex above 32 bits") << 3 << "4294967312" << "0x10";
@@ -101,7 +103,10 @@ void TestNodeControls::lineEditShows()
     QFETCH(QString, shown);
 
     QPropertyLineEdit edit;
-    edit.SetText(value, type);
+    if (type == QPropertyLineEdit::TYPE_FLOAT)
+        edit.SetFloatText(value.toFloat());
+    else
+        edit.SetText(value, type);
     QCOMPARE(edit.text(), shown);
 }
 
