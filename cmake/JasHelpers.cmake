@@ -39,6 +39,11 @@ function(jas_add_test)
     TIMEOUT ${T_TIMEOUT}
     WORKING_DIRECTORY ${JAS_PROGRAM_DIR}
     ENVIRONMENT "${env}")
+  if(T_LABEL STREQUAL "network")
+    # Streams over loopback lose packets when the machine is saturated by
+    # the other tests; run them on their own.
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
 # jas_add_translations(PROGRAM jas|firmware|ipconfig TS <file.ts...>)
