@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QEventLoop>
 #endif
 
 #include <QCoreApplication>
@@ -955,6 +956,36 @@ void TestFirmwareUpdate::windowUpgradeAndClose()
     QVERIFY(parts.UpgradeCtrls());
     QVERIFY(parts.pRefresh->isEnabled());
     QCOMPARE(parts.pProgress->value(), 0);
+}
+
+void TestFirmwareUpdate::windowTerminateFinishesUpgrade()
+{
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    MainWidget w(nullptr);
+    WindowParts parts(w);
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
+    parts.pTable->selectRow(parts.RowOf(QStringLiteral("SIM10000001")));
+    parts.pPath->setText(strCombined);
+    jasdk_test_script_upgrade(JASDK_TEST_UPGRADE_NORMAL, 0, 0, 1000);
+    BoxCatcher catcher;
+    QTest::mouseClick(parts.pUpgrade, Qt::LeftButton);
+
+    // A termination request during the upgrade waits for its end; then the
+    // program's event loop ends with 0 and no box waits for a user.
+    w.OnTerminateRequest();
+    QEventLoop loop;
+    QTimer::singleShot(20000, &loop, [&loop]() { loop.exit(1); });
+    QCOMPARE(loop.exec(), 0);
+    QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), 1u);
+    QCOMPARE(parts.pProgress->value(), 0);
+    QTest::qWait(100);
+    QCOMPARE(catcher.m_boxes.size(), 0);
+    QVERIFY(!QFileInfo(QUpgradeThread::TemporaryPackagePath(QCoreApplication::applicationDirPath(),
+                                                             QStringLiteral("JAS-M2050GE"),
+                                                             QStringLiteral("V1.2.0 build 20260611")))
+                 .fileName()
+                 .isEmpty());
 }
 
 void TestFirmwareUpdate::splitListsAndWrites()
