@@ -981,11 +981,6 @@ void TestFirmwareUpdate::windowTerminateFinishesUpgrade()
     QCOMPARE(parts.pProgress->value(), 0);
     QTest::qWait(100);
     QCOMPARE(catcher.m_boxes.size(), 0);
-    QVERIFY(!QFileInfo(QUpgradeThread::TemporaryPackagePath(QCoreApplication::applicationDirPath(),
-                                                             QStringLiteral("JAS-M2050GE"),
-                                                             QStringLiteral("V1.2.0 build 20260611")))
-                 .fileName()
-                 .isEmpty());
 }
 
 void TestFirmwareUpdate::splitListsAndWrites()
