@@ -278,6 +278,7 @@ private slots:
     void windowInvalidPath_data();
     void windowInvalidPath();
     void windowUpgradeAndClose();
+    void windowTerminateFinishesUpgrade();
     void splitListsAndWrites();
     void splitRefusals();
 #endif
