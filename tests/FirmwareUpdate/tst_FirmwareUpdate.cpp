@@ -278,7 +278,6 @@ private slots:
     void windowInvalidPath_data();
     void windowInvalidPath();
     void windowUpgradeAndClose();
-    void windowTerminateFinishesUpgrade();
     void splitListsAndWrites();
     void splitRefusals();
 #endif
@@ -287,6 +286,12 @@ private slots:
     void languageSwitch();
     void languageArgument_data();
     void languageArgument();
+
+#ifdef FWTOOL_HAVE_GUI
+    // Last: the program's exit request it checks ends every later event
+    // loop of this process at once.
+    void windowTerminateFinishesUpgrade();
+#endif
 
 private:
     QTemporaryDir m_dir;
@@ -968,6 +973,7 @@ void TestFirmwareUpdate::windowTerminateFinishesUpgrade()
     QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
     parts.pTable->selectRow(parts.RowOf(QStringLiteral("SIM10000001")));
     parts.pPath->setText(strCombined);
+    jasdk_test_reset();
     jasdk_test_script_upgrade(JASDK_TEST_UPGRADE_NORMAL, 0, 0, 1000);
     BoxCatcher catcher;
     QTest::mouseClick(parts.pUpgrade, Qt::LeftButton);
