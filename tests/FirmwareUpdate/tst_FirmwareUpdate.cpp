@@ -879,8 +879,11 @@ void TestFirmwareUpdate::windowScanDisablesUpgrade()
     QVERIFY(parts.UpgradeCtrls());
 
     QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), 0);
-    QTest::mouseClick(parts.pRefresh, Qt::LeftButton);
-    QVERIFY(!parts.pRefresh->isEnabled());
+    // F5 presses the Refresh button (the click follows a short animation).
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F5);
+    QTRY_VERIFY(!parts.pRefresh->isEnabled());
     QCOMPARE(jasdk_test_wait_call_held("JA_CC_EnumDevices", 5000), 1);
     // While the scan runs no row leads to an upgrade.
     QVERIFY(parts.NoUpgradeCtrls());
