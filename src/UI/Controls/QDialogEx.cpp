@@ -219,6 +219,14 @@ bool QDialogEx::CreateLayout()
     if (!m_pBottomLeft || !m_pBottomMid || !m_pBottomRight)
         return false;
 #ifdef JAS_EDITION_MAIN
+    if (m_nBottomStyle == 0) {
+        // The one-pixel bottom row hides OK and Cancel: they must neither
+        // take the focus nor answer Enter for the dialog.
+        for (QPushButton* pBtn : {static_cast<QPushButton*>(m_pOKBtn), static_cast<QPushButton*>(m_pCancelBtn)}) {
+            pBtn->setAutoDefault(false);
+            pBtn->setFocusPolicy(Qt::NoFocus);
+        }
+    }
     if (!m_pBtnLayout) {
         m_pBtnLayout = new (std::nothrow) QHBoxLayout;
         if (!m_pBtnLayout)
