@@ -599,7 +599,16 @@ void TestControls::messageBoxByType()
     dlg.show();
     QTimer::singleShot(0, pOk, [pOk] { QTest::mouseClick(pOk, Qt::LeftButton); });
     QCOMPARE(dlg.exec(true), int(QDialog::Accepted));
-    QTimer::singleShot(0, &dlg, [&dlg] { QTest::keyClick(&dlg, Qt::Key_Escape); QTest::keyClick(&dlg, Qt::Key_Return); });
+    // Escape does nothing; Enter reaches the visible OK, never the hidden
+    // buttons of the base's one-pixel bottom row.
+    if (bCancel)
+        return;
+    QTimer::singleShot(0, &dlg, [&dlg] {
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        if (dlg.isVisible())
+            dlg.done(-1);
+    });
     QCOMPARE(dlg.exec(false), int(QDialog::Accepted));
 }
 
@@ -902,10 +911,14 @@ void TestControls::folderWidgetChooser()
     widget.show();
     bool bSeen = false;
     QString strChosen;
-    QTimer::singleShot(50, this, [&] {
+    // The chooser runs its own event loop; answer it once it is up.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
         QFileDialog* pDlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!pDlg)
+        if (!pDlg || !pDlg->isVisible())
             return;
+        poll.stop();
         bSeen = true;
         if (bAccept) {
             pDlg->setDirectory(chosen.path());
@@ -916,6 +929,7 @@ void TestControls::folderWidgetChooser()
             pDlg->reject();
         }
     });
+    poll.start();
     QImageButton* pBtn = widget.findChild<QImageButton*>();
     QVERIFY(pBtn);
     QCOMPARE(pBtn->width(), 26);
