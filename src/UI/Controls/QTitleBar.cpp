@@ -269,10 +269,8 @@ void QTitleBar::SetTitleText(QString& strTitle)
 }
 
 #ifdef JAS_EDITION_MAIN
-QImageButton* QTitleBar::AddTitleBarMenu(QString strText, QMenuEx* pMenu)
+QImageButton* QTitleBar::NewMenuButton(const QString& strText, QMenuEx* pMenu)
 {
-    if (!pMenu || !m_pMenuLayout)
-        return nullptr;
     QImageButton* pBtn = new (std::nothrow) QImageButton(false);
     if (!pBtn)
         return nullptr;
@@ -290,7 +288,16 @@ QImageButton* QTitleBar::AddTitleBarMenu(QString strText, QMenuEx* pMenu)
     f.setFamily(QStringLiteral("FZShuSong-Z01S"));
     f.setPixelSize(16);
     pBtn->setFont(f);
-    m_pMenuLayout->addWidget(pBtn);
+    return pBtn;
+}
+
+QImageButton* QTitleBar::AddTitleBarMenu(QString strText, QMenuEx* pMenu)
+{
+    if (!pMenu || !m_pMenuLayout)
+        return nullptr;
+    QImageButton* pBtn = NewMenuButton(strText, pMenu);
+    if (pBtn)
+        m_pMenuLayout->addWidget(pBtn);
     return pBtn;
 }
 

@@ -31,6 +31,9 @@ public:
     void SetTitleText(QString& strTitle);
 #ifdef JAS_EDITION_MAIN
     QImageButton* AddTitleBarMenu(QString strText, QMenuEx* pMenu);
+    // The styled menu button both title bars put in their menu row; null when
+    // it cannot be made.
+    static QImageButton* NewMenuButton(const QString& strText, QMenuEx* pMenu);
     // Odd counter: normal; even: maximised (and the counter restarts at 0).
     bool IsMaximized();
 #endif

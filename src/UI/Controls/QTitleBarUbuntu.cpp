@@ -1,6 +1,7 @@
 #include "QTitleBarUbuntu.h"
 
 #include "QImageButton.h"
+#include "QTitleBar.h"
 #include "QMenuBarEx.h"
 #include "QMenuEx.h"
 
@@ -169,24 +170,9 @@ QImageButton* QTitleBarUbuntu::AddTitleBarMenu(QString strText, QMenuEx* pMenu)
 {
     if (!pMenu || !m_pMenuLayout)
         return nullptr;
-    QImageButton* pBtn = new (std::nothrow) QImageButton(false);
-    if (!pBtn)
-        return nullptr;
-    pBtn->setFlat(true);
-    pBtn->SetBtnImage(QString(), QStringLiteral(":/JAS/Resources/navigation/navigation_hov.png"),
-                      QStringLiteral(":/JAS/Resources/navigation/navigation_sel.png"), QString());
-    pBtn->setText(strText);
-    pBtn->setMenu(pMenu);
-    pBtn->setFocusPolicy(Qt::NoFocus);
-    pBtn->setFixedSize(65, 30);
-    QPalette pal = pBtn->palette();
-    pal.setColor(QPalette::All, QPalette::ButtonText, Qt::white);
-    pBtn->setPalette(pal);
-    QFont f = pBtn->font();
-    f.setFamily(QStringLiteral("FZShuSong-Z01S"));
-    f.setPixelSize(16);
-    pBtn->setFont(f);
-    m_pMenuLayout->addWidget(pBtn);
+    QImageButton* pBtn = QTitleBar::NewMenuButton(strText, pMenu);
+    if (pBtn)
+        m_pMenuLayout->addWidget(pBtn);
     return pBtn;
 }
 
