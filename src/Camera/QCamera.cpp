@@ -1309,122 +1309,76 @@ char* QCamera::GetLastErrorRemark(char* pBuf, int nSize)
     return pBuf;
 }
 
-#define JAS_NODE_WRITE_CATCH                                                                             \
-    catch (const GenICam::GenericException& e)                                                           \
-    {                                                                                                    \
-        char szText[512];                                                                                \
-        snprintf(szText, sizeof(szText), "what:%s SourceFileName:%s", e.what(), e.GetSourceFileName()); \
-        SetLastError(szText);                                                                            \
-        return 0;                                                                                        \
-    }                                                                                                    \
-    catch (int nCode)                                                                                    \
-    {                                                                                                    \
-        char szText[64];                                                                                 \
-        snprintf(szText, sizeof(szText), "Error code:0x%x", static_cast<unsigned int>(nCode));          \
-        SetLastError(szText);                                                                            \
-        return 0;                                                                                        \
-    }                                                                                                    \
-    catch (...)                                                                                          \
-    {                                                                                                    \
-        SetLastError("Unknow error.");                                                                   \
-        return 0;                                                                                        \
-    }
-
-int QCamera::SetBooleanNodePropertyValue(const char* pName, int nValue)
+template <class TPtr, class Fn>
+int QCamera::WriteNode(const char* pName, bool bRefreshEmbedded, Fn&& fnWrite)
 {
     std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
     if (!pName || !m_pNodeMap)
         return 0;
-    if (strcmp(pName, "FrameSpecInfo") == 0)
+    if (bRefreshEmbedded)
         m_bRefreshEmbeddedInfo.store(true);
     try {
-        GenApi::CBooleanPtr pNode = m_pNodeMap->_GetNode(pName);
+        TPtr pNode = m_pNodeMap->_GetNode(pName);
         if (!pNode.IsValid())
             return 0;
-        pNode->SetValue(nValue != 0, true);
+        fnWrite(pNode);
         return 1;
+    } catch (const GenICam::GenericException& e) {
+        char szText[512];
+        snprintf(szText, sizeof(szText), "what:%s SourceFileName:%s", e.what(), e.GetSourceFileName());
+        SetLastError(szText);
+    } catch (int nCode) {
+        char szText[64];
+        snprintf(szText, sizeof(szText), "Error code:0x%x", static_cast<unsigned int>(nCode));
+        SetLastError(szText);
+    } catch (...) {
+        SetLastError("Unknow error.");
     }
-    JAS_NODE_WRITE_CATCH
+    return 0;
+}
+
+static bool IsNodeName(const char* pName, const char* pWanted)
+{
+    return pName && strcmp(pName, pWanted) == 0;
+}
+
+int QCamera::SetBooleanNodePropertyValue(const char* pName, int nValue)
+{
+    return WriteNode<GenApi::CBooleanPtr>(pName, IsNodeName(pName, "FrameSpecInfo"),
+                                          [nValue](GenApi::CBooleanPtr& p) { p->SetValue(nValue != 0, true); });
 }
 
 int QCamera::SetCommandNodePropertyValue(const char* pName)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !m_pNodeMap)
-        return 0;
-    try {
-        GenApi::CCommandPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        pNode->Execute(true);
-        return 1;
-    }
-    JAS_NODE_WRITE_CATCH
+    return WriteNode<GenApi::CCommandPtr>(pName, false, [](GenApi::CCommandPtr& p) { p->Execute(true); });
 }
 
 int QCamera::SetEnumerationNodePropertyValue(const char* pName, int nValue)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !m_pNodeMap)
-        return 0;
-    try {
-        GenApi::CEnumerationPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        pNode->SetIntValue(nValue, true);
-        return 1;
-    }
-    JAS_NODE_WRITE_CATCH
+    return WriteNode<GenApi::CEnumerationPtr>(pName, false,
+                                              [nValue](GenApi::CEnumerationPtr& p) { p->SetIntValue(nValue, true); });
 }
 
 int QCamera::SetFloatNodePropertyValue(const char* pName, float fValue)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !m_pNodeMap)
-        return 0;
-    try {
-        GenApi::CFloatPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        pNode->SetValue(static_cast<double>(fValue), true);
-        return 1;
-    }
-    JAS_NODE_WRITE_CATCH
+    return WriteNode<GenApi::CFloatPtr>(
+        pName, false, [fValue](GenApi::CFloatPtr& p) { p->SetValue(static_cast<double>(fValue), true); });
 }
 
 int QCamera::SetIntegerNodePropertyValue(const char* pName, long long nValue)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !m_pNodeMap)
-        return 0;
-    if (strcmp(pName, "FrameSpecInfo_Reg") == 0)
-        m_bRefreshEmbeddedInfo.store(true);
-    try {
-        GenApi::CIntegerPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        pNode->SetValue(static_cast<int64_t>(nValue), true);
-        return 1;
-    }
-    JAS_NODE_WRITE_CATCH
+    return WriteNode<GenApi::CIntegerPtr>(
+        pName, IsNodeName(pName, "FrameSpecInfo_Reg"),
+        [nValue](GenApi::CIntegerPtr& p) { p->SetValue(static_cast<int64_t>(nValue), true); });
 }
 
 int QCamera::SetStringRegNodePropertyValue(const char* pName, const char* pValue)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !pValue || !m_pNodeMap)
+    if (!pValue)
         return 0;
-    try {
-        GenApi::CStringPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        pNode->SetValue(GenICam::gcstring(pValue), true);
-        return 1;
-    }
-    JAS_NODE_WRITE_CATCH
+    return WriteNode<GenApi::CStringPtr>(
+        pName, false, [pValue](GenApi::CStringPtr& p) { p->SetValue(GenICam::gcstring(pValue), true); });
 }
-
-#undef JAS_NODE_WRITE_CATCH
 
 int QCamera::GetBooleanNodePropertyValue(const char* pName, int* pValue)
 {

@@ -273,6 +273,11 @@ private:
     void* RegisterExceptionTarget();
     void UnregisterExceptionTarget();
     void SetLastError(const char* pText);
+    // Looks the node up as TPtr under the node-map lock and hands it to
+    // fnWrite; a GenICam error becomes the last-error text. 1 or 0. With
+    // bRefreshEmbedded the embedded-information layout is read again.
+    template <class TPtr, class Fn>
+    int WriteNode(const char* pName, bool bRefreshEmbedded, Fn&& fnWrite);
     int FetchGenICamXml();
 
     int GrabLoop();
