@@ -161,6 +161,10 @@ int ThreadCount()
     return nCount;
 }
 
+// pthread_join returns once the worker has left our code, but the kernel may
+// list its task for a moment longer; a count is read again until it settles.
+constexpr int kThreadSettleMs = 500;
+
 double ProcessCpuSeconds()
 {
     timespec ts;
@@ -586,9 +590,9 @@ void TestCameraObject::framesReachRender()
     QFETCH(uint, display);
     CameraHolder cam(OpenNew(serial.constData()));
     QVERIFY(cam.p);
-    QCOMPARE(ThreadCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ThreadCount(), 0, kThreadSettleMs);
     QCOMPARE(cam->OpenCamera(), 0);
-    QCOMPARE(ThreadCount(), 2); // display and rate control
+    QTRY_COMPARE_WITH_TIMEOUT(ThreadCount(), 2, kThreadSettleMs); // display and rate control
     QCOMPARE(cam->SetIntegerNodePropertyValue("Width", 640), 1);
     QCOMPARE(cam->SetIntegerNodePropertyValue("Height", 480), 1);
     QCOMPARE(cam->SetEnumerationNodePropertyValue("PixelFormat", pixelFormat), 1);
@@ -601,7 +605,7 @@ void TestCameraObject::framesReachRender()
 
     QCOMPARE(cam->OnStartGettingFrame(true), 0);
     QCOMPARE(cam->GetCameraState(), CAMERA_STATE_GRABBING);
-    QCOMPARE(ThreadCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(ThreadCount(), 4, kThreadSettleMs);
     QCOMPARE(cam->GetPayloadSize(), payload);
     QCOMPARE(cam->GetDisplayBufferSize(), display);
     if (srFormat != 0) {
@@ -618,7 +622,7 @@ void TestCameraObject::framesReachRender()
     QVERIFY(!cam->IsHaveFrameData());
     // Every worker was joined: no thread is left and nothing is drawn after
     // the close.
-    QCOMPARE(ThreadCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ThreadCount(), 0, kThreadSettleMs);
     const std::vector<RecordingRender::Upload> uploads = m_render.Uploads();
     if (srFormat == 0) {
         QVERIFY(uploads.empty());
@@ -746,12 +750,12 @@ void TestCameraObject::unpluggedCameraStopsItsWorkers()
     QCOMPARE(cam->SetIntegerNodePropertyValue("Height", 64), 1);
     QCOMPARE(cam->OnStartGettingFrame(true), 0);
     QTRY_VERIFY_WITH_TIMEOUT(cam->IsHaveFrameData(), 5000);
-    QCOMPARE(ThreadCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(ThreadCount(), 4, kThreadSettleMs);
 
     QCOMPARE(jasdk_test_remove_device(kLineSerial), 0);
     QTRY_COMPARE_WITH_TIMEOUT(record.nCalls.load(), 1, 5000);
     QCOMPARE(record.lLastId.load(), cam->GetCameraID());
-    QCOMPARE(ThreadCount(), 0); // the report joined all four workers first
+    QTRY_COMPARE_WITH_TIMEOUT(ThreadCount(), 0, kThreadSettleMs); // the report joined all four workers first
     QCOMPARE(cam->GetCameraState(), CAMERA_STATE_GRABBING); // the GUI closes it
 
     cam->CloseCamera();
@@ -801,7 +805,7 @@ void TestCameraObject::disconnectCloseAndLastReleaseOnThreeThreads()
             QCOMPARE(record.lLastId.load(), lId);
     }
     // Every worker of every round was joined, and the device is free again.
-    QCOMPARE(ThreadCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ThreadCount(), 0, kThreadSettleMs);
     CameraHolder cam(OpenNew(kMonoSerial));
     QVERIFY(cam.p);
     QCOMPARE(cam->OpenCamera(), 0);
