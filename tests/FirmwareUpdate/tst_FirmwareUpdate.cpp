@@ -988,7 +988,8 @@ void TestFirmwareUpdate::windowTerminateFinishesUpgrade()
     QTimer::singleShot(20000, &loop, [&loop]() { loop.exit(1); });
     QCOMPARE(loop.exec(), 0);
     QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), 1u);
-    QCOMPARE(parts.pProgress->value(), 0);
+    // The worker's last reading can reach the window after the loop ended.
+    QTRY_COMPARE(parts.pProgress->value(), 0);
     QTest::qWait(100);
     QCOMPARE(catcher.m_boxes.size(), 0);
 }
