@@ -266,6 +266,9 @@ unsigned int QCamera::GetTLayerType()
 unsigned int QCamera::GetIP()
 {
     std::lock_guard<std::mutex> lock(m_devInfoLock);
+    // A USB3 record holds other fields at that place in the union.
+    if (m_stDevInfo.nTLayerType != JA_GIGE_DEVICE)
+        return 0;
     return m_stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp;
 }
 

@@ -37,6 +37,7 @@ Q_DECLARE_METATYPE(_EMBEDDED_IMAGE_INFO_)
 namespace {
 
 const char* const kMonoSerial = "SIM10000001";
+const char* const kUsbSerial = "SIM20000001";
 const char* const kColorSerial = "SIM10000002";
 const char* const kBootSerial = "SIM20000003";
 const int kMono8 = 0x01080001;
@@ -348,22 +349,35 @@ void TestCameraBackEnd::registryLookups()
     QCOMPARE(pRegistry->GetCurrentCameraID(), -1L);
     QCOMPARE(pRegistry->AddCamera(nullptr), 0);
 
+    // A USB3 camera whose record carries the GigE camera's address bytes at
+    // the place of the GigE address: it has no address and is never found by one.
+    QCameraRef usb = QCameraRef::AddRefTo(NewCamera(kUsbSerial));
     QCameraRef first = QCameraRef::AddRefTo(NewCamera(kMonoSerial));
     QCameraRef second = QCameraRef::AddRefTo(NewCamera(kMonoSerial)); // same address
-    QVERIFY(first && second);
+    QVERIFY(usb && first && second);
+    QVERIFY(first->GetIP() != 0);
+    {
+        JA_CC_DEVICE_INFO stUsb;
+        QVERIFY(FindDevice(kUsbSerial, stUsb));
+        QCOMPARE(stUsb.nTLayerType, static_cast<unsigned int>(JA_USB_DEVICE));
+        stUsb.SpecialInfo.stGigEInfo.nCurrentIp = first->GetIP();
+        usb->SetJACCDevInfo(stUsb);
+        QCOMPARE(usb->GetIP(), 0u);
+    }
+    QCOMPARE(pRegistry->AddCamera(usb.Get()), 1);
     QCOMPARE(pRegistry->AddCamera(first.Get()), 1);
     QCOMPARE(pRegistry->AddCamera(second.Get()), 1);
-    QCOMPARE(pRegistry->GetTotalCameraNum(), 2);
+    QCOMPARE(pRegistry->GetTotalCameraNum(), 3);
 
     QVERIFY(!QCameraRef(pRegistry->GetCamera(-1)));
     QVERIFY(!QCameraRef(pRegistry->GetCamera(first->GetCameraID() + 1000)));
     QVERIFY(!QCameraRef(pRegistry->GetCameraByIndex(-1)));
-    QVERIFY(!QCameraRef(pRegistry->GetCameraByIndex(2)));
+    QVERIFY(!QCameraRef(pRegistry->GetCameraByIndex(3)));
     QVERIFY(!QCameraRef(pRegistry->GetCameraByIP(0)));
     {
         QCameraRef byId(pRegistry->GetCamera(second->GetCameraID()));
         QCOMPARE(byId.Get(), second.Get());
-        QCameraRef byIndex(pRegistry->GetCameraByIndex(1));
+        QCameraRef byIndex(pRegistry->GetCameraByIndex(2));
         QCOMPARE(byIndex.Get(), second.Get());
         // Two cameras at one address: the one registered first.
         QCameraRef byIp(pRegistry->GetCameraByIP(first->GetIP()));
@@ -372,7 +386,7 @@ void TestCameraBackEnd::registryLookups()
 
     pRegistry->DelCameraByID(-1);
     pRegistry->DelCameraByID(first->GetCameraID() + 1000);
-    QCOMPARE(pRegistry->GetTotalCameraNum(), 2);
+    QCOMPARE(pRegistry->GetTotalCameraNum(), 3);
 
     pRegistry->SetCurrentCameraID(second->GetCameraID());
     QCOMPARE(pRegistry->GetCurrentCameraID(), second->GetCameraID());
