@@ -1383,111 +1383,93 @@ int QCamera::SetStringRegNodePropertyValue(const char* pName, const char* pValue
         pName, false, [pValue](GenApi::CStringPtr& p) { p->SetValue(GenICam::gcstring(pValue), true); });
 }
 
-int QCamera::GetBooleanNodePropertyValue(const char* pName, int* pValue)
+template <class TPtr, class Fn>
+int QCamera::ReadNode(const char* pName, Fn&& fnRead)
 {
     std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !pValue || !m_pNodeMap)
+    if (!pName || !m_pNodeMap)
         return 0;
     try {
-        GenApi::CBooleanPtr pNode = m_pNodeMap->_GetNode(pName);
+        TPtr pNode = m_pNodeMap->_GetNode(pName);
         if (!pNode.IsValid())
             return 0;
-        *pValue = pNode->GetValue(false, false) ? 1 : 0;
-        return 1;
+        return fnRead(pNode);
     } catch (...) {
         return 0;
     }
+}
+
+int QCamera::GetBooleanNodePropertyValue(const char* pName, int* pValue)
+{
+    if (!pValue)
+        return 0;
+    return ReadNode<GenApi::CBooleanPtr>(pName, [pValue](GenApi::CBooleanPtr& p) {
+        *pValue = p->GetValue(false, false) ? 1 : 0;
+        return 1;
+    });
 }
 
 int QCamera::GetIntegerNodePropertyValue(const char* pName, long long* pValue)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !pValue || !m_pNodeMap)
+    if (!pValue)
         return 0;
-    try {
-        GenApi::CIntegerPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        *pValue = pNode->GetValue(false, false);
+    return ReadNode<GenApi::CIntegerPtr>(pName, [pValue](GenApi::CIntegerPtr& p) {
+        *pValue = p->GetValue(false, false);
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int QCamera::GetFloatNodePropertyValue(const char* pName, float* pValue)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !pValue || !m_pNodeMap)
+    if (!pValue)
         return 0;
-    try {
-        GenApi::CFloatPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        *pValue = static_cast<float>(pNode->GetValue(false, false));
+    return ReadNode<GenApi::CFloatPtr>(pName, [pValue](GenApi::CFloatPtr& p) {
+        *pValue = static_cast<float>(p->GetValue(false, false));
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int QCamera::GetIntegerNodePropertyValue(const char* pName, long long* pValue, long long* pMax, long long* pMin)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !pValue || !pMax || !pMin || !m_pNodeMap)
+    if (!pValue || !pMax || !pMin)
         return 0;
-    try {
-        GenApi::CIntegerPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        *pValue = pNode->GetValue(false, false);
-        *pMax = pNode->GetMax();
-        *pMin = pNode->GetMin();
+    return ReadNode<GenApi::CIntegerPtr>(pName, [=](GenApi::CIntegerPtr& p) {
+        *pValue = p->GetValue(false, false);
+        *pMax = p->GetMax();
+        *pMin = p->GetMin();
         return *pMin <= *pMax ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int QCamera::GetFloatNodePropertyValue(const char* pName, float* pValue, float* pMax, float* pMin)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !pValue || !pMax || !pMin || !m_pNodeMap)
+    if (!pValue || !pMax || !pMin)
         return 0;
-    try {
-        GenApi::CFloatPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        *pValue = static_cast<float>(pNode->GetValue(false, false));
-        *pMax = static_cast<float>(pNode->GetMax());
-        *pMin = static_cast<float>(pNode->GetMin());
+    return ReadNode<GenApi::CFloatPtr>(pName, [=](GenApi::CFloatPtr& p) {
+        *pValue = static_cast<float>(p->GetValue(false, false));
+        *pMax = static_cast<float>(p->GetMax());
+        *pMin = static_cast<float>(p->GetMin());
         return *pMin <= *pMax ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int QCamera::GetEnumerationNodePropertyValue(const char* pName, int* pValue, char* pSymbolic, int nSize)
 {
     if (pSymbolic && nSize > 0)
         memset(pSymbolic, 0, static_cast<size_t>(nSize));
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !pValue || !m_pNodeMap)
+    if (!pValue)
         return 0;
-    try {
-        GenApi::CEnumerationPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        const int64_t nValue = pNode->GetIntValue(false, false);
+    return ReadNode<GenApi::CEnumerationPtr>(pName, [=](GenApi::CEnumerationPtr& p) {
+        const int64_t nValue = p->GetIntValue(false, false);
         *pValue = static_cast<int>(nValue);
         if (!pSymbolic || nSize < 1)
             return 1;
         GenApi::StringList_t symbolics;
-        pNode->GetSymbolics(symbolics);
+        p->GetSymbolics(symbolics);
         for (const auto& symbolic : symbolics) {
             GenApi::IEnumEntry* pEntry = nullptr;
             try {
-                pEntry = pNode->GetEntryByName(symbolic);
+                pEntry = p->GetEntryByName(symbolic);
             } catch (...) {
                 pEntry = nullptr;
             }
@@ -1495,44 +1477,30 @@ int QCamera::GetEnumerationNodePropertyValue(const char* pName, int* pValue, cha
                 CopyBounded(pSymbolic, nSize, symbolic.c_str());
         }
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int QCamera::GetStringRegNodePropertyValue(const char* pName, char* pBuf, int nSize)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !pBuf || nSize < 1 || !m_pNodeMap)
+    if (!pBuf || nSize < 1)
         return 0;
-    try {
-        GenApi::CStringPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        const GenICam::gcstring value = pNode->GetValue(false, false);
+    return ReadNode<GenApi::CStringPtr>(pName, [=](GenApi::CStringPtr& p) {
+        const GenICam::gcstring value = p->GetValue(false, false);
         CopyBounded(pBuf, nSize, value.c_str());
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int QCamera::GetStringRegNodePropertyValue(const char* pName, char* pBuf, int nSize, int* pMaxLength)
 {
-    std::shared_lock<std::shared_mutex> lock(m_nodeMapLock);
-    if (!pName || !pBuf || nSize < 1 || !pMaxLength || !m_pNodeMap)
+    if (!pBuf || nSize < 1 || !pMaxLength)
         return 0;
-    try {
-        GenApi::CStringPtr pNode = m_pNodeMap->_GetNode(pName);
-        if (!pNode.IsValid())
-            return 0;
-        *pMaxLength = static_cast<int>(pNode->GetMaxLength());
-        const GenICam::gcstring value = pNode->GetValue(false, false);
+    return ReadNode<GenApi::CStringPtr>(pName, [=](GenApi::CStringPtr& p) {
+        *pMaxLength = static_cast<int>(p->GetMaxLength());
+        const GenICam::gcstring value = p->GetValue(false, false);
         CopyBounded(pBuf, nSize, value.c_str());
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int QCamera::GetBaseNodeAccessMode(const char* pName, GenApi::_EAccessMode& eMode)

@@ -278,6 +278,10 @@ private:
     // bRefreshEmbedded the embedded-information layout is read again.
     template <class TPtr, class Fn>
     int WriteNode(const char* pName, bool bRefreshEmbedded, Fn&& fnWrite);
+    // Looks the node up as TPtr under the node-map lock and returns what
+    // fnRead returns; a missing node or any error gives 0.
+    template <class TPtr, class Fn>
+    int ReadNode(const char* pName, Fn&& fnRead);
     int FetchGenICamXml();
 
     int GrabLoop();
