@@ -1,0 +1,7 @@
+// Images of the feature tree, under ":/JAS/Resources/".
+#include "TreeWriter.h"
+
+void AddFeatureTreeImages(TreeWriter& w)
+{
+    (void)w;
+}
