@@ -9,6 +9,9 @@
 #include "QFrameBufManager.h"
 #include "QFunction.h"
 
+#include <QDataStream>
+#include <QFile>
+
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -109,9 +112,7 @@ QCamera* QCamera::NewInstance()
 
 bool QCamera::Initialize()
 {
-    m_pGrabBuf = new (std::nothrow) unsigned char[kStartBufferSize]();
-    m_pDisplayBuf = new (std::nothrow) unsigned char[kStartBufferSize]();
-    if (!m_pGrabBuf || !m_pDisplayBuf)
+    if (!m_grabBuf.Allocate(kStartBufferSize) || !m_displayBuf.Allocate(kStartBufferSize))
         return false;
     // The start buffers hold no frame yet: nothing may be copied out of them.
     m_nGrabPayload = 0;
@@ -131,28 +132,11 @@ void QCamera::UnInitialize()
         m_pSaveQueue->ReleaseInstance();
         m_pSaveQueue = nullptr;
     }
-    if (m_pHandle) {
-        JA_CC_DestroyHandle(m_pHandle);
-        m_pHandle = nullptr;
-    }
-    delete[] m_pXmlBuf;
-    m_pXmlBuf = nullptr;
-    delete[] m_pGrabBuf;
-    m_pGrabBuf = nullptr;
-    delete[] m_pGrabBackBuf;
-    m_pGrabBackBuf = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_saveLock);
-        CloseRecordFile(!m_bRecordedFrame.load());
-        delete[] m_pSaveBuf;
-        m_pSaveBuf = nullptr;
-        delete[] m_pEncodeBuf;
-        m_pEncodeBuf = nullptr;
-    }
-    delete[] m_pDisplayBuf;
-    m_pDisplayBuf = nullptr;
-    delete[] m_pConvertBuf;
-    m_pConvertBuf = nullptr;
+    m_handle.Destroy();
+    // The buffers go with their owners; a recording file with no frame in it
+    // is removed.
+    std::lock_guard<std::mutex> lock(m_saveLock);
+    CloseRecordFile(!m_bRecordedFrame.load());
 }
 
 void QCamera::AddRef()
@@ -252,13 +236,9 @@ int QCamera::GenerateJACDevInfoByConnectDev()
 {
     JA_CC_DEVICE_INFO stInfo;
     GetJACCDevInfo(stInfo);
-    if (!m_pHandle) {
-        void* pHandle = nullptr;
-        if (JA_CC_CreateHandle(&pHandle, &stInfo) != JA_OK || !pHandle)
-            return -5;
-        m_pHandle = pHandle;
-    }
-    if (JA_CC_GetDeviceInfo(m_pHandle, &stInfo) != JA_OK)
+    if (!m_handle && !m_handle.Create(stInfo))
+        return -5;
+    if (JA_CC_GetDeviceInfo(m_handle.Get(), &stInfo) != JA_OK)
         return -15;
     SetJACCDevInfo(stInfo);
     return 0;
@@ -295,6 +275,6 @@ int QCamera::GetMatchInfoNetDetect(JA_MATCH_INFO_NET_DETECT& stInfo)
     stRequest.nType = JA_MATCH_TYPE_NET_DETECT;
     stRequest.pInfo = &stInfo;
     stRequest.nInfoSize = sizeof(stInfo);
-    const int nResult = JA_CC_GetAllMatchInfo(m_pHandle, &stRequest);
+    const int nResult = JA_CC_GetAllMatchInfo(m_handle.Get(), &stRequest);
     return nResult == JA_OK ? 0 : QFunction::GenerateJASErrCode(nResult);
 }

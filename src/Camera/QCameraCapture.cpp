@@ -115,21 +115,19 @@ int QCamera::SaveCurrentFrame()
 {
     std::lock_guard<std::mutex> saveLock(m_saveLock);
     std::lock_guard<std::mutex> grabLock(m_grabLock);
-    if (!m_pGrabBuf)
+    if (!m_grabBuf)
         return -4;
     if (m_nGrabPayload == 0 || !m_bHaveFrameData.load())
         return -24;
     const size_t nSize = static_cast<size_t>(m_nGrabPayload) + kFrameRecordSize;
-    if (!m_pSaveBuf || m_nSavePayload < m_nGrabPayload) {
-        delete[] m_pSaveBuf;
+    if (!m_saveBuf || m_nSavePayload < m_nGrabPayload) {
         m_nSavePayload = 0;
-        m_pSaveBuf = new (std::nothrow) unsigned char[nSize]();
-        if (!m_pSaveBuf)
+        if (!m_saveBuf.Allocate(nSize))
             return -4;
         m_nSavePayload = m_nGrabPayload;
     }
-    memcpy(m_pSaveBuf, m_pGrabBuf, m_nGrabPayload);
-    memcpy(m_pSaveBuf + m_nSavePayload, m_pGrabBuf + m_nGrabPayload, kFrameRecordSize);
+    memcpy(m_saveBuf.Data(), m_grabBuf.Data(), m_nGrabPayload);
+    memcpy(m_saveBuf.Data() + m_nSavePayload, m_grabBuf.Data() + m_nGrabPayload, kFrameRecordSize);
     return 0;
 }
 
@@ -150,12 +148,12 @@ int QCamera::SnapPicture(char* pPath, int nType)
     const QString strPath = QString::fromUtf8(pPath);
 
     std::lock_guard<std::mutex> saveLock(m_saveLock);
-    if (!m_pSaveBuf || m_nSavePayload == 0)
+    if (!m_saveBuf || m_nSavePayload == 0)
         return -24;
     GrabFrameInfo stInfo;
-    memcpy(&stInfo, m_pSaveBuf + m_nSavePayload, sizeof(stInfo));
+    memcpy(&stInfo, m_saveBuf.Data() + m_nSavePayload, sizeof(stInfo));
 
-    const unsigned char* pData = m_pSaveBuf;
+    const unsigned char* pData = m_saveBuf.Data();
     uint32_t nLength = 0;
     if (ePixelType == QPixelFormatTable::kJpegMarker) {
         // A compressed frame is written as received; its length comes from
@@ -167,28 +165,23 @@ int QCamera::SnapPicture(char* pPath, int nType)
         const uint64_t nNeeded = EncoderBufferSize(nWidth, nHeight);
         if (nNeeded > UINT32_MAX || nWidth > UINT16_MAX || nHeight > UINT16_MAX)
             return -2;
-        if (m_nEncodeBufSize < nNeeded) {
-            delete[] m_pEncodeBuf;
-            m_nEncodeBufSize = 0;
-            m_pEncodeBuf = new (std::nothrow) unsigned char[nNeeded];
-            if (!m_pEncodeBuf)
-                return -2;
-            m_nEncodeBufSize = static_cast<uint32_t>(nNeeded);
-        }
-        memset(m_pEncodeBuf, 0, m_nEncodeBufSize);
+        if (m_encodeBuf.Size() < nNeeded && !m_encodeBuf.Allocate(nNeeded, false))
+            return -2;
+        const uint32_t nEncodeSize = static_cast<uint32_t>(m_encodeBuf.Size());
+        memset(m_encodeBuf.Data(), 0, nEncodeSize);
         QLocalCfg* pCfg = QLocalCfg::Instance();
         const int nQuality = pCfg ? pCfg->GetImgQuality() : 40;
 
         JA_MP_SAVE_IMAGE_PARAM stParam;
         memset(&stParam, 0, sizeof(stParam));
         stParam.enSrcPixelType = GetConvertPixelFormat(ePixelType);
-        stParam.pSrcData = m_pSaveBuf;
+        stParam.pSrcData = m_saveBuf.Data();
         stParam.nSrcDataLen = m_nSavePayload;
         stParam.nWidth = static_cast<uint16_t>(nWidth);
         stParam.nHeight = static_cast<uint16_t>(nHeight);
         stParam.enImageType = nType == 1 ? JA_MP_IMAGE_JPEG : JA_MP_IMAGE_BMP;
-        stParam.pImageBuffer = m_pEncodeBuf;
-        stParam.nBufferSize = m_nEncodeBufSize;
+        stParam.pImageBuffer = m_encodeBuf.Data();
+        stParam.nBufferSize = nEncodeSize;
         stParam.nJpgQuality = static_cast<uint32_t>(static_cast<double>(nQuality) / 100.0 * 49.0 + 50.0);
         int nResult = 0;
         {
@@ -197,8 +190,8 @@ int QCamera::SnapPicture(char* pPath, int nType)
         }
         if (nResult != 0)
             return nResult;
-        pData = m_pEncodeBuf;
-        nLength = std::min(stParam.nImageLen, m_nEncodeBufSize);
+        pData = m_encodeBuf.Data();
+        nLength = std::min(stParam.nImageLen, nEncodeSize);
     }
 
     // Written to a temporary file and renamed at the end: a failed write
@@ -224,18 +217,18 @@ int QCamera::SnapRawData(char* pPath)
         return -25;
     const QString strPath = QString::fromUtf8(pPath);
     std::lock_guard<std::mutex> saveLock(m_saveLock);
-    if (!m_pSaveBuf || m_nSavePayload == 0)
+    if (!m_saveBuf || m_nSavePayload == 0)
         return -24;
     uint32_t nLength = m_nSavePayload;
     if (ePixelType == QPixelFormatTable::kJpegMarker) {
         GrabFrameInfo stInfo;
-        memcpy(&stInfo, m_pSaveBuf + m_nSavePayload, sizeof(stInfo));
+        memcpy(&stInfo, m_saveBuf.Data() + m_nSavePayload, sizeof(stInfo));
         nLength = std::min(stInfo.nFrameLen, m_nSavePayload);
     }
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly))
         return QFileInfo(strPath).absoluteDir().exists() ? -25 : -26;
-    if (file.write(reinterpret_cast<const char*>(m_pSaveBuf), nLength) != static_cast<qint64>(nLength) ||
+    if (file.write(reinterpret_cast<const char*>(m_saveBuf.Data()), nLength) != static_cast<qint64>(nLength) ||
         !file.commit())
         return -25;
     m_bSavedImage.store(true);
@@ -395,11 +388,9 @@ int QCamera::SaveLoop()
         const uint32_t nPayload = m_nPayloadSize.load();
         {
             std::lock_guard<std::mutex> lock(m_saveLock);
-            if (!m_pSaveBuf || m_nSavePayload < nPayload) {
-                delete[] m_pSaveBuf;
+            if (!m_saveBuf || m_nSavePayload < nPayload) {
                 m_nSavePayload = 0;
-                m_pSaveBuf = new (std::nothrow) unsigned char[static_cast<size_t>(nPayload) + kFrameRecordSize]();
-                if (!m_pSaveBuf)
+                if (!m_saveBuf.Allocate(static_cast<size_t>(nPayload) + kFrameRecordSize))
                     return -2;
                 m_nSavePayload = nPayload;
             }
@@ -411,7 +402,7 @@ int QCamera::SaveLoop()
         bool bGot = false;
         {
             std::lock_guard<std::mutex> lock(m_saveLock);
-            bGot = m_pSaveQueue->GetOneFrame(m_pSaveBuf, m_nSavePayload + kFrameRecordSize);
+            bGot = m_pSaveQueue->GetOneFrame(m_saveBuf.Data(), m_nSavePayload + kFrameRecordSize);
         }
         if (!bGot) {
             SleepEx(1, ThreadSave);

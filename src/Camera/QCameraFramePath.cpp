@@ -44,7 +44,7 @@ int QCamera::OnStartGettingFrame(bool bClear)
 
 int QCamera::StartShot()
 {
-    if (!m_pHandle || m_nState.load() == CAMERA_STATE_CLOSED)
+    if (!m_handle.Get() || m_nState.load() == CAMERA_STATE_CLOSED)
         return -4;
 
     StopThread(ThreadDisplay);
@@ -86,22 +86,18 @@ int QCamera::StartShot()
     const uint32_t nDisplaySize = m_nDisplaySize.load();
     {
         std::lock_guard<std::mutex> lock(m_grabLock);
-        delete[] m_pGrabBuf;
-        delete[] m_pGrabBackBuf;
-        m_pGrabBackBuf = nullptr;
+        m_grabBuf.Release();
+        m_grabBackBuf.Release();
         m_nGrabPayload = 0;
-        m_pGrabBuf = new (std::nothrow) unsigned char[static_cast<size_t>(nPayload) + kGrabSpare]();
-        m_pGrabBackBuf = new (std::nothrow) unsigned char[static_cast<size_t>(nPayload) + kGrabSpare]();
-        if (!m_pGrabBuf || !m_pGrabBackBuf)
+        if (!m_grabBuf.Allocate(static_cast<size_t>(nPayload) + kGrabSpare) ||
+            !m_grabBackBuf.Allocate(static_cast<size_t>(nPayload) + kGrabSpare))
             return -2;
         m_nGrabPayload = nPayload;
     }
     {
         std::lock_guard<std::mutex> lock(m_displayLock);
-        delete[] m_pDisplayBuf;
         m_nDisplayBufSize = 0;
-        m_pDisplayBuf = new (std::nothrow) unsigned char[nDisplaySize ? nDisplaySize : 1]();
-        if (!m_pDisplayBuf)
+        if (!m_displayBuf.Allocate(nDisplaySize ? nDisplaySize : 1))
             return -2;
         m_nDisplayBufSize = nDisplaySize;
     }
@@ -126,7 +122,7 @@ int QCamera::StartShot()
     DestroyRenderHandle();
     StartThread(ThreadDisplay, DisplayThread);
 
-    const int nResult = JA_CC_StartGrabbing(m_pHandle);
+    const int nResult = JA_CC_StartGrabbing(m_handle.Get());
     if (nResult != JA_OK) {
         m_pSaveQueue->ReleaseInstance();
         m_pSaveQueue = nullptr;
@@ -169,10 +165,10 @@ int QCamera::GrabLoop()
     uint32_t nPayload = 0;
     {
         std::lock_guard<std::mutex> lock(m_grabLock);
-        pBack = m_pGrabBackBuf;
+        pBack = m_grabBackBuf.Data();
         nPayload = m_nGrabPayload;
     }
-    if (!m_pSaveQueue || !pBack || !m_pGrabBuf)
+    if (!m_pSaveQueue || !pBack || !m_grabBuf)
         return 1;
 
     while (!m_bStop[ThreadGrab].load()) {
@@ -185,7 +181,8 @@ int QCamera::GrabLoop()
         // The request fills the grab thread's own buffer; only the swap with
         // the shared one happens under the grab lock, so readers never wait
         // for a frame to arrive.
-        const int nResult = JA_CC_GetOneFrameTimeout(m_pHandle, pBack, nPayload + kGrabRequestSlack, &stInfo, nTimeout);
+        const int nResult =
+            JA_CC_GetOneFrameTimeout(m_handle.Get(), pBack, nPayload + kGrabRequestSlack, &stInfo, nTimeout);
         if (nResult != JA_OK) {
             SleepEx(fRate > 100.0f ? 1 : 5, ThreadGrab);
             continue;
@@ -194,10 +191,8 @@ int QCamera::GrabLoop()
         {
             std::lock_guard<std::mutex> lock(m_grabLock);
             memcpy(pBack + nPayload, &stInfo, sizeof(stInfo));
-            unsigned char* pFront = m_pGrabBuf;
-            m_pGrabBuf = pBack;
-            m_pGrabBackBuf = pFront;
-            pBack = pFront;
+            m_grabBuf.Swap(m_grabBackBuf);
+            pBack = m_grabBackBuf.Data();
         }
         m_nRecvFrames.fetch_add(1);
         m_bHaveFrameData.store(true);
@@ -209,10 +204,10 @@ int QCamera::GrabLoop()
         }
         QCameraHost* pHost = m_pCentralWnd.load();
         if (pHost && pHost->IsEmbedWidgetVisible())
-            ParseEmbeddedImageInfo(m_pGrabBuf);
+            ParseEmbeddedImageInfo(m_grabBuf.Data());
         if (m_bImgSaving.load() || m_bRawRecording.load()) {
             std::lock_guard<std::mutex> lock(m_grabLock);
-            m_pSaveQueue->AddOneFrameToList(m_pGrabBuf, nPayload + kFrameRecordSize);
+            m_pSaveQueue->AddOneFrameToList(m_grabBuf.Data(), nPayload + kFrameRecordSize);
         }
     }
     return 0;
@@ -235,7 +230,7 @@ int QCamera::DisplayLoop()
         bool bReady = false;
         {
             std::lock_guard<std::mutex> lock(m_displayLock);
-            bReady = m_pDisplayBuf && m_nDisplayBufSize != 0;
+            bReady = m_displayBuf && m_nDisplayBufSize != 0;
         }
         if (!bReady || m_nWidth.load() == 0 || m_nHeight.load() == 0 || m_nPayloadSize.load() == 0) {
             SleepEx(15, ThreadDisplay);
@@ -268,24 +263,19 @@ void QCamera::ChangeToDisplayFrame()
     const uint32_t nPayload = m_nGrabPayload < m_nDisplayBufSize ? m_nGrabPayload : m_nDisplayBufSize;
     if (nPayload == 0)
         return;
-    if (m_nConvertBufSize < nPayload) {
-        delete[] m_pConvertBuf;
-        m_pConvertBuf = new (std::nothrow) unsigned char[nPayload];
-        m_nConvertBufSize = m_pConvertBuf ? nPayload : 0;
-        if (!m_pConvertBuf)
-            return;
-    }
-    memcpy(m_pConvertBuf, m_pDisplayBuf, nPayload);
+    if (m_convertBuf.Size() < nPayload && !m_convertBuf.Allocate(nPayload, false))
+        return;
+    memcpy(m_convertBuf.Data(), m_displayBuf.Data(), nPayload);
 
     JA_MP_CONVERT_PARAM stParam;
     memset(&stParam, 0, sizeof(stParam));
     stParam.nWidth = static_cast<uint16_t>(m_nWidth.load());
     stParam.nHeight = static_cast<uint16_t>(m_nHeight.load());
     stParam.enSrcPixelType = m_nConvertCode.load();
-    stParam.pSrcData = m_pConvertBuf;
-    stParam.nSrcDataLen = eConversion == QPixelFormatTable::ConvertBayer ? nPayload : m_nConvertBufSize;
+    stParam.pSrcData = m_convertBuf.Data();
+    stParam.nSrcDataLen = eConversion == QPixelFormatTable::ConvertBayer ? nPayload : static_cast<uint32_t>(m_convertBuf.Size());
     stParam.enDstPixelType = eConversion == QPixelFormatTable::ConvertMono ? JA_PIXEL_MONO8 : JA_PIXEL_RGB8;
-    stParam.pDstBuffer = m_pDisplayBuf;
+    stParam.pDstBuffer = m_displayBuf.Data();
     stParam.nDstBufferSize = m_nDisplayBufSize;
     stParam.nBayerInterpolation = static_cast<uint32_t>(m_nBayerInterpolation.load());
     std::lock_guard<std::mutex> imagingLock(m_imagingLock);
@@ -358,10 +348,10 @@ void QCamera::DisplaySRRender()
     const uint32_t nHeight = m_nHeight.load();
     {
         std::lock_guard<std::mutex> grabLock(m_grabLock);
-        if (!m_pGrabBuf || !m_pDisplayBuf || m_nGrabPayload == 0)
+        if (!m_grabBuf || !m_displayBuf || m_nGrabPayload == 0)
             return;
         std::lock_guard<std::mutex> displayLock(m_displayLock);
-        memcpy(m_pDisplayBuf, m_pGrabBuf, m_nGrabPayload < m_nDisplayBufSize ? m_nGrabPayload : m_nDisplayBufSize);
+        memcpy(m_displayBuf.Data(), m_grabBuf.Data(), m_nGrabPayload < m_nDisplayBufSize ? m_nGrabPayload : m_nDisplayBufSize);
     }
 
     {
@@ -376,7 +366,7 @@ void QCamera::DisplaySRRender()
         std::lock_guard<std::mutex> renderLock(m_renderLock);
         if (!m_pRenderHandle)
             return;
-        ms_pRender->UpdateFrameData(m_pRenderHandle, m_pDisplayBuf, static_cast<int>(nWidth),
+        ms_pRender->UpdateFrameData(m_pRenderHandle, m_displayBuf.Data(), static_cast<int>(nWidth),
                                     static_cast<int>(nHeight));
     }
 
@@ -412,7 +402,7 @@ int QCamera::StopGettingFrame()
 {
     if (m_nState.load() != CAMERA_STATE_GRABBING)
         return -17;
-    const int nResult = m_pHandle ? JA_CC_StopGrabbing(m_pHandle) : JA_OK;
+    const int nResult = m_handle.Get() ? JA_CC_StopGrabbing(m_handle.Get()) : JA_OK;
     if (nResult != JA_OK)
         return QFunction::GenerateJASErrCode(nResult);
     EndAcquisition();

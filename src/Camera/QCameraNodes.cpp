@@ -293,9 +293,9 @@ int QCamera::GetPincNode(QString strName, int& nInc)
 
 int QCamera::GetCheckPacketSize()
 {
-    if (!m_pHandle)
+    if (!m_handle.Get())
         return -1;
-    const int nOptimal = JA_CC_GetOptimalPacketSize(m_pHandle);
+    const int nOptimal = JA_CC_GetOptimalPacketSize(m_handle.Get());
     int nInc = 1;
     if (!GetPincNode(QStringLiteral("GevSCPSPacketSize"), nInc))
         return -1;
@@ -411,12 +411,12 @@ bool QCamera::IsJPGFormat(JaGvspPixelType& ePixelType)
 int QCamera::SaveGenIcamXml(QString strPath)
 {
     // A camera that was never opened has no description to save.
-    if (!m_pXmlBuf || m_nXmlLen == 0)
+    if (!m_xmlBuf || m_nXmlLen == 0)
         return 0;
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly))
         return 0;
-    if (file.write(reinterpret_cast<const char*>(m_pXmlBuf), m_nXmlLen) != static_cast<qint64>(m_nXmlLen))
+    if (file.write(reinterpret_cast<const char*>(m_xmlBuf.Data()), m_nXmlLen) != static_cast<qint64>(m_nXmlLen))
         return 0;
     return file.commit() ? 1 : 0;
 }

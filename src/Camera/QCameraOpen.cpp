@@ -18,42 +18,35 @@ using namespace QCameraInternal;
 
 int QCamera::FetchGenICamXml()
 {
-    memset(m_pXmlBuf, 0, m_nXmlBufSize);
+    memset(m_xmlBuf.Data(), 0, m_xmlBuf.Size());
     unsigned int nLen = 0;
-    int nResult = JA_XML_GetGenICamXML(m_pHandle, m_pXmlBuf, kXmlBufferSize, &nLen);
+    int nResult = JA_XML_GetGenICamXML(m_handle.Get(), m_xmlBuf.Data(), kXmlBufferSize, &nLen);
     if (nLen > kXmlLargestInFirstBuffer) {
         if (nLen > kXmlMaxLength)
             return -7;
         // One byte more than the description keeps the text NUL-terminated.
-        unsigned char* pLarger = new (std::nothrow) unsigned char[static_cast<size_t>(nLen) + 1]();
-        if (!pLarger)
+        if (!m_xmlBuf.Allocate(static_cast<size_t>(nLen) + 1))
             return -2;
-        delete[] m_pXmlBuf;
-        m_pXmlBuf = pLarger;
-        m_nXmlBufSize = nLen + 1;
         const unsigned int nAsked = nLen;
-        nResult = JA_XML_GetGenICamXML(m_pHandle, m_pXmlBuf, nAsked, &nLen);
+        nResult = JA_XML_GetGenICamXML(m_handle.Get(), m_xmlBuf.Data(), nAsked, &nLen);
         if (nResult == JA_OK && nLen > nAsked)
             return -7;
     }
     if (nResult != JA_OK)
         return QFunction::GenerateJASErrCode(nResult);
-    m_nXmlLen = nLen < m_nXmlBufSize ? nLen : m_nXmlBufSize;
+    m_nXmlLen = nLen < m_xmlBuf.Size() ? nLen : static_cast<unsigned int>(m_xmlBuf.Size());
     return 0;
 }
 
 void QCamera::CleanUpFailedOpen(bool bDeviceOpened)
 {
     ReleaseNodeMap();
-    if (m_pHandle && bDeviceOpened)
-        JA_CC_RegisterExceptionCallBack(m_pHandle, nullptr, nullptr);
+    if (m_handle.Get() && bDeviceOpened)
+        JA_CC_RegisterExceptionCallBack(m_handle.Get(), nullptr, nullptr);
     UnregisterExceptionTarget();
-    if (m_pHandle) {
-        if (bDeviceOpened)
-            JA_CC_CloseDevice(m_pHandle);
-        JA_CC_DestroyHandle(m_pHandle);
-        m_pHandle = nullptr;
-    }
+    if (m_handle && bDeviceOpened)
+        JA_CC_CloseDevice(m_handle.Get());
+    m_handle.Destroy();
     m_pTlProxy = nullptr;
     DestroyImagingHandle();
     m_nState.store(CAMERA_STATE_CLOSED);
@@ -64,36 +57,26 @@ int QCamera::OpenCamera()
     if (m_nState.load() != CAMERA_STATE_CLOSED)
         return 0;
 
-    if (!m_pXmlBuf) {
-        m_pXmlBuf = new (std::nothrow) unsigned char[kXmlBufferSize];
-        m_nXmlBufSize = m_pXmlBuf ? kXmlBufferSize : 0;
-    }
-    if (!m_pXmlBuf)
+    if (!m_xmlBuf && !m_xmlBuf.Allocate(kXmlBufferSize, false))
         return -4;
 
-    if (m_pHandle) {
-        JA_CC_DestroyHandle(m_pHandle);
-        m_pHandle = nullptr;
-    }
     JA_CC_DEVICE_INFO stInfo;
     GetJACCDevInfo(stInfo);
-    void* pHandle = nullptr;
-    if (JA_CC_CreateHandle(&pHandle, &stInfo) != JA_OK || !pHandle)
+    if (!m_handle.Create(stInfo))
         return -5;
-    m_pHandle = pHandle;
 
     if (!IsGigECameraReachable()) {
         CleanUpFailedOpen(false);
         return -56;
     }
 
-    int nResult = JA_CC_OpenDevice(m_pHandle, JA_ACCESS_Exclusive, 0);
+    int nResult = JA_CC_OpenDevice(m_handle.Get(), JA_ACCESS_Exclusive, 0);
     if (nResult != JA_OK) {
         CleanUpFailedOpen(false);
         return QFunction::GenerateJASErrCode(nResult);
     }
 
-    nResult = JA_CC_RegisterExceptionCallBack(m_pHandle, CameraExceptionCallBackFunc, RegisterExceptionTarget());
+    nResult = JA_CC_RegisterExceptionCallBack(m_handle.Get(), CameraExceptionCallBackFunc, RegisterExceptionTarget());
     if (nResult != JA_OK) {
         CleanUpFailedOpen(true);
         return QFunction::GenerateJASErrCode(nResult);
@@ -105,7 +88,7 @@ int QCamera::OpenCamera()
         return nResult;
     }
 
-    const char* pXml = reinterpret_cast<const char*>(m_pXmlBuf);
+    const char* pXml = reinterpret_cast<const char*>(m_xmlBuf.Data());
     const int nTextLen = static_cast<int>(strnlen(pXml, m_nXmlLen));
     QDomDocument doc;
     if (!doc.setContent(QString::fromLatin1(pXml, nTextLen), true)) {
@@ -114,7 +97,7 @@ int QCamera::OpenCamera()
     }
     m_xmlDoc = doc;
 
-    m_pTlProxy = JA_CC_GetTlProxy(m_pHandle);
+    m_pTlProxy = JA_CC_GetTlProxy(m_handle.Get());
     if (!m_pTlProxy) {
         CleanUpFailedOpen(true);
         return -11;
@@ -123,7 +106,7 @@ int QCamera::OpenCamera()
     GenApi::CNodeMapRef* pNodeMap = nullptr;
     try {
         pNodeMap = new GenApi::CNodeMapRef("Device");
-        GenApi::CNodeMapFactory factory(GenApi::ContentType_Auto, m_pXmlBuf, static_cast<size_t>(nTextLen),
+        GenApi::CNodeMapFactory factory(GenApi::ContentType_Auto, m_xmlBuf.Data(), static_cast<size_t>(nTextLen),
                                         GenApi::CacheUsage_Automatic, false);
         pNodeMap->_Attach(factory.CreateNodeMap("Device"));
         pNodeMap->_Connect(static_cast<GenApi::IPort*>(m_pTlProxy), "Device");
@@ -194,8 +177,8 @@ int QCamera::CloseCamera()
 {
     m_bDisplay.store(true);
     if (m_nState.load() == CAMERA_STATE_GRABBING) {
-        if (m_pHandle)
-            JA_CC_StopGrabbing(m_pHandle);
+        if (m_handle.Get())
+            JA_CC_StopGrabbing(m_handle.Get());
         EndAcquisition();
     }
 
@@ -207,18 +190,17 @@ int QCamera::CloseCamera()
         m_pDisconnectUser = nullptr;
     }
 
-    if (!m_pHandle) {
+    if (!m_handle.Get()) {
         UnregisterExceptionTarget();
         return -4;
     }
 
     // No lock of this camera is held here: a disconnect report in progress
     // joins the workers itself and is waited for before the handle goes.
-    JA_CC_RegisterExceptionCallBack(m_pHandle, nullptr, nullptr);
+    JA_CC_RegisterExceptionCallBack(m_handle.Get(), nullptr, nullptr);
     UnregisterExceptionTarget();
-    JA_CC_CloseDevice(m_pHandle);
-    int nResult = JA_CC_DestroyHandle(m_pHandle);
-    m_pHandle = nullptr;
+    JA_CC_CloseDevice(m_handle.Get());
+    int nResult = m_handle.Destroy();
     m_pTlProxy = nullptr;
 
     ClearRevFrameNum();
@@ -246,17 +228,17 @@ int QCamera::CloseCamera()
 void QCamera::OnSetThrowAbnormalImage()
 {
     QLocalCfg* pCfg = QLocalCfg::Instance();
-    if (!pCfg || !m_pHandle)
+    if (!pCfg || !m_handle.Get())
         return;
-    JA_CC_SetThrowAbnormalImage(m_pHandle, pCfg->GetAutoCheckThrowFrame());
+    JA_CC_SetThrowAbnormalImage(m_handle.Get(), pCfg->GetAutoCheckThrowFrame());
 }
 
 void QCamera::OnSetSDKBuffers()
 {
     QLocalCfg* pCfg = QLocalCfg::Instance();
-    if (!pCfg || !m_pHandle)
+    if (!pCfg || !m_handle.Get())
         return;
-    JA_CC_SetImageNodeNum(m_pHandle, static_cast<unsigned int>(pCfg->GetSDKBufferSize()));
+    JA_CC_SetImageNodeNum(m_handle.Get(), static_cast<unsigned int>(pCfg->GetSDKBufferSize()));
 }
 
 void QCamera::OnAutoCheckNetwork()

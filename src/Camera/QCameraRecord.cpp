@@ -16,14 +16,12 @@ using namespace QCameraInternal;
 
 void QCamera::CloseRecordFile(bool bRemove)
 {
-    delete m_pRecordStream;
-    m_pRecordStream = nullptr;
+    m_pRecordStream.reset();
     if (m_pRecordFile) {
         m_pRecordFile->close();
         if (bRemove)
             m_pRecordFile->remove();
-        delete m_pRecordFile;
-        m_pRecordFile = nullptr;
+        m_pRecordFile.reset();
     }
 }
 
@@ -42,13 +40,12 @@ int QCamera::StartRecordRawData(char* pFile, char* pFolder)
         return -25;
     if (m_pRecordFile)
         CloseRecordFile(false);
-    m_pRecordFile = new QFile(QString::fromUtf8(pFile));
+    m_pRecordFile.reset(new QFile(QString::fromUtf8(pFile)));
     if (!m_pRecordFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        delete m_pRecordFile;
-        m_pRecordFile = nullptr;
+        m_pRecordFile.reset();
         return -25;
     }
-    m_pRecordStream = new QDataStream(m_pRecordFile);
+    m_pRecordStream.reset(new QDataStream(m_pRecordFile.get()));
     m_nLastWriteResult = 0;
     m_nRecordKind = 2;
     m_bRawRecording.store(true);
@@ -77,7 +74,7 @@ void QCamera::SaveRecord()
         } else if (m_nRecordKind == 2) {
             const int nLength = static_cast<int>(m_nSavePayload);
             m_nLastWriteResult =
-                m_pRecordStream->writeRawData(reinterpret_cast<const char*>(m_pSaveBuf), nLength);
+                m_pRecordStream->writeRawData(reinterpret_cast<const char*>(m_saveBuf.Data()), nLength);
             // A short write is a failure too: the file would no longer be a
             // whole number of frames.
             if (m_nLastWriteResult != nLength) {
