@@ -408,6 +408,12 @@ void TestCamsdk::framesArriveAtSetRate()
         if (map.has("AcquisitionFrameRateEnable"))
             QVERIFY(map.set("AcquisitionFrameRateEnable", "true"));
         QVERIFY(map.set("AcquisitionFrameRate", "50"));
+        // Small frames: the rate is the schedule's, not how fast a loaded
+        // machine draws large test patterns.
+        QVERIFY(map.set("Width", "320"));
+        QVERIFY(map.set("Height", "240"));
+        // A short exposure, so that the set rate is what limits the camera.
+        QVERIFY(map.set("ExposureTime", "1000"));
     }
     // Enough buffers that a slow consumer loses nothing here.
     QCOMPARE(JA_CC_SetImageNodeNum(cam.h, 64), JA_OK);
@@ -418,17 +424,22 @@ void TestCamsdk::framesArriveAtSetRate()
     QVERIFY(info.nWidth > 0 && info.nHeight > 0);
     QCOMPARE(info.enPixelType, JaGvspPixelType(JA_PixelType_Gvsp_Mono8));
     QVERIFY(info.nFrameLen > 0);
-    // Frames are stamped when made: 10 periods of 20 ms between frame 1 and 11.
-    // The producer keeps to its schedule, so a late first frame on a loaded
-    // machine is followed by a short catch-up: allow for half a run of it.
-    const int64_t first = info.nHostTimeStamp;
+    // Frames are stamped when made. The producer keeps to its schedule, so
+    // a late start on a loaded machine is followed by a short catch-up: the
+    // rate is measured after it, over 50 periods of 20 ms (frames 11 to 61),
+    // where the lateness of one end frame weighs little. The band excludes a
+    // camera at half or twice the rate (2000 ms or 500 ms).
     for (unsigned i = 2; i <= 11; i++) {
         QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 2000), JA_OK);
         QCOMPARE(info.nFrameNum, i);
     }
+    const int64_t first = info.nHostTimeStamp;
+    for (unsigned i = 12; i <= 61; i++) {
+        QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 2000), JA_OK);
+        QCOMPARE(info.nFrameNum, i);
+    }
     const int64_t span = info.nHostTimeStamp - first;
-    QVERIFY2(span >= 10 * 20 / 2, qPrintable(QString::number(span)));
-    QVERIFY2(span < 2000, qPrintable(QString::number(span)));
+    QVERIFY2(span >= 800 && span <= 1250, qPrintable(QString::number(span)));
     QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_OK);
     QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_E_CALLORDER);
     QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 10), JA_E_CALLORDER);
