@@ -174,6 +174,8 @@ private slots:
     void recordFields_data();
     void recordFields();
     void fullTextFieldKeepsNeighbours();
+    void accessModes_data();
+    void accessModes();
     void openRules_data();
     void openRules();
     void secondExclusiveOpenRefused();
@@ -361,6 +363,34 @@ void TestCamsdk::openRules()
     QVERIFY(cam.h);
     QCOMPARE(JA_CC_IsDeviceAccessible(&cam.record, JA_ACCESS_Exclusive), accessible);
     QCOMPARE(cam.open(), openResult);
+}
+
+void TestCamsdk::accessModes_data()
+{
+    QTest::addColumn<unsigned>("mode");
+    QTest::addColumn<int>("openResult");
+    QTest::newRow("exclusive") << JA_ACCESS_Exclusive << JA_OK;
+    QTest::newRow("control") << JA_ACCESS_Control << JA_OK;
+    QTest::newRow("exclusive with switchover") << JA_ACCESS_ExclusiveWithSwitch << JA_E_SUPPORT;
+    QTest::newRow("control with switchover") << JA_ACCESS_ControlWithSwitch << JA_E_SUPPORT;
+    QTest::newRow("monitor") << JA_ACCESS_Monitor << JA_E_PARAMETER;
+    QTest::newRow("unknown") << 0u << JA_E_PARAMETER;
+}
+
+void TestCamsdk::accessModes()
+{
+    // The switchover key is not offered: a mode that would take it is
+    // refused as unsupported, never opened as if it were another mode.
+    QFETCH(unsigned, mode);
+    QFETCH(int, openResult);
+    Handle cam("TSTMONO1");
+    QVERIFY(cam.h);
+    QCOMPARE(JA_CC_OpenDevice(cam.h, mode, 0x1234), openResult);
+    QCOMPARE(JA_CC_OpenDeviceForUpgrade(cam.h, mode, 0x1234), openResult == JA_OK ? JA_E_CALLORDER : openResult);
+    if (openResult != JA_OK) {
+        QVERIFY(JA_CC_IsDeviceAccessible(&cam.record, JA_ACCESS_Exclusive));
+        QCOMPARE(cam.open(), JA_OK);
+    }
 }
 
 void TestCamsdk::secondExclusiveOpenRefused()
