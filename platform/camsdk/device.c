@@ -289,8 +289,11 @@ int JA_CC_GetDeviceInfo(void *handle, JA_CC_DEVICE_INFO *pstDevInfo)
 
 static int open_device(void *handle, unsigned mode, gboolean for_upgrade)
 {
-    if (mode != JA_ACCESS_Exclusive && mode != JA_ACCESS_ExclusiveWithSwitch &&
-        mode != JA_ACCESS_Control && mode != JA_ACCESS_ControlWithSwitch)
+    /* No backend offers the switchover key: the modes that would hand
+     * control over with it are refused rather than opened without it. */
+    if (mode == JA_ACCESS_ExclusiveWithSwitch || mode == JA_ACCESS_ControlWithSwitch)
+        return JA_E_SUPPORT;
+    if (mode != JA_ACCESS_Exclusive && mode != JA_ACCESS_Control)
         return JA_E_PARAMETER;
     JasHandle *h = jas_handle_acquire(handle);
     if (h == NULL)
