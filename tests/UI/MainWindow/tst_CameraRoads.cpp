@@ -54,6 +54,7 @@ private slots:
 
     void openAndCloseRoad();
     void openFailureOfCameraInUse();
+    void cameraBeingOpenedIsCurrentForScans();
     void openingBWhileARecordsEndsA();
     void disconnectOfOpenCamera();
     void staleDisconnectSparesOpenCameraAndDialog();
@@ -247,6 +248,32 @@ void TestCameraRoads::openFailureOfCameraInUse()
     QCOMPARE(Logs(1), QStringList{QStringLiteral("Connecting %1 failed.(%2)").arg(Name(lA), message.strDetails)});
     QCOMPARE(m_pWindow->GetAction(21)->text(), QStringLiteral("Connect Camera"));
     QVERIFY(!m_pCentral->ToolBar()->button(22)->isEnabled());
+}
+
+// A scan that runs while the SDK opens the camera must see it as the
+// current camera (and so spare it).
+void TestCameraRoads::cameraBeingOpenedIsCurrentForScans()
+{
+    const long lA = Id(kUsbA);
+    QCOMPARE(jasdk_test_hold_call("JA_CC_OpenDevice"), JA_OK);
+    long lSeen = -2;
+    std::thread scan([&lSeen]() {
+        if (jasdk_test_wait_call_held("JA_CC_OpenDevice", 10000))
+            lSeen = QCameraContainer::Instance()->GetCurrentCameraID();
+        jasdk_test_release_call("JA_CC_OpenDevice");
+    });
+    m_pCentral->OnOpenCamera(lA);
+    scan.join();
+    QCOMPARE(lSeen, lA);
+    QCOMPARE(CameraState(lA), 1);
+
+    // A failed open gives the id back.
+    m_pCentral->OnCloseCamera(lA);
+    QCOMPARE(jasdk_test_script_result("JA_CC_OpenDevice", JA_E_ACCESS_DENIED, 1), JA_OK);
+    m_pCentral->OnOpenCamera(lA);
+    QCOMPARE(CameraState(lA), 0);
+    QCOMPARE(QCameraContainer::Instance()->GetCurrentCameraID(), -1L);
+    QCOMPARE(RecordedMessages().size(), 1);
 }
 
 void TestCameraRoads::openingBWhileARecordsEndsA()
