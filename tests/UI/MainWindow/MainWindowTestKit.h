@@ -35,10 +35,20 @@ inline QList<RecordedMessage>& RecordedMessages()
     return list;
 }
 
+// Runs while a recorded message "is on screen", that is inside the road
+// that shows it.
+inline std::function<void(const RecordedMessage&)>& WhileMessageShown()
+{
+    static std::function<void(const RecordedMessage&)> fn;
+    return fn;
+}
+
 inline void RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle,
                           int nType)
 {
     RecordedMessages().append({strText, strDetails, strTitle, nType});
+    if (WhileMessageShown())
+        WhileMessageShown()(RecordedMessages().last());
 }
 
 inline int CountMessages(const QString& strText)

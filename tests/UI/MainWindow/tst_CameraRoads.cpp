@@ -72,6 +72,7 @@ private slots:
     void workerMessagesShowOneBox();
     void packetLossHint();
     void linkSpeedHint();
+    void disconnectDuringRoadRunsAfterIt();
     void featuresDialogRefusedWhileRecording();
     void startStopAndRecordManyTimes();
 
@@ -727,6 +728,35 @@ void TestCameraRoads::linkSpeedHint()
              QStringLiteral("The network speed is less than 1.0 Gbps.\nPlease check the network connection."));
     QCOMPARE(RecordedMessages().first().strTitle, QStringLiteral("Hint"));
     QCOMPARE(RecordedMessages().first().nType, 2);
+}
+
+// The open road shows the link-speed box at its end; a disconnect report
+// that arrives meanwhile waits until the road is done, then closes the
+// camera.
+void TestCameraRoads::disconnectDuringRoadRunsAfterIt()
+{
+    QVERIFY(AddUsbDevice("[Slow2]\nModel=minimal\nTransport=USB3\nModelName=JAS-M0640U3\n"
+                         "Serial=SIMSLOW02\nUserName=Slow-Two\nBcdUSB=0x300\n",
+                         "SIMSLOW02"));
+    const long lId = Id("SIMSLOW02");
+    int nStateInside = -1;
+    long lCurrentInside = -2;
+    WhileMessageShown() = [&](const RecordedMessage&) {
+        QMetaObject::invokeMethod(m_pCentral, "OnCameraDisconnect", Q_ARG(long, lId));
+        // Another open request through the nested loop is refused too.
+        m_pCentral->OnOpenCamera(Id(kUsbA));
+        QCoreApplication::processEvents();
+        nStateInside = CameraState(lId);
+        lCurrentInside = m_pCentral->GetCurCameraID();
+    };
+    m_pCentral->OnOpenCamera(lId);
+    WhileMessageShown() = nullptr;
+    QCOMPARE(nStateInside, 1);
+    QCOMPARE(lCurrentInside, lId);
+    QCOMPARE(CameraState(Id(kUsbA)), 0);
+    QTRY_COMPARE(m_pCentral->GetCurCameraID(), -1L);
+    QTRY_VERIFY(!QCameraRef(QCameraContainer::Instance()->GetCamera(lId)));
+    QCOMPARE(Logs(1).size(), 1);
 }
 
 void TestCameraRoads::featuresDialogRefusedWhileRecording()
