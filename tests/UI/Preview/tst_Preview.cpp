@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -247,6 +248,8 @@ private slots:
     void backgroundPlacement();
     void sameFrameSizeKeepsZoom_data();
     void sameFrameSizeKeepsZoom();
+    void screenColourToYUV_data();
+    void screenColourToYUV();
 
     // status bar and popup
     void statusBarIdleAndReset();
@@ -689,6 +692,27 @@ void TestPreview::sameFrameSizeKeepsZoom()
     QCOMPARE(preview.GetZoomIndex(), index);
 }
 
+void TestPreview::screenColourToYUV_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QVector<int>>("yuv");
+    QTest::newRow("black") << QColor(0, 0, 0) << QVector<int>{0, 128, 128};
+    QTest::newRow("red: V limited to 255") << QColor(255, 0, 0) << QVector<int>{76, 90, 255};
+    QTest::newRow("blue") << QColor(0, 0, 255) << QVector<int>{29, 239, 102};
+    QTest::newRow("green: U and V truncated") << QColor(0, 255, 0) << QVector<int>{149, 54, 0};
+}
+
+void TestPreview::screenColourToYUV()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QVector<int>, yuv);
+    int y = -1;
+    int u = -1;
+    int v = -1;
+    QRenderWidget::ScreenColourToYUV(colour.red(), colour.green(), colour.blue(), y, u, v);
+    QCOMPARE((QVector<int>{y, u, v}), yuv);
+}
+
 // ---- status bar and popup ---------------------------------------------------------------
 
 void TestPreview::statusBarIdleAndReset()
@@ -944,6 +968,50 @@ void TestPreview::liveViewFitsAndZooms()
     QTRY_COMPARE(LabelText(pView, QPrevStatusBar::ItemZoom), QStringLiteral("Zoom: 50%"));
     QVERIFY(!zoomStates.isEmpty());
     QCOMPARE(zoomStates.last(), (QVariantList{true, false}));
+
+    // The pointer's frame pixel.
+    QMetaObject::invokeMethod(pView, "OnPreviewWidgetMouseMove", Q_ARG(QPoint, QPoint(480, 300)));
+    QCOMPARE(LabelText(pView, QPrevStatusBar::ItemLocation), QStringLiteral("Locate: 960, 540"));
+    QMetaObject::invokeMethod(pView, "OnPreviewWidgetMouseMove", Q_ARG(QPoint, QPoint(480, 10)));
+    QCOMPARE(LabelText(pView, QPrevStatusBar::ItemLocation), QStringLiteral("Locate: --, --"));
+
+    // The wheel zooms about the pointer: in every direction in which the
+    // frame overflows the view, the frame pixel under it stays.
+    const QPoint pointer(200, 150);
+    auto wheel = [&](int nSteps) {
+        for (int i = 0; i < qAbs(nSteps); ++i) {
+            QWheelEvent event(QPointF(pointer), QPointF(pView->Preview()->mapToGlobal(pointer)), QPoint(),
+                              QPoint(0, nSteps > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(pView->Preview(), &event);
+        }
+    };
+    auto pixelUnderPointer = [&]() {
+        int x = -1;
+        int y = -1;
+        pView->Preview()->GetPtLocateInRawVideo(pointer, x, y);
+        return QPoint(x, y);
+    };
+    const QPoint fitted = pixelUnderPointer();
+    wheel(3);
+    QCOMPARE(pView->Preview()->GetZoomIndex(), 10);
+    QCOMPARE(LabelText(pView, QPrevStatusBar::ItemZoom), QStringLiteral("Zoom: 65%"));
+    const QPoint zoomed = pixelUnderPointer();
+    QVERIFY2(qAbs(zoomed.x() - fitted.x()) <= 2, qPrintable(QStringLiteral("%1 -> %2").arg(fitted.x()).arg(zoomed.x())));
+    wheel(2);
+    QCOMPARE(pView->Preview()->GetZoomIndex(), 12);
+    const QPoint further = pixelUnderPointer();
+    QVERIFY2((further - zoomed).manhattanLength() <= 3,
+             qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(zoomed.x()).arg(zoomed.y()).arg(further.x()).arg(further.y())));
+    wheel(-3);
+    QCOMPARE(pView->Preview()->GetZoomIndex(), 9);
+    pView->DisplayZoomToFit();
+    QCOMPARE(pView->Preview()->GetZoomIndex(), 7);
+
+    // Escape does nothing while the view sits in the window.
+    QTest::keyClick(pView, Qt::Key_Escape);
+    QTest::qWait(300);
+    QVERIFY(!pView->isWindow());
 
     // One step in narrows the shown part; actual size shows 1:1.
     pView->DisplayZoomIn();
