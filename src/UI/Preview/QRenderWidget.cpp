@@ -157,8 +157,7 @@ void QRenderWidget::Release()
     if (m_pLayout && !m_pLayout->parent())
         delete m_pLayout;
     m_pLayout = nullptr;
-    // The preview unbinds itself from the camera when it goes.
-    delete m_pPreview;
+    // The preview unbinds itself from the camera when it goes with us.
     m_pPreview = nullptr;
     m_pFrameInfoTimer = nullptr;
     m_pVisionTimer = nullptr;
