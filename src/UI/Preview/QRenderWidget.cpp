@@ -585,6 +585,9 @@ void QRenderWidget::OnPreviewWidgetFullScreen(bool bFullScreen)
     setWindowFlags(flags);
     SetPlayHwnd();
     showMaximized();
+    // Escape leaves full screen: the keys must come here.
+    activateWindow();
+    setFocus();
 }
 
 void QRenderWidget::LeaveFullScreen()
@@ -600,6 +603,7 @@ void QRenderWidget::LeaveFullScreen()
     setWindowFlags(Qt::SubWindow);
     SetPlayHwnd();
     showNormal();
+    setFocus();
 }
 
 void QRenderWidget::keyPressEvent(QKeyEvent* event)

@@ -231,7 +231,8 @@ void TestPreviewGL::framesShowInPreviewAndFullScreen()
     // Escape leaves it after a short wait; the picture moves again.
     QElapsedTimer leave;
     leave.start();
-    QTest::keyClick(pView, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::focusWidget() == pView);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(pView->isWindow());
     QTRY_VERIFY(!pView->isWindow());
     QVERIFY(leave.elapsed() >= 200);
