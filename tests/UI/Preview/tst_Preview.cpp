@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QSettings>
+#include <QTranslator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -260,6 +261,7 @@ private slots:
     void allOffHidesEveryItem();
     void areaCameraIgnoresLineRate();
     void maskPersistsThroughSettingsFile();
+    void textsFollowTheLanguage();
 
     // title bar
     void recordClockCountsTicks_data();
@@ -873,6 +875,22 @@ void TestPreview::maskPersistsThroughSettingsFile()
     QStatusItemSelectWidget popup(nullptr);
     QVERIFY(popup.Box(QPrevStatusBar::ItemBandWidth)->isChecked());
     QVERIFY(!popup.Box(QPrevStatusBar::ItemResolution)->isChecked());
+}
+
+void TestPreview::textsFollowTheLanguage()
+{
+    LiveView live(QSize(960, 600));
+    QStatusItemSelectWidget* pPopup = live.view->ItemPopup();
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("VOVI_zu.qm"), QCoreApplication::applicationDirPath()));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    // The change reaches the windows by posted events.
+    QTRY_COMPARE(pPopup->Box(QStatusItemSelectWidget::ItemAll)->text(), QStringLiteral("全部"));
+    QCOMPARE(pPopup->Box(QPrevStatusBar::ItemBandWidth)->text(), QStringLiteral("带宽"));
+    live.view->OnSetRecord(false, true);
+    QCOMPARE(live.view->TitleBar()->TimeLabel()->text(), QStringLiteral("正在抓图..."));
+    QVERIFY(QCoreApplication::removeTranslator(&translator));
+    QTRY_COMPARE(pPopup->Box(QStatusItemSelectWidget::ItemAll)->text(), QStringLiteral("All"));
 }
 
 // ---- title bar ----------------------------------------------------------------------------
