@@ -259,6 +259,8 @@ bool QJasCentralWindow::InitCtrl()
     tabifyDockWidget(m_pDeviceDock, m_pFeatureDock);
     tabifyDockWidget(m_pFeatureDock, m_pLogDock);
     m_pDeviceDock->raise();
+    // The dock tab bars exist only once the window is laid out on screen.
+    QTimer::singleShot(0, m_pDeviceDock, &QDockWidget::raise);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
 
     QWidget* pCentral = NewWidget<QWidget>();
