@@ -950,13 +950,15 @@ void QJasCentralWindow::StopRecording(bool bUser, const QString& strConfiguredFo
     if (!camera)
         return;
     if (camera->IsRecord()) {
-        const bool bRecorded = camera->IsRecordedSuccess();
         if (m_pRenderWidget)
             m_pRenderWidget->OnSetRecord(true, false);
         const int nResult = camera->StopRecord();
         camera.Reset();
         SetRecordLooks(false, true);
-        if (!QFileInfo::exists(m_strRecordFile) || !bRecorded)
+        // Judged after the stop: a frame may still be written between a
+        // look at the flag and the stop, and the stop deletes a file that
+        // got no frame.
+        if (QFileInfo(m_strRecordFile).size() <= 0)
             QFunction::ShowMessage(this, tr("Recording failed.No data."), QString(), QString(), 1);
         else if (nResult == 0 && bUser)
             OnShowSaveMsg(tr("Video files saved."), FolderOf(m_strRecordFile));
