@@ -1136,10 +1136,8 @@ void QJasCentralWindow::OnShowMsg(QString strTitle, QString strDetail, int nIcon
 
 void QJasCentralWindow::OnShowSaveMsg(QString strMsg, QString strSavePath)
 {
-    // A burst from the save thread shows one toast; the GUI's own notices
-    // replace the one on screen.
-    if (QThread::currentThread() != thread() && m_bSaveHintShowing.load())
-        return;
+    // Never dropped: a new notice replaces the toast on screen, so the end
+    // of a capture is told even right after another save.
     emit SigShowSaveMsg(strMsg, strSavePath);
 }
 

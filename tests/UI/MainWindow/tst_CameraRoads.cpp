@@ -70,6 +70,7 @@ private slots:
     void saveImageFailures();
     void saveGenIcamXml();
     void workerMessagesShowOneBox();
+    void newToastReplacesTheOneOnScreen();
     void packetLossHint();
     void linkSpeedHint();
     void disconnectDuringRoadRunsAfterIt();
@@ -139,8 +140,9 @@ void TestCameraRoads::cleanup()
         m_pCentral->OnCloseCamera(m_pCentral->GetCurCameraID());
     QCOMPARE(m_pCentral->GetCurCameraID(), -1L);
     // Toasts are not modal; let the one on screen go.
-    if (m_pCentral->SaveDoneHintDlg())
-        m_pCentral->SaveDoneHintDlg()->hide();
+    if (m_pCentral->SaveDoneHintDlg() && m_pCentral->SaveDoneHintDlg()->isVisible())
+        m_pCentral->SaveDoneHintDlg()->accept();
+    QVERIFY(!m_pCentral->IsSaveHintShowing());
 }
 
 void TestCameraRoads::cleanupTestCase()
@@ -674,6 +676,27 @@ void TestCameraRoads::workerMessagesShowOneBox()
     m_pCentral->OnShowMsg(QStringLiteral("Hint"), QStringLiteral("again"), 1);
     QTRY_COMPARE(nOpened, 3);
     watcher.stop();
+}
+
+void TestCameraRoads::newToastReplacesTheOneOnScreen()
+{
+    m_pCentral->OnShowSaveMsg(QStringLiteral("Images captured."), m_strOut);
+    QSaveDoneHintDlg* pToast = m_pCentral->SaveDoneHintDlg();
+    QVERIFY(pToast && pToast->isVisible());
+    QVERIFY(m_pCentral->IsSaveHintShowing());
+    // The save thread's notice at the end of a capture, while it is shown.
+    std::thread worker([this]() { m_pCentral->OnShowSaveMsg(QStringLiteral("Video files saved."), m_strOut); });
+    worker.join();
+    bool bReplaced = false;
+    QTRY_VERIFY_WITH_TIMEOUT((bReplaced = [&]() {
+        for (QLabel* pLabel : m_pCentral->SaveDoneHintDlg()->findChildren<QLabel*>()) {
+            if (pLabel->text().contains(QStringLiteral("Video files saved.")))
+                return true;
+        }
+        return false;
+    }()), 1500);
+    QCOMPARE(CountVisible<QSaveDoneHintDlg>(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pCentral->IsSaveHintShowing(), 5000);
 }
 
 void TestCameraRoads::packetLossHint()
