@@ -1251,21 +1251,29 @@ void TestFeatureSettings::triggerModeAndSoftwareTrigger()
     QCOMPARE(camera->GetTriggerMode(), 1);
     QVERIFY(page.SetSourceChanged(QStringLiteral("TriggerSource"), 7, page.SourceBox()));
     QVERIFY(page.TriggerButton()->isEnabled());
-    const unsigned nBefore = jasdk_test_call_count("JA_CC_SetCommandValue");
+    // A triggered stream: one frame per press.
+    QCOMPARE(camera->OnStartGettingFrame(true), 0);
+    QTest::qWait(300);
+    const unsigned long long nStart = camera->GetRecvFrameNum();
     jasdk_test_clear_write_log(kColor);
     QTest::mouseClick(page.TriggerButton(), Qt::LeftButton);
     QCOMPARE(WrittenNodes(kColor), QStringList{QStringLiteral("TriggerSoftware")});
-    Q_UNUSED(nBefore);
+    QTRY_COMPARE_WITH_TIMEOUT(camera->GetRecvFrameNum(), nStart + 1, 2000);
+    QTest::qWait(300);
+    QCOMPARE(camera->GetRecvFrameNum(), nStart + 1);
 
-    // The automatic trigger: 200 ms gives about five a second.
+    // The automatic trigger: 200 ms gives about five frames a second.
     page.IntervalBox()->setValue(200);
     jasdk_test_clear_write_log(kColor);
+    const unsigned long long nBefore = camera->GetRecvFrameNum();
     page.IntervalCheck()->setChecked(true);
     QVERIFY(!page.TriggerButton()->isEnabled());
     QTest::qWait(1100);
     page.IntervalCheck()->setChecked(false);
     const int nFired = WrittenNodes(kColor).count(QStringLiteral("TriggerSoftware"));
     QVERIFY2(nFired >= 4 && nFired <= 6, qPrintable(QString::number(nFired)));
+    QTRY_COMPARE_WITH_TIMEOUT(camera->GetRecvFrameNum(), nBefore + nFired, 2000);
+    QCOMPARE(camera->StopGettingFrame(), 0);
     bool bOn = true;
     unsigned int nPeriod = 0;
     camera->GetAutoSoftwareTrig(bOn, nPeriod);
