@@ -86,8 +86,12 @@ void QClassfiedFeatureManager::OnSetCameraID(long lCameraID)
         return;
     QDomDocument doc;
     camera->GetXMLDomDocument(doc);
+    // A deep copy of our own: the pages' workers walk it (under m_lock)
+    // while the GUI thread may walk the camera's document elsewhere, and a
+    // shared document is not safe for that.
+    QDomDocument copy = doc.cloneNode(true).toDocument();
     std::lock_guard<std::mutex> lock(m_lock);
-    m_domDocument = doc;
+    m_domDocument = copy;
     m_domElementMap.clear();
     GenerateDomElementMapLocked(m_domDocument.documentElement());
 }
@@ -430,14 +434,12 @@ bool QClassfiedFeatureManager::GetPincNode(QString strName, int& nInc)
     QCameraRef camera(TakeCamera());
     if (!camera)
         return false;
-    QDomDocument doc;
-    camera->GetXMLDomDocument(doc);
     // The children are copied out first: the pInc reads go to the camera,
-    // and the manager's mutex is never held across a camera call.
+    // and the manager's mutex is never held across a camera call. The
+    // document is the private copy taken at binding; the map points into it.
     QList<QPair<QString, QString>> children;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_domDocument = doc;
         auto it = m_domElementMap.constFind(strName);
         if (it == m_domElementMap.constEnd())
             return false;
