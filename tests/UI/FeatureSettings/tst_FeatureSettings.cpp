@@ -27,6 +27,7 @@
 #include "QPushButtonExColor.h"
 #include "QROISettingThread.h"
 #include "QROISettingWidget.h"
+#include "QSoftWareWBWidget.h"
 #include "QRenderInterface.h"
 #include "QSliderEx.h"
 #include "QSliderSpinCtrl.h"
@@ -251,6 +252,7 @@ private slots:
     void triggerModeAndSoftwareTrigger();
     void triggerIntegerDelayAndInterval();
     void fileAccessDialog();
+    void softwareWhiteBalancePanel();
 
 private:
     long Open(const char* pSerial);
@@ -1328,6 +1330,38 @@ void TestFeatureSettings::fileAccessDialog()
     QCOMPARE(dlg.GetFileLength(), 16384);
     QCOMPARE(dlg.FileBox()->currentIndex(), 2);
     QCOMPARE(WrittenNodes(kColor), QStringList{QStringLiteral("FileSelector")});
+}
+
+void TestFeatureSettings::softwareWhiteBalancePanel()
+{
+    const long lId = Open(kColor);
+    QVERIFY(lId > 0);
+    Manager()->OnSetCameraID(lId);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    _JA_WHITE_BALANCE_PARAM_ stored;
+    memset(&stored, 0, sizeof(stored));
+    stored.nRed = 100;
+    stored.nGreen = 60;
+    stored.nBlue = 31;
+    camera->SetBayerWb(stored);
+    QSoftWareWBWidget panel(nullptr);
+    panel.ModeBox()->setCurrentIndex(0); // off: the gains can be moved
+    panel.UpdateFeatures();
+    QCOMPARE(panel.GainCtrl(0)->LineEdit()->text(), QStringLiteral("200")); // shown doubled
+    panel.GainCtrl(0)->SetValue(201);
+    _JA_WHITE_BALANCE_PARAM_ now;
+    camera->GetBayerWb(now);
+    QCOMPARE(int(now.nRed), 100);   // half of what is shown
+    QCOMPARE(int(now.nGreen), 60);  // the others re-sent halved
+    QCOMPARE(int(now.nBlue), 31);
+    // "Once" balances for a second, then falls back to off.
+    QElapsedTimer timer;
+    timer.start();
+    panel.ModeBox()->setCurrentIndex(1);
+    QVERIFY(timer.elapsed() >= 1000);
+    QCOMPARE(panel.ModeBox()->currentIndex(), 0);
+    QCOMPARE(int(camera->GetBayerWbMode()), 0);
+    QVERIFY(WrittenNodes(kColor).isEmpty()); // client-side only
 }
 
 QTEST_MAIN(TestFeatureSettings)
