@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStackedWidget>
 
 namespace {
@@ -52,6 +53,13 @@ bool QClassifiedFeaturesWidget::InitWidget()
     SetTitleText(strTitle);
     if (!CreatCtrls() || !InitSlots())
         return false;
+    // Enter in a value box commits the value; it must not also press a
+    // page's button (a dialog's Enter goes to its first push button, which
+    // would centre the region or fire a software trigger).
+    for (QPushButton* pButton : findChildren<QPushButton*>()) {
+        pButton->setAutoDefault(false);
+        pButton->setDefault(false);
+    }
     return InitLayout();
 }
 

@@ -26,6 +26,10 @@ QFileAccessDlg::~QFileAccessDlg()
 bool QFileAccessDlg::InitWidget()
 {
     const bool bOk = InitCtrls() && InitSignals() && InitLayout();
+    // Enter in the list must not press Upload or Download.
+    for (QPushButtonExColor* pButton : {m_pUploadBtn, m_pDownloadBtn, m_pCloseBtn})
+        if (pButton)
+            pButton->setAutoDefault(false);
     setFixedSize(300, 150);
     QString strTitle = tr("Camera File Access");
     SetTitleText(strTitle);

@@ -41,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -1019,9 +1020,17 @@ void TestFeatureSettings::roiApplyOnGrabbingCamera()
     QCOMPARE(pPage->WidthBox()->value(), int(ReadInt("Width")));
     QCOMPARE(pPage->MaxSizeValue()->text(), QStringLiteral("%1*%2").arg(ReadInt("WidthMax")).arg(ReadInt("HeightMax")));
     jasdk_test_clear_write_log(kMono);
-    // The user types 1003; the width grid runs from 64 in steps of 8: 1000.
-    pPage->WidthBox()->setValue(1003);
+    // The user types 1003 and presses Enter; the width grid runs from 64 in
+    // steps of 8: 1000. Enter presses no button of the dialog ("Center"
+    // would move the region).
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    pPage->WidthBox()->setFocus();
+    pPage->WidthBox()->selectAll();
+    QTest::keyClicks(pPage->WidthBox(), QStringLiteral("1003"));
+    QTest::keyClick(pPage->WidthBox(), Qt::Key_Return);
     QCOMPARE(pPage->PendingRect().width(), 1000);
+    QCOMPARE(pPage->PendingRect().left(), 0);
     QVERIFY(WrittenNodes(kMono).isEmpty()); // pending until Apply
     QVERIFY(camera->IsShotting());
     QTest::mouseClick(pPage->ApplyButton(), Qt::LeftButton);
