@@ -5,7 +5,8 @@
  * of the exact transform). Blocks of a few hundred pixels are converted
  * into planes and then interleaved.
  */
-#include "internal/framekit_internal.h"
+#define FK_KERNEL_SOURCE
+#include "internal/fk_kernels.h"
 #include "internal/fk_vec.h"
 
 enum { K_RV = 179, K_GU = 44, K_GV = 91, K_BU = 227 };
