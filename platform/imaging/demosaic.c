@@ -286,7 +286,7 @@ static void green_half(const uint8_t *restrict cm2, const uint8_t *restrict cm1,
                        const uint8_t *restrict d2, uint8_t *restrict g, size_t n)
 {
     size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
+    for (; k + FK_LANES <= n; k += FK_LANES) {
         const v8s cc = ld8(c + k), l = ld8(cm1 + k), rr = ld8(cp1 + k);
         const v8s lh = cc + cc - ld8(cm2 + k) - ld8(cp2 + k);
         const v8s lv = cc + cc - ld8(u2 + k) - ld8(d2 + k);
@@ -313,7 +313,7 @@ static void hamilton_half(const uint8_t *restrict c0, const uint8_t *restrict c1
                           uint8_t *restrict pg, uint8_t *restrict po, size_t n)
 {
     size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
+    for (; k + FK_LANES <= n; k += FK_LANES) {
         const v8s gc = ld8(g0 + k), g1 = ld8(c1 + k), cc = ld8(c0 + k);
         const v8s ul = ld8(um1 + k), ur = ld8(up1 + k), dl = ld8(dm1 + k), dr = ld8(dp1 + k);
         const v8s gur = ld8(gup1 + k), gdr = ld8(gdp1 + k);

@@ -2,10 +2,11 @@
  * Run-time choice of the conversion kernels, and the cutting of large
  * frames into row bands for the conversion threads.
  *
- * The kernels exist for the x86-64 baseline and, on x86-64, for AVX2; the
- * set is chosen once, on first use, from the processor. FRAMEKIT_KERNELS=
- * baseline in the environment keeps the baseline set on any processor (for
- * comparisons and for testing that path on a machine with AVX2).
+ * The kernels exist for the x86-64 baseline and, on x86-64, for x86-64-v2
+ * ("sse4") and AVX2; the set is chosen once, on first use, from the
+ * processor. FRAMEKIT_KERNELS=baseline (or sse4) in the environment keeps
+ * that set on a processor that offers more (for comparisons, and to test
+ * every path on one machine).
  */
 #include "internal/fk_kernels.h"
 
@@ -23,7 +24,9 @@ typedef struct FkKernels {
 
 static const FkKernels k_base = { "baseline", fk_unpack8_base, fk_demosaic_rows_base,
                                   fk_yuv422_to_rgb8_base };
-#if defined(FK_HAVE_AVX2_KERNELS)
+#if defined(FK_HAVE_ISA_KERNELS)
+static const FkKernels k_sse4 = { "sse4", fk_unpack8_sse4, fk_demosaic_rows_sse4,
+                                  fk_yuv422_to_rgb8_sse4 };
 static const FkKernels k_avx2 = { "avx2", fk_unpack8_avx2, fk_demosaic_rows_avx2,
                                   fk_yuv422_to_rgb8_avx2 };
 #endif
@@ -36,10 +39,19 @@ static void choose(void)
     const char *want = getenv("FRAMEKIT_KERNELS");
     if (want && strcmp(want, "baseline") == 0)
         return;
-#if defined(FK_HAVE_AVX2_KERNELS)
+#if defined(FK_HAVE_ISA_KERNELS)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
+    const int sse4 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
+                     __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("popcnt");
+    if (want && strcmp(want, "sse4") == 0) {
+        if (sse4)
+            g_kernels = &k_sse4;
+        return;
+    }
+    if (sse4 && __builtin_cpu_supports("avx2"))
         g_kernels = &k_avx2;
+    else if (sse4)
+        g_kernels = &k_sse4;
 #endif
 }
 

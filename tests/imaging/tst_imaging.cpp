@@ -1160,8 +1160,8 @@ void TestFramekit::handlesRunInParallel()
 
 void TestFramekit::kernelSetFromProcessorAndEnvironment()
 {
-    // ctest runs this program once as it is and once with the baseline
-    // kernels forced, so that both sets pass every test here.
+    // ctest runs this program as it is and with each smaller kernel set
+    // forced, so that every set passes every test here.
     const QByteArray want = qgetenv("FRAMEKIT_KERNELS");
     const QByteArray set = JA_MP_GetKernelSet();
     if (want == "baseline") {
@@ -1170,7 +1170,13 @@ void TestFramekit::kernelSetFromProcessorAndEnvironment()
     }
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    QCOMPARE(set, QByteArray(__builtin_cpu_supports("avx2") ? "avx2" : "baseline"));
+    const bool sse4 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
+                      __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("popcnt");
+    const bool avx2 = sse4 && __builtin_cpu_supports("avx2");
+    if (want == "sse4")
+        QCOMPARE(set, QByteArray(sse4 ? "sse4" : "baseline"));
+    else
+        QCOMPARE(set, QByteArray(avx2 ? "avx2" : sse4 ? "sse4" : "baseline"));
 #else
     QCOMPARE(set, QByteArray("baseline"));
 #endif

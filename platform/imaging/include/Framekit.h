@@ -236,8 +236,9 @@ FRAMEKIT_API int JA_MP_SaveImage(void *handle, JA_MP_SAVE_IMAGE_PARAM *pParam);
 FRAMEKIT_API int JA_MP_SetConversionThreads(unsigned int nThreads);
 
 /* Name of the conversion kernels this process uses, chosen once from the
- * processor: "avx2" or "baseline" ("baseline" also when FRAMEKIT_KERNELS=
- * baseline is set in the environment). */
+ * processor: "avx2", "sse4" (x86-64-v2) or "baseline" (SSE2). The
+ * environment variable FRAMEKIT_KERNELS=baseline or =sse4 caps the choice
+ * at that set. */
 FRAMEKIT_API const char *JA_MP_GetKernelSet(void);
 
 #ifdef __cplusplus

@@ -1,6 +1,7 @@
 /*
- * The conversion kernels are built twice from the same sources: once for
- * the x86-64 baseline (SSE2) and, on x86-64, once more for AVX2. Each build
+ * The conversion kernels are built several times from the same sources:
+ * for the x86-64 baseline (SSE2) and, on x86-64, for x86-64-v2 (SSSE3 to
+ * SSE4.2) and for AVX2. Each build
  * gives its entry points its own suffix; dispatch.c picks one set once,
  * from the processor the library runs on.
  */
@@ -11,6 +12,8 @@
 
 #if defined(FK_KERNEL_AVX2)
 #define FK_K(name) name##_avx2
+#elif defined(FK_KERNEL_SSE4)
+#define FK_K(name) name##_sse4
 #else
 #define FK_K(name) name##_base
 #endif
@@ -24,6 +27,7 @@
     void fk_yuv422_to_rgb8_##sfx(const uint8_t *src, int yuyv, uint64_t pixels, uint8_t *dst);
 
 FK_KERNEL_DECLS(base)
+FK_KERNEL_DECLS(sse4)
 FK_KERNEL_DECLS(avx2)
 
 /* Inside a kernel source the plain names are that build's own. */
