@@ -254,6 +254,7 @@ private slots:
     void kernelSetFromProcessorAndEnvironment();
     void bandsMatchReference_data();
     void bandsMatchReference();
+    void bandsFromSeveralCallers();
 };
 
 // ---- Unpacking -----------------------------------------------------------
@@ -1239,6 +1240,43 @@ void TestFramekit::bandsMatchReference()
                                  .arg(i).arg(i / (mono ? 1 : 3) / w).arg(out[i]).arg(expected[i])));
     }
     QVERIFY(guardIntact(out, outBytes));
+}
+
+void TestFramekit::bandsFromSeveralCallers()
+{
+    // Three display threads with frames above 2 MP: one gets the pool, the
+    // others convert their bands themselves; every result is the same.
+    const int w = 1800, h = 1200;
+    const uint32_t code = JA_PIXEL_BAYBG8;
+    const auto src = randomBytes(size_t(w) * h, 77);
+    std::vector<uint8_t> expected(size_t(w) * h * 3);
+    {
+        Handle hd;
+        JA_MP_SetConversionThreads(1);
+        const int rc = convert(hd.h, code, src.data(), uint32_t(src.size()), w, h, JA_PIXEL_RGB8,
+                               expected.data(), uint32_t(expected.size()), JA_BAYER_HAMILTON);
+        JA_MP_SetConversionThreads(4);
+        QCOMPARE(rc, JA_MP_OK);
+    }
+    std::vector<int> failures(3, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; t++)
+        threads.emplace_back([&, t] {
+            Handle hd;
+            std::vector<uint8_t> out(expected.size());
+            for (int i = 0; i < 4; i++) {
+                std::fill(out.begin(), out.end(), uint8_t(0));
+                if (convert(hd.h, code, src.data(), uint32_t(src.size()), w, h, JA_PIXEL_RGB8,
+                            out.data(), uint32_t(out.size()), JA_BAYER_HAMILTON) != JA_MP_OK
+                    || out != expected)
+                    failures[t]++;
+            }
+        });
+    for (auto &th : threads)
+        th.join();
+    JA_MP_SetConversionThreads(0);
+    for (int t = 0; t < 3; t++)
+        QCOMPARE(failures[t], 0);
 }
 
 QTEST_MAIN(TestFramekit)
