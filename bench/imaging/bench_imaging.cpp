@@ -194,6 +194,15 @@ int main()
     const double memcpyRgb = medianMs(kRuns, [&] { memcpy(sink.data(), copySrc.data(), kPixels * 3); });
     const double memcpyMono = medianMs(kRuns, [&] { memcpy(sink.data(), copySrc.data(), kPixels); });
 
+    // Half a second of work first, so that the first row is not measured
+    // while the processor's clock still ramps up.
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (std::chrono::steady_clock::now() < until) {
+            rows.front().ours();
+            rows.front().peer();
+        }
+    }
     std::printf("frame %dx%d, median of %d runs; kernels: %s; OpenCV %s\n", kWidth, kHeight, kRuns,
                 JA_MP_GetKernelSet(), CV_VERSION);
     std::printf("%-38s %8s %8s %7s | %8s %8s %7s | %7s\n", "conversion", "ours 1T", "cv 1T", "ratio",

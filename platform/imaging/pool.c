@@ -18,6 +18,7 @@
 
 #define FK_MAX_THREADS 16
 #define FK_BAND_MIN_PIXELS 2000000u
+#define FK_BANDS_PER_THREAD 4
 
 typedef struct Pool {
     pthread_mutex_t lock;       /* the fields below */
@@ -30,6 +31,7 @@ typedef struct Pool {
     unsigned bands;
     atomic_uint next;           /* next band to take */
     unsigned busy;              /* workers inside the current job */
+    unsigned active;            /* workers 1 .. active take part in it */
     int result;
     FkScratch scratch[FK_MAX_THREADS];
 } Pool;
@@ -74,7 +76,10 @@ unsigned fk_band_count(uint64_t pixels)
 {
     if (pixels < FK_BAND_MIN_PIXELS)
         return 1;
-    return thread_count();
+    const unsigned threads = thread_count();
+    /* A few bands per thread: a thread that was late to start or shares
+     * its core takes fewer of them, and the frame ends sooner. */
+    return threads <= 1 ? 1 : threads * FK_BANDS_PER_THREAD;
 }
 
 /* Takes bands of the current job until none is left. */
@@ -102,6 +107,8 @@ static void *worker(void *arg)
         while (p->generation == seen)
             pthread_cond_wait(&p->work, &p->lock);
         seen = p->generation;
+        if (index > p->active)
+            continue;   /* the thread count was lowered: this one sits out */
         FkBandFn fn = p->fn;
         void *ctx = p->ctx;
         const unsigned bands = p->bands;
@@ -157,8 +164,11 @@ int fk_run_bands(FkBandFn fn, void *ctx, unsigned bands, FkScratch *own)
      * job's function; it must be out before the band counter restarts. */
     while (p->busy > 0)
         pthread_cond_wait(&p->idle, &p->lock);
-    grow(p, bands - 1);
-    if (p->started == 0) {
+    const unsigned threads = thread_count();
+    const unsigned helpers = (bands < threads ? bands : threads) - 1;
+    grow(p, helpers);
+    p->active = helpers < p->started ? helpers : p->started;
+    if (p->active == 0) {
         pthread_mutex_unlock(&p->lock);
         pthread_mutex_unlock(&g_user);
         return run_alone(fn, ctx, bands, own);

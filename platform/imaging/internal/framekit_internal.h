@@ -116,7 +116,7 @@ typedef int (*FkBandFn)(void *ctx, unsigned band, FkScratch *scratch);
 int fk_run_bands(FkBandFn fn, void *ctx, unsigned bands, FkScratch *own);
 
 /* Bands a frame of this many pixels is cut into: 1 below 2 MP or with one
- * thread, else the thread count. */
+ * thread, else a few per thread. */
 unsigned fk_band_count(uint64_t pixels);
 
 /* ---- Encoders and decoder ---- */
