@@ -4,7 +4,9 @@
 // one thread and with all threads, the ratio ours / OpenCV (below 1: we
 // are faster), and ours / memcpy of the output bytes. JPEG is compared with
 // TurboJPEG called directly. The kernel set in use is printed first;
-// FRAMEKIT_KERNELS=baseline forces the baseline set.
+// FRAMEKIT_KERNELS=baseline or =sse4 caps ours. For the figures of a
+// processor without AVX2, cap OpenCV too:
+//   FRAMEKIT_KERNELS=sse4 OPENCV_CPU_DISABLE=AVX,AVX2,FMA3,FP16,AVX512_SKX bench_imaging
 //
 // Peers: our BayerRG is OpenCV's COLOR_BayerBG2RGB (OpenCV names a pattern
 // by its second row); Hamilton-Adams is compared with OpenCV's edge-aware
@@ -203,8 +205,9 @@ int main()
             rows.front().peer();
         }
     }
-    std::printf("frame %dx%d, median of %d runs; kernels: %s; OpenCV %s\n", kWidth, kHeight, kRuns,
-                JA_MP_GetKernelSet(), CV_VERSION);
+    std::printf("frame %dx%d, median of %d runs; kernels: %s; OpenCV %s with AVX2 %s\n", kWidth, kHeight,
+                kRuns, JA_MP_GetKernelSet(), CV_VERSION,
+                cv::checkHardwareSupport(CV_CPU_AVX2) ? "on" : "off");
     std::printf("%-38s %8s %8s %7s | %8s %8s %7s | %7s\n", "conversion", "ours 1T", "cv 1T", "ratio",
                 "ours nT", "cv nT", "ratio", "/memcpy");
     for (const Row &r : rows) {
