@@ -224,6 +224,10 @@ private slots:
     void quickWritesGiveOneReRead();
     void replacedEditorSignalIsHarmless();
     void descriptionShowsRange();
+    void grabbingLocksTransportFeatures();
+    void packetSizeAdvice_data();
+    void packetSizeAdvice();
+    void commandRules();
 
     // favourites
     void favouritesRoundTrip();
@@ -265,6 +269,9 @@ void TestFeatureTree::init()
 void TestFeatureTree::cleanup()
 {
     jasdk_test_reset();
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    if (camera)
+        camera->XML_TLParamsLock(false);
 }
 
 void TestFeatureTree::cleanupTestCase()
@@ -773,6 +780,127 @@ void TestFeatureTree::descriptionShowsRange()
 
     panel->OnItemClicked(panel->GetFavoritesTopItem(), 0);
     QVERIFY(panel->GetDescriptionPane()->toPlainText().isEmpty());
+}
+
+void TestFeatureTree::grabbingLocksTransportFeatures()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    const QList<QString> locked = panel->GetTLParamsLockedList();
+    for (const char* pName : {"Width", "PixelFormat", "GevSCPSPacketSize"})
+        QVERIFY2(locked.contains(pName), pName);
+    QVERIFY(!locked.contains("Gain"));
+
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    auto editor = [&](const char* pName) {
+        return panel->GetTree()->itemWidget(panel->GetItemByName(pName, false), 1);
+    };
+    QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
+    camera->XML_TLParamsLock(true); // what starting the stream does
+    panel->OnCameraStartShot();
+    QVERIFY(WaitIdle(panel.data()));
+    QCOMPARE(starts.count(), 1);
+    // Locked features read as RO: greyed (an integer shows its value only).
+    for (const char* pName : {"Width", "PixelFormat", "GevSCPSPacketSize"}) {
+        QVERIFY2(!editor(pName) || !editor(pName)->isEnabled(), pName);
+        QVERIFY2(panel->GetItemByName(pName, false)->isDisabled(), pName);
+    }
+    QVERIFY(editor("Gain")->isEnabled());
+
+    camera->XML_TLParamsLock(false);
+    panel->OnCameraStopShot();
+    QVERIFY(WaitIdle(panel.data()));
+    for (const char* pName : {"Width", "PixelFormat", "GevSCPSPacketSize"}) {
+        QVERIFY2(editor(pName) && editor(pName)->isEnabled(), pName);
+        QVERIFY(!panel->GetItemByName(pName, false)->isDisabled());
+    }
+}
+
+void TestFeatureTree::packetSizeAdvice_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("advice");
+    QTest::newRow("500 below") << -500 << false;
+    QTest::newRow("500 above") << 500 << false;
+    QTest::newRow("504 below") << -504 << true;
+    QTest::newRow("504 above") << 504 << true;
+}
+
+void TestFeatureTree::packetSizeAdvice()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, advice);
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    const int nAdvice = camera->GetCheckPacketSize();
+    QVERIFY(nAdvice > 1200);
+    long long nBefore = 0;
+    QVERIFY(camera->GetIntegerNodePropertyValue("GevSCPSPacketSize", &nBefore));
+
+    panel->OnIntegerNodeValueChanged("GevSCPSPacketSize", nAdvice + offset);
+    if (advice) {
+        QVERIFY(!g_messages.isEmpty());
+        QCOMPARE(g_messages[0].strText, QString("Recommended value: %1").arg(nAdvice));
+        QCOMPARE(g_messages[0].nType, 2);
+    } else {
+        QVERIFY(g_messages.isEmpty());
+    }
+    // The value is written in any case.
+    long long nValue = 0;
+    QVERIFY(camera->GetIntegerNodePropertyValue("GevSCPSPacketSize", &nValue));
+    QCOMPARE(nValue, static_cast<long long>(nAdvice + offset));
+    QVERIFY(WaitIdle(panel.data()));
+    QVERIFY(camera->SetIntegerNodePropertyValue("GevSCPSPacketSize", nBefore));
+}
+
+void TestFeatureTree::commandRules()
+{
+    QCOMPARE(jasdk_test_add_device("[Reset]\nModel=mono\nTransport=GigE\nSerial=SIMQ0000003\n"
+                                   "IP=192.168.10.98\nMAC=00:1A:2B:99:00:98\nMask=255.255.255.0\n"
+                                   "HostInterface=192.168.10.5\n"),
+             JA_OK);
+    const long lId = OpenCamera("SIMQ0000003", "Reset");
+    QVERIFY(lId > 0);
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(lId);
+    QVERIFY(WaitIdle(panel.data()));
+    auto commands = [&]() {
+        JasdkTestWrite entries[64];
+        const size_t n = jasdk_test_write_log("SIMQ0000003", entries, 64);
+        QStringList list;
+        for (size_t i = 0; i < n && i < 64; ++i)
+            list << entries[i].node;
+        return list;
+    };
+
+    // After the application stopped grabbing, the first AcquisitionStart
+    // only re-arms; the second executes.
+    panel->OnCameraStopShot();
+    QVERIFY(WaitIdle(panel.data()));
+    jasdk_test_clear_write_log("SIMQ0000003");
+    panel->OnCommandNodeBtnClicked("AcquisitionStart", nullptr);
+    QVERIFY(!commands().contains("AcquisitionStart"));
+    panel->OnCommandNodeBtnClicked("AcquisitionStart", nullptr);
+    QVERIFY(commands().contains("AcquisitionStart"));
+    panel->OnCommandNodeBtnClicked("AcquisitionStop", nullptr);
+    QVERIFY(WaitIdle(panel.data()));
+
+    // A reset says the camera reboots, then re-reads.
+    QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
+    panel->OnCommandNodeBtnClicked("DeviceReset", nullptr);
+    QCOMPARE(g_messages.size(), 1);
+    QCOMPARE(g_messages[0].nType, 0);
+    QCOMPARE(g_messages[0].strText, QString("The camera will reboot. Please reconnect the\ncamera later."));
+    QVERIFY(WaitIdle(panel.data()));
+    QCOMPARE(starts.count(), 1);
+    panel->OnCameraClose(lId);
+    CloseCamera(lId);
 }
 
 // ---- favourites --------------------------------------------------------------------------------
