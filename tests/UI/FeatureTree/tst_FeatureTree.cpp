@@ -214,6 +214,7 @@ private slots:
     // the panel against simulated cameras
     void treeFromEachModel_data();
     void treeFromEachModel();
+    void unknownCameraIdKeepsTheTree();
     void userLevelsAndSearch();
     void typedEditors_data();
     void typedEditors();
@@ -477,6 +478,23 @@ void TestFeatureTree::treeFromEachModel()
     QVERIFY(!panel->GetSearchButton()->isEnabled());
     QVERIFY(!panel->GetItemByName("Width", false));
     CloseCamera(lId);
+}
+
+void TestFeatureTree::unknownCameraIdKeepsTheTree()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    panel->OnCameraOpen(m_lColor + 1000);
+    QCOMPARE(panel->GetCameraID(), m_lColor + 1000);
+    QVERIFY(panel->GetItemByName("Width", false));
+    QCOMPARE(panel->GetTree()->topLevelItemCount(), 2);
+    // A refresh without the camera starts no read; the button comes back.
+    QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
+    panel->OnBtnRefresh();
+    QVERIFY(WaitIdle(panel.data()));
+    QCOMPARE(starts.count(), 0);
 }
 
 void TestFeatureTree::userLevelsAndSearch()
