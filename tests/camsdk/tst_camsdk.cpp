@@ -198,6 +198,8 @@ private slots:
     void upgradeScripted();
     void bootLoaderDebugBlock();
     void disconnectCallbackFromLayerThread();
+    void lossWakesBlockedFrameWait_data();
+    void lossWakesBlockedFrameWait();
     void removedDeviceFailsAndLeavesList();
     void scriptedResultAppliesOnce();
     void latchHoldsCall();
@@ -533,6 +535,43 @@ void TestCamsdk::stopWakesBlockedFrameWait()
     waiter.join();
     QVERIFY(timer.elapsed() < 5000);
     QCOMPARE(result.load(), JA_E_CALLORDER);
+}
+
+void TestCamsdk::lossWakesBlockedFrameWait_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("camera unplugged") << true;
+    QTest::newRow("loss reported by the transport") << false;
+}
+
+// A grab thread waiting for a frame learns of a lost camera at once, not
+// when its time-out runs out.
+void TestCamsdk::lossWakesBlockedFrameWait()
+{
+    QFETCH(bool, removed);
+    Handle cam("TSTMONO1");
+    QCOMPARE(cam.open(), JA_OK);
+    {
+        NodeMap map(cam.h);
+        QVERIFY(map.set("TriggerMode", "On"));
+        if (map.has("TriggerSource"))
+            QVERIFY(map.set("TriggerSource", "Software"));
+    }
+    std::atomic<int> message{0};
+    QCOMPARE(JA_CC_RegisterExceptionCallBack(cam.h, onException, &message), JA_OK);
+    QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
+    std::vector<unsigned char> buf(8u << 20);
+    auto waiter = std::async(std::launch::async, [&] {
+        GrabFrameInfo info{};
+        return JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 20000);
+    });
+    QThread::msleep(100);
+    QCOMPARE(removed ? jasdk_test_remove_device("TSTMONO1") : jasdk_test_fire_disconnect("TSTMONO1"), JA_OK);
+    QVERIFY2(waiter.wait_for(std::chrono::seconds(2)) == std::future_status::ready,
+             "the frame wait sat out its time-out after the loss");
+    QCOMPARE(waiter.get(), JA_E_NETER);
+    GrabFrameInfo info{};
+    QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 20000), JA_E_NETER);
 }
 
 void TestCamsdk::tlProxyGoesThroughLayer()
