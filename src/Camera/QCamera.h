@@ -23,6 +23,8 @@
 #include "Framekit.h"
 #include "JARender.h"
 #include "JasDefine.h"
+#include "QCameraBuffer.h"
+#include "QCameraSdkHandle.h"
 #include "QDisplayRateControl.h"
 #include "QPixelFormatTable.h"
 #include "QRateMeter.h"
@@ -39,6 +41,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 
@@ -314,14 +317,13 @@ private:
     std::atomic<int> m_nState{CAMERA_STATE_CLOSED};
     std::mutex m_devInfoLock;
     JA_CC_DEVICE_INFO m_stDevInfo;
-    void* m_pHandle = nullptr;
+    QCameraSdkHandle m_handle;
     std::atomic<bool> m_bRemote{false};
     std::atomic<bool> m_bReachable{true};
     std::atomic<QCameraHost*> m_pCentralWnd{nullptr};
 
     // GenICam description
-    unsigned char* m_pXmlBuf = nullptr;
-    unsigned int m_nXmlBufSize = 0;
+    QCameraBuffer m_xmlBuf;
     unsigned int m_nXmlLen = 0;
     QDomDocument m_xmlDoc;
     QMap<QString, QDomElement> m_domElementMap;
@@ -359,16 +361,15 @@ private:
 
     // buffers
     std::mutex m_grabLock;
-    unsigned char* m_pGrabBuf = nullptr;     // newest frame and its record
-    unsigned char* m_pGrabBackBuf = nullptr; // the grab thread's request buffer
+    QCameraBuffer m_grabBuf;     // newest frame and its record
+    QCameraBuffer m_grabBackBuf; // the grab thread's request buffer
     uint32_t m_nGrabPayload = 0;             // payload size the grab buffers were made for
     std::mutex m_displayLock;
-    unsigned char* m_pDisplayBuf = nullptr;
-    uint32_t m_nDisplayBufSize = 0;
-    unsigned char* m_pConvertBuf = nullptr;
-    uint32_t m_nConvertBufSize = 0;
+    QCameraBuffer m_displayBuf;
+    uint32_t m_nDisplayBufSize = 0; // what the display buffer holds for this run
+    QCameraBuffer m_convertBuf;
     std::mutex m_saveLock;
-    unsigned char* m_pSaveBuf = nullptr;
+    QCameraBuffer m_saveBuf;
     uint32_t m_nSavePayload = 0;
     QFrameBufManager* m_pSaveQueue = nullptr;
     _EMBEDDED_IMAGE_INFO_ m_stEmbeddedInfo;
@@ -420,12 +421,11 @@ private:
     uint32_t m_nFolderErrorShown = 0;
     bool m_bFolderProbed = false;
     std::atomic<JaGvspPixelType> m_nSavePixelType{-1};
-    unsigned char* m_pEncodeBuf = nullptr;
-    uint32_t m_nEncodeBufSize = 0;
+    QCameraBuffer m_encodeBuf;
 
     // raw recording (under the save lock)
-    QFile* m_pRecordFile = nullptr;
-    QDataStream* m_pRecordStream = nullptr;
+    std::unique_ptr<QFile> m_pRecordFile;
+    std::unique_ptr<QDataStream> m_pRecordStream;
     int m_nRecordKind = 3;
     int m_nLastWriteResult = 0;
     std::atomic<bool> m_bRecordedFrame{false};

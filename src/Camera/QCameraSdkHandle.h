@@ -1,0 +1,43 @@
+// The SDK handle of one camera, owned: destroyed when replaced, reset or
+// when the camera goes. Closing the device stays the caller's step, since it
+// must come after the exception callback is unregistered.
+#ifndef QCAMERASDKHANDLE_H
+#define QCAMERASDKHANDLE_H
+
+#include "ZiDovuzoRidavaz.h"
+
+class QCameraSdkHandle
+{
+public:
+    QCameraSdkHandle() = default;
+    ~QCameraSdkHandle() { Destroy(); }
+    QCameraSdkHandle(const QCameraSdkHandle&) = delete;
+    QCameraSdkHandle& operator=(const QCameraSdkHandle&) = delete;
+
+    // Destroys the current handle, then makes one for the device record.
+    bool Create(const JA_CC_DEVICE_INFO& stInfo)
+    {
+        Destroy();
+        void* pHandle = nullptr;
+        if (JA_CC_CreateHandle(&pHandle, &stInfo) != JA_OK || !pHandle)
+            return false;
+        m_pHandle = pHandle;
+        return true;
+    }
+    // The SDK's result of destroying the handle; JA_OK when there was none.
+    int Destroy()
+    {
+        if (!m_pHandle)
+            return JA_OK;
+        void* pHandle = m_pHandle;
+        m_pHandle = nullptr;
+        return JA_CC_DestroyHandle(pHandle);
+    }
+    void* Get() const { return m_pHandle; }
+    explicit operator bool() const { return m_pHandle != nullptr; }
+
+private:
+    void* m_pHandle = nullptr;
+};
+
+#endif
