@@ -1003,6 +1003,9 @@ void QDevListWidget::ForceDeviceIP(long lCameraID)
     dialog.SetCurDeviceIP(stInfo.SpecialInfo.stGigEInfo.nCurrentIp);
     if (dialog.exec(false) != QDialog::Accepted)
         return;
+    // A scan during the dialog may have found the device gone.
+    if (!QCameraRef(pContainer->GetCamera(lCameraID)))
+        return;
     const unsigned int nNewIP = dialog.GetEditIP();
     void* pHandle = nullptr;
     JA_CC_CreateHandle(&pHandle, &stInfo);
