@@ -391,6 +391,14 @@ void QDevListWidget::StartDevDetectThread()
         m_pDetectThread->start(QThread::InheritPriority);
 }
 
+void QDevListWidget::StopDevDetectThread()
+{
+    if (m_pTimer)
+        m_pTimer->stop();
+    if (m_pDetectThread)
+        m_pDetectThread->wait();
+}
+
 void QDevListWidget::OnBtnRefresh()
 {
     if (!m_pTree || !m_pGigeRoot || !m_pUSBRoot)

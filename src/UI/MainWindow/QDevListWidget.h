@@ -79,6 +79,9 @@ public:
 
     // Scans and networks.
     void StartDevDetectThread();
+    // Shutdown: stops the auto-refresh timer and waits for a running scan,
+    // so that no scan outlives the registry and the settings store.
+    void StopDevDetectThread();
     void RefreshNetWorks();
     bool IsNetWorkExited(QString strMac, QNetworkAddressEntry entry);
     void OnOptionsChanged();

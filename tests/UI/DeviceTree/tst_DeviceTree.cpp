@@ -8,6 +8,7 @@
 #include "QCameraRef.h"
 #include "QCheckBoxEx.h"
 #include "QDevListWidget.h"
+#include "QDeviceDetectThread.h"
 #include "QForceIPWidget.h"
 #include "QFunction.h"
 #include "QHostInterfaces.h"
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 
 Q_DECLARE_METATYPE(_Struct_Host_Interface)
 
@@ -838,6 +840,21 @@ void TestDeviceTree::autoRefresh()
     QVERIFY(pList->AutoRefreshBox()->isChecked());
     QVERIFY(pList->AutoRefreshTimer()->isActive());
     QCOMPARE(pList->AutoRefreshTimer()->remainingTime() > 29000, true);
+
+    // Shutdown: no timer, and a running scan has ended.
+    QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), JA_OK);
+    pList->OnBtnRefresh();
+    QVERIFY(jasdk_test_wait_call_held("JA_CC_EnumDevices", 5000));
+    // The wait blocks this thread: the scan is let go from another one.
+    std::thread releaser([] {
+        QThread::msleep(300);
+        jasdk_test_release_call("JA_CC_EnumDevices");
+    });
+    pList->StopDevDetectThread();
+    const bool bRunning = pList->DetectThread()->isRunning();
+    releaser.join();
+    QVERIFY(!bRunning);
+    QVERIFY(!pList->AutoRefreshTimer()->isActive());
 }
 
 // ---- user actions -------------------------------------------------------
