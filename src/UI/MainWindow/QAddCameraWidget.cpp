@@ -40,7 +40,9 @@ bool QAddCameraWidget::InitWidget()
         return false;
     m_pLabel->setStyleSheet(QStringLiteral("QLabel{color:#333333;                    font-size:13px;"
                                            "                    font-family: FZShuSong-Z01S;}"));
-    m_pLabel->setFixedWidth(120);
+    // 120 pixels hold the text in the designed font; the fallback family is
+    // wider and must not cut it.
+    m_pLabel->setFixedWidth(qMax(120, m_pLabel->sizeHint().width()));
     m_pIPEdit->setFixedHeight(26);
     m_pLayout->setSpacing(20);
     m_pLayout->addWidget(m_pLabel);

@@ -808,8 +808,8 @@ void TestDeviceTree::secondRefreshDuringScan()
     const unsigned nBefore = jasdk_test_call_count("JA_CC_EnumDevices");
     QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), JA_OK);
     QSignalSpy finished(pList, &QDevListWidget::SigUpdatePreTitle);
-    QTest::keyClick(pList->RefreshButton(), Qt::Key_F5);
-    pList->OnBtnRefresh();
+    QCOMPARE(pList->RefreshButton()->shortcut(), QKeySequence(Qt::Key_F5));
+    pList->RefreshButton()->click();
     QVERIFY(jasdk_test_wait_call_held("JA_CC_EnumDevices", 5000));
     // The second press still reconciles the networks.
     g_interfaces.append(Iface("eth9", "02:00:00:00:00:09", {Entry("10.9.0.1", 16)}));
