@@ -34,6 +34,7 @@ function(jas_add_test)
   if(T_LABEL STREQUAL "gl")
     set(env "QT_QPA_PLATFORM=xcb")
   endif()
+  list(APPEND env ${JAS_SANITIZER_ENV})
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}

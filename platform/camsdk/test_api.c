@@ -200,7 +200,9 @@ size_t jasdk_test_write_log(const char *serial, JasdkTestWrite *entries, size_t 
         return 0;
     g_rec_mutex_lock(&d->lock);
     size_t n = d->write_log->len;
-    if (entries != NULL)
+    /* An empty log may have no storage yet: memcpy from NULL is undefined
+     * even for zero bytes. */
+    if (entries != NULL && n > 0 && max > 0)
         memcpy(entries, d->write_log->data, MIN(n, max) * sizeof(JasdkTestWrite));
     g_rec_mutex_unlock(&d->lock);
     jas_virtual_device_unref(d);

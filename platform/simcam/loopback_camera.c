@@ -1,19 +1,26 @@
 /* jas_loopback_camera: one simulated camera behind a real GigE Vision
  * control (GVCP) and stream (GVSP) channel, for tests and benchmarks that
  * run the real transport end to end. It listens on <address>:3956, which
- * must be a loopback address (127.x.x.x): it is meant to run only inside a
- * private network namespace, and refuses anything else.
+ * must be a loopback address (127.x.x.x), or an address of the test
+ * network's camera side (see scripts/netns): it is meant to run only inside
+ * a private network namespace. Off loopback it serves only in a namespace
+ * whose interfaces are loopback and the test network's camera side
+ * ("jascam*"), and refuses to start anywhere else.
  *
- * It answers DISCOVERY (sent to the address or to 127.255.255.255; by
+ * It answers DISCOVERY (sent to the address or to the broadcast address it
+ * listens on: 127.255.255.255, or --broadcast on the test network; by
  * broadcast when the request allows it, as a camera on another subnet),
- * FORCEIP (a new 127.x address only), READREG, WRITEREG, READMEM and
+ * FORCEIP (a new address of the same kind only), READREG, WRITEREG, READMEM and
  * WRITEMEM on the simcam register memory, keeps the control channel
  * privilege with its heartbeat (exclusive access refuses every other
  * client, control access refuses their writes), and streams the simcam
  * frames as GVSP while acquisition runs. Packet resend is not offered.
  *
  * Options:
- *   --address A        loopback address to serve (required)
+ *   --address A        address to serve (required): 127.x, or one local to
+ *                      the test network's camera side
+ *   --broadcast B      the segment's broadcast address to listen on (on the
+ *                      test network: 192.168.10.255)
  *   --model M          simcam model (default color: 1920x1080)
  *   --serial S  --mac 00:11:22:33:44:55  --mask M  --gateway G
  *   --ip-config N      IP configuration word (bit 0 static, 1 DHCP, 2 LLA)
@@ -31,6 +38,7 @@
 
 #include <arpa/inet.h>
 #include <errno.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
@@ -47,7 +55,7 @@ typedef struct {
     SimCamera *cam;
     pthread_mutex_t lock;          /* the camera and the fields below */
     int ctl_fd;                    /* bound to address:3956 */
-    int bcast_fd;                  /* bound to 127.255.255.255:3956 */
+    int bcast_fd;                  /* bound to the broadcast address:3956 */
     uint32_t address;
 
     uint32_t ccp;
@@ -66,6 +74,8 @@ typedef struct {
 } Loopback;
 
 static atomic_int quit;
+/* Serving on the test network rather than on loopback. */
+static int on_test_network;
 
 static int64_t now_us(void)
 {
@@ -103,6 +113,31 @@ static int parse_ipv4(const char *text, uint32_t *out)
 static int is_loopback(uint32_t ip)
 {
     return (ip >> 24) == 127 && ip != 0x7FFFFFFFu;
+}
+
+/* True when every interface of this namespace is loopback or the test
+ * network's camera side: nothing sent here can reach a real network. */
+static int only_test_interfaces(void)
+{
+    struct if_nameindex *list = if_nameindex();
+    if (list == NULL)
+        return 0;
+    int ok = 1;
+    for (struct if_nameindex *i = list; i->if_index != 0; i++)
+        if (strcmp(i->if_name, "lo") != 0 && strncmp(i->if_name, "jascam", 6) != 0)
+            ok = 0;
+    if_freenameindex(list);
+    return ok;
+}
+
+/* An address this camera may serve at or be forced to: loopback, or on the
+ * test network a plain unicast address off loopback. */
+static int servable(uint32_t ip)
+{
+    if (!on_test_network)
+        return is_loopback(ip);
+    uint32_t first = ip >> 24;
+    return ip != 0 && first != 127 && first != 0 && first < 224;
 }
 
 static int parse_mac(const char *text, uint8_t mac[6])
@@ -228,8 +263,9 @@ static void *stream_main(void *data)
             if (next_frame < now - (int64_t)(period_ns / 1000))
                 next_frame = now;
         }
-        if (!ok1 || !ok2 || !ok3 || dest_port == 0 || dest_ip == 0 || !is_loopback(dest_ip))
-            continue; /* nobody to stream to (and never off this host) */
+        if (!ok1 || !ok2 || !ok3 || dest_port == 0 || dest_ip == 0 ||
+            !(on_test_network ? servable(dest_ip) : is_loopback(dest_ip)))
+            continue; /* nobody to stream to (and never off the namespace) */
         if (packet_size < JAS_GVSP_OVERHEAD + 4 || packet_size > 65000)
             packet_size = 1500;
         size_t chunk = packet_size - JAS_GVSP_OVERHEAD;
@@ -367,8 +403,8 @@ static void handle_command(Loopback *lb, int reply_fd, const uint8_t *buf, size_
         } else if (memcmp(mac, id.mac, 6) != 0) {
             pthread_mutex_unlock(&lb->lock);
             return; /* for another device */
-        } else if (!is_loopback(ip)) {
-            status = JAS_GVCP_STATUS_INVALID_PARAMETER; /* this camera lives on loopback */
+        } else if (!servable(ip)) {
+            status = JAS_GVCP_STATUS_INVALID_PARAMETER; /* not where this camera can live */
         } else {
             int fd = bind_udp(ip, JAS_GVCP_PORT, 1);
             int on = 1;
@@ -525,8 +561,9 @@ static void handle_command(Loopback *lb, int reply_fd, const uint8_t *buf, size_
     struct sockaddr_in to = *from;
     if (h.code == JAS_GVCP_DISCOVERY_CMD && (h.flags & JAS_GVCP_FLAG_BROADCAST_ACK)) {
         /* Answer as a camera on another subnet must: by broadcast, on
-         * loopback's broadcast address. */
-        to.sin_addr.s_addr = htonl(0x7FFFFFFFu);
+         * loopback's broadcast address, or the limited broadcast on the
+         * test network (the camera does not know the host's subnet). */
+        to.sin_addr.s_addr = htonl(on_test_network ? 0xFFFFFFFFu : 0x7FFFFFFFu);
     }
     if (n > 0)
         sendto(reply_fd, out, n, 0, (const struct sockaddr *)&to, sizeof to);
@@ -559,7 +596,7 @@ static void on_signal(int sig)
 
 static void usage(void)
 {
-    fprintf(stderr, "usage: jas_loopback_camera --address 127.0.0.N [--model M] [--serial S] [--mac M]\n"
+    fprintf(stderr, "usage: jas_loopback_camera --address 127.0.0.N [--broadcast B] [--model M] [--serial S] [--mac M]\n"
                     "  [--mask M] [--gateway G] [--ip-config N] [--user-name U] [--model-name N]\n"
                     "  [--version V] [--vendor V] [--packet-loss P] [--frame-rate F]\n"
                     "  [--bandwidth MBIT] [--time-limit S]\n");
@@ -569,6 +606,7 @@ int main(int argc, char **argv)
 {
     const char *model = "color";
     uint32_t address = 0;
+    uint32_t broadcast = 0;
     double time_limit = 60;
     Loopback lb;
     memset(&lb, 0, sizeof lb);
@@ -588,8 +626,13 @@ int main(int argc, char **argv)
         }
         i++;
         if (!strcmp(opt, "--address")) {
-            if (!parse_ipv4(val, &address) || !is_loopback(address)) {
-                fprintf(stderr, "jas_loopback_camera: %s is not a loopback address\n", val);
+            if (!parse_ipv4(val, &address)) {
+                fprintf(stderr, "jas_loopback_camera: %s is no address\n", val);
+                return 2;
+            }
+        } else if (!strcmp(opt, "--broadcast")) {
+            if (!parse_ipv4(val, &broadcast)) {
+                fprintf(stderr, "jas_loopback_camera: %s is no address\n", val);
                 return 2;
             }
         } else if (!strcmp(opt, "--model")) {
@@ -627,7 +670,18 @@ int main(int argc, char **argv)
         have_identity_option = 1;
     }
     (void)have_identity_option;
-    if (address == 0 || time_limit <= 0 || time_limit > 3600 || lb.packet_loss < 0 || lb.packet_loss > 1 ||
+    if (address != 0 && !is_loopback(address)) {
+        if (!only_test_interfaces()) {
+            fprintf(stderr, "jas_loopback_camera: %s is off loopback, and this is not the test network's "
+                            "camera side (scripts/netns)\n",
+                    inet_ntoa((struct in_addr){htonl(address)}));
+            return 2;
+        }
+        on_test_network = 1;
+    }
+    if (broadcast == 0)
+        broadcast = on_test_network ? 0 : 0x7FFFFFFFu;
+    if (address == 0 || broadcast == 0 || !servable(address) || time_limit <= 0 || time_limit > 3600 || lb.packet_loss < 0 || lb.packet_loss > 1 ||
         lb.frame_rate < 0 || lb.frame_rate > 10000 || lb.bandwidth_mbit < 1) {
         usage();
         return 2;
@@ -678,7 +732,7 @@ int main(int argc, char **argv)
     int one = 1;
     if (lb.ctl_fd >= 0)
         setsockopt(lb.ctl_fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
-    lb.bcast_fd = bind_udp(0x7FFFFFFFu, JAS_GVCP_PORT, 1);
+    lb.bcast_fd = bind_udp(broadcast, JAS_GVCP_PORT, 1);
     if (lb.ctl_fd < 0 || lb.bcast_fd < 0) {
         fprintf(stderr, "jas_loopback_camera: cannot listen on %s:%d: %s\n", inet_ntoa((struct in_addr){htonl(address)}),
                 JAS_GVCP_PORT, strerror(errno));

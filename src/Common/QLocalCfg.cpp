@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <mutex>
 #include <new>
 
 std::atomic<QLocalCfg*> QLocalCfg::ms_pLocalCfg{nullptr};
@@ -70,6 +71,14 @@ QLocalCfg::~QLocalCfg()
 QLocalCfg* QLocalCfg::Instance()
 {
     QLocalCfg* p = ms_pLocalCfg.load();
+    if (p)
+        return p;
+    // First callers on several threads make one store: a second one would
+    // load the files beside it and write them again when it goes. Creation
+    // is serialised; every later call reads the pointer without a lock.
+    static std::mutex s_createLock;
+    std::lock_guard<std::mutex> lock(s_createLock);
+    p = ms_pLocalCfg.load();
     if (p)
         return p;
     const QString strDir = ms_strProgramDir.isEmpty() ? QCoreApplication::applicationDirPath() : ms_strProgramDir;

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -1197,22 +1199,36 @@ void TestCameraBackEnd::recordingStopsWhenDiskRunsLow()
 
 void TestCameraBackEnd::recordingWriteFailureStops()
 {
-    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-        QSKIP("no /dev/full");
     QCameraRef cam(StartMono(320, 240));
     QVERIFY(cam);
     QCOMPARE(cam->StopGettingFrame(), 0);
     QCOMPARE(cam->SaveCurrentFrame(), 0);
     cam->SetCentralWindow(&m_host);
-    QByteArray file("/dev/full");
+    QByteArray file = QDir(m_strOutput).filePath(QStringLiteral("full.raw")).toUtf8();
     QByteArray folder = m_strOutput.toUtf8();
     QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+
+    // A disk that fills up during a frame: this process may write no file
+    // beyond 4 KiB (a frame is 75 KiB), and the write fails short instead of
+    // raising SIGXFSZ.
+    struct rlimit previous {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct sigaction ignore {}, previousAction {};
+    ignore.sa_handler = SIG_IGN;
+    QCOMPARE(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
+    struct rlimit limited = previous;
+    limited.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     const int nStops = m_host.m_nStops.load();
     cam->SaveRecord();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &previousAction, nullptr);
+
     QCOMPARE(m_host.m_nStops.load(), nStops + 1);
+    QVERIFY(m_host.Messages().last().startsWith(QStringLiteral("Hint: ")));
     QVERIFY(!cam->IsRecordedSuccess());
     QCOMPARE(cam->StopRecord(), 0);
-    QVERIFY(QFileInfo::exists(QStringLiteral("/dev/full")));
+    QVERIFY(QFileInfo(QString::fromUtf8(file)).size() <= 4096);
     cam->SetCentralWindow(nullptr);
     QCOMPARE(cam->CloseCamera(), 0);
 }

@@ -56,6 +56,7 @@ private slots:
     void settingsLanguageWrittenAtOnce();
     void settingsNonNumberReadsZero();
     void settingsReadWhileWritingFromAnotherThread();
+    void settingsFirstCallersShareOneStore();
 };
 
 void TestCommon::cleanup()
@@ -571,6 +572,36 @@ void TestCommon::settingsReadWhileWritingFromAnotherThread()
     bStop = true;
     reader.join();
     QCOMPARE(nBad.load(), 0);
+}
+
+void TestCommon::settingsFirstCallersShareOneStore()
+{
+    // Threads that ask for the store at the same moment get one store: a
+    // second one would load and later write the same files beside it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QLocalCfg::SetProgramDir(dir.path());
+    for (int round = 0; round < 20; ++round) {
+        QLocalCfg::ReleaseInstance();
+        std::atomic<bool> go{false};
+        std::vector<QLocalCfg*> seen(8, nullptr);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&, i] {
+                while (!go.load())
+                    std::this_thread::yield();
+                seen[i] = QLocalCfg::Instance();
+            });
+        go.store(true);
+        for (std::thread& t : threads)
+            t.join();
+        QVERIFY(seen[0] != nullptr);
+        for (QLocalCfg* p : seen)
+            QCOMPARE(p, seen[0]);
+        QCOMPARE(QLocalCfg::Instance(), seen[0]);
+    }
+    QLocalCfg::ReleaseInstance();
+    QLocalCfg::SetProgramDir(QString());
 }
 
 QTEST_GUILESS_MAIN(TestCommon)

@@ -10,6 +10,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -174,6 +178,8 @@ private slots:
     void recordFields_data();
     void recordFields();
     void fullTextFieldKeepsNeighbours();
+    void accessModes_data();
+    void accessModes();
     void openRules_data();
     void openRules();
     void secondExclusiveOpenRefused();
@@ -363,6 +369,34 @@ void TestCamsdk::openRules()
     QCOMPARE(cam.open(), openResult);
 }
 
+void TestCamsdk::accessModes_data()
+{
+    QTest::addColumn<unsigned>("mode");
+    QTest::addColumn<int>("openResult");
+    QTest::newRow("exclusive") << JA_ACCESS_Exclusive << JA_OK;
+    QTest::newRow("control") << JA_ACCESS_Control << JA_OK;
+    QTest::newRow("exclusive with switchover") << JA_ACCESS_ExclusiveWithSwitch << JA_E_SUPPORT;
+    QTest::newRow("control with switchover") << JA_ACCESS_ControlWithSwitch << JA_E_SUPPORT;
+    QTest::newRow("monitor") << JA_ACCESS_Monitor << JA_E_PARAMETER;
+    QTest::newRow("unknown") << 0u << JA_E_PARAMETER;
+}
+
+void TestCamsdk::accessModes()
+{
+    // The switchover key is not offered: a mode that would take it is
+    // refused as unsupported, never opened as if it were another mode.
+    QFETCH(unsigned, mode);
+    QFETCH(int, openResult);
+    Handle cam("TSTMONO1");
+    QVERIFY(cam.h);
+    QCOMPARE(JA_CC_OpenDevice(cam.h, mode, 0x1234), openResult);
+    QCOMPARE(JA_CC_OpenDeviceForUpgrade(cam.h, mode, 0x1234), openResult == JA_OK ? JA_E_CALLORDER : openResult);
+    if (openResult != JA_OK) {
+        QVERIFY(JA_CC_IsDeviceAccessible(&cam.record, JA_ACCESS_Exclusive));
+        QCOMPARE(cam.open(), JA_OK);
+    }
+}
+
 void TestCamsdk::secondExclusiveOpenRefused()
 {
     Handle first("TSTMONO1");
@@ -408,6 +442,12 @@ void TestCamsdk::framesArriveAtSetRate()
         if (map.has("AcquisitionFrameRateEnable"))
             QVERIFY(map.set("AcquisitionFrameRateEnable", "true"));
         QVERIFY(map.set("AcquisitionFrameRate", "50"));
+        // Small frames: the rate is the schedule's, not how fast a loaded
+        // machine draws large test patterns.
+        QVERIFY(map.set("Width", "320"));
+        QVERIFY(map.set("Height", "240"));
+        // A short exposure, so that the set rate is what limits the camera.
+        QVERIFY(map.set("ExposureTime", "1000"));
     }
     // Enough buffers that a slow consumer loses nothing here.
     QCOMPARE(JA_CC_SetImageNodeNum(cam.h, 64), JA_OK);
@@ -418,17 +458,22 @@ void TestCamsdk::framesArriveAtSetRate()
     QVERIFY(info.nWidth > 0 && info.nHeight > 0);
     QCOMPARE(info.enPixelType, JaGvspPixelType(JA_PixelType_Gvsp_Mono8));
     QVERIFY(info.nFrameLen > 0);
-    // Frames are stamped when made: 10 periods of 20 ms between frame 1 and 11.
-    // The producer keeps to its schedule, so a late first frame on a loaded
-    // machine is followed by a short catch-up: allow for half a run of it.
-    const int64_t first = info.nHostTimeStamp;
+    // Frames are stamped when made. The producer keeps to its schedule, so
+    // a late start on a loaded machine is followed by a short catch-up: the
+    // rate is measured after it, over 50 periods of 20 ms (frames 11 to 61),
+    // where the lateness of one end frame weighs little. The band excludes a
+    // camera at half or twice the rate (2000 ms or 500 ms).
     for (unsigned i = 2; i <= 11; i++) {
         QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 2000), JA_OK);
         QCOMPARE(info.nFrameNum, i);
     }
+    const int64_t first = info.nHostTimeStamp;
+    for (unsigned i = 12; i <= 61; i++) {
+        QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 2000), JA_OK);
+        QCOMPARE(info.nFrameNum, i);
+    }
     const int64_t span = info.nHostTimeStamp - first;
-    QVERIFY2(span >= 10 * 20 / 2, qPrintable(QString::number(span)));
-    QVERIFY2(span < 2000, qPrintable(QString::number(span)));
+    QVERIFY2(span >= 800 && span <= 1250, qPrintable(QString::number(span)));
     QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_OK);
     QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_E_CALLORDER);
     QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 10), JA_E_CALLORDER);
@@ -629,6 +674,11 @@ void TestCamsdk::upgradeScripted_data()
                                   << JA_E_CALLORDER << 0u;
     QTest::newRow("empty file") << "empty.dav" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
                                 << JA_E_CALLORDER << 0u;
+    // Neither may block nor read without bound.
+    QTest::newRow("named pipe") << "fw.fifo" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
+                                << JA_E_CALLORDER << 0u;
+    QTest::newRow("endless device") << "/dev/zero" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
+                                    << JA_E_CALLORDER << 0u;
 }
 
 void TestCamsdk::upgradeScripted()
@@ -647,11 +697,17 @@ void TestCamsdk::upgradeScripted()
     QFile empty(m_dir.filePath("empty.dav"));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
+    QFile::remove(m_dir.filePath("fw.fifo"));
+    QCOMPARE(mkfifo(m_dir.filePath("fw.fifo").toUtf8().constData(), 0600), 0);
 
     jasdk_test_script_upgrade(behaviour, finalPercent, JA_E_UPG_INNER_ERR, 100);
     Handle cam("TSTMONO1");
     QCOMPARE(cam.open(), JA_OK);
-    QCOMPARE(JA_CC_LocalUpgrade(cam.h, m_dir.filePath(file).toUtf8().constData()), startResult);
+    const QByteArray path = QDir(m_dir.path()).absoluteFilePath(file).toUtf8();
+    auto started = std::async(std::launch::async, [&] { return JA_CC_LocalUpgrade(cam.h, path.constData()); });
+    if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        qFatal("JA_CC_LocalUpgrade did not return for %s", path.constData()); // a hang never ends
+    QCOMPARE(started.get(), startResult);
     QThread::msleep(250); // well past the scripted duration
     unsigned percent = 0;
     QCOMPARE(JA_CC_GetUpgradeProcess(cam.h, &percent), progressResult);

@@ -1,6 +1,8 @@
 // The GigE Vision transport of the camera-control layer against loopback
 // cameras (jas_loopback_camera on 127.0.0.x): discovery records, exclusive
-// access, streaming, disconnect and packet loss.
+// access, streaming, disconnect and packet loss; and on the test network of
+// scripts/netns (host 192.168.10.5/24 on jas0, cameras in a namespace of
+// their own): a forced address end to end, a camera on another subnet.
 #include "ZiDovuzoRidavazTest.h"
 
 #include <arv.h>
@@ -33,14 +35,29 @@ QByteArray field(const unsigned char *p, int width)
     return QByteArray(reinterpret_cast<const char *>(p), int(strnlen(reinterpret_cast<const char *>(p), width)));
 }
 
+enum class Segment { Loopback, TestNetwork };
+
 // One loopback camera process; killed at scope end (it also ends by itself).
+// On the test network it runs in the camera-side namespace.
 class LoopbackCamera
 {
 public:
-    explicit LoopbackCamera(const QStringList &args)
+    explicit LoopbackCamera(const QStringList &args, Segment segment = Segment::Loopback)
     {
-        m_proc.setProgram(QCoreApplication::applicationDirPath() + "/jas_loopback_camera");
-        m_proc.setArguments(QStringList{"--time-limit", "90"} + args);
+        const QString camera = QCoreApplication::applicationDirPath() + "/jas_loopback_camera";
+        const QStringList common = QStringList{"--time-limit", "90"} + args;
+        if (segment == Segment::TestNetwork) {
+            const QByteArray ns = qgetenv("JAS_TESTNET_CAMERA_NETNS");
+            if (ns.isEmpty())
+                return; // not under scripts/netns: never ready
+            m_proc.setProgram("nsenter");
+            m_proc.setArguments(QStringList{"--net=" + QString::fromLocal8Bit(ns), camera, "--broadcast",
+                                            "192.168.10.255"} +
+                                common);
+        } else {
+            m_proc.setProgram(camera);
+            m_proc.setArguments(common);
+        }
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proc.start();
         m_ready = m_proc.waitForStarted(5000) && m_proc.waitForReadyRead(5000) &&
@@ -148,6 +165,8 @@ private slots:
     void packetLossShowsInCounters_data();
     void packetLossShowsInCounters();
     void forcedAddressReachesOnlyItsCamera();
+    void forcedAddressEndToEnd();
+    void otherSubnetAnsweredByBroadcast();
 
 private:
     QTemporaryDir m_dir;
@@ -160,7 +179,7 @@ void TestTransport::initTestCase()
     const QString path = m_dir.filePath("ZiDovuzoRidavaz.ini");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[General]\nSimulatedCameras=false\nGigEInterfaces=lo\n");
+    f.write("[General]\nSimulatedCameras=false\nGigEInterfaces=lo,jas0\n");
     f.close();
     QCOMPARE(jasdk_test_set_settings_file(path.toUtf8().constData()), 0);
 }
@@ -467,6 +486,95 @@ void TestTransport::forcedAddressReachesOnlyItsCamera()
     // An open device keeps its address.
     QCOMPARE(JA_CC_OpenDevice(h.h, JA_ACCESS_Control, 0), JA_OK);
     QCOMPARE(JA_GIGE_ForceIpEx(h.h, ipv4("192.168.77.5"), 0xFFFFFF00u, 0), JA_E_CALLORDER);
+}
+
+// Grabs `count` 640x480 Mono8 frames from an opened handle.
+static bool grabFrames(Handle &h, int count)
+{
+    auto *dev = static_cast<ArvDevice *>(JA_CC_GetTlProxy(h.h));
+    GError *error = nullptr;
+    arv_device_set_string_feature_value(dev, "PixelFormat", "Mono8", &error);
+    if (error == nullptr)
+        arv_device_set_integer_feature_value(dev, "Width", 640, &error);
+    if (error == nullptr)
+        arv_device_set_integer_feature_value(dev, "Height", 480, &error);
+    if (error != nullptr) {
+        qWarning("%s", error->message);
+        g_clear_error(&error);
+        return false;
+    }
+    if (JA_CC_StartGrabbing(h.h) != JA_OK)
+        return false;
+    std::vector<unsigned char> buf(640 * 480);
+    int got = 0;
+    for (int i = 0; i < count * 3 && got < count; i++) {
+        GrabFrameInfo info{};
+        if (JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 2000) == JA_OK &&
+            info.nWidth == 640 && info.nHeight == 480)
+            got++;
+    }
+    return JA_CC_StopGrabbing(h.h) == JA_OK && got == count;
+}
+
+void TestTransport::forcedAddressEndToEnd()
+{
+    // The camera rebinds to the forced address and answers from there; the
+    // next discovery shows it there, and it opens and streams.
+    LoopbackCamera cam({"--address", "192.168.10.70", "--mask", "255.255.255.0", "--mac", "00:1a:2b:bb:00:01",
+                        "--frame-rate", "20"},
+                       Segment::TestNetwork);
+    QVERIFY2(cam.ready(), "the test network of scripts/netns is missing");
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:bb:00:01", &r));
+    QCOMPARE(r.SpecialInfo.stGigEInfo.nCurrentIp, ipv4("192.168.10.70"));
+    QCOMPARE(r.SpecialInfo.stGigEInfo.nNetExport, ipv4("192.168.10.5"));
+    {
+        Handle h(r);
+        QVERIFY(h.h != nullptr);
+        QCOMPARE(JA_GIGE_ForceIpEx(h.h, ipv4("192.168.10.71"), 0xFFFFFF00u, ipv4("192.168.10.1")), JA_OK);
+    }
+    QVERIFY(findRecord("00:1a:2b:bb:00:01", &r));
+    const JA_GIGE_DEVICE_INFO &g = r.SpecialInfo.stGigEInfo;
+    QCOMPARE(g.nCurrentIp, ipv4("192.168.10.71"));
+    QCOMPARE(g.nCurrentSubNetMask, 0xFFFFFF00u);
+    QCOMPARE(g.nDefultGateWay, ipv4("192.168.10.1"));
+    QVERIFY(JA_CC_IsDeviceAccessible(&r, JA_ACCESS_Exclusive));
+
+    Handle h(r);
+    QVERIFY(h.h != nullptr);
+    QCOMPARE(JA_CC_OpenDevice(h.h, JA_ACCESS_Exclusive, 0), JA_OK);
+    QVERIFY(grabFrames(h, 10));
+    // Nothing answers at the old address any more.
+    JA_CC_DEVICE_INFO old = r;
+    old.SpecialInfo.stGigEInfo.nCurrentIp = ipv4("192.168.10.70");
+    QVERIFY(!JA_CC_IsDeviceAccessible(&old, JA_ACCESS_Monitor));
+}
+
+void TestTransport::otherSubnetAnsweredByBroadcast()
+{
+    // A camera configured for another subnet hears the host's discovery
+    // broadcast and answers by broadcast; the host lists it under the
+    // interface that heard it, marks it unreachable (no access check, no
+    // open), and brings it into its subnet with a forced address.
+    LoopbackCamera cam({"--address", "10.77.0.9", "--mask", "255.255.255.0", "--mac", "00:1a:2b:bb:00:02"},
+                       Segment::TestNetwork);
+    QVERIFY2(cam.ready(), "the test network of scripts/netns is missing");
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:bb:00:02", &r));
+    QCOMPARE(r.SpecialInfo.stGigEInfo.nCurrentIp, ipv4("10.77.0.9"));
+    QCOMPARE(r.SpecialInfo.stGigEInfo.nNetExport, ipv4("192.168.10.5"));
+    QVERIFY(!JA_CC_IsDeviceAccessible(&r, JA_ACCESS_Monitor));
+    {
+        Handle h(r);
+        QVERIFY(h.h != nullptr);
+        QCOMPARE(JA_CC_OpenDevice(h.h, JA_ACCESS_Exclusive, 0), JA_E_NETER);
+        QCOMPARE(JA_GIGE_ForceIpEx(h.h, ipv4("192.168.10.72"), 0xFFFFFF00u, 0), JA_OK);
+    }
+    QVERIFY(findRecord("00:1a:2b:bb:00:02", &r));
+    QCOMPARE(r.SpecialInfo.stGigEInfo.nCurrentIp, ipv4("192.168.10.72"));
+    QVERIFY(JA_CC_IsDeviceAccessible(&r, JA_ACCESS_Exclusive));
+    Handle h(r);
+    QCOMPARE(JA_CC_OpenDevice(h.h, JA_ACCESS_Exclusive, 0), JA_OK);
 }
 
 QTEST_GUILESS_MAIN(TestTransport)

@@ -300,7 +300,9 @@ ZDR_API int JA_CC_GetDeviceInfo(void *handle, JA_CC_DEVICE_INFO *pstDevInfo);
 /* ---- open, close, callbacks -------------------------------------------- */
 
 /* Opens the device. Exclusive access is refused (JA_E_ACCESS_DENIED) when
- * another client holds it; an unreachable GigE device gives JA_E_NETER. */
+ * another client holds it; an unreachable GigE device gives JA_E_NETER.
+ * The access modes "with switch" are not supported (JA_E_SUPPORT): no device
+ * takes a switchover key, so nSwitchoverKey is not used. */
 ZDR_API int JA_CC_OpenDevice(void *handle, unsigned int nAccessMode, unsigned short nSwitchoverKey);
 /* Opens a device for a firmware upgrade, boot-loader devices included. */
 ZDR_API int JA_CC_OpenDeviceForUpgrade(void *handle, unsigned int nAccessMode, unsigned short nSwitchoverKey);

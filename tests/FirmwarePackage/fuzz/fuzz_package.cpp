@@ -55,16 +55,30 @@ void EncryptPlainForm(std::vector<unsigned char> &file)
     firm_aes_encode(file.data(), file.data(), int(hlen), &len);
 }
 
+// The scratch folder's path, kept in plain storage: the exit handler that
+// removes the folder runs after static strings are gone.
+char g_workDir[4096];
+
+void RemoveWorkDir()
+{
+    const std::string dir(g_workDir);
+    unlink((dir + "/in.dav").c_str());
+    unlink((dir + "/out.dav").c_str());
+    rmdir(dir.c_str());
+}
+
 const std::string &WorkDir()
 {
     static const std::string dir = [] {
         const char *base = std::getenv("TMPDIR");
         std::string tmpl = std::string(base && *base ? base : "/tmp") + "/fwpackage-fuzz-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()) == nullptr)
+        if (tmpl.size() >= sizeof(g_workDir))
             std::abort();
-        return std::string(buf.data());
+        std::memcpy(g_workDir, tmpl.c_str(), tmpl.size() + 1);
+        if (mkdtemp(g_workDir) == nullptr)
+            std::abort();
+        std::atexit(RemoveWorkDir);
+        return std::string(g_workDir);
     }();
     return dir;
 }

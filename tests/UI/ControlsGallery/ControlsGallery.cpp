@@ -460,4 +460,4 @@ void TestControlsGallery::resourceImages()
 }
 
 QTEST_MAIN(TestControlsGallery)
-#include "tst_ControlsGallery.moc"
+#include "ControlsGallery.moc"
