@@ -294,6 +294,7 @@ private slots:
     void forceDialogCancelDuringProbe();
     void getEditIP_data();
     void getEditIP();
+    void realPingInNamespace_data();
     void realPingInNamespace();
 
     // Add remote camera dialog.
@@ -535,27 +536,39 @@ void TestDeviceTree::vanishedNetworks()
 
 void TestDeviceTree::systemInterfacesInNamespace()
 {
-    // Inside the private namespace only loopback exists, unless the test
-    // network is there: every network item then names a real interface.
+    // The real interfaces of the private namespace: loopback, and the test
+    // network 192.168.10.5/24 through which the simulated cameras report
+    // being found, when the namespace has it.
+    QString strTestNet;
+    bool bOtherNetworks = false;
+    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
+            if (entry.ip() == QHostAddress(QStringLiteral("192.168.10.5")))
+                strTestNet = iface.humanReadableName();
+            else if (QHostInterfaces::IsCountedEntry(entry))
+                bOtherNetworks = true;
+        }
+    }
     QHostInterfaces::SetSource(nullptr);
     QDevListWidget* pList = MakeList();
     QHostInterfaces::SetSource([] { return g_interfaces; });
     QVERIFY(pList);
-    bool bHasOther = false;
-    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
-        for (const QNetworkAddressEntry& entry : iface.addressEntries())
-            bHasOther = bHasOther || QHostInterfaces::IsCountedEntry(entry);
-    }
-    if (!bHasOther) {
+    QTreeWidgetItem* pWrong = ItemOf(*pList, kWrongSerial);
+    QVERIFY(pWrong);
+    if (strTestNet.isEmpty()) {
+        if (bOtherNetworks)
+            QSKIP("the namespace has networks of its own");
         QCOMPARE(NetworkTexts(*pList), QStringList());
         // Every GigE camera sits right under "GigE" and counts as reachable.
-        QTreeWidgetItem* pWrong = ItemOf(*pList, kWrongSerial);
-        QVERIFY(pWrong);
         QCOMPARE(pWrong->parent(), pList->GigERoot());
-        QVERIFY(!pWrong->text(0).contains(QStringLiteral("(Unreachable)")));
-    } else {
-        QVERIFY(!NetworkTexts(*pList).isEmpty());
+        QCOMPARE(pWrong->text(0), QStringLiteral("Wrong-Subnet(SIM10000009)"));
+        return;
     }
+    QVERIFY(NetworkTexts(*pList).contains(strTestNet + QStringLiteral("[192.168.10.5]")));
+    QCOMPARE(pWrong->parent()->text(0), strTestNet + QStringLiteral("[192.168.10.5]"));
+    QCOMPARE(pWrong->text(0), QStringLiteral("Wrong-Subnet(SIM10000009)(Unreachable)"));
+    QCOMPARE(ItemOf(*pList, kMonoSerial)->parent(), pWrong->parent());
+    QCOMPARE(ItemOf(*pList, kMonoSerial)->text(0), QStringLiteral("Inspection-A(SIM10000001)"));
 }
 
 // ---- camera items -------------------------------------------------------
@@ -1259,20 +1272,41 @@ void TestDeviceTree::getEditIP()
     QCOMPARE(dialog.GetEditIP(), nIP);
 }
 
+void TestDeviceTree::realPingInNamespace_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("eStatus");
+    QTest::addColumn<bool>("bTestNetwork");
+    QTest::newRow("loopback answers") << QStringLiteral("127.0.0.1") << int(QPingThread::PING_ANSWERED) << false;
+    QTest::newRow("no route") << QStringLiteral("198.51.100.7") << int(QPingThread::PING_NO_ANSWER) << false;
+    QTest::newRow("no address: nothing run") << QStringLiteral("-f") << int(QPingThread::PING_FAILED) << false;
+    QTest::newRow("two addresses: nothing run") << QStringLiteral("127.0.0.1 127.0.0.2")
+                                                << int(QPingThread::PING_FAILED) << false;
+    QTest::newRow("the host's own test address") << QStringLiteral("192.168.10.5")
+                                                 << int(QPingThread::PING_ANSWERED) << true;
+    QTest::newRow("the camera side answers") << QStringLiteral("192.168.10.70") << int(QPingThread::PING_ANSWERED)
+                                             << true;
+    QTest::newRow("a free test address") << QStringLiteral("192.168.10.40") << int(QPingThread::PING_NO_ANSWER)
+                                         << true;
+}
+
 void TestDeviceTree::realPingInNamespace()
 {
-    // Inside the private namespace: loopback answers, an address without a
-    // route does not, and neither leaves the machine.
-    QPingThread::SetPingProgram(QStringLiteral("ping"));
-    const QPingThread::PingStatus eLoopback = QPingThread::PingIPAddr(QStringLiteral("127.0.0.1"));
-    const QPingThread::PingStatus eNoRoute = QPingThread::PingIPAddr(QStringLiteral("198.51.100.7"));
-    const QPingThread::PingStatus eBad = QPingThread::PingIPAddr(QStringLiteral("-f"));
-    QPingThread::SetPingProgram(m_dir.filePath(QStringLiteral("ping-stub")));
+    // Inside the private namespace nothing leaves the machine.
+    QFETCH(QString, address);
+    QFETCH(int, eStatus);
+    QFETCH(bool, bTestNetwork);
     if (QStandardPaths::findExecutable(QStringLiteral("ping")).isEmpty())
         QSKIP("no ping program on this machine");
-    QCOMPARE(eLoopback, QPingThread::PING_ANSWERED);
-    QCOMPARE(eNoRoute, QPingThread::PING_NO_ANSWER);
-    QCOMPARE(eBad, QPingThread::PING_FAILED);
+    bool bHasTestNet = false;
+    for (const QHostAddress& local : QNetworkInterface::allAddresses())
+        bHasTestNet = bHasTestNet || local == QHostAddress(QStringLiteral("192.168.10.5"));
+    if (bTestNetwork && !bHasTestNet)
+        QSKIP("the namespace has no test network");
+    QPingThread::SetPingProgram(QStringLiteral("ping"));
+    const QPingThread::PingStatus eResult = QPingThread::PingIPAddr(address);
+    QPingThread::SetPingProgram(m_dir.filePath(QStringLiteral("ping-stub")));
+    QCOMPARE(int(eResult), eStatus);
 }
 
 // ---- add remote camera --------------------------------------------------
