@@ -384,8 +384,19 @@ QDevListWidget* TestDeviceTree::MakeList()
     return m_pList;
 }
 
+// The last scan's report may be handled before its thread has quite ended;
+// a refresh then would be dropped as one during a scan.
+static void WaitScanThreadEnded(QDevListWidget& list)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (list.DetectThread()->isRunning() && elapsed.elapsed() < 15000)
+        QTest::qWait(10);
+}
+
 bool TestDeviceTree::Rescan(QDevListWidget& list)
 {
+    WaitScanThreadEnded(list);
     QSignalSpy finished(&list, &QDevListWidget::SigUpdatePreTitle);
     list.OnBtnRefresh();
     return finished.wait(15000);
@@ -818,6 +829,7 @@ void TestDeviceTree::secondRefreshDuringScan()
 {
     QDevListWidget* pList = MakeList();
     QVERIFY(pList);
+    WaitScanThreadEnded(*pList);
     const unsigned nBefore = jasdk_test_call_count("JA_CC_EnumDevices");
     QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), JA_OK);
     QSignalSpy finished(pList, &QDevListWidget::SigUpdatePreTitle);
@@ -855,6 +867,7 @@ void TestDeviceTree::autoRefresh()
     QCOMPARE(pList->AutoRefreshTimer()->remainingTime() > 29000, true);
 
     // Shutdown: no timer, and a running scan has ended.
+    WaitScanThreadEnded(*pList);
     QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), JA_OK);
     pList->OnBtnRefresh();
     QVERIFY(jasdk_test_wait_call_held("JA_CC_EnumDevices", 5000));
@@ -1165,11 +1178,10 @@ void TestDeviceTree::forceDialogProbe()
     QVERIFY(dialog.InitWidget());
     dialog.SetCurDeviceIP(0xAC100328);
     QSignalSpy accepted(&dialog, &QDialog::accepted);
-    QSignalSpy ended(dialog.PingThread(), &QPingThread::SigEndThread);
     dialog.AddressEdit()->setText(text);
     dialog.GetOKBtn()->click();
-    QVERIFY(ended.wait(5000));
-    QTest::qWait(50);
+    // The end of the probe gives OK back.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.GetOKBtn()->isEnabled(), 5000);
     QCOMPARE(PingLog(), QStringList{QStringLiteral("-n -c 1 -W 1 ") + probed});
     QCOMPARE(accepted.count(), bAccepted ? 1 : 0);
     QVERIFY(dialog.GetOKBtn()->isEnabled());
@@ -1194,15 +1206,13 @@ void TestDeviceTree::forceDialogFreezesWhileProbing()
     QVERIFY(dialog.InitWidget());
     dialog.SetCurDeviceIP(0xAC100328);
     QSignalSpy accepted(&dialog, &QDialog::accepted);
-    QSignalSpy ended(dialog.PingThread(), &QPingThread::SigEndThread);
     dialog.AddressEdit()->setText(QStringLiteral("192.168.10.40"));
     dialog.GetOKBtn()->click();
     QVERIFY(!dialog.GetOKBtn()->isEnabled());
     QVERIFY(dialog.AddressEdit()->isReadOnly());
     // A second OK cannot start a second probe.
     dialog.GetOKBtn()->click();
-    QVERIFY(ended.wait(5000));
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.GetOKBtn()->isEnabled(), 5000);
     QCOMPARE(PingLog().size(), 1);
     QCOMPARE(accepted.count(), 1);
 
@@ -1212,13 +1222,10 @@ void TestDeviceTree::forceDialogFreezesWhileProbing()
     QVERIFY(second.InitWidget());
     second.SetCurDeviceIP(0xAC100328);
     QSignalSpy secondAccepted(&second, &QDialog::accepted);
-    QSignalSpy secondEnded(second.PingThread(), &QPingThread::SigEndThread);
     second.AddressEdit()->setText(QStringLiteral("192.168.10.40"));
     second.GetOKBtn()->click();
-    const bool bEnded = secondEnded.wait(5000);
+    QTRY_VERIFY_WITH_TIMEOUT(second.GetOKBtn()->isEnabled(), 5000);
     QPingThread::SetPingProgram(m_dir.filePath(QStringLiteral("ping-stub")));
-    QVERIFY(bEnded);
-    QTest::qWait(50);
     QCOMPARE(secondAccepted.count(), 0);
     QCOMPARE(g_messages.size(), 1);
     QCOMPARE(g_messages.at(0).strText,
@@ -1415,6 +1422,7 @@ void TestDeviceTree::languageChange()
     const QString strAuto = translator.translate("QDevListWidget", "Auto-Refresh");
     const QString strRefresh = translator.translate("QDevListWidget", "Refresh");
     QVERIFY(!strAuto.isEmpty() && strAuto != QStringLiteral("Auto-Refresh"));
+    WaitScanThreadEnded(*pList);
     QSignalSpy finished(pList, &QDevListWidget::SigUpdatePreTitle);
     QCoreApplication::installTranslator(&translator);
     QTRY_COMPARE(pList->AutoRefreshBox()->text(), strAuto);
