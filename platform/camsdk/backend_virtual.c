@@ -171,7 +171,10 @@ static JasVirtualDevice *device_from_group(GKeyFile *kf, const char *group)
     jas_cond_init(&d->wake_cond);
     d->write_log = g_array_new(FALSE, TRUE, sizeof(JasdkTestWrite));
     d->refusals = g_array_new(FALSE, TRUE, sizeof(JasRefusal));
-    d->cam = simcam_new(model, &id);
+    /* "Drop": features this device lacks, removed from its model. */
+    gchar *drop = g_key_file_get_string(kf, group, "Drop", NULL);
+    d->cam = simcam_new_without(model, &id, drop);
+    g_free(drop);
     simcam_get_identity(d->cam, &id);
     memcpy(d->serial, id.serial, MIN(sizeof id.serial, sizeof d->serial - 1));
 
@@ -362,6 +365,7 @@ void jas_virtual_reset_hooks(void)
         g_rec_mutex_lock(&d->lock);
         g_array_set_size(d->write_log, 0);
         g_array_set_size(d->refusals, 0);
+        d->net_stats_set = FALSE;
         g_rec_mutex_unlock(&d->lock);
     }
     g_ptr_array_free(all, TRUE);
@@ -745,6 +749,14 @@ static int v_force_ip(JasHandle *h, guint32 ip, guint32 mask, guint32 gateway)
     return JA_OK;
 }
 
+/* Device lock held (device.c). */
+static void v_net_stats(JasHandle *h, JA_MATCH_INFO_NET_DETECT *stats)
+{
+    JasVirtualDevice *d = VH(h)->dev;
+    if (d->net_stats_set)
+        *stats = d->net_stats;
+}
+
 static int v_board_type(JasHandle *h, guint32 *type)
 {
     *type = VH(h)->dev->board_type;
@@ -782,9 +794,10 @@ static int v_upgrade_start(JasHandle *h, const guint8 *data, size_t length)
     if (length == 0)
         return JA_E_PARAMETER;
     /* Like the camera's loader: only an intact package that lists this
-     * board's device type is taken. */
+     * board's device type is taken. A damaged or cut-short file is a
+     * packet error, an intact one for other devices a mismatch. */
     if (!firm_check_package_buffer(data, length, (int)d->board_type))
-        return JA_E_UPG_FILE_MISMATCH;
+        return firm_package_intact(data, length) ? JA_E_UPG_FILE_MISMATCH : JA_E_PACKET;
     if (d->upgrading) {
         int result;
         if (upgrade_reading(d, &result) < 100 && result == JA_OK)
@@ -830,6 +843,7 @@ const JasBackend jas_backend_virtual = {
     .optimal_packet_size = v_optimal_packet_size,
     .force_ip = v_force_ip,
     .board_type = v_board_type,
+    .net_stats = v_net_stats,
     .debug_info = v_debug_info,
     .upgrade_start = v_upgrade_start,
     .upgrade_progress = v_upgrade_progress,

@@ -165,7 +165,7 @@ void jasdk_test_release_call(const char *call)
     jas_mutex_unlock(&hooks_lock);
 }
 
-int jasdk_test_refuse_write(const char *serial, const char *node, int result)
+static int refuse_access(const char *serial, const char *node, int result, int on_read)
 {
     if (node == NULL || *node == '\0' || strlen(node) >= sizeof(((JasRefusal *)0)->node) || result == 0)
         return JA_E_PARAMETER;
@@ -183,6 +183,7 @@ int jasdk_test_refuse_write(const char *serial, const char *node, int result)
         memset(&r, 0, sizeof r);
         g_strlcpy(r.node, node, sizeof r.node);
         r.result = result;
+        r.on_read = on_read;
         g_array_append_val(d->refusals, r);
         rc = JA_OK;
     }
@@ -190,6 +191,16 @@ int jasdk_test_refuse_write(const char *serial, const char *node, int result)
     g_object_unref(probe);
     jas_virtual_device_unref(d);
     return rc;
+}
+
+int jasdk_test_refuse_write(const char *serial, const char *node, int result)
+{
+    return refuse_access(serial, node, result, 0);
+}
+
+int jasdk_test_refuse_read(const char *serial, const char *node, int result)
+{
+    return refuse_access(serial, node, result, 1);
 }
 
 size_t jasdk_test_write_log(const char *serial, JasdkTestWrite *entries, size_t max)
@@ -281,6 +292,21 @@ int jasdk_test_fire_disconnect(const char *serial)
         jas_handle_release(owner);
     }
     return rc;
+}
+
+int jasdk_test_set_net_stats(const char *serial, const JA_MATCH_INFO_NET_DETECT *stats)
+{
+    activate();
+    JasVirtualDevice *d = jas_virtual_find(serial);
+    if (d == NULL)
+        return JA_E_PARAMETER;
+    g_rec_mutex_lock(&d->lock);
+    d->net_stats_set = stats != NULL;
+    if (stats != NULL)
+        d->net_stats = *stats;
+    g_rec_mutex_unlock(&d->lock);
+    jas_virtual_device_unref(d);
+    return JA_OK;
 }
 
 void jasdk_test_script_upgrade(int behaviour, unsigned at_percent, int result, unsigned duration_ms)

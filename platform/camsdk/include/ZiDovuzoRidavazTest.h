@@ -56,6 +56,8 @@ ZDR_API void jasdk_test_release_call(const char *call);
  * JA_E_ACCESS_DENIED, JA_E_BUSY, ...). JA_E_PARAMETER for an unknown
  * device or node. */
 ZDR_API int jasdk_test_refuse_write(const char *serial, const char *node, int result);
+/* Reads of the registers of feature `node` fail with `result`, as above. */
+ZDR_API int jasdk_test_refuse_read(const char *serial, const char *node, int result);
 
 /* One logged register write, in the order the writes reached the device.
  * `node` is the feature the written register belongs to (a register node's
@@ -93,6 +95,14 @@ ZDR_API int jasdk_test_set_in_use(const char *serial, int in_use);
  * (use jasdk_test_remove_device to unplug it). JA_E_PRECONDITION when no
  * open handle has a callback. */
 ZDR_API int jasdk_test_fire_disconnect(const char *serial);
+
+/* ---- stream statistics ---- */
+
+/* From now on JA_CC_GetAllMatchInfo reports `stats` for the device's open
+ * handle instead of the stream's own figures (virtual devices lose no
+ * packets); NULL returns to the stream's figures. JA_E_PARAMETER for an
+ * unknown device. */
+ZDR_API int jasdk_test_set_net_stats(const char *serial, const JA_MATCH_INFO_NET_DETECT *stats);
 
 /* ---- firmware upgrade ---- */
 
