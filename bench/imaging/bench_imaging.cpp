@@ -1,11 +1,10 @@
 // Imaging benchmark: one core, 2448 x 2048 frames. Each case prints our
-// time, megapixels per second and the ratio to references measured in the
-// same run on the same input: memcpy of the output bytes, and for the Bayer
-// cases the per-pixel reference conversion. Inputs are the simulated
-// cameras' test pattern.
+// time, megapixels per second and the ratio to memcpy of the output bytes
+// measured in the same run on the same input. The per-pixel test oracle is
+// no peer for speed, so no ratio against it is printed. Inputs are the
+// simulated cameras' test pattern.
 
 #include "Framekit.h"
-#include "framekit_reference.h"
 #include "simcam.h"
 
 #include <algorithm>
@@ -64,12 +63,9 @@ double mpps(double ms)
     return kPixels / 1e6 / (ms / 1e3);
 }
 
-void report(const char *name, double ms, double memcpyMs, double refMs = 0, const char *refName = nullptr)
+void report(const char *name, double ms, double memcpyMs)
 {
-    std::printf("%-34s %8.2f ms %8.1f MP/s   x%5.2f of memcpy", name, ms, mpps(ms), ms / memcpyMs);
-    if (refName)
-        std::printf("   %6.2fx faster than %s (%.1f ms)", refMs / ms, refName, refMs);
-    std::printf("\n");
+    std::printf("%-34s %8.2f ms %8.1f MP/s   x%5.2f of memcpy\n", name, ms, mpps(ms), ms / memcpyMs);
 }
 
 } // namespace
@@ -79,11 +75,11 @@ int main()
     void *h = JA_MP_CreateHandle();
     std::vector<uint8_t> out(kPixels * 3), sink(kPixels * 3);
     std::vector<uint8_t> outCopy(kPixels * 3);
-    const int runs = 9, refRuns = 3;
+    const int runs = 9;
 
     const double memcpyRgb = medianMs(runs, [&] { memcpy(sink.data(), outCopy.data(), kPixels * 3); });
     const double memcpyMono = medianMs(runs, [&] { memcpy(sink.data(), outCopy.data(), kPixels); });
-    std::printf("frame %dx%d, one core, median of %d runs (reference: %d)\n", kWidth, kHeight, runs, refRuns);
+    std::printf("frame %dx%d, one core, median of %d runs\n", kWidth, kHeight, runs);
     std::printf("%-34s %8.2f ms (%.1f GB/s)\n", "memcpy RGB8 output bytes", memcpyRgb,
                 kPixels * 3 / 1e9 / (memcpyRgb / 1e3));
     std::printf("%-34s %8.2f ms\n", "memcpy Mono8 output bytes", memcpyMono);
@@ -106,32 +102,20 @@ int main()
 
     const auto rg8 = frameOf(JA_PIXEL_BAYRG8);
     const double bil = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_BILINEAR); });
-    const double bilRef = medianMs(refRuns, [&] {
-        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 1, out.data());
-    });
-    report("BayerRG8 -> RGB8 bilinear", bil, memcpyRgb, bilRef, "reference");
+    report("BayerRG8 -> RGB8 bilinear", bil, memcpyRgb);
 
     const double ham = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_HAMILTON); });
-    const double hamRef = medianMs(refRuns, [&] {
-        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 2, out.data());
-    });
-    report("BayerRG8 -> RGB8 Hamilton", ham, memcpyRgb, hamRef, "reference");
+    report("BayerRG8 -> RGB8 Hamilton", ham, memcpyRgb);
     std::printf("%-34s x%5.2f of bilinear\n", "  Hamilton / bilinear", ham / bil);
 
     const double nn = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_NEAREST); });
-    const double nnRef = medianMs(refRuns, [&] {
-        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 0, out.data());
-    });
-    report("BayerRG8 -> RGB8 nearest", nn, memcpyRgb, nnRef, "reference");
+    report("BayerRG8 -> RGB8 nearest", nn, memcpyRgb);
 
     const auto rg12p = frameOf(JA_PIXEL_BAYRG12_PACKED);
     const double p12 = medianMs(runs, [&] {
         convert(JA_PIXEL_BAYRG12_PACKED, rg12p, JA_PIXEL_RGB8, JA_BAYER_BILINEAR);
     });
-    const double p12Ref = medianMs(refRuns, [&] {
-        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG12_PACKED, rg12p.data(), kWidth, kHeight, 1, out.data());
-    });
-    report("BayerRG12Packed -> RGB8 bilinear", p12, memcpyRgb, p12Ref, "reference");
+    report("BayerRG12Packed -> RGB8 bilinear", p12, memcpyRgb);
 
     const auto m12p = frameOf(JA_PIXEL_MONO12_PACKED);
     const double mono = medianMs(runs, [&] { convert(JA_PIXEL_MONO12_PACKED, m12p, JA_PIXEL_MONO8, 0); });
