@@ -362,6 +362,7 @@ void jas_virtual_reset_hooks(void)
         g_rec_mutex_lock(&d->lock);
         g_array_set_size(d->write_log, 0);
         g_array_set_size(d->refusals, 0);
+        d->net_stats_set = FALSE;
         g_rec_mutex_unlock(&d->lock);
     }
     g_ptr_array_free(all, TRUE);
@@ -745,6 +746,14 @@ static int v_force_ip(JasHandle *h, guint32 ip, guint32 mask, guint32 gateway)
     return JA_OK;
 }
 
+/* Device lock held (device.c). */
+static void v_net_stats(JasHandle *h, JA_MATCH_INFO_NET_DETECT *stats)
+{
+    JasVirtualDevice *d = VH(h)->dev;
+    if (d->net_stats_set)
+        *stats = d->net_stats;
+}
+
 static int v_board_type(JasHandle *h, guint32 *type)
 {
     *type = VH(h)->dev->board_type;
@@ -830,6 +839,7 @@ const JasBackend jas_backend_virtual = {
     .optimal_packet_size = v_optimal_packet_size,
     .force_ip = v_force_ip,
     .board_type = v_board_type,
+    .net_stats = v_net_stats,
     .debug_info = v_debug_info,
     .upgrade_start = v_upgrade_start,
     .upgrade_progress = v_upgrade_progress,

@@ -6,6 +6,10 @@
 #include "internal/result_map.h"
 #include "internal/test_hooks.h"
 
+#include "file_open.h"
+
+#include <errno.h>
+#include <stdlib.h>
 #include <string.h>
 
 #define JAS_HANDLE_MAGIC 0x4A41534Bu
@@ -636,21 +640,19 @@ int JA_CC_LocalUpgrade(void *handle, const char *pFilePathName)
     gboolean open;
     WITH_DEVICE(h, open = h->open);
     int rc = open ? JA_OK : JA_E_CALLORDER;
-    gchar *data = NULL;
-    gsize length = 0;
+    unsigned char *data = NULL;
+    size_t length = 0;
     if (rc == JA_OK) {
-        /* Read without the device mutex: the file may be large or slow. */
-        GError *error = NULL;
-        if (!g_file_get_contents(pFilePathName, &data, &length, &error)) {
-            rc = jas_result_from_gerror(error);
-            g_clear_error(&error);
-        } else if (length == 0) {
-            rc = JA_E_PARAMETER;
-        }
+        /* Read without the device mutex: the file may be large or slow. Only
+         * a regular file up to the package format's limit is read, so a pipe
+         * or device given as the path neither blocks nor fills memory. */
+        data = firm_read_regular_file(pFilePathName, FIRM_MAX_FILE_SIZE, &length);
+        if (data == NULL)
+            rc = jas_result_from_errno(errno);
     }
     if (rc == JA_OK)
         WITH_DEVICE(h, rc = h->open ? h->backend->upgrade_start(h, (const guint8 *)data, length) : JA_E_CALLORDER);
-    g_free(data);
+    free(data);
     jas_handle_release(h);
     return rc;
 }

@@ -101,6 +101,7 @@ int jas_result_from_errno(int err)
     case ENOENT:
     case EACCES:
     case EISDIR:
+    case EFBIG:
     case EINVAL:
     case ENAMETOOLONG:
     case ENOTDIR:

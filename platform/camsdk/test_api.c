@@ -283,6 +283,21 @@ int jasdk_test_fire_disconnect(const char *serial)
     return rc;
 }
 
+int jasdk_test_set_net_stats(const char *serial, const JA_MATCH_INFO_NET_DETECT *stats)
+{
+    activate();
+    JasVirtualDevice *d = jas_virtual_find(serial);
+    if (d == NULL)
+        return JA_E_PARAMETER;
+    g_rec_mutex_lock(&d->lock);
+    d->net_stats_set = stats != NULL;
+    if (stats != NULL)
+        d->net_stats = *stats;
+    g_rec_mutex_unlock(&d->lock);
+    jas_virtual_device_unref(d);
+    return JA_OK;
+}
+
 void jasdk_test_script_upgrade(int behaviour, unsigned at_percent, int result, unsigned duration_ms)
 {
     activate();

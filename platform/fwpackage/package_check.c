@@ -1,5 +1,6 @@
 #include "package_check.h"
 
+#include "file_open.h"
 #include "mtd_crc32.h"
 #include "repack.h"
 
@@ -9,7 +10,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#define CHECK_MAX_FILE (256u * 1024u * 1024u)
+#define CHECK_MAX_FILE FIRM_MAX_FILE_SIZE
 
 static uint32_t get_le32(const unsigned char *p)
 {
@@ -67,23 +68,15 @@ done:
 
 int firm_check_package(const char *path, int dev_type)
 {
-    FILE *f;
-    struct stat st;
-    unsigned char *data = NULL;
+    size_t size = 0;
+    unsigned char *data;
     int ok = 0;
 
     if (path == NULL)
         return 0;
-    f = fopen(path, "rb");
-    if (f == NULL)
-        return 0;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= FIRM_HEADER_SIZE &&
-        (uint64_t)st.st_size <= CHECK_MAX_FILE) {
-        data = malloc((size_t)st.st_size);
-        if (data != NULL && fread(data, 1, (size_t)st.st_size, f) == (size_t)st.st_size)
-            ok = firm_check_package_buffer(data, (size_t)st.st_size, dev_type);
-    }
+    data = firm_read_regular_file(path, CHECK_MAX_FILE, &size);
+    if (data != NULL && size >= FIRM_HEADER_SIZE)
+        ok = firm_check_package_buffer(data, size, dev_type);
     free(data);
-    fclose(f);
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "aes.h"
 #include "analyse.h"
+#include "file_open.h"
 #include "mtd_crc32.h"
 #include "package_key.h"
 
@@ -166,11 +167,9 @@ static int combined_open(const char *path, struct combined *c)
     memset(c, 0, sizeof(*c));
     if (path == NULL)
         return 0;
-    c->file = fopen(path, "rb");
+    c->file = firm_fopen_regular(path, &c->st);
     if (c->file == NULL)
         return 0;
-    if (fstat(fileno(c->file), &c->st) != 0 || !S_ISREG(c->st.st_mode))
-        goto fail;
 
     if (!read_at(c->file, 0, header, FIRM_HEADER_SIZE) ||
         prase_firm(header, FIRM_HEADER_SIZE, header, 0, 0) != 0 ||
@@ -392,6 +391,10 @@ static int write_package(const struct combined *c, const unsigned char *header, 
     if (fwrite(header, 1, hlen, out) != hlen)
         goto done;
     for (i = 0; i < m; i++) {
+        /* An empty package adds an entry and no bytes; data may still be
+         * unallocated then. */
+        if (refs[i].length == 0)
+            continue;
         /* The data is read a second time to copy it; its checksum must still
          * be the one in the header, or the input changed under us. */
         if (!read_at(c->file, refs[i].offset, data, refs[i].length) ||

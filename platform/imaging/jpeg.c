@@ -4,6 +4,7 @@
  */
 #include "internal/framekit_internal.h"
 
+#include <limits.h>
 #include <string.h>
 
 #include <turbojpeg.h>
@@ -61,17 +62,29 @@ int fk_jpeg_encode(FkHandle *h, const uint8_t *pixels, uint32_t width,
     if (!h->tj_compress && !(h->tj_compress = tjInitCompress()))
         return JA_MP_E_RESOURCE;
 
-    /* TurboJPEG writes into a buffer of its own, grown as needed and kept
-     * by the handle: its no-reallocation mode assumes a worst-case sized
-     * buffer, which the caller's is not. The stream is copied out when it
-     * fits. */
-    unsigned long size = h->jpeg_out_size;
+    /* The stream is written into the handle's own buffer, sized for the
+     * worst case of this frame so that TurboJPEG never reallocates it: a
+     * buffer it grew belongs to the compressor instance that grew it, and
+     * once a failure drops that instance the next one would leak it. The
+     * stream is copied out when it fits the caller's buffer. */
     const int pf = bpp == 1 ? TJPF_GRAY : TJPF_RGB;
     const int samp = bpp == 1 ? TJSAMP_GRAY : TJSAMP_420;
+    const unsigned long need = tjBufSize((int)width, (int)height, samp);
+    if (need == (unsigned long)-1)
+        return JA_MP_E_PARAMETER;
+    if (need > (unsigned long)INT_MAX)
+        return JA_MP_E_RESOURCE;
+    if (need > h->jpeg_out_size) {
+        unsigned char *grown = tjAlloc((int)need);
+        if (!grown)
+            return JA_MP_E_RESOURCE;
+        tjFree(h->jpeg_out);
+        h->jpeg_out = grown;
+        h->jpeg_out_size = need;
+    }
+    unsigned long size = h->jpeg_out_size;
     const int rc = tjCompress2(h->tj_compress, pixels, (int)width, 0, (int)height, pf,
-                               &h->jpeg_out, &size, samp, quality, 0);
-    if (h->jpeg_out)
-        h->jpeg_out_size = size > h->jpeg_out_size ? size : h->jpeg_out_size;
+                               &h->jpeg_out, &size, samp, quality, TJFLAG_NOREALLOC);
     if (rc != 0) {
         drop_instance(&h->tj_compress);
         return JA_MP_E_RESOURCE;

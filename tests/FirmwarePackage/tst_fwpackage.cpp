@@ -18,6 +18,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <sys/stat.h>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -110,6 +113,9 @@ private slots:
     void repackFailedWriteLeavesNothing();
 
     void checkPackage();
+    void specialFilesRefusedWithoutBlocking_data();
+    void specialFilesRefusedWithoutBlocking();
+    void repackGroupOfEmptyPackages();
     void smallFunctions();
 };
 
@@ -914,6 +920,63 @@ void TestFirmwarePackage::smallFunctions()
     std::memset(version, '#', sizeof(version));
     get_lib_version(version, 5);
     QCOMPARE(QByteArray(version, 8), QByteArray(8, '#'));
+}
+
+
+void TestFirmwarePackage::specialFilesRefusedWithoutBlocking_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe without writer") << "fifo";
+    QTest::newRow("endless character device") << "/dev/zero";
+    QTest::newRow("directory") << "dir";
+}
+
+// A path from the file chooser that is no regular file must be refused at
+// once: a FIFO would block open() until a writer came, /dev/zero would be
+// read for ever.
+void TestFirmwarePackage::specialFilesRefusedWithoutBlocking()
+{
+    QFETCH(QString, kind);
+    std::string path;
+    if (kind == "fifo") {
+        path = PathStd("package.fifo");
+        QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+    } else if (kind == "dir") {
+        path = PathStd("package.dir");
+        QVERIFY(QDir().mkpath(QString::fromStdString(path)));
+    } else {
+        path = kind.toStdString();
+    }
+    const std::string out = PathStd("single.dav");
+    const auto calls = [path, out]() {
+        _DEV_TYPE_ records[4];
+        return int(extract_dev_type(path.c_str(), records, 4)) + repack(path.c_str(), 0x10, out.c_str()) * 10 +
+               firm_check_package(path.c_str(), 0x10) * 100;
+    };
+    auto result = std::async(std::launch::async, calls);
+    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        qFatal("a package reader blocked on %s", path.c_str()); // a hang would never end the test
+    QCOMPARE(result.get(), 0);
+    QVERIFY(!QFile::exists(QString::fromStdString(out)));
+}
+
+// A group whose packages are all empty repacks into a package of empty
+// entries; no data buffer is ever needed for it.
+void TestFirmwarePackage::repackGroupOfEmptyPackages()
+{
+    fwfixture::Group g;
+    g.models = {{0x30, "JA-E"}};
+    g.packages = {{"uboot", "u-boot-e.bin", {}}, {"kernel", "kernel-e.img", {}}};
+    const std::string in = PathStd("combined.dav"), out = PathStd("single.dav");
+    QVERIFY(fwfixture::WriteFile(in, fwfixture::BuildCombined({g})));
+    QCOMPARE(repack(in.c_str(), 0x30, out.c_str()), 1);
+    const Bytes file = fwfixture::ReadFile(out);
+    const fwfixture::ParsedPackage p = fwfixture::ParsePackage(file);
+    QVERIFY2(p.valid, p.error.c_str());
+    QCOMPARE(p.entries.size(), size_t(2));
+    for (const fwfixture::ParsedEntry &e : p.entries)
+        QCOMPARE(e.length, 0u);
+    QCOMPARE(p.totalLength, uint32_t(file.size()));
 }
 
 QTEST_GUILESS_MAIN(TestFirmwarePackage)

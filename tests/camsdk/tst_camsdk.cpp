@@ -10,6 +10,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -670,6 +674,11 @@ void TestCamsdk::upgradeScripted_data()
                                   << JA_E_CALLORDER << 0u;
     QTest::newRow("empty file") << "empty.dav" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
                                 << JA_E_CALLORDER << 0u;
+    // Neither may block nor read without bound.
+    QTest::newRow("named pipe") << "fw.fifo" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
+                                << JA_E_CALLORDER << 0u;
+    QTest::newRow("endless device") << "/dev/zero" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
+                                    << JA_E_CALLORDER << 0u;
 }
 
 void TestCamsdk::upgradeScripted()
@@ -688,11 +697,17 @@ void TestCamsdk::upgradeScripted()
     QFile empty(m_dir.filePath("empty.dav"));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
+    QFile::remove(m_dir.filePath("fw.fifo"));
+    QCOMPARE(mkfifo(m_dir.filePath("fw.fifo").toUtf8().constData(), 0600), 0);
 
     jasdk_test_script_upgrade(behaviour, finalPercent, JA_E_UPG_INNER_ERR, 100);
     Handle cam("TSTMONO1");
     QCOMPARE(cam.open(), JA_OK);
-    QCOMPARE(JA_CC_LocalUpgrade(cam.h, m_dir.filePath(file).toUtf8().constData()), startResult);
+    const QByteArray path = QDir(m_dir.path()).absoluteFilePath(file).toUtf8();
+    auto started = std::async(std::launch::async, [&] { return JA_CC_LocalUpgrade(cam.h, path.constData()); });
+    if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        qFatal("JA_CC_LocalUpgrade did not return for %s", path.constData()); // a hang never ends
+    QCOMPARE(started.get(), startResult);
     QThread::msleep(250); // well past the scripted duration
     unsigned percent = 0;
     QCOMPARE(JA_CC_GetUpgradeProcess(cam.h, &percent), progressResult);

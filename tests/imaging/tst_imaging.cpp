@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QtTest>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -234,6 +236,8 @@ private slots:
     void convertSizeErrors_data();
     void convertSizeErrors();
     void handleChecks();
+    void staleHandleRefused();
+    void jpegFailureThenGrowthKeepsMemory();
     void bmpHeader_data();
     void bmpHeader();
     void bmpRoundTripThroughQImage_data();
@@ -686,6 +690,63 @@ void TestFramekit::handleChecks()
     QCOMPARE(JA_MP_ConvertPixelType(h.h, nullptr), JA_MP_E_PARAMETER);
     QCOMPARE(JA_MP_Decode(h.h, nullptr), JA_MP_E_PARAMETER);
     QCOMPARE(JA_MP_SaveImage(h.h, nullptr), JA_MP_E_PARAMETER);
+}
+
+// A destroyed handle is refused, also once a new handle was made (which may
+// reuse the freed block) and while that new handle lives on.
+void TestFramekit::staleHandleRefused()
+{
+    void *old = JA_MP_CreateHandle();
+    QVERIFY(old);
+    QCOMPARE(JA_MP_DestroyHandle(old), JA_MP_OK);
+    // Other allocations take the freed memory and fill it with bytes that
+    // read like a live handle ("PMKF" repeated).
+    std::vector<std::vector<uint32_t>> reuse;
+    for (size_t words = 2; words <= 128; ++words)
+        for (int i = 0; i < 4; ++i)
+            reuse.emplace_back(words, 0x464b4d50u);
+    std::vector<std::unique_ptr<Handle>> fresh;
+    for (int i = 0; i < 64; ++i) {
+        fresh.push_back(std::make_unique<Handle>());
+        QVERIFY(fresh.back()->h);
+        QVERIFY(fresh.back()->h != old);
+    }
+    uint8_t src[4] = {}, dst[12] = {};
+    QCOMPARE(convert(old, JA_PIXEL_BAYRG8, src, 4, 2, 2, JA_PIXEL_RGB8, dst, 12), JA_MP_E_HANDLE);
+    QCOMPARE(JA_MP_DestroyHandle(old), JA_MP_E_HANDLE);
+    for (const auto &h : fresh)
+        QCOMPARE(convert(h->h, JA_PIXEL_BAYRG8, src, 4, 2, 2, JA_PIXEL_RGB8, dst, 12), JA_MP_OK);
+}
+
+// A failed encode (TurboJPEG refuses a width over 65500) followed by a save
+// that needs a larger output buffer must not leave the old buffer behind.
+void TestFramekit::jpegFailureThenGrowthKeepsMemory()
+{
+    const auto heapInUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return uint64_t(m.uordblks) + uint64_t(m.hblkhd);
+    };
+    Handle h;
+    const std::vector<uint8_t> wide(65535, 0x80);
+    std::vector<uint8_t> out(8u << 20);
+    uint32_t len = 0;
+    const std::vector<uint8_t> first = randomBytes(256 * 256, 1);
+    QCOMPARE(saveImage(h.h, JA_PIXEL_MONO8, first.data(), uint32_t(first.size()), 256, 256,
+                       JA_MP_IMAGE_JPEG, 90, out.data(), uint32_t(out.size()), &len), JA_MP_OK);
+    const uint64_t before = heapInUse();
+    int side = 256;
+    for (int round = 0; round < 20; ++round) {
+        QVERIFY(saveImage(h.h, JA_PIXEL_MONO8, wide.data(), uint32_t(wide.size()), 65535, 1,
+                          JA_MP_IMAGE_JPEG, 90, out.data(), uint32_t(out.size()), &len) != JA_MP_OK);
+        side += 64;
+        const std::vector<uint8_t> frame = randomBytes(size_t(side) * side, unsigned(round + 2));
+        QCOMPARE(saveImage(h.h, JA_PIXEL_MONO8, frame.data(), uint32_t(frame.size()), side, side,
+                           JA_MP_IMAGE_JPEG, 90, out.data(), uint32_t(out.size()), &len), JA_MP_OK);
+    }
+    // What stays is one output buffer for the last frame (at most about two
+    // bytes a pixel) and the encoder's own state, not twenty buffers.
+    const uint64_t grown = heapInUse() - std::min(before, heapInUse());
+    QVERIFY2(grown < uint64_t(side) * side * 3, qPrintable(QString::number(grown)));
 }
 
 // ---- BMP -----------------------------------------------------------------

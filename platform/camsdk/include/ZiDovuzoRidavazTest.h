@@ -94,6 +94,14 @@ ZDR_API int jasdk_test_set_in_use(const char *serial, int in_use);
  * open handle has a callback. */
 ZDR_API int jasdk_test_fire_disconnect(const char *serial);
 
+/* ---- stream statistics ---- */
+
+/* From now on JA_CC_GetAllMatchInfo reports `stats` for the device's open
+ * handle instead of the stream's own figures (virtual devices lose no
+ * packets); NULL returns to the stream's figures. JA_E_PARAMETER for an
+ * unknown device. */
+ZDR_API int jasdk_test_set_net_stats(const char *serial, const JA_MATCH_INFO_NET_DETECT *stats);
+
 /* ---- firmware upgrade ---- */
 
 enum {

@@ -50,6 +50,8 @@ typedef struct JasVirtualDevice {
     /* test hooks */
     GArray *write_log;            /* JasdkTestWrite */
     GArray *refusals;             /* JasRefusal */
+    gboolean net_stats_set;       /* report net_stats instead of the stream's own figures */
+    JA_MATCH_INFO_NET_DETECT net_stats;
 
     JasMutex wake_lock;
     JasCond wake_cond;
@@ -73,7 +75,7 @@ int jas_virtual_remove(const char *serial);
 /* Test hooks are on: keep write logs. */
 void jas_virtual_set_logging(gboolean on);
 gboolean jas_virtual_logging(void);
-/* Clears write logs and refusals of every device. */
+/* Clears write logs, refusals and set statistics of every device. */
 void jas_virtual_reset_hooks(void);
 void jas_virtual_script_upgrade(int behaviour, unsigned at_percent, int result, unsigned duration_ms);
 

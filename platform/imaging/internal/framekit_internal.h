@@ -9,8 +9,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#define FK_HANDLE_MAGIC 0x464b4d50u /* "FKMP" */
-
 /* A growable heap block owned by a handle. */
 typedef struct FkScratch {
     uint8_t *data;
@@ -18,12 +16,11 @@ typedef struct FkScratch {
 } FkScratch;
 
 typedef struct FkHandle {
-    uint32_t magic;
     FkScratch rows;      /* demosaic row rings */
     FkScratch image;     /* converted frame before encoding */
     void *tj_compress;   /* TurboJPEG instances, created on first use */
     void *tj_decompress;
-    uint8_t *jpeg_out;   /* TurboJPEG-owned output of the last encode */
+    uint8_t *jpeg_out;   /* worst-case sized encoder output (tjAlloc) */
     unsigned long jpeg_out_size;
 } FkHandle;
 

@@ -1,0 +1,1531 @@
+#include "QJasCentralWindow.h"
+
+#include "JasDefine.h"
+#include "QAboutDlg.h"
+#include "QAddCameraWidget.h"
+#include "QCamera.h"
+#include "QCameraContainer.h"
+#include "QCameraRef.h"
+#include "QClassifiedFeaturesWidget.h"
+#include "QDevListWidget.h"
+#include "QDockTitleBar.h"
+#include "QDockWidgetEx.h"
+#include "QEmbededdedImgInfoWidget.h"
+#include "QFeaturesWidget.h"
+#include "QFileAccessDlg.h"
+#include "QFunction.h"
+#include "QHintAdjustDlg.h"
+#include "QImageButton.h"
+#include "QJasToolBar.h"
+#include "QLocalCfg.h"
+#include "QMessageBoxDlg.h"
+#include "QMessageLogMngWidget.h"
+#include "QOptionsWidget.h"
+#include "QPixelFormatTable.h"
+#include "QRenderWidget.h"
+#include "QSaveDoneHintDlg.h"
+#include "QSaveEnvironment.h"
+#include "QSideToolProcess.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSettings>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <new>
+#include <utility>
+
+QString QJasCentralWindow::ms_strProgramDir;
+QJasCentralWindow::SaveFileNameFn QJasCentralWindow::ms_fnSaveFileName;
+
+namespace {
+
+const QString kSource = QStringLiteral("DRUX CAPTURE");
+
+// Builds a widget whose constructor may throw; a throw yields null.
+template <class T, class... Args>
+T* NewWidget(Args&&... args)
+{
+    try {
+        return new T(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void Log(_MESSAGE_LOG_LEVEL_ eLevel, const QString& strText)
+{
+    if (QFunction* pFunction = QFunction::Instance())
+        pFunction->InsertMessageLog(eLevel, kSource, strText);
+}
+
+QString CameraName(QCamera* pCamera)
+{
+    char szName[129] = {0};
+    pCamera->GetCameraName(szName, sizeof(szName));
+    szName[128] = '\0';
+    return QString::fromUtf8(szName);
+}
+
+QCamera* Lookup(long lCameraID)
+{
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    return pRegistry ? pRegistry->GetCamera(lCameraID) : nullptr;
+}
+
+QString Timestamp()
+{
+    return QSaveEnvironment::Current()->LocalTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+}
+
+QString FolderOf(const QString& strPath)
+{
+    const int nSlash = strPath.lastIndexOf(QLatin1Char('/'));
+    return nSlash < 0 ? QString() : strPath.left(nSlash);
+}
+
+QString FileNameOf(const QString& strPath)
+{
+    return strPath.mid(strPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+// Marks a camera road as running. Requests that arrive through a nested
+// event loop meanwhile are refused, and disconnects wait until it ends.
+class QJasCentralWindow::RoadGuard
+{
+public:
+    explicit RoadGuard(QJasCentralWindow* pWindow)
+        : m_pWindow(pWindow)
+    {
+        m_pWindow->m_bRoadBusy = true;
+    }
+    ~RoadGuard()
+    {
+        m_pWindow->m_bRoadBusy = false;
+        m_pWindow->RunPendingDisconnects();
+    }
+    RoadGuard(const RoadGuard&) = delete;
+    RoadGuard& operator=(const RoadGuard&) = delete;
+
+private:
+    QJasCentralWindow* m_pWindow;
+};
+
+void JASCamDisconnectCallBack(void* pUser, long lCameraID)
+{
+    if (!pUser)
+        return;
+    static_cast<QJasCentralWindow*>(pUser)->OnCameraDisconnectCallBack(lCameraID);
+}
+
+QJasCentralWindow::QJasCentralWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+}
+
+QJasCentralWindow::~QJasCentralWindow()
+{
+    Release();
+    delete m_pFeatureSettingDlg;
+    m_pFeatureSettingDlg = nullptr;
+}
+
+void QJasCentralWindow::SetProgramDir(const QString& strDir)
+{
+    ms_strProgramDir = strDir;
+}
+
+QString QJasCentralWindow::ProgramDir()
+{
+    return ms_strProgramDir.isEmpty() ? QCoreApplication::applicationDirPath() : ms_strProgramDir;
+}
+
+void QJasCentralWindow::SetSaveFileNameHook(SaveFileNameFn fnHook)
+{
+    ms_fnSaveFileName = std::move(fnHook);
+}
+
+QString QJasCentralWindow::GetSaveFileName(const QString& strCaption, const QString& strPath,
+                                           const QString& strFilter)
+{
+    if (ms_fnSaveFileName)
+        return ms_fnSaveFileName(this, strCaption, strPath, strFilter);
+    return QFileDialog::getSaveFileName(this, strCaption, strPath, strFilter);
+}
+
+QWidget* QJasCentralWindow::MainWindow()
+{
+    return parentWidget() ? parentWidget() : this;
+}
+
+// ---- construction --------------------------------------------------------------------------------
+
+bool QJasCentralWindow::InitWidget()
+{
+    if (!InitLanguageVersion())
+        return false;
+    if (!InitCtrl() || !InitSignals()) {
+        if (m_strInitError.isEmpty())
+            m_strInitError = QStringLiteral("the central window could not be built");
+        Release();
+        return false;
+    }
+    InitClientSize();
+    LoadRenderEngine();
+    return true;
+}
+
+bool QJasCentralWindow::SetUpDock(QDockWidgetEx* pDock, QDockTitleBar*& pTitleBar, const QString& strTitle,
+                                  const QString& strObjectName, QWidget* pContent, Qt::DockWidgetAreas areas,
+                                  Qt::DockWidgetArea area, int nMinWidth)
+{
+    pDock->setWindowTitle(strTitle);
+    pDock->setObjectName(strObjectName);
+    pDock->setWidget(pContent);
+    pDock->setAllowedAreas(areas);
+    addDockWidget(area, pDock);
+    pDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                       QDockWidget::DockWidgetFloatable);
+    pTitleBar = NewWidget<QDockTitleBar>(nullptr);
+    if (!pTitleBar)
+        return false;
+    pTitleBar->SetTitle(strTitle);
+    pDock->setTitleBarWidget(pTitleBar);
+    if (nMinWidth > 0)
+        pDock->setMinimumWidth(nMinWidth);
+    return true;
+}
+
+bool QJasCentralWindow::InitCtrl()
+{
+    m_pToolBar = NewWidget<QJasToolBar>(this);
+    if (!m_pToolBar)
+        return false;
+    m_pDevListWidget = NewWidget<QDevListWidget>(nullptr);
+    m_pFeaturesWidget = NewWidget<QFeaturesWidget>(nullptr);
+    m_pMsgLogWidget = NewWidget<QMessageLogMngWidget>(nullptr);
+    if (!m_pDevListWidget || !m_pFeaturesWidget || !m_pMsgLogWidget)
+        return false;
+    m_pRenderWidget = NewWidget<QRenderWidget>(this);
+    if (!m_pRenderWidget)
+        return false;
+    m_pEmbeddedInfoWidget = NewWidget<QEmbededdedImgInfoWidget>(nullptr);
+    if (!m_pEmbeddedInfoWidget)
+        return false;
+    m_pDeviceDock = NewWidget<QDockWidgetEx>(nullptr, Qt::WindowFlags());
+    m_pFeatureDock = NewWidget<QDockWidgetEx>(nullptr, Qt::WindowFlags());
+    m_pLogDock = NewWidget<QDockWidgetEx>(nullptr, Qt::WindowFlags());
+    m_pEmbeddedDock = NewWidget<QDockWidgetEx>(nullptr, Qt::WindowFlags());
+    if (!m_pDeviceDock || !m_pFeatureDock || !m_pLogDock || !m_pEmbeddedDock)
+        return false;
+    m_pMsgBoxDlg = NewWidget<QMessageBoxDlg>(parentWidget());
+    if (!m_pMsgBoxDlg)
+        return false;
+    m_pHintAdjustDlg = NewWidget<QHintAdjustDlg>(this, kSource, QString());
+    if (!m_pHintAdjustDlg)
+        return false;
+    m_pSaveDoneHintDlg = NewWidget<QSaveDoneHintDlg>(this, QString(), QString());
+    if (!m_pSaveDoneHintDlg)
+        return false;
+
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    m_pToolBar->setMovable(false);
+
+    const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
+    if (!SetUpDock(m_pDeviceDock, m_pDeviceTitleBar, tr("Device"), QStringLiteral("Device"), m_pDevListWidget, sides,
+                   Qt::LeftDockWidgetArea, 270) ||
+        !SetUpDock(m_pFeatureDock, m_pFeatureTitleBar, tr("Feature"), QStringLiteral("Feature"), m_pFeaturesWidget,
+                   sides, Qt::LeftDockWidgetArea, 270) ||
+        !SetUpDock(m_pLogDock, m_pLogTitleBar, tr("Log"), QStringLiteral("Log"), m_pMsgLogWidget, sides,
+                   Qt::LeftDockWidgetArea, 0) ||
+        !SetUpDock(m_pEmbeddedDock, m_pEmbeddedTitleBar, tr("Embedded Information"),
+                   QStringLiteral("Embedded Image Info"), m_pEmbeddedInfoWidget, Qt::RightDockWidgetArea,
+                   Qt::RightDockWidgetArea, 0))
+        return false;
+
+    LoadViewFlage();
+    tabifyDockWidget(m_pDeviceDock, m_pFeatureDock);
+    tabifyDockWidget(m_pFeatureDock, m_pLogDock);
+    m_pDeviceDock->raise();
+    setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
+
+    QWidget* pCentral = NewWidget<QWidget>();
+    if (!pCentral)
+        return false;
+    auto* pLayout = new (std::nothrow) QHBoxLayout(pCentral);
+    if (!pLayout) {
+        delete pCentral;
+        return false;
+    }
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(m_pRenderWidget);
+    setCentralWidget(pCentral);
+
+    setStyleSheet(QStringLiteral(
+        "QTabBar{font:14px \"Segoe UI\";margin:0px;border:none;background:#DFE0E2;height:30px;}"
+        "QTabBar::tab{min-width:65px;min-height:16px;text-align:center;font:14px \"Segoe UI\";"
+        "margin-left:3px;margin-right:3px;}"
+        "QTabBar::tab:!selected{background:#DFE0E2;color:#666666;border-right:1px solid #b5b5b5;"
+        "margin-bottom:7px;margin-top:8px;}"
+        "QTabBar::tab:next-selected,QTabBar::tab:!selected:last{background:#DFE0E2;color:#666666;"
+        "border-right:0px;margin-bottom:7px;margin-top:8px;}"
+        "QTabBar::tab:selected{margin-top:2px;margin-bottom:1px;border-top-left-radius:3px;"
+        "border-top-right-radius:3px;background:#F6F7FB;border:1px solid #b5b5b5;"
+        "border-bottom:1px solid #ffffff;color:#666666;font-weight:bold;}"));
+    return true;
+}
+
+bool QJasCentralWindow::InitSignals()
+{
+    using C = QJasCentralWindow;
+    const bool bOk =
+        connect(m_pToolBar, &QJasToolBar::SigToolBarBtnClicked, this, &C::OnToolBarBtnClicked) &&
+        connect(m_pDevListWidget, &QDevListWidget::SigOnOpenCamera, this, &C::OnOpenCamera) &&
+        connect(m_pDevListWidget, &QDevListWidget::SigClickedTreeItem, this, &C::OnClickedDeviceTreeItem) &&
+        connect(m_pDevListWidget, &QDevListWidget::SigAddRemoteCamera, this, &C::OnActionAddRemoteCamera) &&
+        connect(this, &C::SigCameraDisconnect, this, &C::OnCameraDisconnect) &&
+        connect(this, &C::SigShowMsg, this, &C::OnSigShowMsg) &&
+        connect(this, &C::SigAdjustShowMsg, this, &C::OnSigShowAdjustMsg) &&
+        connect(m_pHintAdjustDlg, &QHintAdjustDlg::SigBtnAccepted, this, &C::OnSigAdjustMsgBtn) &&
+        connect(this, &C::SigShowSaveMsg, this, &C::OnSigShowSaveMsg) &&
+        connect(m_pRenderWidget, &QRenderWidget::SigLostPacketSerious, this, &C::OnLossPacketSerious) &&
+        connect(m_pEmbeddedDock, &QDockWidget::visibilityChanged, this, &C::OnEmbeddWigtChanged) &&
+        connect(m_pLogDock, &QDockWidget::visibilityChanged, this, &C::OnMsgLogWigtChanged) &&
+        connect(m_pRenderWidget, &QRenderWidget::SigZoomState, this, &C::OnZoomStateChanged) &&
+        connect(m_pDevListWidget, &QDevListWidget::SigUpdatePreTitle, m_pRenderWidget,
+                &QRenderWidget::OnUpdatePreTitle) &&
+        connect(this, &C::SigDisplayModeChanged, m_pRenderWidget, &QRenderWidget::OnDispalyModeChanged) &&
+        connect(m_pFeaturesWidget, &QFeaturesWidget::SigCompressionModeChanged, m_pEmbeddedInfoWidget,
+                &QEmbededdedImgInfoWidget::OnUpdateAllItems) &&
+        connect(this, &C::SigUpdateCaptureBtnAndAction, this, &C::OnUpdateCaptureBtnAndAction) &&
+        connect(this, &C::SigStopRecording, this, &C::OnSigStopRecording);
+    return bOk;
+}
+
+void QJasCentralWindow::Release()
+{
+    if (m_bReleased)
+        return;
+    m_bReleased = true;
+    WriteSettings();
+}
+
+QMenu* QJasCentralWindow::CreatePopupMenuEx()
+{
+    return createPopupMenu();
+}
+
+void QJasCentralWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_lCurCameraID != -1)
+        OnCloseCamera(m_lCurCameraID);
+    if (m_pFeatureSettingDlg)
+        m_pFeatureSettingDlg->close();
+    // The discovery scan, the feature tree's readers and the settings pages'
+    // workers use the registry and the singletons that shutdown releases
+    // after the event loop: end them now, while everything they use exists.
+    delete m_pFeatureSettingDlg;
+    m_pFeatureSettingDlg = nullptr;
+    delete m_pDevListWidget;
+    m_pDevListWidget = nullptr;
+    delete m_pFeaturesWidget;
+    m_pFeaturesWidget = nullptr;
+    event->accept();
+}
+
+void QJasCentralWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RefreshWidgetInfo();
+}
+
+void QJasCentralWindow::RefreshWidgetInfo()
+{
+    if (!m_pDeviceDock || !m_pFeatureDock || !m_pLogDock || !m_pEmbeddedDock || !m_pDeviceTitleBar ||
+        !m_pFeatureTitleBar || !m_pLogTitleBar || !m_pEmbeddedTitleBar)
+        return;
+    m_pDeviceDock->setWindowTitle(tr("Device"));
+    m_pDeviceTitleBar->SetTitle(tr("Device"));
+    m_pFeatureDock->setWindowTitle(tr("Feature"));
+    m_pFeatureTitleBar->SetTitle(tr("Feature"));
+    m_pLogDock->setWindowTitle(tr("Log"));
+    m_pLogTitleBar->SetTitle(tr("Log"));
+    m_pEmbeddedDock->setWindowTitle(tr("Embedded Information"));
+    m_pEmbeddedTitleBar->SetTitle(tr("Embedded Information"));
+}
+
+// ---- selection, toolbar and menus ------------------------------------------------------------------
+
+void QJasCentralWindow::UpdateToolBarBtn(int nType, int nCameraID)
+{
+    if (m_pToolBar)
+        m_pToolBar->UpdateToolBarBtn(nType, nCameraID);
+}
+
+void QJasCentralWindow::UpdateMenuBarActions(int nType, int nCameraID)
+{
+    emit SigUpdateMenuBarActions(nType, nCameraID);
+    emit SigSREngineChanged(uint(m_nSREngineMode), nCameraID);
+}
+
+void QJasCentralWindow::OnClickedDeviceTreeItem(int nType, int nCameraID)
+{
+    UpdateToolBarBtn(nType, nCameraID);
+    UpdateMenuBarActions(nType, nCameraID);
+}
+
+void QJasCentralWindow::OnZoomStateChanged(bool bZoomIn, bool bZoomOut)
+{
+    emit SigEnabledZoom(bZoomIn, bZoomOut);
+    if (m_pToolBar)
+        m_pToolBar->SetToolBarZoomInAndOut(bZoomIn, bZoomOut);
+}
+
+void QJasCentralWindow::OnEmbeddWigtChanged(bool)
+{
+    SaveViewFlageToFile();
+    UpdateEmbedVisibleFlag();
+}
+
+void QJasCentralWindow::OnMsgLogWigtChanged(bool)
+{
+    SaveViewFlageToFile();
+}
+
+void QJasCentralWindow::UpdateEmbedVisibleFlag()
+{
+    m_bEmbedVisible.store(m_pEmbeddedDock && !m_pEmbeddedDock->isHidden());
+}
+
+// ---- dispatcher ----------------------------------------------------------------------------------
+
+void QJasCentralWindow::OnMenuActionTriggered(QAction* pAction)
+{
+    if (!pAction)
+        return;
+    bool bOk = false;
+    const int nId = pAction->data().toInt(&bOk);
+    if (bOk)
+        OnToolBarBtnClicked(nId);
+}
+
+void QJasCentralWindow::OnToolBarBtnClicked(int nIndex)
+{
+    if (unsigned(nIndex) > 36u)
+        return;
+    // While a camera road waits in a dialog, a second camera command would
+    // run inside it.
+    if (m_bRoadBusy) {
+        switch (nIndex) {
+        case 0: case 21: case 22: case 23: case 24: case 25: case 26: case 28: case 29:
+            return;
+        default:
+            break;
+        }
+    }
+    switch (nIndex) {
+    case 0: OnActionSaveImg(); break;
+    case 1: break; // the main window closes itself on this id
+    case 2: OnActionZoomIn(); break;
+    case 3: OnActionZoomOut(); break;
+    case 4: OnActionZoomToFit(); break;
+    case 5: OnActionZoomResume(); break;
+    case 6: OnActionRotateLeft(); break;
+    case 7: OnActionRotateRight(); break;
+    case 8: case 9: case 10:
+        OnActionDisplayMode(nIndex);
+        m_nDisplayMode = nIndex;
+        break;
+    case 11: case 12: case 13: case 14: case 15: case 16:
+        OnActionSRMode(nIndex);
+        m_nSRMode = nIndex;
+        break;
+    case 17: case 18:
+        OnActionSRMode(nIndex);
+        m_nSRModeEx = nIndex;
+        break;
+    case 19: case 20:
+        m_nSREngineMode = nIndex == 19 ? 0 : 2;
+        OnActionSREngineMode(nIndex);
+        SaveRenderEngineToFile();
+        break;
+    case 21:
+        OnActionConnect();
+        if (m_pToolBar) {
+            if (QImageButton* pButton = m_pToolBar->button(21))
+                pButton->ControlClickEvent();
+        }
+        break;
+    case 22: OnActionContinousShot(); break;
+    case 23: OnActionRecord(true); break;
+    case 24: OnActionLoadFeatures(); break;
+    case 25: OnActionSaveFeatures(); break;
+    case 26: OnActionFileAccess(); break;
+    case 27: OnActionAddRemoteCamera(); break;
+    case 28: OnActionSaveGenIcamFile(); break;
+    case 29: OnCameraFeaturesSetting(); break;
+    case 30: OnActionOptions(false); break;
+    case 31: OnActionIPConfigurator(); break;
+    case 32: OnActionFirmWareUpdator(); break;
+    case 33: OnActionLangEng(); break;
+    case 34: OnActionLangCh(); break;
+    case 35: OnActionOperator(); break;
+    case 36: OnActionAboutJAS(); break;
+    default: break;
+    }
+}
+
+void QJasCentralWindow::OnActionDisplayMode(int nMode)
+{
+    emit SigUpdateMenuActions(nMode);
+    emit SigDisplayModeChanged(nMode);
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    if (!camera)
+        return;
+    camera->SetDisplayMode(nMode);
+    // The display thread takes the new pace on its next turn.
+    QThread::msleep(200);
+    if (m_pRenderWidget)
+        m_pRenderWidget->repaint();
+}
+
+void QJasCentralWindow::OnActionSRMode(int nMode)
+{
+    emit SigUpdateMenuActions(nMode);
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    if (camera)
+        camera->SetSRMode(nMode);
+}
+
+void QJasCentralWindow::OnActionSREngineMode(int nActionID)
+{
+    emit SigUpdateMenuActions(nActionID);
+    emit SigSREngineChanged(uint(m_nSREngineMode), m_lCurCameraID);
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    if (camera)
+        camera->SetSREngineMode(m_nSREngineMode);
+}
+
+void QJasCentralWindow::OnActionLoadFeatures()
+{
+    if (m_pFeaturesWidget)
+        m_pFeaturesWidget->LoadCamFeatures();
+}
+
+void QJasCentralWindow::OnActionSaveFeatures()
+{
+    if (m_pFeaturesWidget)
+        m_pFeaturesWidget->SaveCamFeatures();
+}
+
+void QJasCentralWindow::OnActionZoomIn()
+{
+    if (m_pRenderWidget)
+        m_pRenderWidget->DisplayZoomIn();
+}
+
+void QJasCentralWindow::OnActionZoomOut()
+{
+    if (m_pRenderWidget)
+        m_pRenderWidget->DisplayZoomOut();
+}
+
+void QJasCentralWindow::OnActionZoomToFit()
+{
+    if (m_pRenderWidget)
+        m_pRenderWidget->DisplayZoomToFit();
+}
+
+void QJasCentralWindow::OnActionZoomResume()
+{
+    if (m_pRenderWidget)
+        m_pRenderWidget->DisplayResume();
+}
+
+void QJasCentralWindow::OnActionRotateLeft()
+{
+    if (m_pRenderWidget)
+        m_pRenderWidget->RotateLeft();
+}
+
+void QJasCentralWindow::OnActionRotateRight()
+{
+    if (m_pRenderWidget)
+        m_pRenderWidget->RotateRight();
+}
+
+// ---- connection road -----------------------------------------------------------------------------
+
+void QJasCentralWindow::OnOpenCamera(long lCamID)
+{
+    if (m_bRoadBusy)
+        return;
+    RoadGuard guard(this);
+    DoOpenCamera(lCamID);
+}
+
+void QJasCentralWindow::OnCloseCamera(long lCamID)
+{
+    if (m_bRoadBusy)
+        return;
+    RoadGuard guard(this);
+    DoCloseCamera(lCamID);
+}
+
+void QJasCentralWindow::DoOpenCamera(long lCamID)
+{
+    if (!m_pFeaturesWidget || !m_pDevListWidget || !m_pEmbeddedInfoWidget || lCamID < 0 || lCamID == m_lCurCameraID)
+        return;
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    if (!pRegistry)
+        return;
+    if (m_lCurCameraID != -1) {
+        QCameraRef current(pRegistry->GetCamera(m_lCurCameraID));
+        if (current) {
+            current.Reset();
+            DoCloseCamera(m_lCurCameraID);
+        } else {
+            m_lCurCameraID = -1;
+        }
+    }
+    {
+        QCameraRef camera(pRegistry->GetCamera(lCamID));
+        if (!camera)
+            return;
+    }
+    // May run the force-IP dialog: look the camera up again afterwards.
+    if (!m_pDevListWidget || !m_pDevListWidget->OnCheckCameraReachable(lCamID))
+        return;
+    QCameraRef camera(pRegistry->GetCamera(lCamID));
+    if (!camera || !m_pFeaturesWidget || !m_pDevListWidget || !m_pEmbeddedInfoWidget)
+        return;
+    const QString strName = CameraName(camera.Get());
+    // A scan that runs while the camera opens must not drop it.
+    const long lPrevCurrent = pRegistry->GetCurrentCameraID();
+    pRegistry->SetCurrentCameraID(lCamID);
+    const int nResult = camera->OpenCamera();
+    if (nResult != 0) {
+        pRegistry->SetCurrentCameraID(lPrevCurrent);
+        camera.Reset();
+        const QString strError = QFunction::GenerateCameraOperateError(nResult);
+        UpdateToolBarBtn(5, lCamID);
+        UpdateMenuBarActions(5, lCamID);
+        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("Connecting %1 failed.(%2)").arg(strName, strError));
+        QFunction::ShowMessage(this, tr("Connecting camera failed."), strError, QString(), 1);
+        return;
+    }
+    Log(MESSAGE_LOG_LEVEL_MESSAGE, tr("%1 connected.").arg(strName));
+    camera->SetCentralWindow(this);
+    m_lCurCameraID = lCamID;
+    camera.Reset();
+    m_pFeaturesWidget->OnCameraOpen(lCamID);
+    ChangeFeatureSettingWidget(lCamID);
+    if (m_pEmbeddedInfoWidget)
+        m_pEmbeddedInfoWidget->OnCameraOpen(lCamID);
+    UpdateToolBarBtn(5, lCamID);
+    UpdateMenuBarActions(5, lCamID);
+    if (m_pDevListWidget)
+        m_pDevListWidget->OnCameraOpen(lCamID);
+    if (m_pRenderWidget)
+        m_pRenderWidget->OnCameraOpen(lCamID);
+    pRegistry->SetCurrentCameraID(lCamID);
+    QCameraRef opened(pRegistry->GetCamera(lCamID));
+    if (opened)
+        opened->SetCameraDisconnectCallBackInfo(JASCamDisconnectCallBack, this);
+    opened.Reset();
+    CheckGigESpeed();
+    m_bAdjustHintShowing.store(false);
+}
+
+void QJasCentralWindow::DoCloseCamera(long lCamID)
+{
+    if (!m_pFeaturesWidget || !m_pDevListWidget)
+        return;
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    if (!pRegistry)
+        return;
+    {
+        QCameraRef camera(pRegistry->GetCamera(lCamID));
+        if (!camera)
+            return;
+    }
+    // Ends recording or capture (with their messages) and grabbing first.
+    if (lCamID == m_lCurCameraID)
+        OnStopContinousShot(true);
+    QCameraRef camera(pRegistry->GetCamera(lCamID));
+    if (camera) {
+        const QString strName = CameraName(camera.Get());
+        const int nResult = camera->CloseCamera();
+        if (nResult != 0)
+            Log(MESSAGE_LOG_LEVEL_CRITICAL,
+                tr("Disconnecting %1 failed: %2").arg(strName, QFunction::GenerateCameraOperateError(nResult)));
+        else
+            Log(MESSAGE_LOG_LEVEL_MESSAGE, tr("%1 disconnected.").arg(strName));
+    }
+    camera.Reset();
+    if (m_pRenderWidget)
+        m_pRenderWidget->OnStopRender();
+    DeleteFeatureSettingDlg();
+    UpdateToolBarBtn(5, lCamID);
+    UpdateMenuBarActions(5, lCamID);
+    if (m_pDevListWidget)
+        m_pDevListWidget->OnCameraClose(lCamID);
+    if (m_pFeaturesWidget)
+        m_pFeaturesWidget->OnCameraClose(lCamID);
+    ChangeFeatureSettingWidget(lCamID);
+    if (m_pEmbeddedInfoWidget)
+        m_pEmbeddedInfoWidget->OnCameraClose(lCamID);
+    if (lCamID == m_lCurCameraID) {
+        m_lCurCameraID = -1;
+        pRegistry->SetCurrentCameraID(-1);
+    }
+}
+
+void QJasCentralWindow::OnActionConnect()
+{
+    if (!m_pDevListWidget)
+        return;
+    QVariant data;
+    if (!m_pDevListWidget->GetCurrentItemData(data))
+        return;
+    const QSize item = data.toSize();
+    if (item.width() != 5 && item.width() != 6)
+        return;
+    const long lId = item.height();
+    QCameraRef camera(Lookup(lId));
+    if (!camera)
+        return;
+    const bool bConnected = camera->IsConnect();
+    camera.Reset();
+    if (bConnected)
+        OnCloseCamera(lId);
+    else
+        OnOpenCamera(lId);
+}
+
+void QJasCentralWindow::OnCameraDisconnectCallBack(long lCameraID)
+{
+    emit SigCameraDisconnect(lCameraID);
+}
+
+void QJasCentralWindow::OnCameraDisconnect(long lCameraID)
+{
+    if (m_bRoadBusy) {
+        m_pendingDisconnects.append(lCameraID);
+        return;
+    }
+    RoadGuard guard(this);
+    DoCameraDisconnect(lCameraID);
+}
+
+void QJasCentralWindow::RunPendingDisconnects()
+{
+    while (!m_pendingDisconnects.isEmpty()) {
+        const long lId = m_pendingDisconnects.takeFirst();
+        QTimer::singleShot(0, this, [this, lId]() { OnCameraDisconnect(lId); });
+    }
+}
+
+void QJasCentralWindow::DoCameraDisconnect(long lCameraID)
+{
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    if (!pRegistry)
+        return;
+    QString strName;
+    {
+        QCameraRef camera(pRegistry->GetCamera(lCameraID));
+        if (!camera)
+            return;
+        strName = CameraName(camera.Get());
+    }
+    const bool bOpen = lCameraID == m_lCurCameraID;
+    if (bOpen) {
+        DoCloseCamera(lCameraID);
+        Log(MESSAGE_LOG_LEVEL_CRITICAL, QStringLiteral("\"%1\" is offline.").arg(strName));
+    }
+    pRegistry->DelCameraByID(lCameraID);
+    if (m_pDevListWidget)
+        m_pDevListWidget->OnDeleteCamera(lCameraID);
+    // Another camera's Features dialog stays.
+    if (bOpen)
+        DeleteFeatureSettingDlg();
+}
+
+long QJasCentralWindow::AddCamera(QString strIP)
+{
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    if (!QFunction::Instance() || !pRegistry)
+        return 0;
+    JA_CC_DEVICE_INFO stInfo;
+    memset(&stInfo, 0, sizeof(stInfo));
+    stInfo.nTLayerType = JA_GIGE_DEVICE;
+    stInfo.SpecialInfo.stGigEInfo.nCurrentIp = QFunction::GetIP(strIP);
+    if (!m_pDevListWidget)
+        return 0;
+    QVariant data;
+    if (m_pDevListWidget->GetCurrentItemData(data)) {
+        const QSize item = data.toSize();
+        if (item.width() == 3)
+            stInfo.SpecialInfo.stGigEInfo.nNetExport = unsigned(item.height());
+    }
+    const long lId = QFunction::GetCameraIDIndex();
+    QCameraRef camera = QCameraRef::AddRefTo(QCamera::NewInstance());
+    if (!camera)
+        return 0;
+    camera->SetCameraID(lId);
+    camera->SetJACCDevInfo(stInfo);
+    camera->SetRemoteCamera(true);
+    if (camera->GenerateJACDevInfoByConnectDev() != 0)
+        return -1;
+    pRegistry->AddCamera(camera.Get());
+    return lId;
+}
+
+void QJasCentralWindow::OnActionAddRemoteCamera()
+{
+    QAddCameraWidget dialog(this, 2);
+    if (!dialog.InitWidget()) {
+        dialog.Release();
+        return;
+    }
+    if (dialog.exec(false) == QDialog::Accepted && !dialog.GetCameraIP().isEmpty() && m_pDevListWidget)
+        m_pDevListWidget->OnAddRemoteCamera(dialog.GetCameraID());
+}
+
+// ---- live view ------------------------------------------------------------------------------------
+
+void QJasCentralWindow::OnActionContinousShot()
+{
+    if (!m_pRenderWidget)
+        return;
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    if (!camera)
+        return;
+    const bool bShotting = camera->IsShotting();
+    camera.Reset();
+    if (bShotting)
+        OnStopContinousShot(false);
+    else
+        OnContinousShot();
+}
+
+void QJasCentralWindow::OnContinousShot()
+{
+    const long lId = m_lCurCameraID;
+    QCameraRef camera(Lookup(lId));
+    if (!camera || !m_pRenderWidget)
+        return;
+    const QString strName = CameraName(camera.Get());
+    JaGvspPixelType ePixelType = -1;
+    if (camera->GetCurPixelFormat(ePixelType) && ePixelType == QPixelFormatTable::kJpegMarker) {
+        camera.Reset();
+        const QString strError = QFunction::GenerateCameraOperateError(-28);
+        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("%1 failed to start live view. (%2)").arg(strName, strError));
+        QFunction::ShowMessage(this, tr("Failed to start live view."), strError, QString(), 1);
+        return;
+    }
+    camera.Reset();
+    OnActionDisplayMode(m_nDisplayMode);
+    OnActionSRMode(m_nSRMode);
+    OnActionSRMode(m_nSRModeEx);
+    OnActionSREngineMode(m_nSREngineMode);
+    m_pRenderWidget->OnStartRender(true, lId);
+    camera = QCameraRef(Lookup(lId));
+    if (!camera)
+        return;
+    const int nResult = camera->OnStartGettingFrame(true);
+    camera.Reset();
+    m_pRenderWidget->OnStartRender(false, lId);
+    m_pRenderWidget->setFocus();
+    if (nResult != 0) {
+        const QString strError = QFunction::GenerateCameraOperateError(nResult);
+        m_pRenderWidget->OnStopRender();
+        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("%1 failed to start live view. (%2)").arg(strName, strError));
+        QFunction::ShowMessage(this, tr("Failed to start live view."), strError, QString(), 1);
+        return;
+    }
+    Log(MESSAGE_LOG_LEVEL_MESSAGE, tr("%1 started live view.").arg(strName));
+    if (m_pFeaturesWidget)
+        m_pFeaturesWidget->OnCameraStartShot();
+    ChangeFeatureSettingWidget(lId);
+    UpdateToolBarBtn(5, lId);
+    UpdateMenuBarActions(5, lId);
+    if (m_pToolBar)
+        m_pToolBar->SetRotateBtnEnable(true);
+}
+
+void QJasCentralWindow::OnStopContinousShot(bool bClosing)
+{
+    const long lId = m_lCurCameraID;
+    QCameraRef camera(Lookup(lId));
+    if (!camera)
+        return;
+    camera.Reset();
+    // Recording and capture end first, with their messages.
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    QString strFolder = pCfg ? pCfg->GetDataOutputFolder() : QString();
+    StopRecording(true, strFolder);
+    camera = QCameraRef(pRegistry ? pRegistry->GetCamera(lId) : nullptr);
+    if (!camera || !camera->IsShotting())
+        return;
+    const QString strName = CameraName(camera.Get());
+    const int nResult = camera->StopGettingFrame();
+    camera.Reset();
+    if (nResult != 0)
+        Log(MESSAGE_LOG_LEVEL_CRITICAL,
+            tr("%1 failed to stop the live view. (%2)").arg(strName, QFunction::GenerateCameraOperateError(nResult)));
+    else
+        Log(MESSAGE_LOG_LEVEL_MESSAGE, tr("%1 stopped the live view.").arg(strName));
+    UpdateToolBarBtn(5, lId);
+    UpdateMenuBarActions(5, lId);
+    if (!bClosing) {
+        if (m_pFeaturesWidget)
+            m_pFeaturesWidget->OnCameraStopShot();
+        ChangeFeatureSettingWidget(lId);
+    }
+}
+
+// ---- recording and capture ------------------------------------------------------------------------
+
+void QJasCentralWindow::SetRecordLooks(bool bOn, bool bRawRecording)
+{
+    m_bRecordLook = bOn;
+    if (m_pToolBar)
+        m_pToolBar->UpdateRecordBtnImg(bOn);
+    emit SigUpdateRecAction(bOn);
+    if (m_pRenderWidget)
+        m_pRenderWidget->OnSetRecord(bRawRecording, bOn);
+}
+
+void QJasCentralWindow::OnActionRecord(bool bUser)
+{
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    if (!pCfg || !pRegistry)
+        return;
+    QCameraRef camera(pRegistry->GetCamera(m_lCurCameraID));
+    if (!camera)
+        return;
+    camera->SetCentralWindow(this);
+    const bool bRunning = camera->IsRecord() || camera->IsCapturing();
+    camera.Reset();
+    const int nSaveMode = pCfg->GetSaveMode();
+    const QString strFolder = pCfg->GetDataOutputFolder();
+    if (nSaveMode != 0 && nSaveMode != 1)
+        return;
+    // The button asks for on or off by what it shows; a stop after a run
+    // that ended by itself only resets the looks.
+    if (!bUser || m_bRecordLook || bRunning) {
+        StopRecording(bUser, strFolder);
+        return;
+    }
+    if (m_bRoadBusy)
+        return;
+    RoadGuard guard(this);
+    if (nSaveMode == 0)
+        StartRecording(strFolder);
+    else
+        ToggleCapture(true, strFolder);
+}
+
+void QJasCentralWindow::StopRecording(bool bUser, const QString& strConfiguredFolder)
+{
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    if (!camera)
+        return;
+    if (camera->IsRecord()) {
+        const bool bRecorded = camera->IsRecordedSuccess();
+        if (m_pRenderWidget)
+            m_pRenderWidget->OnSetRecord(true, false);
+        const int nResult = camera->StopRecord();
+        camera.Reset();
+        SetRecordLooks(false, true);
+        if (!QFileInfo::exists(m_strRecordFile) || !bRecorded)
+            QFunction::ShowMessage(this, tr("Recording failed.No data."), QString(), QString(), 1);
+        else if (nResult == 0 && bUser)
+            OnShowSaveMsg(tr("Video files saved."), FolderOf(m_strRecordFile));
+        camera = QCameraRef(Lookup(m_lCurCameraID));
+    }
+    if (camera && camera->IsCapturing()) {
+        camera.Reset();
+        ToggleCapture(bUser, strConfiguredFolder);
+        return;
+    }
+    if (bUser && m_bRecordLook)
+        SetRecordLooks(false, false);
+}
+
+void QJasCentralWindow::StartRecording(const QString& strConfiguredFolder)
+{
+    const long lId = m_lCurCameraID;
+    {
+        QCameraRef camera(Lookup(lId));
+        if (!camera || !camera->IsShotting())
+            return;
+    }
+    const QString strFolder = m_strRecordFolder.isEmpty() ? strConfiguredFolder : m_strRecordFolder;
+    const QString strName = QStringLiteral("%1.raw").arg(Timestamp());
+    QString strProposed;
+    if (strFolder.isEmpty())
+        strProposed = strName;
+    else if (strFolder.endsWith(QLatin1Char('/')) || strFolder.endsWith(QLatin1Char('\\')))
+        strProposed = strFolder + strName;
+    else
+        strProposed = strFolder + QLatin1Char('/') + strName;
+    m_strRecordFile = GetSaveFileName(tr("Save Record"), strProposed, QStringLiteral("RawData(*.raw)"));
+    if (m_strRecordFile.isEmpty())
+        return;
+    m_strRecordFolder = FolderOf(m_strRecordFile);
+    if (FileNameOf(m_strRecordFile).startsWith(QLatin1Char('.')))
+        QFunction::ShowMessage(this, tr("This file is hidden files."), QString(), QString(), 2);
+    // The dialogs ran event loops: the camera may have stopped or gone.
+    QCameraRef camera(Lookup(lId));
+    if (!camera || lId != m_lCurCameraID || !camera->IsShotting() || camera->IsRecord())
+        return;
+    if (QFileInfo(m_strRecordFile).suffix().compare(QLatin1String("raw"), Qt::CaseInsensitive) != 0)
+        m_strRecordFile += QStringLiteral(".raw");
+    QStringList listParts;
+    const QStringList listComponents = m_strRecordFile.split(QLatin1Char('/'));
+    for (int i = 0; i + 1 < listComponents.size(); ++i) {
+        if (!listComponents.at(i).isEmpty())
+            listParts.append(QLatin1Char('/') + listComponents.at(i));
+    }
+    const QString strSpaceFolder = listParts.join(QString());
+    QByteArray baPath = m_strRecordFile.toUtf8();
+    QByteArray baFolder = strSpaceFolder.toUtf8();
+    const int nResult = camera->StartRecordRawData(baPath.data(), baFolder.data());
+    camera.Reset();
+    if (nResult != 0) {
+        const QString strError = QFunction::GenerateCameraOperateError(nResult);
+        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("Recording failed. (%1)").arg(strError));
+        QFunction::ShowMessage(this, tr("Recording failed."), strError, QString(), 1);
+        return;
+    }
+    SetRecordLooks(true, true);
+}
+
+void QJasCentralWindow::ToggleCapture(bool bUser, const QString& strConfiguredFolder)
+{
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    if (!camera)
+        return;
+    const bool bWasCapturing = camera->IsCapturing();
+    const bool bSavedImage = camera->GetIsSaveImaged();
+    if (!bWasCapturing && !camera->IsShotting())
+        return;
+    camera->SetImgSave();
+    const bool bCapturing = camera->IsCapturing();
+    const QString strCamera = QCamera::SafePathComponent(CameraName(camera.Get()));
+    camera.Reset();
+    if (bCapturing) {
+        SetRecordLooks(true, false);
+        return;
+    }
+    const QString strFolder =
+        strConfiguredFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Data")
+                                      : strConfiguredFolder;
+    SetRecordLooks(false, false);
+    if (!bUser)
+        return;
+    if (bSavedImage)
+        OnShowSaveMsg(tr("Images captured."), QStringLiteral("%1/%2").arg(strFolder, strCamera));
+    else
+        QFunction::ShowMessage(this, tr("No picture saved."), QString(), QString(), 1);
+}
+
+// ---- saving -----------------------------------------------------------------------------------------
+
+void QJasCentralWindow::OnActionSaveImg()
+{
+    const long lId = m_lCurCameraID;
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    {
+        QCameraRef camera(Lookup(lId));
+        if (!camera || !pCfg)
+            return;
+    }
+    const QString strFolder = m_strImageFolder.isEmpty() ? pCfg->GetDataOutputFolder() : m_strImageFolder;
+    const QString strProposed = QStringLiteral("%1//%2").arg(strFolder, Timestamp()) + QStringLiteral(".bmp");
+    QString strPath = GetSaveFileName(tr("Save Image"), strProposed,
+                                      QStringLiteral("Images (*.bmp);;RawData (*.raw);;Images (*.jpg)"));
+    if (strPath.isEmpty())
+        return;
+    m_strImageFolder = FolderOf(strPath);
+    if (FileNameOf(strPath).startsWith(QLatin1Char('.')))
+        QFunction::ShowMessage(this, tr("This file is hidden files."), QString(), QString(), 2);
+    // The format follows the file name's own suffix, whatever the folders
+    // are called; an unknown one makes a BMP file.
+    const QString strSuffix = QFileInfo(strPath).suffix().toLower();
+    if (strSuffix != QLatin1String("bmp") && strSuffix != QLatin1String("raw") && strSuffix != QLatin1String("jpg"))
+        strPath += QStringLiteral(".bmp");
+    const QString strType = QFileInfo(strPath).suffix().toLower();
+
+    QThread::msleep(500);
+    QCameraRef camera(Lookup(lId));
+    if (!camera || lId != m_lCurCameraID)
+        return;
+    int nResult = camera->SaveCurrentFrame();
+    if (nResult == 0) {
+        QByteArray baPath = strPath.toUtf8();
+        if (strType == QLatin1String("raw"))
+            nResult = camera->SnapRawData(baPath.data());
+        else if (strType == QLatin1String("jpg"))
+            nResult = camera->SnapPicture(baPath.data(), 1);
+        else
+            nResult = camera->SnapPicture(baPath.data(), 0);
+    }
+    camera.Reset();
+    if (nResult != 0) {
+        const QString strError = QFunction::GenerateCameraOperateError(nResult);
+        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("Failed to save the captured image. (%1)").arg(strError));
+        QFunction::ShowMessage(this, tr("Failed to save the captured image."), strError, QString(), 1);
+        return;
+    }
+    OnShowSaveMsg(tr("Images captured."), m_strImageFolder);
+}
+
+void QJasCentralWindow::OnActionSaveGenIcamFile()
+{
+    const long lId = m_lCurCameraID;
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    QString strModel;
+    {
+        QCameraRef camera(Lookup(lId));
+        if (!camera || !pCfg)
+            return;
+        strModel = QCamera::SafePathComponent(camera->GetCameraModelName());
+    }
+    const QString strFolder = m_strImageFolder.isEmpty() ? pCfg->GetDataOutputFolder() : m_strImageFolder;
+    const QString strPath = GetSaveFileName(tr("Save GenIcam File"), QStringLiteral("%1/%2.xml").arg(strFolder, strModel),
+                                            QStringLiteral("File (*.xml)"));
+    if (strPath.isEmpty())
+        return;
+    QCameraRef camera(Lookup(lId));
+    if (!camera)
+        return;
+    if (camera->SaveGenIcamXml(strPath) == 1)
+        m_strImageFolder = FolderOf(strPath);
+}
+
+// ---- messages from camera threads ---------------------------------------------------------------------
+
+void QJasCentralWindow::OnShowMsg(QString strTitle, QString strDetail, int nIconType)
+{
+    if (m_bMsgBoxShowing.load())
+        return;
+    emit SigShowMsg(strTitle, strDetail, nIconType);
+}
+
+void QJasCentralWindow::OnShowSaveMsg(QString strMsg, QString strSavePath)
+{
+    // A burst from the save thread shows one toast; the GUI's own notices
+    // replace the one on screen.
+    if (QThread::currentThread() != thread() && m_bSaveHintShowing.load())
+        return;
+    emit SigShowSaveMsg(strMsg, strSavePath);
+}
+
+void QJasCentralWindow::UpdateCaptureBtnAndAction(bool bCapturing)
+{
+    emit SigUpdateCaptureBtnAndAction(bCapturing);
+}
+
+void QJasCentralWindow::OnStopRecording()
+{
+    emit SigStopRecording();
+}
+
+bool QJasCentralWindow::IsEmbedWidgetVisible()
+{
+    return m_bEmbedVisible.load();
+}
+
+void QJasCentralWindow::OnShowAdjustMsg(QString strTitle, QString strDetail)
+{
+    if (m_bAdjustHintShowing.load())
+        return;
+    emit SigAdjustShowMsg(strTitle, strDetail);
+}
+
+void QJasCentralWindow::OnSigShowMsg(QString strTitle, QString strDetail, int nIconType)
+{
+    if (!m_pMsgBoxDlg)
+        return;
+    if (m_bMsgBoxShowing.load() && m_pMsgBoxDlg->isVisible()) {
+        m_pMsgBoxDlg->SetMsgText(strTitle, strDetail, false, nIconType);
+        return;
+    }
+    m_bMsgBoxShowing.store(true);
+    m_pMsgBoxDlg->SetMsgText(strTitle, strDetail, false, nIconType);
+    m_pMsgBoxDlg->exec(false);
+    m_bMsgBoxShowing.store(false);
+}
+
+void QJasCentralWindow::OnSigShowSaveMsg(QString strMsg, QString strSavePath)
+{
+    m_bSaveHintShowing.store(true);
+    if (!m_pSaveDoneHintDlg || m_pSaveDoneHintDlg->parentWidget() != MainWindow()) {
+        delete m_pSaveDoneHintDlg;
+        m_pSaveDoneHintDlg = NewWidget<QSaveDoneHintDlg>(MainWindow(), strMsg, strSavePath);
+        if (!m_pSaveDoneHintDlg) {
+            m_bSaveHintShowing.store(false);
+            return;
+        }
+        connect(m_pSaveDoneHintDlg, &QDialog::finished, this, [this]() { m_bSaveHintShowing.store(false); });
+    }
+    // Non-blocking: a road that shows a toast goes on at once, and a new
+    // toast reuses the one on screen.
+    m_pSaveDoneHintDlg->SetMsgText(strMsg, strSavePath);
+    m_pSaveDoneHintDlg->show();
+    m_pSaveDoneHintDlg->raise();
+}
+
+void QJasCentralWindow::OnSigShowAdjustMsg(QString strTitle, QString strDetail)
+{
+    if (!m_pHintAdjustDlg)
+        return;
+    m_bAdjustHintShowing.store(true);
+    m_pHintAdjustDlg->SetMsgText(strTitle, strDetail);
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    m_pHintAdjustDlg->move(topLeft.x() + width() - m_pHintAdjustDlg->width(),
+                           topLeft.y() + height() - m_pHintAdjustDlg->height() - 20);
+    m_pHintAdjustDlg->show();
+}
+
+void QJasCentralWindow::OnSigAdjustMsgBtn(bool bAdjust)
+{
+    if (!bAdjust)
+        return;
+    m_bAdjustHintShowing.store(false);
+    OnStopContinousShot(false);
+    OnActionOptions(true);
+}
+
+void QJasCentralWindow::OnLossPacketSerious()
+{
+    OnShowAdjustMsg(QObject::tr("Hint"), tr("The packet loss is too much.Please adjust the bandwidth."));
+}
+
+void QJasCentralWindow::CheckGigESpeed()
+{
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    if (!camera)
+        return;
+    const bool bFast = camera->IsSuperSpeed();
+    camera.Reset();
+    if (!bFast)
+        QFunction::ShowMessage(this, tr("The network speed is less than 1.0 Gbps.\nPlease check the network connection."),
+                               QString(), tr("Hint"), 2);
+}
+
+void QJasCentralWindow::OnUpdateCaptureBtnAndAction(bool bCapturing)
+{
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    const bool bOn = camera ? camera->IsCapturing() : bCapturing;
+    camera.Reset();
+    SetRecordLooks(bOn, false);
+}
+
+void QJasCentralWindow::OnSigStopRecording()
+{
+    OnActionRecord(false);
+}
+
+// ---- dialogs ----------------------------------------------------------------------------------------
+
+void QJasCentralWindow::DeleteFeatureSettingDlg()
+{
+    if (!m_pFeatureSettingDlg)
+        return;
+    QClassifiedFeaturesWidget* pDialog = m_pFeatureSettingDlg;
+    m_pFeatureSettingDlg = nullptr;
+    pDialog->close();
+    pDialog->deleteLater();
+}
+
+void QJasCentralWindow::OnCameraFeaturesSetting()
+{
+    const long lId = m_lCurCameraID;
+    {
+        QCameraRef camera(Lookup(lId));
+        if (!camera)
+            return;
+        const bool bRecording = camera->IsRecord();
+        const bool bCapturing = camera->IsCapturing();
+        camera.Reset();
+        if (bRecording) {
+            QFunction::ShowMessage(this, tr("Failed to open the attribute settings. \nPlease stop recording first."),
+                                   QString(), QString(), 2);
+            return;
+        }
+        if (bCapturing) {
+            QFunction::ShowMessage(this, tr("Failed to open the attribute settings. Please stop capturing first."),
+                                   QString(), QString(), 2);
+            return;
+        }
+    }
+    if (m_pRenderWidget)
+        m_pRenderWidget->OnCloseSubView();
+    if (!m_pFeatureSettingDlg) {
+        auto* pDialog = NewWidget<QClassifiedFeaturesWidget>(nullptr, Qt::WindowFlags());
+        if (!pDialog)
+            return;
+        if (!pDialog->InitWidget() ||
+            !connect(pDialog, &QClassifiedFeaturesWidget::SigClosedWidget, this, &QJasCentralWindow::OnClassifedFeatuerClosed)) {
+            delete pDialog;
+            return;
+        }
+        m_pFeatureSettingDlg = pDialog;
+    }
+    m_pFeatureSettingDlg->SetCurCamera(lId);
+    m_pFeatureSettingDlg->UpdateCurrentPage();
+    const QRect desktop = QApplication::desktop()->geometry();
+    m_pFeatureSettingDlg->move((desktop.width() - m_pFeatureSettingDlg->width()) / 2,
+                               (desktop.height() - m_pFeatureSettingDlg->height()) / 2);
+    m_pFeatureSettingDlg->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_pFeatureSettingDlg->exec(false);
+}
+
+void QJasCentralWindow::OnClassifedFeatuerClosed()
+{
+    if (m_pFeatureSettingDlg)
+        m_pFeatureSettingDlg->hide();
+    if (m_pFeaturesWidget)
+        m_pFeaturesWidget->UpdateFeatures(static_cast<_FEATURES_UPDATE_TYPE_>(0), QString());
+}
+
+void QJasCentralWindow::ChangeFeatureSettingWidget(long lCamID)
+{
+    if (!m_pFeatureSettingDlg)
+        return;
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    if (!camera || !camera->IsConnect())
+        return;
+    camera.Reset();
+    m_pFeatureSettingDlg->SetCurCamera(lCamID);
+    m_pFeatureSettingDlg->UpdateCurrentPage();
+}
+
+void QJasCentralWindow::OnActionOptions(bool bNetworkPage)
+{
+    if (!m_pDevListWidget || !m_pFeaturesWidget)
+        return;
+    bool bBusy = false;
+    {
+        QCameraRef camera(Lookup(m_lCurCameraID));
+        // Capturing counts too: the recording page must not change under it.
+        if (camera)
+            bBusy = camera->IsRecord() || camera->IsCapturing();
+    }
+    QOptionsWidget dialog(MainWindow(), 0);
+    if (!dialog.InitWidget(bBusy, m_lCurCameraID, bNetworkPage, m_nLanguage)) {
+        QFunction::ShowMessage(this, tr("Failed to open the Option window."), QString(), QString(), 1);
+        return;
+    }
+    if (dialog.exec(false) != QDialog::Accepted)
+        return;
+    if (m_pDevListWidget)
+        m_pDevListWidget->OnOptionsChanged();
+    if (m_pFeaturesWidget)
+        m_pFeaturesWidget->OnOptionsChanged();
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    if (!QLocalCfg::Instance() || !pRegistry)
+        return;
+    for (int i = 0; i < pRegistry->GetTotalCameraNum(); ++i) {
+        QCameraRef camera(pRegistry->GetCameraByIndex(i));
+        if (!camera)
+            break;
+        camera->OnSetThrowAbnormalImage();
+        camera->OnSetSDKBuffers();
+    }
+}
+
+void QJasCentralWindow::OnActionFileAccess()
+{
+    QFileAccessDlg dialog(this, 0);
+    dialog.SetCurCameraID(m_lCurCameraID);
+    dialog.move((width() - dialog.width()) / 2, (height() - dialog.height()) / 2);
+    dialog.exec(false);
+}
+
+void QJasCentralWindow::OnActionAboutJAS()
+{
+    QAboutDlg dialog(MainWindow(), 0);
+    dialog.exec(false);
+}
+
+// ---- language, layout, view flags, render engine --------------------------------------------------
+
+bool QJasCentralWindow::InitLanguageVersion()
+{
+    const QString strAppQm = ProgramDir() + QStringLiteral("/VOVI_zu.qm");
+    const QString strQtQm = ProgramDir() + QStringLiteral("/qt_zh_CN.qm");
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    if (!pCfg) {
+        m_strInitError = QStringLiteral("the settings store could not be created");
+        return false;
+    }
+    const int nLanguage = pCfg->GetLanguageVersion();
+    if (nLanguage == 0) {
+        QCoreApplication::removeTranslator(&m_appTranslator);
+        QCoreApplication::removeTranslator(&m_qtTranslator);
+        m_nLanguage = 0;
+        return true;
+    }
+    if (nLanguage != 1)
+        return true;
+    // Both are loaded before either is installed, so a failure leaves the
+    // program in one language.
+    if (!m_appTranslator.load(strAppQm)) {
+        m_strInitError = QStringLiteral("cannot load the translation file %1").arg(strAppQm);
+        return false;
+    }
+    if (!m_qtTranslator.load(strQtQm)) {
+        m_strInitError = QStringLiteral("cannot load the translation file %1").arg(strQtQm);
+        return false;
+    }
+    QCoreApplication::installTranslator(&m_appTranslator);
+    QCoreApplication::installTranslator(&m_qtTranslator);
+    m_nLanguage = 1;
+    return true;
+}
+
+void QJasCentralWindow::SaveLanguageVersion()
+{
+    if (QLocalCfg* pCfg = QLocalCfg::Instance())
+        pCfg->SetLanguageVersion(m_nLanguage);
+}
+
+void QJasCentralWindow::OnActionLangEng()
+{
+    QCoreApplication::removeTranslator(&m_appTranslator);
+    QCoreApplication::removeTranslator(&m_qtTranslator);
+    m_nLanguage = 0;
+    SaveLanguageVersion();
+    if (m_pToolBar)
+        m_pToolBar->RefreshWidgetInfo();
+}
+
+void QJasCentralWindow::OnActionLangCh()
+{
+    if (!m_appTranslator.load(ProgramDir() + QStringLiteral("/VOVI_zu.qm")))
+        return;
+    if (!m_qtTranslator.load(ProgramDir() + QStringLiteral("/qt_zh_CN.qm")))
+        return;
+    QCoreApplication::installTranslator(&m_appTranslator);
+    QCoreApplication::installTranslator(&m_qtTranslator);
+    m_nLanguage = 1;
+    SaveLanguageVersion();
+    if (m_pToolBar)
+        m_pToolBar->RefreshWidgetInfo();
+}
+
+void QJasCentralWindow::InitClientSize()
+{
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    if (!pCfg || !m_pRenderWidget || pCfg->IsFirstStartClient())
+        return;
+    ReadSettings();
+}
+
+void QJasCentralWindow::ReadSettings()
+{
+    QSettings settings(QStringLiteral("Software Inc."), QStringLiteral("Icon Editor"));
+    settings.beginGroup(QStringLiteral("mainWindow"));
+    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("state")).toByteArray(), 0);
+    settings.endGroup();
+    UpdateEmbedVisibleFlag();
+}
+
+void QJasCentralWindow::WriteSettings()
+{
+    QSettings settings(QStringLiteral("Software Inc."), QStringLiteral("Icon Editor"));
+    settings.beginGroup(QStringLiteral("mainWindow"));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("state"), saveState(0));
+    settings.endGroup();
+}
+
+void QJasCentralWindow::LoadViewFlage()
+{
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    if (!pCfg)
+        return;
+    m_nViewFlage = pCfg->GetViewShowFlage();
+    if (m_pFeatureDock && !(m_nViewFlage & 1))
+        m_pFeatureDock->hide();
+    if (m_pLogDock && (m_nViewFlage & 6) != 6)
+        m_pLogDock->hide();
+    if (m_pEmbeddedDock && !(m_nViewFlage & 8))
+        m_pEmbeddedDock->hide();
+    UpdateEmbedVisibleFlag();
+}
+
+void QJasCentralWindow::SaveViewFlageToFile()
+{
+    int nFlags = 0;
+    if (m_pFeatureDock && !m_pFeatureDock->isHidden())
+        nFlags += 1;
+    if (m_pLogDock && !m_pLogDock->isHidden())
+        nFlags += 6;
+    if (m_pEmbeddedDock && !m_pEmbeddedDock->isHidden())
+        nFlags += 8;
+    m_nViewFlage = nFlags;
+    if (QLocalCfg* pCfg = QLocalCfg::Instance())
+        pCfg->SetViewShowFlage(nFlags);
+}
+
+void QJasCentralWindow::LoadRenderEngine()
+{
+    if (QLocalCfg* pCfg = QLocalCfg::Instance())
+        m_nSREngineMode = pCfg->GetRenderEngine();
+}
+
+void QJasCentralWindow::SaveRenderEngineToFile()
+{
+    if (QLocalCfg* pCfg = QLocalCfg::Instance())
+        pCfg->SetRenderEngine(m_nSREngineMode);
+}
+
+// ---- side programs and manuals ------------------------------------------------------------------------
+
+void QJasCentralWindow::StartSideTool(const QString& strName)
+{
+    // Exactly one argument, whatever the language index holds.
+    const QStringList listArgs(m_nLanguage == 1 ? QStringLiteral("CH") : QStringLiteral("ENG"));
+    if (QSideToolProcess* pTools = QSideToolProcess::Instance())
+        pTools->Start(ProgramDir() + QLatin1Char('/') + strName, listArgs);
+}
+
+void QJasCentralWindow::OnActionIPConfigurator()
+{
+    StartSideTool(QStringLiteral("DRUX_IP_Config"));
+}
+
+void QJasCentralWindow::OnActionFirmWareUpdator()
+{
+    StartSideTool(QStringLiteral("DRUX_Firmware_Update"));
+}
+
+void QJasCentralWindow::OnActionOperator()
+{
+    const QString strFile = m_nLanguage == 1
+                                ? QStringLiteral("User Manual of DRUX Client Software for LinuxV2_1_Ch.pdf")
+                                : QStringLiteral("User Manual of DRUX Client Software for LinuxV2_1_En.pdf");
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramDir() + QLatin1Char('/') + strFile));
+}

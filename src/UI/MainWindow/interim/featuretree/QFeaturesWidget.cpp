@@ -1,0 +1,7 @@
+#include "QFeaturesWidget.h"
+
+QFeaturesWidget::QFeaturesWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FeatureTree"));
+}

@@ -1,0 +1,62 @@
+// Entry point of the main program jas.
+#include "QCamera.h"
+#include "QFunction.h"
+#include "QJasMainWindow.h"
+#include "QJasStartup.h"
+#include "QSRRenderLibrary.h"
+#include "QShowMessageDlg.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace {
+
+// The styled message dialog behind QFunction::ShowMessage.
+void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+                       int nType)
+{
+    std::unique_ptr<QShowMessageDlg> pDialog;
+    try {
+        pDialog.reset(new QShowMessageDlg(pParent, 1));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    pDialog->SetInfo(strText, strDetails, strTitle, nType);
+    pDialog->exec(false);
+}
+
+int Fail(const QString& strCause)
+{
+    std::fprintf(stderr, "jas: start-up failed: %s\n", qPrintable(strCause));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    InitializeCodec();
+    LoadApplicationFont(QCoreApplication::applicationDirPath());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/JAS/Resources/JAS.ico")));
+    if (!InitJAS())
+        return Fail(QStringLiteral("the utility singleton could not be created"));
+    QCamera::SetRenderInterface(QSRRenderLibrary::Instance());
+    QFunction::SetMessageDialogHook(&ShowStyledMessage);
+
+    std::unique_ptr<QJasMainWindow> pMainWindow(new (std::nothrow) QJasMainWindow(nullptr));
+    if (!pMainWindow)
+        return Fail(QStringLiteral("the main window could not be created"));
+    if (!pMainWindow->InitWidget())
+        return Fail(pMainWindow->InitError());
+    pMainWindow->setVisible(true);
+    pMainWindow->show();
+    QApplication::exec();
+    ClearJAS();
+    pMainWindow.reset();
+    return 0;
+}
