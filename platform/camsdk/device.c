@@ -84,7 +84,16 @@ int jas_handle_raise_exception(JasHandle *h, unsigned message)
     jas_mutex_lock(&h->state_lock);
     JA_CC_ExceptionCallBack callback = h->callback;
     void *user = h->callback_user;
+    JasFrameQueue *q = NULL;
+    if (message == JA_EXCEPTION_DEV_DISCONNECT && h->queue != NULL)
+        q = jas_frame_queue_ref(h->queue);
     jas_mutex_unlock(&h->state_lock);
+    /* A grab thread waiting for a frame of a lost device would otherwise sit
+     * out its whole time-out. */
+    if (q != NULL) {
+        jas_frame_queue_mark_lost(q);
+        jas_frame_queue_unref(q);
+    }
     if (callback == NULL)
         return 0;
     ExceptionEvent *e = g_new0(ExceptionEvent, 1);

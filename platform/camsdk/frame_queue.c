@@ -13,6 +13,7 @@ struct JasFrameQueue {
     GQueue free_slots;        /* JasFrameSlot*, owned by nobody */
     GQueue ready;             /* oldest first */
     gboolean stopped;
+    gboolean lost;            /* the device is gone: no frame will come */
     JasFrameQueueStats stats;
 };
 
@@ -119,6 +120,10 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
         slot = g_queue_pop_head(&q->ready);
         if (slot != NULL)
             break;
+        if (q->lost) {
+            jas_mutex_unlock(&q->lock);
+            return JA_E_NETER;
+        }
         if (!jas_cond_wait_until(&q->ready_cond, &q->lock, deadline)) {
             slot = g_queue_pop_head(&q->ready);
             if (slot != NULL && !q->stopped)
@@ -152,6 +157,14 @@ void jas_frame_queue_stop(JasFrameQueue *q)
 {
     jas_mutex_lock(&q->lock);
     q->stopped = TRUE;
+    jas_cond_broadcast(&q->ready_cond);
+    jas_mutex_unlock(&q->lock);
+}
+
+void jas_frame_queue_mark_lost(JasFrameQueue *q)
+{
+    jas_mutex_lock(&q->lock);
+    q->lost = TRUE;
     jas_cond_broadcast(&q->ready_cond);
     jas_mutex_unlock(&q->lock);
 }

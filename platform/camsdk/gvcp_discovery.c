@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string.h>
@@ -126,6 +127,55 @@ static gboolean send_to(int fd, uint32_t ip, const uint8_t *packet, size_t len)
     return sendto(fd, packet, len, 0, (struct sockaddr *)&to, sizeof to) == (ssize_t)len;
 }
 
+/* Sends to the limited broadcast 255.255.255.255 out of `iface` only.
+ *
+ * Cameras that follow GigE Vision answer the limited broadcast; a camera
+ * set up for another subnet may drop a broadcast directed at a subnet not
+ * its own. The interface is named per packet (IP_PKTINFO), so the packet
+ * never takes the default route to another interface. */
+static gboolean send_broadcast(int fd, const JasNetInterface *iface, const uint8_t *packet, size_t len)
+{
+    /* getifaddrs names an address label "eth0:1"; the device is "eth0". */
+    char device[sizeof iface->name];
+    g_strlcpy(device, iface->name, sizeof device);
+    char *colon = strchr(device, ':');
+    if (colon != NULL)
+        *colon = '\0';
+    unsigned index = if_nametoindex(device);
+    if (index == 0)
+        return FALSE;
+
+    struct sockaddr_in to;
+    memset(&to, 0, sizeof to);
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    to.sin_port = htons(JAS_GVCP_PORT);
+    struct iovec iov = {(void *)packet, len};
+    union {
+        char buf[CMSG_SPACE(sizeof(struct in_pktinfo))];
+        struct cmsghdr align;
+    } control;
+    memset(&control, 0, sizeof control);
+    struct msghdr msg;
+    memset(&msg, 0, sizeof msg);
+    msg.msg_name = &to;
+    msg.msg_namelen = sizeof to;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control.buf;
+    msg.msg_controllen = sizeof control.buf;
+    struct cmsghdr *c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = IPPROTO_IP;
+    c->cmsg_type = IP_PKTINFO;
+    c->cmsg_len = CMSG_LEN(sizeof(struct in_pktinfo));
+    struct in_pktinfo info;
+    memset(&info, 0, sizeof info);
+    info.ipi_ifindex = (int)index;
+    info.ipi_spec_dst.s_addr = htonl(iface->address);
+    memcpy(CMSG_DATA(c), &info, sizeof info);
+    return sendmsg(fd, &msg, 0) == (ssize_t)len;
+}
+
 /* Waits until the deadline for a datagram; its length, 0 at the deadline,
  * -1 on a socket error. */
 static ssize_t receive_until(int fd, uint8_t *buf, size_t cap, gint64 deadline, uint32_t *from)
@@ -173,16 +223,15 @@ int jas_gvcp_discover(JA_CC_DEVICE_INFO *out, unsigned max, unsigned *count, uns
     for (unsigned i = 0; i < n_if; i++) {
         /* Bound to no address: a camera configured for another subnet may
          * answer by broadcast (it cannot route a reply to us), and only
-         * such a socket hears that. The request itself goes to the
-         * interface's own broadcast address, so it leaves through that
-         * interface only. */
+         * such a socket hears that. The request goes to the limited
+         * broadcast, through this interface only. */
         fds[i] = open_socket(0, TRUE);
         if (fds[i] < 0)
             continue;
         ids[i] = request_id();
         uint8_t packet[JAS_GVCP_HEADER_SIZE];
         size_t len = jas_gvcp_encode_discovery(packet, sizeof packet, ids[i], TRUE);
-        if (!send_to(fds[i], ifaces[i].broadcast, packet, len)) {
+        if (!send_broadcast(fds[i], &ifaces[i], packet, len)) {
             close(fds[i]);
             fds[i] = -1;
             continue;
@@ -244,7 +293,8 @@ static int transaction(const JasNetInterface *iface, uint32_t device, gboolean b
         return jas_result_from_errno(errno);
     int rc = JA_E_NETER;
     for (unsigned t = 0; t < tries && rc == JA_E_NETER; t++) {
-        if (!send_to(fd, broadcast ? iface->broadcast : device, cmd, cmd_len)) {
+        gboolean sent = broadcast ? send_broadcast(fd, iface, cmd, cmd_len) : send_to(fd, device, cmd, cmd_len);
+        if (!sent) {
             rc = jas_result_from_errno(errno);
             if (rc == JA_E_UNKNOW)
                 rc = JA_E_NETER;

@@ -56,6 +56,7 @@ typedef struct {
     pthread_mutex_t lock;          /* the camera and the fields below */
     int ctl_fd;                    /* bound to address:3956 */
     int bcast_fd;                  /* bound to the broadcast address:3956 */
+    int lbcast_fd;                 /* bound to 255.255.255.255:3956 */
     uint32_t address;
 
     uint32_t ccp;
@@ -184,6 +185,35 @@ static int bind_udp(uint32_t ip, uint16_t port, int reuse)
         return -1;
     }
     return fd;
+}
+
+/* recvfrom that also tells the interface a datagram arrived on (0 when the
+ * socket does not report it). */
+static ssize_t receive_datagram(int fd, uint8_t *buf, size_t cap, struct sockaddr_in *from, unsigned *ifindex)
+{
+    struct iovec iov = {buf, cap};
+    union {
+        char buf[CMSG_SPACE(sizeof(struct in_pktinfo))];
+        struct cmsghdr align;
+    } control;
+    struct msghdr msg;
+    memset(&msg, 0, sizeof msg);
+    msg.msg_name = from;
+    msg.msg_namelen = sizeof *from;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control.buf;
+    msg.msg_controllen = sizeof control.buf;
+    ssize_t got = recvmsg(fd, &msg, 0);
+    *ifindex = 0;
+    for (struct cmsghdr *c = CMSG_FIRSTHDR(&msg); got > 0 && c != NULL; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+            struct in_pktinfo info;
+            memcpy(&info, CMSG_DATA(c), sizeof info);
+            *ifindex = (unsigned)info.ipi_ifindex;
+        }
+    }
+    return got;
 }
 
 static uint32_t read_reg_locked(Loopback *lb, uint32_t address, int *ok)
@@ -733,7 +763,15 @@ int main(int argc, char **argv)
     if (lb.ctl_fd >= 0)
         setsockopt(lb.ctl_fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
     lb.bcast_fd = bind_udp(broadcast, JAS_GVCP_PORT, 1);
-    if (lb.ctl_fd < 0 || lb.bcast_fd < 0) {
+    /* A camera hears the limited broadcast too, whatever its subnet. */
+    lb.lbcast_fd = bind_udp(0xFFFFFFFFu, JAS_GVCP_PORT, 1);
+    if (lb.lbcast_fd >= 0)
+        setsockopt(lb.lbcast_fd, IPPROTO_IP, IP_PKTINFO, &one, sizeof one);
+    /* The host keeps a copy of every broadcast it sends out of an interface;
+     * a camera on loopback must not hear the copy of one sent out of the
+     * test network. */
+    const unsigned own_ifindex = on_test_network ? 0 : if_nametoindex("lo");
+    if (lb.ctl_fd < 0 || lb.bcast_fd < 0 || lb.lbcast_fd < 0) {
         fprintf(stderr, "jas_loopback_camera: cannot listen on %s:%d: %s\n", inet_ntoa((struct in_addr){htonl(address)}),
                 JAS_GVCP_PORT, strerror(errno));
         return 1;
@@ -750,16 +788,16 @@ int main(int argc, char **argv)
 
     int64_t end = now_us() + (int64_t)(time_limit * 1e6);
     while (!atomic_load(&quit) && now_us() < end) {
-        struct pollfd fds[2] = {{lb.ctl_fd, POLLIN, 0}, {lb.bcast_fd, POLLIN, 0}};
-        int n = poll(fds, 2, 50);
-        for (int i = 0; n > 0 && i < 2; i++) {
+        struct pollfd fds[3] = {{lb.ctl_fd, POLLIN, 0}, {lb.bcast_fd, POLLIN, 0}, {lb.lbcast_fd, POLLIN, 0}};
+        int n = poll(fds, 3, 50);
+        for (int i = 0; n > 0 && i < 3; i++) {
             if (!(fds[i].revents & POLLIN))
                 continue;
             uint8_t buf[2048];
             struct sockaddr_in from;
-            socklen_t fl = sizeof from;
-            ssize_t got = recvfrom(fds[i].fd, buf, sizeof buf, 0, (struct sockaddr *)&from, &fl);
-            if (got > 0)
+            unsigned arrived_on = 0;
+            ssize_t got = receive_datagram(fds[i].fd, buf, sizeof buf, &from, &arrived_on);
+            if (got > 0 && (fds[i].fd != lb.lbcast_fd || own_ifindex == 0 || arrived_on == own_ifindex))
                 handle_command(&lb, lb.ctl_fd, buf, (size_t)got, &from);
         }
         check_heartbeat(&lb);
@@ -769,6 +807,7 @@ int main(int argc, char **argv)
         pthread_join(lb.stream_thread, NULL);
     close(lb.ctl_fd);
     close(lb.bcast_fd);
+    close(lb.lbcast_fd);
     simcam_free(lb.cam);
     return 0;
 }

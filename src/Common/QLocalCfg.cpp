@@ -160,10 +160,10 @@ bool QLocalCfg::LoadDataFromIniFile()
     return true;
 }
 
-void QLocalCfg::SaveDataToIniFile()
+bool QLocalCfg::SaveDataToIniFile()
 {
     QSettings settings(LocalConfigPath(), QSettings::IniFormat);
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
     settings.setValue(QStringLiteral("AddCamera/IP"), m_strRemoteCamIP);
     settings.setValue(QStringLiteral("General/UserLevel"), m_nUserLevel);
     settings.setValue(QStringLiteral("General/AutoScanNewDev"), m_bAutoScanNewDev);
@@ -196,6 +196,11 @@ void QLocalCfg::SaveDataToIniFile()
     settings.setValue(QStringLiteral("View/StatusShowFlage"), m_nStatusShowFlage);
     settings.setValue(QStringLiteral("Common/FirstStartClient"), false);
     settings.setValue(QStringLiteral("Common/RenderEngine"), m_nRenderEngine);
+    lock.unlock();
+    // QSettings writes through a save file and reports a failed commit only
+    // in its status.
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 bool QLocalCfg::LoadLangDataFromInitFile()
@@ -209,11 +214,15 @@ bool QLocalCfg::LoadLangDataFromInitFile()
     return true;
 }
 
-void QLocalCfg::SaveLangDataToIniFile()
+bool QLocalCfg::SaveLangDataToIniFile()
 {
     QSettings settings(LangConfigPath(), QSettings::IniFormat);
-    std::lock_guard<std::mutex> lock(m_lock);
-    settings.setValue(QStringLiteral("Common/Language"), m_nLanguageVersion);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        settings.setValue(QStringLiteral("Common/Language"), m_nLanguageVersion);
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 int QLocalCfg::GetLanguageVersion() const

@@ -28,9 +28,11 @@ public:
     ~QLocalCfg() override;
 
     bool LoadDataFromIniFile();
-    void SaveDataToIniFile();
+    // Writes the file in one step (the old file stays whole when writing
+    // fails); false when it could not be written.
+    bool SaveDataToIniFile();
     bool LoadLangDataFromInitFile();
-    void SaveLangDataToIniFile();
+    bool SaveLangDataToIniFile();
 
     int GetLanguageVersion() const;
     // Stores the language and writes LangConfig.ini at once.

@@ -53,6 +53,7 @@ private slots:
     void settingsRoundTrip();
     void settingsMissingKeysUseReadDefaults();
     void settingsSavesFirstStartAsFalse();
+    void settingsSaveReportsFailure();
     void settingsLanguageWrittenAtOnce();
     void settingsNonNumberReadsZero();
     void settingsReadWhileWritingFromAnotherThread();
@@ -516,6 +517,25 @@ void TestCommon::settingsSavesFirstStartAsFalse()
     cfg.SaveDataToIniFile();
     QSettings plain(dir.path() + "/LocalConfig.ini", QSettings::IniFormat);
     QCOMPARE(plain.value("Common/FirstStartClient").toBool(), false);
+}
+
+void TestCommon::settingsSaveReportsFailure()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QLocalCfg good(dir.path());
+    QVERIFY(good.SaveDataToIniFile());
+    QVERIFY(good.SaveLangDataToIniFile());
+
+    // The program directory is a file: neither settings file can be written
+    // (whoever runs the test, root included).
+    const QString strFile = dir.path() + "/plain";
+    QFile file(strFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QLocalCfg bad(strFile);
+    QVERIFY(!bad.SaveDataToIniFile());
+    QVERIFY(!bad.SaveLangDataToIniFile());
 }
 
 void TestCommon::settingsLanguageWrittenAtOnce()

@@ -198,6 +198,8 @@ private slots:
     void upgradeScripted();
     void bootLoaderDebugBlock();
     void disconnectCallbackFromLayerThread();
+    void lossWakesBlockedFrameWait_data();
+    void lossWakesBlockedFrameWait();
     void removedDeviceFailsAndLeavesList();
     void scriptedResultAppliesOnce();
     void latchHoldsCall();
@@ -535,6 +537,43 @@ void TestCamsdk::stopWakesBlockedFrameWait()
     QCOMPARE(result.load(), JA_E_CALLORDER);
 }
 
+void TestCamsdk::lossWakesBlockedFrameWait_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("camera unplugged") << true;
+    QTest::newRow("loss reported by the transport") << false;
+}
+
+// A grab thread waiting for a frame learns of a lost camera at once, not
+// when its time-out runs out.
+void TestCamsdk::lossWakesBlockedFrameWait()
+{
+    QFETCH(bool, removed);
+    Handle cam("TSTMONO1");
+    QCOMPARE(cam.open(), JA_OK);
+    {
+        NodeMap map(cam.h);
+        QVERIFY(map.set("TriggerMode", "On"));
+        if (map.has("TriggerSource"))
+            QVERIFY(map.set("TriggerSource", "Software"));
+    }
+    std::atomic<int> message{0};
+    QCOMPARE(JA_CC_RegisterExceptionCallBack(cam.h, onException, &message), JA_OK);
+    QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
+    std::vector<unsigned char> buf(8u << 20);
+    auto waiter = std::async(std::launch::async, [&] {
+        GrabFrameInfo info{};
+        return JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 20000);
+    });
+    QThread::msleep(100);
+    QCOMPARE(removed ? jasdk_test_remove_device("TSTMONO1") : jasdk_test_fire_disconnect("TSTMONO1"), JA_OK);
+    QVERIFY2(waiter.wait_for(std::chrono::seconds(2)) == std::future_status::ready,
+             "the frame wait sat out its time-out after the loss");
+    QCOMPARE(waiter.get(), JA_E_NETER);
+    GrabFrameInfo info{};
+    QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 20000), JA_E_NETER);
+}
+
 void TestCamsdk::tlProxyGoesThroughLayer()
 {
     Handle cam("TSTMONO1");
@@ -669,7 +708,11 @@ void TestCamsdk::upgradeScripted_data()
     QTest::newRow("package for another board") << "other.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
                                                << JA_E_UPG_FILE_MISMATCH << JA_E_CALLORDER << 0u;
     QTest::newRow("not a package") << "junk.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
-                                   << JA_E_UPG_FILE_MISMATCH << JA_E_CALLORDER << 0u;
+                                   << JA_E_PACKET << JA_E_CALLORDER << 0u;
+    QTest::newRow("cut short") << "short.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
+                               << JA_E_PACKET << JA_E_CALLORDER << 0u;
+    QTest::newRow("one byte changed") << "flipped.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
+                                      << JA_E_PACKET << JA_E_CALLORDER << 0u;
     QTest::newRow("missing file") << "none.dav" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
                                   << JA_E_CALLORDER << 0u;
     QTest::newRow("empty file") << "empty.dav" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
@@ -690,6 +733,20 @@ void TestCamsdk::upgradeScripted()
     QFETCH(uint, finalPercent);
     QVERIFY(writePackage(m_dir.filePath("fw.dav"), {0x1101}));
     QVERIFY(writePackage(m_dir.filePath("other.dav"), {0x2222}));
+    QFile whole(m_dir.filePath("fw.dav"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    QFile cut(m_dir.filePath("short.dav"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() - 7));
+    cut.close();
+    QByteArray changed = bytes;
+    changed[changed.size() - 1] = static_cast<char>(changed.at(changed.size() - 1) ^ 0x01);
+    QFile flipped(m_dir.filePath("flipped.dav"));
+    QVERIFY(flipped.open(QIODevice::WriteOnly));
+    flipped.write(changed);
+    flipped.close();
     QFile junk(m_dir.filePath("junk.dav"));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));

@@ -2,7 +2,9 @@
 // cameras (jas_loopback_camera on 127.0.0.x): discovery records, exclusive
 // access, streaming, disconnect and packet loss; and on the test network of
 // scripts/netns (host 192.168.10.5/24 on jas0, cameras in a namespace of
-// their own): a forced address end to end, a camera on another subnet.
+// their own): a forced address end to end, a camera on another subnet. And
+// Aravis's own fake GigE Vision camera, which no one here wrote: what a
+// camera that follows the standard answers, the layer must find.
 #include "ZiDovuzoRidavazTest.h"
 
 #include <arv.h>
@@ -167,6 +169,7 @@ private slots:
     void forcedAddressReachesOnlyItsCamera();
     void forcedAddressEndToEnd();
     void otherSubnetAnsweredByBroadcast();
+    void foreignFakeCameraFoundOpenedAndStreams();
 
 private:
     QTemporaryDir m_dir;
@@ -575,6 +578,67 @@ void TestTransport::otherSubnetAnsweredByBroadcast()
     QVERIFY(JA_CC_IsDeviceAccessible(&r, JA_ACCESS_Exclusive));
     Handle h(r);
     QCOMPARE(JA_CC_OpenDevice(h.h, JA_ACCESS_Exclusive, 0), JA_OK);
+}
+
+void TestTransport::foreignFakeCameraFoundOpenedAndStreams()
+{
+    QProcess fake;
+    fake.setProgram("arv-fake-gv-camera-0.8");
+    fake.setArguments({"-i", "127.0.0.1", "-s", "FOREIGN1"});
+    fake.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fake.start();
+    QVERIFY2(fake.waitForStarted(5000), "arv-fake-gv-camera-0.8 (aravis-tools) did not start");
+    const auto stop = qScopeGuard([&] {
+        fake.kill();
+        fake.waitForFinished(5000);
+    });
+
+    // It answers the limited broadcast only; give it time to bind.
+    JA_CC_DEVICE_INFO record{};
+    bool found = false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!found && timer.elapsed() < 10000) {
+        JA_CC_DEVICE_INFO_LIST list{};
+        QCOMPARE(JA_CC_EnumDevices(JA_GIGE_DEVICE, &list), JA_OK);
+        for (unsigned i = 0; i < list.nDeviceNum && !found; i++) {
+            if (field(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chSerialNumber, 16) == "FOREIGN1") {
+                record = *list.pDeviceInfo[i];
+                found = true;
+            }
+        }
+        if (!found)
+            QThread::msleep(200);
+    }
+    QVERIFY2(found, "the layer's discovery did not find Aravis's fake camera");
+    QCOMPARE(record.SpecialInfo.stGigEInfo.nCurrentIp, ipv4("127.0.0.1"));
+
+    Handle cam(record);
+    QVERIFY(cam.h != nullptr);
+    QCOMPARE(JA_CC_OpenDevice(cam.h, JA_ACCESS_Exclusive, 0), JA_OK);
+    unsigned xmlLength = 0;
+    QCOMPARE(JA_XML_GetGenICamXML(cam.h, nullptr, 0, &xmlLength), JA_E_BUFOVER); // the length only
+    QVERIFY(xmlLength > 1000);
+    QByteArray xml(int(xmlLength), '\0');
+    QCOMPARE(JA_XML_GetGenICamXML(cam.h, reinterpret_cast<unsigned char *>(xml.data()), xmlLength, &xmlLength),
+             JA_OK);
+    QVERIFY(xml.contains("RegisterDescription"));
+
+    QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
+    std::vector<unsigned char> buf(16u << 20);
+    int frames = 0;
+    timer.restart();
+    while (frames < 30 && timer.elapsed() < 20000) {
+        GrabFrameInfo info{};
+        if (JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 1000) == JA_OK) {
+            QVERIFY(info.nWidth > 0 && info.nHeight > 0);
+            QCOMPARE(quint64(info.nFrameLen), quint64(info.nWidth) * info.nHeight);
+            ++frames;
+        }
+    }
+    QCOMPARE(frames, 30);
+    QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_OK);
+    QCOMPARE(JA_CC_CloseDevice(cam.h), JA_OK);
 }
 
 QTEST_GUILESS_MAIN(TestTransport)

@@ -50,6 +50,10 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
 /* Wakes every waiter; pops fail with JA_E_CALLORDER from then on. */
 void jas_frame_queue_stop(JasFrameQueue *q);
 
+/* The device is gone: wakes every waiter; once the frames already queued
+ * are taken, pops fail at once with JA_E_NETER instead of waiting. */
+void jas_frame_queue_mark_lost(JasFrameQueue *q);
+
 void jas_frame_queue_stats(JasFrameQueue *q, JasFrameQueueStats *out);
 
 #endif

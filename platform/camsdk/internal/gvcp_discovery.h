@@ -18,7 +18,7 @@ typedef struct JasNetInterface {
     char name[IF_NAMESIZE];
     uint32_t address;
     uint32_t mask;
-    uint32_t broadcast;           /* where discovery and FORCEIP go */
+    uint32_t broadcast;           /* the subnet's broadcast address (never a unicast target) */
     unsigned mtu;
 } JasNetInterface;
 

@@ -38,7 +38,8 @@ void jas_handle_release(JasHandle *h);
 
 /* Calls the handle's exception callback with `message` from a new layer
  * thread (nothing when no callback is registered). 1 when a callback was
- * started. */
+ * started. A disconnect first wakes the handle's frame waiters, whether or
+ * not a callback is registered. */
 int jas_handle_raise_exception(JasHandle *h, unsigned message);
 
 #endif
