@@ -21,6 +21,9 @@
 
 #include <stdlib.h>
 #include <string.h>
+#if defined(__SSSE3__)
+#include <immintrin.h>
+#endif
 
 #define PAD_L 6                 /* mirrored columns left of a row */
 #define PAD_R 16                /* and right of it */
@@ -351,10 +354,81 @@ static void hamilton_row(Ring *r, int64_t y)
                   col(gd, c0, 1) + k0, r->plane_c + x0, r->plane_g + x0, r->plane_o + x0, n);
 }
 
+/* Byte shuffles that spread 16 pixels of one plane over the three 16-byte
+ * blocks of their RGB output; -1 leaves a byte zero for the other planes. */
+#if defined(__SSSE3__)
+#define FK_RGB_MASKS(M)                                                                   \
+    const M r0 = FK_SET(0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5);       \
+    const M g0 = FK_SET(-1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1);      \
+    const M b0 = FK_SET(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);      \
+    const M r1 = FK_SET(-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1);     \
+    const M g1 = FK_SET(5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10);      \
+    const M b1 = FK_SET(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1);      \
+    const M r2 = FK_SET(-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1); \
+    const M g2 = FK_SET(-1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1); \
+    const M b2 = FK_SET(10, -1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15)
+#endif
+
+/* Planes to RGB8. Left to itself the vectoriser builds the stride-3 stores
+ * from many more shuffles; this loop was a quarter of a bilinear frame. */
 static void interleave(const uint8_t *restrict r, const uint8_t *restrict g,
                        const uint8_t *restrict b, size_t w, uint8_t *restrict out)
 {
-    for (size_t i = 0; i < w; i++) {
+    size_t i = 0;
+#if defined(__AVX2__)
+    {
+        /* In-lane shuffles give the blocks of pixels 0..15 in the low
+         * halves and of 16..31 in the high ones; the lane swaps put the
+         * six halves in order. */
+#define FK_SET(...) _mm256_setr_epi8(__VA_ARGS__, __VA_ARGS__)
+        FK_RGB_MASKS(__m256i);
+#undef FK_SET
+        for (; i + 32 <= w; i += 32) {
+            const __m256i vr = _mm256_loadu_si256((const __m256i *)(r + i));
+            const __m256i vg = _mm256_loadu_si256((const __m256i *)(g + i));
+            const __m256i vb = _mm256_loadu_si256((const __m256i *)(b + i));
+            const __m256i o0 = _mm256_or_si256(
+                _mm256_or_si256(_mm256_shuffle_epi8(vr, r0), _mm256_shuffle_epi8(vg, g0)),
+                _mm256_shuffle_epi8(vb, b0));
+            const __m256i o1 = _mm256_or_si256(
+                _mm256_or_si256(_mm256_shuffle_epi8(vr, r1), _mm256_shuffle_epi8(vg, g1)),
+                _mm256_shuffle_epi8(vb, b1));
+            const __m256i o2 = _mm256_or_si256(
+                _mm256_or_si256(_mm256_shuffle_epi8(vr, r2), _mm256_shuffle_epi8(vg, g2)),
+                _mm256_shuffle_epi8(vb, b2));
+            uint8_t *p = out + 3 * i;
+            _mm256_storeu_si256((__m256i *)p, _mm256_permute2x128_si256(o0, o1, 0x20));
+            _mm256_storeu_si256((__m256i *)(p + 32), _mm256_permute2x128_si256(o2, o0, 0x30));
+            _mm256_storeu_si256((__m256i *)(p + 64), _mm256_permute2x128_si256(o1, o2, 0x31));
+        }
+    }
+#endif
+#if defined(__SSSE3__)
+    {
+#define FK_SET(...) _mm_setr_epi8(__VA_ARGS__)
+        FK_RGB_MASKS(__m128i);
+#undef FK_SET
+        for (; i + 16 <= w; i += 16) {
+            const __m128i vr = _mm_loadu_si128((const __m128i *)(r + i));
+            const __m128i vg = _mm_loadu_si128((const __m128i *)(g + i));
+            const __m128i vb = _mm_loadu_si128((const __m128i *)(b + i));
+            uint8_t *p = out + 3 * i;
+            _mm_storeu_si128((__m128i *)p,
+                             _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r0),
+                                                       _mm_shuffle_epi8(vg, g0)),
+                                          _mm_shuffle_epi8(vb, b0)));
+            _mm_storeu_si128((__m128i *)(p + 16),
+                             _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r1),
+                                                       _mm_shuffle_epi8(vg, g1)),
+                                          _mm_shuffle_epi8(vb, b1)));
+            _mm_storeu_si128((__m128i *)(p + 32),
+                             _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r2),
+                                                       _mm_shuffle_epi8(vg, g2)),
+                                          _mm_shuffle_epi8(vb, b2)));
+        }
+    }
+#endif
+    for (; i < w; i++) {
         out[3 * i] = r[i];
         out[3 * i + 1] = g[i];
         out[3 * i + 2] = b[i];
