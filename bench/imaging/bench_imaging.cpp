@@ -1,8 +1,9 @@
 // Imaging benchmark: our conversions against OpenCV's on the same 2448 x
 // 2048 frames of the simulated cameras' test pattern, in the same run.
-// Each row gives the median time of our conversion and of OpenCV's, with
-// one thread and with all threads, the ratio ours / OpenCV (below 1: we
-// are faster), and ours / memcpy of the output bytes. JPEG is compared with
+// Each row gives the median time of our conversion and of OpenCV's, run in
+// turns, with one thread and with all threads, the ratio ours / OpenCV
+// (below 1: we are faster) with the quartiles of the run-by-run ratio, and
+// ours / memcpy of the output bytes. JPEG is compared with
 // TurboJPEG called directly. The kernel set in use is printed first;
 // FRAMEKIT_KERNELS=baseline or =sse4 caps ours. For the figures of a
 // processor without AVX2, cap OpenCV too:
@@ -37,6 +38,34 @@ constexpr int kWidth = 2448;
 constexpr int kHeight = 2048;
 constexpr uint64_t kPixels = uint64_t(kWidth) * kHeight;
 constexpr int kRuns = 31;
+
+// Ours and the peer in turns, so that a change in the machine's load (it is
+// shared with other builds) falls on both alike; the medians of each, and
+// the quartiles of their ratio run by run as a spread.
+struct Pair {
+    double ours, peer, lo, hi;
+};
+
+Pair pairMs(int runs, const std::function<void()> &ours, const std::function<void()> &peer)
+{
+    ours();
+    peer();
+    std::vector<double> a, b, r;
+    for (int i = 0; i < runs; i++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ours();
+        const auto t1 = std::chrono::steady_clock::now();
+        peer();
+        const auto t2 = std::chrono::steady_clock::now();
+        a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        r.push_back(a.back() / b.back());
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    std::sort(r.begin(), r.end());
+    return { a[a.size() / 2], b[b.size() / 2], r[r.size() / 4], r[r.size() * 3 / 4] };
+}
 
 double medianMs(int runs, const std::function<void()> &fn)
 {
@@ -208,20 +237,19 @@ int main()
     std::printf("frame %dx%d, median of %d runs; kernels: %s; OpenCV %s with AVX2 %s\n", kWidth, kHeight,
                 kRuns, JA_MP_GetKernelSet(), CV_VERSION,
                 cv::checkHardwareSupport(CV_CPU_AVX2) ? "on" : "off");
-    std::printf("%-38s %8s %8s %7s | %8s %8s %7s | %7s\n", "conversion", "ours 1T", "cv 1T", "ratio",
-                "ours nT", "cv nT", "ratio", "/memcpy");
+    std::printf("%-38s %8s %8s %5s %11s | %8s %8s %5s %11s | %7s\n", "conversion", "ours 1T", "cv 1T", "ratio",
+                "(quartiles)", "ours nT", "cv nT", "ratio", "(quartiles)", "/memcpy");
     for (const Row &r : rows) {
         JA_MP_SetConversionThreads(1);
         cv::setNumThreads(1);
-        const double o1 = medianMs(kRuns, r.ours);
-        const double c1 = medianMs(kRuns, r.peer);
+        const Pair one = pairMs(kRuns, r.ours, r.peer);
         JA_MP_SetConversionThreads(0);
         cv::setNumThreads(-1);
-        const double on = medianMs(kRuns, r.ours);
-        const double cn = medianMs(kRuns, r.peer);
+        const Pair all = pairMs(kRuns, r.ours, r.peer);
         const double mc = r.outBytes > monoBytes ? memcpyRgb : memcpyMono;
-        std::printf("%-38s %8.2f %8.2f %7.2f | %8.2f %8.2f %7.2f | %7.2f\n", r.name, o1, c1, o1 / c1, on, cn,
-                    on / cn, o1 / mc);
+        std::printf("%-38s %8.2f %8.2f %5.2f (%4.2f-%4.2f) | %8.2f %8.2f %5.2f (%4.2f-%4.2f) | %7.2f\n", r.name,
+                    one.ours, one.peer, one.ours / one.peer, one.lo, one.hi, all.ours, all.peer,
+                    all.ours / all.peer, all.lo, all.hi, one.ours / mc);
     }
     std::printf("(times in ms; nT: all threads: ours up to %ld, OpenCV %d)\n", sysconf(_SC_NPROCESSORS_ONLN),
                 cv::getNumThreads());

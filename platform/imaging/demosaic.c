@@ -21,6 +21,9 @@
 
 #include <stdlib.h>
 #include <string.h>
+#if defined(__SSSE3__)
+#include <immintrin.h>
+#endif
 
 #define PAD_L 6                 /* mirrored columns left of a row */
 #define PAD_R 16                /* and right of it */
@@ -236,6 +239,111 @@ static void bilinear_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
     }
 }
 
+/* Where a row kernel may write RGB8 itself: the output row, the column of
+ * its first pair, the row's width and whether C is red. */
+typedef struct FkRgbOut {
+    uint8_t *out;
+    int64_t x0, w;
+    int red_row;
+} FkRgbOut;
+
+/* ---- RGB8 output ---- */
+
+/* Byte shuffles that spread 16 pixels of one plane over the three 16-byte
+ * blocks of their RGB output; -1 leaves a byte zero for the other planes. */
+#if defined(__SSSE3__)
+#define FK_RGB_MASKS(M)                                                                   \
+    const M r0 = FK_SET(0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5);       \
+    const M g0 = FK_SET(-1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1);      \
+    const M b0 = FK_SET(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);      \
+    const M r1 = FK_SET(-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1);     \
+    const M g1 = FK_SET(5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10);      \
+    const M b1 = FK_SET(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1);      \
+    const M r2 = FK_SET(-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1); \
+    const M g2 = FK_SET(-1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1); \
+    const M b2 = FK_SET(10, -1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15)
+
+/* 16 pixels from three registers of plane bytes. */
+static inline void rgb_store16(uint8_t *p, __m128i vr, __m128i vg, __m128i vb)
+{
+#define FK_SET(...) _mm_setr_epi8(__VA_ARGS__)
+    FK_RGB_MASKS(__m128i);
+#undef FK_SET
+    _mm_storeu_si128((__m128i *)p,
+                     _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r0), _mm_shuffle_epi8(vg, g0)),
+                                  _mm_shuffle_epi8(vb, b0)));
+    _mm_storeu_si128((__m128i *)(p + 16),
+                     _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r1), _mm_shuffle_epi8(vg, g1)),
+                                  _mm_shuffle_epi8(vb, b1)));
+    _mm_storeu_si128((__m128i *)(p + 32),
+                     _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r2), _mm_shuffle_epi8(vg, g2)),
+                                  _mm_shuffle_epi8(vb, b2)));
+}
+#endif
+
+#if defined(__AVX2__)
+/* 32 pixels. The in-lane shuffles give the blocks of pixels 0..15 in the
+ * low halves and of 16..31 in the high ones; the lane swaps put the six
+ * halves in order. */
+static inline void rgb_store32(uint8_t *p, __m256i vr, __m256i vg, __m256i vb)
+{
+#define FK_SET(...) _mm256_setr_epi8(__VA_ARGS__, __VA_ARGS__)
+    FK_RGB_MASKS(__m256i);
+#undef FK_SET
+    const __m256i o0 = _mm256_or_si256(
+        _mm256_or_si256(_mm256_shuffle_epi8(vr, r0), _mm256_shuffle_epi8(vg, g0)),
+        _mm256_shuffle_epi8(vb, b0));
+    const __m256i o1 = _mm256_or_si256(
+        _mm256_or_si256(_mm256_shuffle_epi8(vr, r1), _mm256_shuffle_epi8(vg, g1)),
+        _mm256_shuffle_epi8(vb, b1));
+    const __m256i o2 = _mm256_or_si256(
+        _mm256_or_si256(_mm256_shuffle_epi8(vr, r2), _mm256_shuffle_epi8(vg, g2)),
+        _mm256_shuffle_epi8(vb, b2));
+    _mm256_storeu_si256((__m256i *)p, _mm256_permute2x128_si256(o0, o1, 0x20));
+    _mm256_storeu_si256((__m256i *)(p + 32), _mm256_permute2x128_si256(o2, o0, 0x30));
+    _mm256_storeu_si256((__m256i *)(p + 64), _mm256_permute2x128_si256(o1, o2, 0x31));
+}
+#endif
+
+/* One register of plane bytes per chunk of 2 x FK_LANES pixels (the pairs
+ * of one step of the 16-bit kernels), where the build has byte shuffles. */
+#if defined(__AVX2__)
+#define FK_FUSED 1
+typedef __m256i vplane;
+#define rgb_store_chunk rgb_store32
+#elif defined(__SSSE3__)
+#define FK_FUSED 1
+typedef __m128i vplane;
+#define rgb_store_chunk rgb_store16
+#else
+#define FK_FUSED 0
+#endif
+
+/* Planes to RGB8. Left to itself the vectoriser builds the stride-3 stores
+ * from many more shuffles; this loop was a quarter of a bilinear frame. */
+static void interleave(const uint8_t *restrict r, const uint8_t *restrict g,
+                       const uint8_t *restrict b, size_t w, uint8_t *restrict out)
+{
+    size_t i = 0;
+#if defined(__AVX2__)
+    for (; i + 32 <= w; i += 32)
+        rgb_store32(out + 3 * i, _mm256_loadu_si256((const __m256i *)(r + i)),
+                    _mm256_loadu_si256((const __m256i *)(g + i)),
+                    _mm256_loadu_si256((const __m256i *)(b + i)));
+#endif
+#if defined(__SSSE3__)
+    for (; i + 16 <= w; i += 16)
+        rgb_store16(out + 3 * i, _mm_loadu_si128((const __m128i *)(r + i)),
+                    _mm_loadu_si128((const __m128i *)(g + i)),
+                    _mm_loadu_si128((const __m128i *)(b + i)));
+#endif
+    for (; i < w; i++) {
+        out[3 * i] = r[i];
+        out[3 * i + 1] = g[i];
+        out[3 * i + 2] = b[i];
+    }
+}
+
 /* Red and blue from colour differences against the full green rows, into
  * planes C, G and O from the pair's C site on: at the C site O comes from the diagonal with the smaller
  * gradient; at the green site C from the left and right, O from above and
@@ -310,9 +418,13 @@ static void hamilton_half(const uint8_t *restrict c0, const uint8_t *restrict c1
                           const uint8_t *restrict g2, const uint8_t *restrict gum1,
                           const uint8_t *restrict gup1, const uint8_t *restrict gdm1,
                           const uint8_t *restrict gdp1, uint8_t *restrict pc,
-                          uint8_t *restrict pg, uint8_t *restrict po, size_t n)
+                          uint8_t *restrict pg, uint8_t *restrict po, size_t n,
+                          const FkRgbOut *restrict rgb, int64_t *restrict done0,
+                          int64_t *restrict done1)
 {
     size_t k = 0;
+    (void)rgb;
+    *done0 = *done1 = 0;
     for (; k + FK_LANES <= n; k += FK_LANES) {
         const v8s gc = ld8(g0 + k), g1 = ld8(c1 + k), cc = ld8(c0 + k);
         const v8s ul = ld8(um1 + k), ur = ld8(up1 + k), dl = ld8(dm1 + k), dr = ld8(dp1 + k);
@@ -325,6 +437,26 @@ static void hamilton_half(const uint8_t *restrict c0, const uint8_t *restrict c1
         const v8s od = vclamp((o4 + 2) >> 2);
         const v8s ch = vclamp((cc + ld8(c2 + k) + g1 + g1 - gc - ld8(g2 + k) + 1) >> 1);
         const v8s ov = vclamp((ur + dr + g1 + g1 - gur - gdr + 1) >> 1);
+#if FK_FUSED
+        /* Chunks inside the row go straight to the output; the planes
+         * keep the ones at its ends, which reach into the padding. */
+        const int64_t px = rgb->x0 + 2 * (int64_t)k;
+        if (px >= 0 && px + 2 * FK_LANES <= rgb->w) {
+            const v8s vc = cc | (ch << 8), vg = gc | (g1 << 8), vo = od | (ov << 8);
+            vplane bc, bg, bo;
+            memcpy(&bc, &vc, sizeof(bc));
+            memcpy(&bg, &vg, sizeof(bg));
+            memcpy(&bo, &vo, sizeof(bo));
+            if (rgb->red_row)
+                rgb_store_chunk(rgb->out + 3 * px, bc, bg, bo);
+            else
+                rgb_store_chunk(rgb->out + 3 * px, bo, bg, bc);
+            if (*done1 == 0)
+                *done0 = px;
+            *done1 = px + 2 * FK_LANES;
+            continue;
+        }
+#endif
         st_pairs(pc + 2 * k, cc, ch);
         st_pairs(pg + 2 * k, gc, g1);
         st_pairs(po + 2 * k, od, ov);
@@ -334,7 +466,9 @@ static void hamilton_half(const uint8_t *restrict c0, const uint8_t *restrict c1
                          pg + 2 * k, po + 2 * k, n - k);
 }
 
-static void hamilton_row(Ring *r, int64_t y)
+/* Hamilton rows write the output row themselves, except for pixels
+ * [0, done0) and [done1, w), left in the planes. */
+static void hamilton_row(Ring *r, int64_t y, uint8_t *out, int64_t *done0, int64_t *done1)
 {
     const int c0 = row_c0(r, y);
     const RowRef gu = green_row(r, y - 1), g = green_row(r, y), gd = green_row(r, y + 1);
@@ -344,21 +478,13 @@ static void hamilton_row(Ring *r, int64_t y)
     const int64_t k0 = -c0;
     const int64_t x0 = 2 * k0 + c0;
     const size_t n = (size_t)((r->w - c0 + 1) / 2 - k0);
+    const FkRgbOut rgb = { out, x0, r->w, (int)(y & 1) == r->ry };
     hamilton_half(col(c, c0, 0) + k0, col(c, c0, 1) + k0, col(c, c0, 2) + k0,
                   col(u, c0, -1) + k0, col(u, c0, 1) + k0, col(d, c0, -1) + k0,
                   col(d, c0, 1) + k0, col(g, c0, 0) + k0, col(g, c0, 2) + k0,
                   col(gu, c0, -1) + k0, col(gu, c0, 1) + k0, col(gd, c0, -1) + k0,
-                  col(gd, c0, 1) + k0, r->plane_c + x0, r->plane_g + x0, r->plane_o + x0, n);
-}
-
-static void interleave(const uint8_t *restrict r, const uint8_t *restrict g,
-                       const uint8_t *restrict b, size_t w, uint8_t *restrict out)
-{
-    for (size_t i = 0; i < w; i++) {
-        out[3 * i] = r[i];
-        out[3 * i + 1] = g[i];
-        out[3 * i + 2] = b[i];
-    }
+                  col(gd, c0, 1) + k0, r->plane_c + x0, r->plane_g + x0, r->plane_o + x0, n,
+                  &rgb, done0, done1);
 }
 
 int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
@@ -394,6 +520,8 @@ int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
 
     for (int64_t y = y0; y < (int64_t)y1; y++) {
         const int c0 = row_c0(&r, y);
+        uint8_t *out = dst + (size_t)y * (size_t)r.w * 3;
+        int64_t done0 = 0, done1 = 0;   /* pixels a kernel wrote to out */
         if (interpolation == JA_BAYER_NEAREST) {
             const uint8_t *c = raw_row(&r, y), *p = raw_row(&r, y ^ 1);
             nearest_pairs(c, p, c0, r.plane_c, r.plane_g, r.plane_o,
@@ -409,15 +537,15 @@ int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
                 bilinear_pairs(c + x0, u + x0, d + x0, r.plane_c + x0,
                                r.plane_g + x0, r.plane_o + x0, pairs);
             } else {
-                hamilton_row(&r, y);
+                hamilton_row(&r, y, out, &done0, &done1);
             }
         }
-        uint8_t *out = dst + (size_t)y * (size_t)r.w * 3;
         const int red_row = (int)(y & 1) == r.ry;
-        if (red_row)
-            interleave(r.plane_c, r.plane_g, r.plane_o, (size_t)r.w, out);
-        else
-            interleave(r.plane_o, r.plane_g, r.plane_c, (size_t)r.w, out);
+        const uint8_t *pr = red_row ? r.plane_c : r.plane_o;
+        const uint8_t *pb = red_row ? r.plane_o : r.plane_c;
+        interleave(pr, r.plane_g, pb, (size_t)done0, out);
+        interleave(pr + done1, r.plane_g + done1, pb + done1, (size_t)(r.w - done1),
+                   out + 3 * done1);
     }
     return JA_MP_OK;
 }

@@ -13,6 +13,9 @@
 
 #include <stdint.h>
 #include <string.h>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 /* Sixteen lanes where the build has 256-bit registers, else eight. */
 #if defined(__AVX2__)
@@ -47,18 +50,49 @@ static inline v8s vsel(v8s mask, v8s a, v8s b)
     return (mask & a) | (~mask & b);
 }
 
+/* The compiler does not see these two as the single instructions they are
+ * (absolute value needs SSSE3; the 16-bit min and max are SSE2), so the
+ * x86 builds name them. */
 static inline v8s vabs(v8s a)
 {
+#if defined(__AVX2__)
+    __m256i x;
+    memcpy(&x, &a, sizeof(x));
+    x = _mm256_abs_epi16(x);
+    memcpy(&a, &x, sizeof(a));
+    return a;
+#elif defined(__SSSE3__)
+    __m128i x;
+    memcpy(&x, &a, sizeof(x));
+    x = _mm_abs_epi16(x);
+    memcpy(&a, &x, sizeof(a));
+    return a;
+#else
     const v8s zero = { 0 };
     return vsel(a < zero, -a, a);
+#endif
 }
 
 static inline v8s vclamp(v8s a)
 {
+#if defined(__AVX2__)
+    __m256i x;
+    memcpy(&x, &a, sizeof(x));
+    x = _mm256_min_epi16(_mm256_max_epi16(x, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+    memcpy(&a, &x, sizeof(a));
+    return a;
+#elif defined(__SSE2__)
+    __m128i x;
+    memcpy(&x, &a, sizeof(x));
+    x = _mm_min_epi16(_mm_max_epi16(x, _mm_setzero_si128()), _mm_set1_epi16(255));
+    memcpy(&a, &x, sizeof(a));
+    return a;
+#else
     const v8s zero = { 0 };
     const v8s top = zero + 255;
     a = vsel(a < zero, zero, a);
     return vsel(a > top, top, a);
+#endif
 }
 
 /* Two sets of clamped lanes stored as 2 x FK_LANES interleaved bytes:
