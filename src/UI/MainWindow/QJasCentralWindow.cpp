@@ -768,32 +768,9 @@ void QJasCentralWindow::DoCameraDisconnect(long lCameraID)
 
 long QJasCentralWindow::AddCamera(QString strIP)
 {
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!QFunction::Instance() || !pRegistry)
-        return 0;
-    JA_CC_DEVICE_INFO stInfo;
-    memset(&stInfo, 0, sizeof(stInfo));
-    stInfo.nTLayerType = JA_GIGE_DEVICE;
-    stInfo.SpecialInfo.stGigEInfo.nCurrentIp = QFunction::GetIP(strIP);
-    if (!m_pDevListWidget)
-        return 0;
-    QVariant data;
-    if (m_pDevListWidget->GetCurrentItemData(data)) {
-        const QSize item = data.toSize();
-        if (item.width() == 3)
-            stInfo.SpecialInfo.stGigEInfo.nNetExport = unsigned(item.height());
-    }
-    const long lId = QFunction::GetCameraIDIndex();
-    QCameraRef camera = QCameraRef::AddRefTo(QCamera::NewInstance());
-    if (!camera)
-        return 0;
-    camera->SetCameraID(lId);
-    camera->SetJACCDevInfo(stInfo);
-    camera->SetRemoteCamera(true);
-    if (camera->GenerateJACDevInfoByConnectDev() != 0)
-        return -1;
-    pRegistry->AddCamera(camera.Get());
-    return lId;
+    // The device list registers the remote camera under the network item
+    // the user had chosen.
+    return m_pDevListWidget ? m_pDevListWidget->AddCamera(strIP) : 0;
 }
 
 void QJasCentralWindow::OnActionAddRemoteCamera()
