@@ -566,6 +566,7 @@ void TestTransport::packetLossShowsInCounters()
     const LoopbackCamera::Tally camera = cam.stop();
     QVERIFY(camera.valid);
     const QString seen = describe(g, stats, camera);
+    qInfo("%s", qPrintable(seen));
 
     // Enough drops for the comparison to mean something (about 85 are
     // expected at 0.1%: 60 frames of 1417 packets).
@@ -632,6 +633,7 @@ void TestTransport::lossyStreamDelivers()
     const LoopbackCamera::Tally camera = cam.stop();
     QVERIFY(camera.valid);
     const QString seen = describe(g, stats, camera);
+    qInfo("%s", qPrintable(seen));
 
     QVERIFY2(g.fault.isEmpty(), qPrintable(g.fault));
     QVERIFY2(camera.dropped > 0, qPrintable(seen));
