@@ -40,8 +40,10 @@ bool onlyLoopback()
     if (all == nullptr)
         return false;
     bool only = true;
+    // scripts/netns adds its test network's jas0, whose peer lives in a
+    // second private namespace: nothing reaches the machine's network there.
     for (struct if_nameindex *i = all; i->if_index != 0; i++)
-        if (std::strcmp(i->if_name, "lo") != 0)
+        if (std::strcmp(i->if_name, "lo") != 0 && std::strcmp(i->if_name, "jas0") != 0)
             only = false;
     if_freenameindex(all);
     return only;

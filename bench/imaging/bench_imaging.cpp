@@ -1,12 +1,26 @@
-// Imaging benchmark: one core, 2448 x 2048 frames. Each case prints our
-// time, megapixels per second and the ratio to references measured in the
-// same run on the same input: memcpy of the output bytes, and for the Bayer
-// cases the per-pixel reference conversion. Inputs are the simulated
-// cameras' test pattern.
+// Imaging benchmark: our conversions against OpenCV's on the same 2448 x
+// 2048 frames of the simulated cameras' test pattern, in the same run.
+// Each row gives the median time of our conversion and of OpenCV's, with
+// one thread and with all threads, the ratio ours / OpenCV (below 1: we
+// are faster), and ours / memcpy of the output bytes. JPEG is compared with
+// TurboJPEG called directly. The kernel set in use is printed first;
+// FRAMEKIT_KERNELS=baseline or =sse4 caps ours. For the figures of a
+// processor without AVX2, cap OpenCV too:
+//   FRAMEKIT_KERNELS=sse4 OPENCV_CPU_DISABLE=AVX,AVX2,FMA3,FP16,AVX512_SKX bench_imaging
+//
+// Peers: our BayerRG is OpenCV's COLOR_BayerBG2RGB (OpenCV names a pattern
+// by its second row); Hamilton-Adams is compared with OpenCV's edge-aware
+// variant (_EA); nearest with OpenCV's bilinear (OpenCV has no cheaper
+// one); Mono10/12 with convertTo to 8 bits; the packed formats, which
+// OpenCV cannot read, with OpenCV's work on the same frame already
+// unpacked to 16 bits (convertTo, and for Bayer convertTo then bilinear).
 
 #include "Framekit.h"
-#include "framekit_reference.h"
 #include "simcam.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,13 +29,15 @@
 #include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kWidth = 2448;
 constexpr int kHeight = 2048;
 constexpr uint64_t kPixels = uint64_t(kWidth) * kHeight;
+constexpr int kRuns = 31;
 
-// Median wall time in milliseconds of `runs` runs after one warm-up run.
 double medianMs(int runs, const std::function<void()> &fn)
 {
     fn();
@@ -36,20 +52,22 @@ double medianMs(int runs, const std::function<void()> &fn)
     return t[t.size() / 2];
 }
 
-// GVSP pixel format of each benchmarked imaging code.
 uint32_t gvspOf(uint32_t code)
 {
     switch (code) {
     case JA_PIXEL_BAYRG8: return 0x01080009;
+    case JA_PIXEL_BAYRG12: return 0x01100011;
     case JA_PIXEL_BAYRG12_PACKED: return 0x010C002B;
+    case JA_PIXEL_MONO10: return 0x01100003;
+    case JA_PIXEL_MONO12: return 0x01100005;
     case JA_PIXEL_MONO12_PACKED: return 0x010C0006;
     case JA_PIXEL_YUV422_UYVY: return 0x0210001F;
+    case JA_PIXEL_YUV422_YUYV: return 0x02100032;
     case JA_PIXEL_RGB8: return 0x02180014;
     }
     return 0;
 }
 
-// A frame of the simulated cameras' test pattern in the given format.
 std::vector<uint8_t> frameOf(uint32_t code)
 {
     const uint32_t gvsp = gvspOf(code);
@@ -59,34 +77,19 @@ std::vector<uint8_t> frameOf(uint32_t code)
     return f;
 }
 
-double mpps(double ms)
-{
-    return kPixels / 1e6 / (ms / 1e3);
-}
-
-void report(const char *name, double ms, double memcpyMs, double refMs = 0, const char *refName = nullptr)
-{
-    std::printf("%-34s %8.2f ms %8.1f MP/s   x%5.2f of memcpy", name, ms, mpps(ms), ms / memcpyMs);
-    if (refName)
-        std::printf("   %6.2fx faster than %s (%.1f ms)", refMs / ms, refName, refMs);
-    std::printf("\n");
-}
+struct Row {
+    const char *name;
+    std::function<void()> ours;
+    std::function<void()> peer;
+    double outBytes;
+};
 
 } // namespace
 
 int main()
 {
     void *h = JA_MP_CreateHandle();
-    std::vector<uint8_t> out(kPixels * 3), sink(kPixels * 3);
-    std::vector<uint8_t> outCopy(kPixels * 3);
-    const int runs = 9, refRuns = 3;
-
-    const double memcpyRgb = medianMs(runs, [&] { memcpy(sink.data(), outCopy.data(), kPixels * 3); });
-    const double memcpyMono = medianMs(runs, [&] { memcpy(sink.data(), outCopy.data(), kPixels); });
-    std::printf("frame %dx%d, one core, median of %d runs (reference: %d)\n", kWidth, kHeight, runs, refRuns);
-    std::printf("%-34s %8.2f ms (%.1f GB/s)\n", "memcpy RGB8 output bytes", memcpyRgb,
-                kPixels * 3 / 1e9 / (memcpyRgb / 1e3));
-    std::printf("%-34s %8.2f ms\n", "memcpy Mono8 output bytes", memcpyMono);
+    std::vector<uint8_t> out(kPixels * 3), sink(kPixels * 3), copySrc(kPixels * 3, 1);
 
     auto convert = [&](uint32_t code, const std::vector<uint8_t> &src, uint32_t dstCode, uint32_t interp) {
         JA_MP_CONVERT_PARAM p;
@@ -105,51 +108,33 @@ int main()
     };
 
     const auto rg8 = frameOf(JA_PIXEL_BAYRG8);
-    const double bil = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_BILINEAR); });
-    const double bilRef = medianMs(refRuns, [&] {
-        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 1, out.data());
-    });
-    report("BayerRG8 -> RGB8 bilinear", bil, memcpyRgb, bilRef, "reference");
-
-    const double ham = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_HAMILTON); });
-    const double hamRef = medianMs(refRuns, [&] {
-        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 2, out.data());
-    });
-    report("BayerRG8 -> RGB8 Hamilton", ham, memcpyRgb, hamRef, "reference");
-    std::printf("%-34s x%5.2f of bilinear\n", "  Hamilton / bilinear", ham / bil);
-
-    const double nn = medianMs(runs, [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_NEAREST); });
-    const double nnRef = medianMs(refRuns, [&] {
-        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG8, rg8.data(), kWidth, kHeight, 0, out.data());
-    });
-    report("BayerRG8 -> RGB8 nearest", nn, memcpyRgb, nnRef, "reference");
-
+    const auto rg12 = frameOf(JA_PIXEL_BAYRG12);
     const auto rg12p = frameOf(JA_PIXEL_BAYRG12_PACKED);
-    const double p12 = medianMs(runs, [&] {
-        convert(JA_PIXEL_BAYRG12_PACKED, rg12p, JA_PIXEL_RGB8, JA_BAYER_BILINEAR);
-    });
-    const double p12Ref = medianMs(refRuns, [&] {
-        fkref_bayer_to_rgb8(JA_PIXEL_BAYRG12_PACKED, rg12p.data(), kWidth, kHeight, 1, out.data());
-    });
-    report("BayerRG12Packed -> RGB8 bilinear", p12, memcpyRgb, p12Ref, "reference");
-
+    const auto m10 = frameOf(JA_PIXEL_MONO10);
+    const auto m12 = frameOf(JA_PIXEL_MONO12);
     const auto m12p = frameOf(JA_PIXEL_MONO12_PACKED);
-    const double mono = medianMs(runs, [&] { convert(JA_PIXEL_MONO12_PACKED, m12p, JA_PIXEL_MONO8, 0); });
-    report("Mono12Packed -> Mono8", mono, memcpyMono);
+    const auto uyvy = frameOf(JA_PIXEL_YUV422_UYVY);
+    const auto yuyv = frameOf(JA_PIXEL_YUV422_YUYV);
+    const auto rgb = frameOf(JA_PIXEL_RGB8);
 
-    const auto yuv = frameOf(JA_PIXEL_YUV422_UYVY);
-    const double yv = medianMs(runs, [&] { convert(JA_PIXEL_YUV422_UYVY, yuv, JA_PIXEL_RGB8, 0); });
-    report("YUV422Packed -> RGB8", yv, memcpyRgb);
+    const cv::Mat cvRg8(kHeight, kWidth, CV_8UC1, const_cast<uint8_t *>(rg8.data()));
+    const cv::Mat cvRg12(kHeight, kWidth, CV_16UC1, const_cast<uint8_t *>(rg12.data()));
+    const cv::Mat cvM10(kHeight, kWidth, CV_16UC1, const_cast<uint8_t *>(m10.data()));
+    const cv::Mat cvM12(kHeight, kWidth, CV_16UC1, const_cast<uint8_t *>(m12.data()));
+    const cv::Mat cvUyvy(kHeight, kWidth, CV_8UC2, const_cast<uint8_t *>(uyvy.data()));
+    const cv::Mat cvYuyv(kHeight, kWidth, CV_8UC2, const_cast<uint8_t *>(yuyv.data()));
+    cv::Mat cvOut(kHeight, kWidth, CV_8UC3, out.data());
+    cv::Mat cvMonoOut(kHeight, kWidth, CV_8UC1, out.data());
+    cv::Mat cvTmp8(kHeight, kWidth, CV_8UC1);
 
-    const auto rgbFrame = frameOf(JA_PIXEL_RGB8);
-    std::vector<uint8_t> jpg(kPixels * 3 + 1024);
-    uint32_t jpgLen = 0;
-    const double enc = medianMs(5, [&] {
+    tjhandle tj = tjInitCompress();
+    std::vector<uint8_t> jpg(kPixels * 3 + 4096);
+    auto ourJpeg = [&] {
         JA_MP_SAVE_IMAGE_PARAM p;
         memset(&p, 0, sizeof(p));
         p.enSrcPixelType = JA_PIXEL_RGB8;
-        p.pSrcData = rgbFrame.data();
-        p.nSrcDataLen = uint32_t(rgbFrame.size());
+        p.pSrcData = rgb.data();
+        p.nSrcDataLen = uint32_t(rgb.size());
         p.nWidth = kWidth;
         p.nHeight = kHeight;
         p.enImageType = JA_MP_IMAGE_JPEG;
@@ -158,11 +143,89 @@ int main()
         p.nJpgQuality = 90;
         if (JA_MP_SaveImage(h, &p) != JA_MP_OK)
             std::printf("JPEG encode failed\n");
-        jpgLen = p.nImageLen;
-    });
-    report("JPEG encode RGB8, quality 90", enc, memcpyRgb);
-    std::printf("%-34s %u bytes\n", "  JPEG size", jpgLen);
+    };
+    auto tjJpeg = [&] {
+        unsigned char *buf = jpg.data();
+        unsigned long size = jpg.size();
+        if (tjCompress2(tj, rgb.data(), kWidth, 0, kHeight, TJPF_RGB, &buf, &size, TJSAMP_420, 90,
+                        TJFLAG_NOREALLOC) != 0)
+            std::printf("TurboJPEG failed\n");
+    };
 
+    const double rgbBytes = double(kPixels) * 3, monoBytes = double(kPixels);
+    const std::vector<Row> rows = {
+        { "BayerRG8 bilinear / cv bilinear",
+          [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_BILINEAR); },
+          [&] { cv::cvtColor(cvRg8, cvOut, cv::COLOR_BayerBG2RGB); }, rgbBytes },
+        { "BayerRG8 Hamilton-Adams / cv EA",
+          [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_HAMILTON); },
+          [&] { cv::cvtColor(cvRg8, cvOut, cv::COLOR_BayerBG2RGB_EA); }, rgbBytes },
+        { "BayerRG8 nearest / cv bilinear",
+          [&] { convert(JA_PIXEL_BAYRG8, rg8, JA_PIXEL_RGB8, JA_BAYER_NEAREST); },
+          [&] { cv::cvtColor(cvRg8, cvOut, cv::COLOR_BayerBG2RGB); }, rgbBytes },
+        { "BayerRG12 bilinear / cv 16->8+bil",
+          [&] { convert(JA_PIXEL_BAYRG12, rg12, JA_PIXEL_RGB8, JA_BAYER_BILINEAR); },
+          [&] {
+              cvRg12.convertTo(cvTmp8, CV_8U, 1.0 / 16);
+              cv::cvtColor(cvTmp8, cvOut, cv::COLOR_BayerBG2RGB);
+          }, rgbBytes },
+        { "BayerRG12Packed bil / cv 16->8+bil",
+          [&] { convert(JA_PIXEL_BAYRG12_PACKED, rg12p, JA_PIXEL_RGB8, JA_BAYER_BILINEAR); },
+          [&] {
+              cvRg12.convertTo(cvTmp8, CV_8U, 1.0 / 16);
+              cv::cvtColor(cvTmp8, cvOut, cv::COLOR_BayerBG2RGB);
+          }, rgbBytes },
+        { "UYVY -> RGB8 / cv",
+          [&] { convert(JA_PIXEL_YUV422_UYVY, uyvy, JA_PIXEL_RGB8, 0); },
+          [&] { cv::cvtColor(cvUyvy, cvOut, cv::COLOR_YUV2RGB_UYVY); }, rgbBytes },
+        { "YUYV -> RGB8 / cv",
+          [&] { convert(JA_PIXEL_YUV422_YUYV, yuyv, JA_PIXEL_RGB8, 0); },
+          [&] { cv::cvtColor(cvYuyv, cvOut, cv::COLOR_YUV2RGB_YUYV); }, rgbBytes },
+        { "Mono10 -> Mono8 / cv convertTo",
+          [&] { convert(JA_PIXEL_MONO10, m10, JA_PIXEL_MONO8, 0); },
+          [&] { cvM10.convertTo(cvMonoOut, CV_8U, 1.0 / 4); }, monoBytes },
+        { "Mono12 -> Mono8 / cv convertTo",
+          [&] { convert(JA_PIXEL_MONO12, m12, JA_PIXEL_MONO8, 0); },
+          [&] { cvM12.convertTo(cvMonoOut, CV_8U, 1.0 / 16); }, monoBytes },
+        { "Mono12Packed -> Mono8 / cv convertTo",
+          [&] { convert(JA_PIXEL_MONO12_PACKED, m12p, JA_PIXEL_MONO8, 0); },
+          [&] { cvM12.convertTo(cvMonoOut, CV_8U, 1.0 / 16); }, monoBytes },
+        { "JPEG q90 RGB8 / TurboJPEG", ourJpeg, tjJpeg, rgbBytes },
+    };
+
+    const double memcpyRgb = medianMs(kRuns, [&] { memcpy(sink.data(), copySrc.data(), kPixels * 3); });
+    const double memcpyMono = medianMs(kRuns, [&] { memcpy(sink.data(), copySrc.data(), kPixels); });
+
+    // Half a second of work first, so that the first row is not measured
+    // while the processor's clock still ramps up.
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (std::chrono::steady_clock::now() < until) {
+            rows.front().ours();
+            rows.front().peer();
+        }
+    }
+    std::printf("frame %dx%d, median of %d runs; kernels: %s; OpenCV %s with AVX2 %s\n", kWidth, kHeight,
+                kRuns, JA_MP_GetKernelSet(), CV_VERSION,
+                cv::checkHardwareSupport(CV_CPU_AVX2) ? "on" : "off");
+    std::printf("%-38s %8s %8s %7s | %8s %8s %7s | %7s\n", "conversion", "ours 1T", "cv 1T", "ratio",
+                "ours nT", "cv nT", "ratio", "/memcpy");
+    for (const Row &r : rows) {
+        JA_MP_SetConversionThreads(1);
+        cv::setNumThreads(1);
+        const double o1 = medianMs(kRuns, r.ours);
+        const double c1 = medianMs(kRuns, r.peer);
+        JA_MP_SetConversionThreads(0);
+        cv::setNumThreads(-1);
+        const double on = medianMs(kRuns, r.ours);
+        const double cn = medianMs(kRuns, r.peer);
+        const double mc = r.outBytes > monoBytes ? memcpyRgb : memcpyMono;
+        std::printf("%-38s %8.2f %8.2f %7.2f | %8.2f %8.2f %7.2f | %7.2f\n", r.name, o1, c1, o1 / c1, on, cn,
+                    on / cn, o1 / mc);
+    }
+    std::printf("(times in ms; nT: all threads: ours up to %ld, OpenCV %d)\n", sysconf(_SC_NPROCESSORS_ONLN),
+                cv::getNumThreads());
+    tjDestroy(tj);
     JA_MP_DestroyHandle(h);
     return 0;
 }

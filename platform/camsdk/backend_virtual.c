@@ -171,7 +171,10 @@ static JasVirtualDevice *device_from_group(GKeyFile *kf, const char *group)
     jas_cond_init(&d->wake_cond);
     d->write_log = g_array_new(FALSE, TRUE, sizeof(JasdkTestWrite));
     d->refusals = g_array_new(FALSE, TRUE, sizeof(JasRefusal));
-    d->cam = simcam_new(model, &id);
+    /* "Drop": features this device lacks, removed from its model. */
+    gchar *drop = g_key_file_get_string(kf, group, "Drop", NULL);
+    d->cam = simcam_new_without(model, &id, drop);
+    g_free(drop);
     simcam_get_identity(d->cam, &id);
     memcpy(d->serial, id.serial, MIN(sizeof id.serial, sizeof d->serial - 1));
 
@@ -791,9 +794,10 @@ static int v_upgrade_start(JasHandle *h, const guint8 *data, size_t length)
     if (length == 0)
         return JA_E_PARAMETER;
     /* Like the camera's loader: only an intact package that lists this
-     * board's device type is taken. */
+     * board's device type is taken. A damaged or cut-short file is a
+     * packet error, an intact one for other devices a mismatch. */
     if (!firm_check_package_buffer(data, length, (int)d->board_type))
-        return JA_E_UPG_FILE_MISMATCH;
+        return firm_package_intact(data, length) ? JA_E_UPG_FILE_MISMATCH : JA_E_PACKET;
     if (d->upgrading) {
         int result;
         if (upgrade_reading(d, &result) < 100 && result == JA_OK)

@@ -17,13 +17,15 @@ static uint32_t get_le32(const unsigned char *p)
     return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
-int firm_check_package_buffer(const unsigned char *data, size_t size, int dev_type)
+/* The checks of a received package; the header must list dev_type unless
+ * it is 0. */
+static int check_buffer(const unsigned char *data, size_t size, int dev_type)
 {
     unsigned char *plain;
     uint32_t count, hlen, i;
-    int ok = 0, listed = 0;
+    int ok = 0, listed = dev_type == 0;
 
-    if (data == NULL || size < FIRM_HEADER_SIZE || size > CHECK_MAX_FILE || dev_type == 0)
+    if (data == NULL || size < FIRM_HEADER_SIZE || size > CHECK_MAX_FILE)
         return 0;
     plain = malloc(FIRM_HEADER_SIZE);
     if (plain == NULL || aes_decode(data, plain, FIRM_HEADER_SIZE) != 0)
@@ -64,6 +66,16 @@ int firm_check_package_buffer(const unsigned char *data, size_t size, int dev_ty
 done:
     free(plain);
     return ok;
+}
+
+int firm_check_package_buffer(const unsigned char *data, size_t size, int dev_type)
+{
+    return dev_type != 0 && check_buffer(data, size, dev_type);
+}
+
+int firm_package_intact(const unsigned char *data, size_t size)
+{
+    return check_buffer(data, size, 0);
 }
 
 int firm_check_package(const char *path, int dev_type)

@@ -17,7 +17,12 @@ extern "C" {
  * package with its data CRC; 0 otherwise. */
 int firm_check_package_buffer(const unsigned char *data, size_t size, int dev_type);
 
-/* The same for the file at path (at most 256 MiB). */
+/* 1 when data holds a complete package for whatever device types its
+ * header lists: the checks above without the device type. Tells a damaged
+ * file from one made for another device. */
+int firm_package_intact(const unsigned char *data, size_t size);
+
+/* The same as firm_check_package_buffer for the file at path (at most 256 MiB). */
 int firm_check_package(const char *path, int dev_type);
 
 #ifdef __cplusplus

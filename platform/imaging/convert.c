@@ -113,13 +113,13 @@ int fk_convert_frame(FkHandle *h, const FkFormat *f, const uint8_t *src,
     const uint64_t pixels = (uint64_t)width * height;
     switch (f->family) {
     case FK_FAMILY_MONO:
-        fk_unpack8(f, src, 0, pixels, dst);
+        fk_mono_frame(f, src, pixels, dst);
         return JA_MP_OK;
     case FK_FAMILY_BAYER:
         return fk_demosaic(h, f, src, width, height, interpolation, dst);
     case FK_FAMILY_YUV_UYVY:
     case FK_FAMILY_YUV_YUYV:
-        fk_yuv422_to_rgb8(src, f->family == FK_FAMILY_YUV_YUYV, pixels, dst);
+        fk_yuv_frame(src, f->family == FK_FAMILY_YUV_YUYV, pixels, dst);
         return JA_MP_OK;
     case FK_FAMILY_RGB:
         memcpy(dst, src, pixels * 3);

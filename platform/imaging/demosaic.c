@@ -15,7 +15,8 @@
  * row, blue on a blue row) and O the other one, found on the rows above
  * and below.
  */
-#include "internal/framekit_internal.h"
+#define FK_KERNEL_SOURCE
+#include "internal/fk_kernels.h"
 #include "internal/fk_vec.h"
 
 #include <stdlib.h>
@@ -285,7 +286,7 @@ static void green_half(const uint8_t *restrict cm2, const uint8_t *restrict cm1,
                        const uint8_t *restrict d2, uint8_t *restrict g, size_t n)
 {
     size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
+    for (; k + FK_LANES <= n; k += FK_LANES) {
         const v8s cc = ld8(c + k), l = ld8(cm1 + k), rr = ld8(cp1 + k);
         const v8s lh = cc + cc - ld8(cm2 + k) - ld8(cp2 + k);
         const v8s lv = cc + cc - ld8(u2 + k) - ld8(d2 + k);
@@ -312,7 +313,7 @@ static void hamilton_half(const uint8_t *restrict c0, const uint8_t *restrict c1
                           uint8_t *restrict pg, uint8_t *restrict po, size_t n)
 {
     size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
+    for (; k + FK_LANES <= n; k += FK_LANES) {
         const v8s gc = ld8(g0 + k), g1 = ld8(c1 + k), cc = ld8(c0 + k);
         const v8s ul = ld8(um1 + k), ur = ld8(up1 + k), dl = ld8(dm1 + k), dr = ld8(dp1 + k);
         const v8s gur = ld8(gup1 + k), gdr = ld8(gdp1 + k);
@@ -360,9 +361,9 @@ static void interleave(const uint8_t *restrict r, const uint8_t *restrict g,
     }
 }
 
-int fk_demosaic(FkHandle *h, const FkFormat *f, const uint8_t *src,
-                uint32_t width, uint32_t height, uint32_t interpolation,
-                uint8_t *dst)
+int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
+                     uint32_t width, uint32_t height, uint32_t interpolation,
+                     uint32_t y0, uint32_t y1, uint8_t *dst)
 {
     Ring r;
     memset(&r, 0, sizeof(r));
@@ -379,9 +380,9 @@ int fk_demosaic(FkHandle *h, const FkFormat *f, const uint8_t *src,
 
     const size_t bytes = RAW_SLOTS * r.raw_slot + GREEN_SLOTS * 2 * r.hstride
                          + 3 * r.stride;
-    if (fk_scratch_reserve(&h->rows, bytes) != JA_MP_OK)
+    if (fk_scratch_reserve(rows, bytes) != JA_MP_OK)
         return JA_MP_E_RESOURCE;
-    r.raw = h->rows.data;
+    r.raw = rows->data;
     r.green = r.raw + RAW_SLOTS * r.raw_slot;
     r.plane_c = r.green + GREEN_SLOTS * 2 * r.hstride + PAD_L;
     r.plane_g = r.plane_c + r.stride;
@@ -391,7 +392,7 @@ int fk_demosaic(FkHandle *h, const FkFormat *f, const uint8_t *src,
     for (int i = 0; i < GREEN_SLOTS; i++)
         r.green_tag[i] = -1;
 
-    for (int64_t y = 0; y < r.h; y++) {
+    for (int64_t y = y0; y < (int64_t)y1; y++) {
         const int c0 = row_c0(&r, y);
         if (interpolation == JA_BAYER_NEAREST) {
             const uint8_t *c = raw_row(&r, y), *p = raw_row(&r, y ^ 1);

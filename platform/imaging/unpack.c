@@ -4,14 +4,20 @@
  * The loops are plain and branch-free so that the compiler vectorises
  * them; they run once per row (Bayer) or once over the frame (mono).
  */
-#include "internal/framekit_internal.h"
+#define FK_KERNEL_SOURCE
+#include "internal/fk_kernels.h"
 
 #include <string.h>
 
 static void unpack16(const uint8_t *src, size_t count, unsigned shift, uint8_t *out)
 {
+    /* Whole 16-bit loads (the layer is little-endian only): the vectoriser
+     * turns them into one shift and one saturating pack per vector, where
+     * two byte loads per sample cost it a shuffle each. */
     for (size_t i = 0; i < count; i++) {
-        const unsigned v = ((unsigned)src[2 * i] | (unsigned)src[2 * i + 1] << 8) >> shift;
+        uint16_t s;
+        memcpy(&s, src + 2 * i, sizeof(s));
+        const uint16_t v = (uint16_t)(s >> shift);
         /* Cameras leave the bits above the depth zero; clamp rather than
          * wrap when one does not. */
         out[i] = (uint8_t)(v > 255 ? 255 : v);

@@ -5,7 +5,8 @@
  * of the exact transform). Blocks of a few hundred pixels are converted
  * into planes and then interleaved.
  */
-#include "internal/framekit_internal.h"
+#define FK_KERNEL_SOURCE
+#include "internal/fk_kernels.h"
 #include "internal/fk_vec.h"
 
 enum { K_RV = 179, K_GU = 44, K_GV = 91, K_BU = 227 };
@@ -32,10 +33,14 @@ static void block_planes(const uint8_t *restrict src, int yuyv, size_t n,
     /* Read as 16-bit lanes, one per pixel: the luma is the high byte
      * (UYVY) or the low byte (YUYV), and the other byte is U on the first
      * pixel of a pair and V on the second. */
+#if FK_LANES == 16
+    const v8s even = { -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0 };
+#else
     const v8s even = { -1, 0, -1, 0, -1, 0, -1, 0 };
+#endif
     const v8s bias = even * 0 + 128, round = even * 0 + 64;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    for (; i + FK_LANES <= n; i += FK_LANES) {
         v8u w;
         memcpy(&w, src + 2 * i, sizeof(w));
         const v8u lo = w & 0xff, hi = w >> 8;

@@ -27,6 +27,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QEventLoop>
+#include <QElapsedTimer>
+#include <QHash>
 #endif
 
 #include <QCoreApplication>
@@ -158,21 +160,43 @@ public:
         bool bDetailsButton = false;
     };
 
-    BoxCatcher()
+    // hold: how long a box stays open before it is answered.
+    explicit BoxCatcher(int nHoldMsec = 0)
+        : m_nHoldMsec(nHoldMsec)
     {
+        m_clock.start();
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this]() { Poll(); });
         m_timer.start();
     }
     QList<Box> m_boxes;
+    // The most boxes seen open at one time.
+    int m_nMostOpen = 0;
 
 private:
     void Poll()
     {
+        int nOpen = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            QMessageBoxDlg* pBox = qobject_cast<QMessageBoxDlg*>(w);
+            if (pBox && pBox->isVisible())
+                ++nOpen;
+        }
+        m_nMostOpen = qMax(m_nMostOpen, nOpen);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             QMessageBoxDlg* pBox = qobject_cast<QMessageBoxDlg*>(w);
             if (!pBox || !pBox->isVisible())
                 continue;
+            if (m_nHoldMsec > 0) {
+                const qint64 nSeen = m_opened.value(pBox, -1);
+                if (nSeen < 0) {
+                    m_opened.insert(pBox, m_clock.elapsed());
+                    continue;
+                }
+                if (m_clock.elapsed() - nSeen < m_nHoldMsec)
+                    continue;
+                m_opened.remove(pBox);
+            }
             Box box;
             box.strTitle = pBox->windowTitle();
             for (QLabel* pLabel : pBox->findChildren<QLabel*>()) {
@@ -190,6 +214,9 @@ private:
             pBox->close();
         }
     }
+    int m_nHoldMsec = 0;
+    QElapsedTimer m_clock;
+    QHash<QMessageBoxDlg*, qint64> m_opened;
     QTimer m_timer;
 };
 
@@ -207,9 +234,11 @@ struct WindowParts {
                 pOpen = pBtn;
             else if (pBtn->text() == QLatin1String("Upgrade"))
                 pUpgrade = pBtn;
+            else if (pBtn->text() == QLatin1String("Split Packet"))
+                pSplit = pBtn;
         }
     }
-    bool Complete() const { return pTable && pPath && pProgress && pRefresh && pOpen && pUpgrade; }
+    bool Complete() const { return pTable && pPath && pProgress && pRefresh && pOpen && pUpgrade && pSplit; }
     int RowOf(const QString& strSerial) const
     {
         for (int r = 0; r < pTable->rowCount(); ++r) {
@@ -218,8 +247,14 @@ struct WindowParts {
         }
         return -1;
     }
-    bool UpgradeCtrls() const { return pPath->isEnabled() && pOpen->isEnabled() && pUpgrade->isEnabled(); }
-    bool NoUpgradeCtrls() const { return !pPath->isEnabled() && !pOpen->isEnabled() && !pUpgrade->isEnabled(); }
+    bool UpgradeCtrls() const
+    {
+        return pPath->isEnabled() && pOpen->isEnabled() && pUpgrade->isEnabled() && pSplit->isEnabled();
+    }
+    bool NoUpgradeCtrls() const
+    {
+        return !pPath->isEnabled() && !pOpen->isEnabled() && !pUpgrade->isEnabled() && !pSplit->isEnabled();
+    }
 
     QTableWidget* pTable = nullptr;
     QLineEdit* pPath = nullptr;
@@ -227,6 +262,7 @@ struct WindowParts {
     QPushButton* pRefresh = nullptr;
     QPushButton* pOpen = nullptr;
     QPushButton* pUpgrade = nullptr;
+    QPushButton* pSplit = nullptr;
 };
 #endif
 
@@ -268,6 +304,8 @@ private slots:
     void upgradeStepErrors();
     void upgradeUnknownTypeSendsFileAsGiven();
     void upgradeStallTimesOut();
+    void upgradeCutNotWritable();
+    void upgradeLeavesProgramFolderAlone();
     void bootLoaderType_data();
     void bootLoaderType();
 
@@ -280,6 +318,10 @@ private slots:
     void windowUpgradeAndClose();
     void splitListsAndWrites();
     void splitRefusals();
+    void splitSelectionReadable();
+    void windowSplitButton();
+    void windowNoSelectionNoUpgrade();
+    void windowMessagesOneAtATime();
 #endif
 
     void lockSecondInstance();
@@ -667,6 +709,21 @@ void TestFirmwareUpdate::upgradeCombinedPackage()
     worker.SetPollInterval(20);
     SignalLog log;
     Record(worker, log);
+    // While the camera is written, the cut package lies in a folder of its
+    // own inside the given one.
+    const int nType = serial.startsWith(QLatin1String("SIM1")) ? 0x1101 : 0x2101;
+    QStringList cuts;
+    int nCutOk = -1;
+    QObject::connect(&worker, &QUpgradeThread::SigUpdateProgress, &worker, [&](int) {
+        if (!cuts.isEmpty())
+            return;
+        for (const QFileInfo& sub : QDir(tmp.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QFileInfo& f : QDir(sub.filePath()).entryInfoList(QDir::Files)) {
+                cuts << f.fileName();
+                nCutOk = firm_check_package(QFile::encodeName(f.filePath()).constData(), nType);
+            }
+        }
+    }, Qt::DirectConnection);
     const QDevice device = devices.value(serial);
     worker.SetThreadInfo(&device, strCombined);
     worker.start();
@@ -683,11 +740,14 @@ void TestFirmwareUpdate::upgradeCombinedPackage()
     QCOMPARE(jasdk_test_call_count(typeCall.toLatin1().constData()), 1u);
     QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), 1u);
 
-    // The cut package is the device's own and passes the package checks.
+    // The cut package was the device's own and passed the package checks;
+    // after the run neither it nor its folder is left.
     const QDevice d = devices.value(serial);
-    const QString strCut = QUpgradeThread::TemporaryPackagePath(tmp.path(), d.m_strModelName, d.m_strFirmwareVersion);
-    const int nType = serial.startsWith(QLatin1String("SIM1")) ? 0x1101 : 0x2101;
-    QCOMPARE(firm_check_package(QFile::encodeName(strCut).constData(), nType), 1);
+    const QString strName = QFileInfo(QUpgradeThread::TemporaryPackagePath(
+                                          tmp.path(), d.m_strModelName, d.m_strFirmwareVersion)).fileName();
+    QCOMPARE(cuts, QStringList{strName});
+    QCOMPARE(nCutOk, 1);
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"combined.dav"});
 }
 
 void TestFirmwareUpdate::upgradeStepErrors_data()
@@ -800,6 +860,59 @@ void TestFirmwareUpdate::upgradeStallTimesOut()
     QCOMPARE(lst.mid(lst.size() - 3), (QStringList{"msg Error|Getting progress timeout.|", "end", "progress 0"}));
     QVERIFY(nNow.load() > QUpgradeThread::kStallLimitSeconds);
     QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), 1u);
+}
+
+void TestFirmwareUpdate::upgradeCutNotWritable()
+{
+    // A temporary folder that cannot be made: its parent is a file.
+    const QMap<QString, QDevice> devices = ScanBySerial();
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    jasdk_test_reset();
+
+    QUpgradeThread worker;
+    worker.SetTemporaryDir(strCombined);
+    worker.SetPollInterval(20);
+    SignalLog log;
+    Record(worker, log);
+    const QDevice device = devices.value(QStringLiteral("SIM10000001"));
+    worker.SetThreadInfo(&device, strCombined);
+    worker.start();
+    QVERIFY(worker.wait(20000));
+    // A clear error, and the combined file never goes to the camera.
+    QCOMPARE(log.Take(),
+             (QStringList{QStringLiteral("msg Error|The camera's package cannot be written to a temporary file.|"
+                                         "Folder: %1").arg(QDir::toNativeSeparators(strCombined)),
+                          "end", "progress 0"}));
+    QCOMPARE(jasdk_test_call_count("JA_CC_LocalUpgrade"), 0u);
+    QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), 1u);
+    QVERIFY(!worker.IsRunning());
+}
+
+void TestFirmwareUpdate::upgradeLeavesProgramFolderAlone()
+{
+    // No folder given: the system's temporary folder, never the program's,
+    // which an installed copy cannot write.
+    const QMap<QString, QDevice> devices = ScanBySerial();
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    const QDir appDir(QCoreApplication::applicationDirPath());
+    const QStringList before = appDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    jasdk_test_reset();
+    jasdk_test_script_upgrade(JASDK_TEST_UPGRADE_NORMAL, 0, 0, 200);
+
+    QUpgradeThread worker;
+    worker.SetPollInterval(20);
+    SignalLog log;
+    Record(worker, log);
+    const QDevice device = devices.value(QStringLiteral("SIM10000001"));
+    worker.SetThreadInfo(&device, strCombined);
+    worker.start();
+    QVERIFY(worker.wait(20000));
+    QVERIFY2(log.Take().contains(QStringLiteral("msg Upgrade Information|Upgrading completed.|")),
+             qPrintable(log.Take().join(", ")));
+    QCOMPARE(appDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"combined.dav"});
 }
 
 void TestFirmwareUpdate::bootLoaderType_data()
@@ -1053,6 +1166,106 @@ void TestFirmwareUpdate::splitRefusals()
     QVERIFY(QMetaObject::invokeMethod(&dlg, "OnGenerateBtn"));
     QTest::qWait(50);
     QCOMPARE(catcher.m_boxes.size(), 2);
+}
+
+void TestFirmwareUpdate::splitSelectionReadable()
+{
+    // The selected model reads in the selection's text colour, not white
+    // on light blue.
+    QSplitPacketDialog dlg(nullptr);
+    QTableWidget* pTable = dlg.findChild<QTableWidget*>();
+    QVERIFY(pTable);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QPalette pal = pTable->palette();
+    QCOMPARE(pal.color(QPalette::Active, QPalette::Highlight), QColor(0xd0, 0xe0, 0xf9));
+    QCOMPARE(pal.color(QPalette::Active, QPalette::HighlightedText), QColor(0x2C, 0x88, 0xE5));
+}
+
+void TestFirmwareUpdate::windowSplitButton()
+{
+    MainWidget w(nullptr);
+    WindowParts parts(w);
+    QVERIFY(parts.Complete());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
+    // Shown in the upgrade row, right of Upgrade.
+    QVERIFY(parts.pSplit->isVisible());
+    QCOMPARE(parts.pSplit->parentWidget(), parts.pUpgrade->parentWidget());
+    QVERIFY(parts.pSplit->geometry().left() >= parts.pUpgrade->geometry().right());
+    QCOMPARE(parts.pSplit->geometry().center().y(), parts.pUpgrade->geometry().center().y());
+    // Enabled as the upgrade controls are.
+    parts.pTable->selectRow(parts.RowOf(QStringLiteral("SIM10000010")));
+    QVERIFY(!parts.pSplit->isEnabled());
+    parts.pTable->selectRow(parts.RowOf(QStringLiteral("SIM10000001")));
+    QVERIFY(parts.pSplit->isEnabled());
+    // It opens the split dialog.
+    bool bOpened = false;
+    QTimer::singleShot(200, &w, [&bOpened]() {
+        for (QWidget* pTop : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QSplitPacketDialog*>(pTop) && pTop->isVisible()) {
+                bOpened = true;
+                pTop->close();
+            }
+        }
+    });
+    QTest::mouseClick(parts.pSplit, Qt::LeftButton);
+    QTRY_VERIFY(bOpened);
+}
+
+void TestFirmwareUpdate::windowNoSelectionNoUpgrade()
+{
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    MainWidget w(nullptr);
+    WindowParts parts(w);
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
+    const int nFree = parts.RowOf(QStringLiteral("SIM10000001"));
+    parts.pTable->selectRow(nFree);
+    parts.pPath->setText(strCombined);
+    QVERIFY(parts.UpgradeCtrls());
+    // Ctrl+click on the selected row clears the selection; the current row
+    // stays.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect cell = parts.pTable->visualItemRect(parts.pTable->item(nFree, 0));
+    QTest::mouseClick(parts.pTable->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+    QVERIFY(parts.pTable->selectedRanges().isEmpty());
+    QCOMPARE(parts.pTable->currentRow(), nFree);
+    QVERIFY(!parts.pUpgrade->isEnabled());
+    // A request that reaches the window anyway shows no bare "0%".
+    BoxCatcher catcher;
+    jasdk_test_reset();
+    QVERIFY(QMetaObject::invokeMethod(&w, "OnBtnUpgrade"));
+    QTest::qWait(100);
+    QVERIFY(!parts.pProgress->isTextVisible());
+    QCOMPARE(jasdk_test_call_count("JA_CC_CreateHandle"), 0u);
+    QCOMPARE(catcher.m_boxes.size(), 0);
+}
+
+void TestFirmwareUpdate::windowMessagesOneAtATime()
+{
+    QTemporaryDir tmp;
+    const QString strCombined = WriteCombined(tmp.path());
+    MainWidget w(nullptr);
+    WindowParts parts(w);
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
+    parts.pTable->selectRow(parts.RowOf(QStringLiteral("SIM10000001")));
+    parts.pPath->setText(strCombined);
+    jasdk_test_reset();
+    jasdk_test_script_upgrade(JASDK_TEST_UPGRADE_NORMAL, 0, 0, 300);
+    // Each box stays open long enough for the upgrade to end under the
+    // refused close's box.
+    BoxCatcher catcher(1500);
+    QTest::mouseClick(parts.pUpgrade, Qt::LeftButton);
+    w.close();
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.m_boxes.size(), 2, 15000);
+    QCOMPARE(catcher.m_boxes[0].strText, QStringLiteral("Failed to close the window."));
+    QCOMPARE(catcher.m_boxes[1].strTitle, QStringLiteral("Upgrade Information"));
+    QCOMPARE(catcher.m_boxes[1].strText, QStringLiteral("Upgrading completed."));
+    QCOMPARE(catcher.m_nMostOpen, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled(), 20000);
 }
 #endif
 

@@ -164,10 +164,20 @@ void TestIPConfig::windowMaskCheck_data()
     QTest::newRow("/24") << "255.255.255.0" << true;
     QTest::newRow("/16") << "255.255.0.0" << true;
     QTest::newRow("/8") << "255.0.0.0" << true;
-    QTest::newRow("/25") << "255.255.255.128" << false;
+    QTest::newRow("/25") << "255.255.255.128" << true;
+    QTest::newRow("/26") << "255.255.255.192" << true;
+    QTest::newRow("/30") << "255.255.255.252" << true;
+    QTest::newRow("/20") << "255.255.240.0" << true;
+    QTest::newRow("/31 leaves no host") << "255.255.255.254" << false;
+    QTest::newRow("/32") << "255.255.255.255" << false;
+    QTest::newRow("/7") << "254.0.0.0" << false;
+    QTest::newRow("zero") << "0.0.0.0" << false;
+    QTest::newRow("ones not contiguous") << "255.255.0.255" << false;
+    QTest::newRow("any quad") << "1.2.3.4" << false;
     QTest::newRow("trailing blank") << "255.255.255.0 " << false;
     QTest::newRow("five parts") << "255.255.0.0.0" << false;
-    QTest::newRow("leading zero") << "255.255.255.00" << false;
+    QTest::newRow("empty part") << "255.255..0" << false;
+    QTest::newRow("leading zero is the same mask") << "255.255.255.00" << true;
 }
 
 void TestIPConfig::windowMaskCheck()
@@ -184,16 +194,19 @@ void TestIPConfig::dialogAddressChecks_data()
     QTest::addColumn<bool>("mask");
     QTest::addColumn<bool>("gateway");
     QTest::addColumn<QString>("canonical");
-    QTest::newRow("plain") << "192.168.1.10" << true << true << true << "192.168.1.10";
-    QTest::newRow("empty second part reads 0") << "10..1.5" << true << true << true << "10.0.1.5";
-    QTest::newRow("empty first part") << ".1.2.3" << false << true << true << "0.1.2.3";
+    QTest::newRow("plain") << "192.168.1.10" << true << false << true << "192.168.1.10";
+    QTest::newRow("empty second part reads 0") << "10..1.5" << true << false << true << "10.0.1.5";
+    QTest::newRow("mask with an empty part") << "255..255.0" << false << false << false << "255.0.255.0";
+    QTest::newRow("mask /26") << "255.255.255.192" << false << true << false << "255.255.255.192";
+    QTest::newRow("mask /8, empty parts read 0") << "255...0" << false << true << false << "255.0.0.0";
+    QTest::newRow("empty first part") << ".1.2.3" << false << false << true << "0.1.2.3";
     QTest::newRow("empty fourth part") << "10.1.1." << false << false << false << "";
-    QTest::newRow("leading zeros") << "192.168.001.010" << true << true << true << "192.168.1.10";
-    QTest::newRow("loopback") << "127.0.0.5" << false << true << false << "127.0.0.5";
-    QTest::newRow("multicast") << "224.1.1.1" << false << true << false << "224.1.1.1";
-    QTest::newRow("first part 0") << "0.1.2.3" << false << true << true << "0.1.2.3";
-    QTest::newRow("any quad is a mask") << "1.2.3.4" << true << true << true << "1.2.3.4";
-    QTest::newRow("gateway 0.0.0.0") << "0.0.0.0" << false << true << true << "0.0.0.0";
+    QTest::newRow("leading zeros") << "192.168.001.010" << true << false << true << "192.168.1.10";
+    QTest::newRow("loopback") << "127.0.0.5" << false << false << false << "127.0.0.5";
+    QTest::newRow("multicast") << "224.1.1.1" << false << false << false << "224.1.1.1";
+    QTest::newRow("first part 0") << "0.1.2.3" << false << false << true << "0.1.2.3";
+    QTest::newRow("a quad of no contiguous ones is no mask") << "1.2.3.4" << true << false << true << "1.2.3.4";
+    QTest::newRow("gateway 0.0.0.0") << "0.0.0.0" << false << false << true << "0.0.0.0";
     QTest::newRow("part above 255") << "10.1.1.300" << false << false << false << "";
     QTest::newRow("letters are no number") << "10.x.1.5" << false << false << false << "";
     QTest::newRow("sign") << "10.+1.1.5" << false << false << false << "";
@@ -393,9 +406,15 @@ void TestIPConfig::sortByMac_data()
     QTest::addColumn<QStringList>("sorted");
     QTest::newRow("last byte") << QStringList{"00:11:22:33:44:56", "00:11:22:33:44:55"}
                                << QStringList{"00:11:22:33:44:55", "00:11:22:33:44:56"};
-    QTest::newRow("hex letters in the first three pairs read as 0")
-        << QStringList{"01:00:00:00:00:00", "AB:CD:EF:00:00:09"}
-        << QStringList{"AB:CD:EF:00:00:09", "01:00:00:00:00:00"};
+    QTest::newRow("hex pairs count as hex")
+        << QStringList{"00:1A:2B:10:00:0A", "00:1A:2B:10:00:01", "00:1A:2B:10:00:10", "00:1A:2B:10:00:09"}
+        << QStringList{"00:1A:2B:10:00:01", "00:1A:2B:10:00:09", "00:1A:2B:10:00:0A", "00:1A:2B:10:00:10"};
+    QTest::newRow("letters in the high pairs")
+        << QStringList{"AB:CD:EF:00:00:09", "01:00:00:00:00:00", "0A:00:00:00:00:00"}
+        << QStringList{"01:00:00:00:00:00", "0A:00:00:00:00:00", "AB:CD:EF:00:00:09"};
+    QTest::newRow("lower case sorts with upper case")
+        << QStringList{"00:00:00:00:00:0b", "00:00:00:00:00:0A", "00:00:00:00:00:0C"}
+        << QStringList{"00:00:00:00:00:0A", "00:00:00:00:00:0b", "00:00:00:00:00:0C"};
     QTest::newRow("already sorted, five") << QStringList{"00:00:00:00:00:01", "00:00:00:00:00:02", "00:00:00:00:00:03", "00:00:00:00:00:04", "00:00:00:00:00:05"}
                                           << QStringList{"00:00:00:00:00:01", "00:00:00:00:00:02", "00:00:00:00:00:03", "00:00:00:00:00:04", "00:00:00:00:00:05"};
     QTest::newRow("reversed, four") << QStringList{"00:00:09:00:00:00", "00:00:08:00:00:00", "00:00:00:00:00:07", "00:00:00:00:00:06"}
@@ -423,7 +442,11 @@ void TestIPConfig::compareKeys_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("after");
     QTest::newRow("greater first key") << "00:00:02:00:00:00" << "00:00:01:99:99:99" << true;
-    QTest::newRow("equal keys answer false") << "01:00:00:00:00:00" << "00:10:00:00:00:00" << false;
+    QTest::newRow("high pair outweighs all below") << "01:00:00:00:00:00" << "00:FF:FF:FF:FF:FF" << true;
+    QTest::newRow("0A after 09") << "00:00:00:00:00:0A" << "00:00:00:00:00:09" << true;
+    QTest::newRow("equal answers false") << "00:1A:2B:10:00:0A" << "00:1a:2b:10:00:0a" << false;
+    QTest::newRow("not hex") << "00:00:00:00:00:0G" << "00:00:00:00:00:01" << false;
+    QTest::newRow("three digits") << "00:00:00:00:00:100" << "00:00:00:00:00:01" << false;
     QTest::newRow("not six parts") << "00:00:09:00:00" << "00:00:01:00:00:00" << false;
     QTest::newRow("other not six parts") << "00:00:09:00:00:00" << "00:00:01" << false;
 }
@@ -579,8 +602,16 @@ void TestIPConfig::saveSequences_data()
         << "192.168.10.21" << "Static IP" << "Line-7";
     QTest::newRow("only the address, written with leading zeros")
         << "Static IP" << "192.168.010.040" << "255.255.255.0" << "192.168.10.1" << "Inspection-A"
-        << QStringList{} << QStringList{} << QStringList{"-n -c 1 -W 1 192.168.10.40"}
+        << QStringList{"GevPersistentIPAddress=3232238120", "GevPersistentSubnetMask=4294967040",
+                       "GevPersistentDefaultGateway=3232238081"}
+        << QStringList{} << QStringList{"-n -c 1 -W 1 192.168.10.40"}
         << "192.168.10.40" << "Static IP" << "Inspection-A";
+    QTest::newRow("only the mask: the start-up values follow")
+        << "Static IP" << "192.168.10.21" << "255.255.255.192" << "192.168.10.1" << "Inspection-A"
+        << QStringList{"GevPersistentIPAddress=3232238101", "GevPersistentSubnetMask=4294967232",
+                       "GevPersistentDefaultGateway=3232238081"}
+        << QStringList{} << QStringList{}
+        << "192.168.10.21" << "Static IP" << "Inspection-A";
     QTest::newRow("same address with leading zeros is no change")
         << "Static IP" << "192.168.010.021" << "255.255.255.0" << "192.168.10.1" << "Inspection-A"
         << QStringList{} << QStringList{} << QStringList{}
@@ -659,6 +690,38 @@ void TestIPConfig::saveAnsweredPingRefuses()
     QCOMPARE(jasdk_test_call_count("JA_GIGE_ForceIpEx"), 0u);
     QCOMPARE(run.nRefresh, 0);
     QCOMPARE(run.nEnd, 1);
+}
+
+void TestIPConfig::saveStaticKeepsAddressAfterReset()
+{
+    // A DHCP camera set to a static address comes back at that address
+    // after the reset that applies the type.
+    constexpr const char* kCam2 = "SIM10000002";
+    const QString strMac = QStringLiteral("00:1A:2B:10:00:02");
+    QDeviceManager manager;
+    Scan(manager);
+    const QDevice cur = FindListed(manager, strMac);
+    QVERIFY(cur.GetDeviceInfo());
+    QCOMPARE(cur.m_strIPConfig, QStringLiteral("DHCP"));
+    QDevice modified = cur;
+    modified.m_strIPConfig = QStringLiteral("Static IP");
+    modified.m_strIPAddr = QStringLiteral("192.168.10.52");
+    modified.m_strSubnetMask = QStringLiteral("255.255.255.128");
+    modified.m_strGateway = QStringLiteral("192.168.10.2");
+    jasdk_test_clear_write_log(kCam2);
+
+    const SaveRun run = RunSave(manager, cur, modified);
+    QCOMPARE(run.messages, QStringList{"Information|Modified. The device will reboot automatically."});
+    // The start-up values, each checked, before the flag and the reset.
+    QCOMPARE(WriteLog(kCam2), (QStringList{"GevPersistentIPAddress=3232238132", "GevPersistentSubnetMask=4294967168",
+                                           "GevPersistentDefaultGateway=3232238082",
+                                           "GevCurrentIPConfigurationPersistentIP=true", "DeviceReset=1"}));
+    Scan(manager);
+    const QDevice after = FindListed(manager, strMac);
+    QCOMPARE(after.m_strIPAddr, QStringLiteral("192.168.10.52"));
+    QCOMPARE(after.m_strSubnetMask, QStringLiteral("255.255.255.128"));
+    QCOMPARE(after.m_strGateway, QStringLiteral("192.168.10.2"));
+    QCOMPARE(after.m_strIPConfig, QStringLiteral("Static IP"));
 }
 
 void TestIPConfig::saveFailedForce_data()

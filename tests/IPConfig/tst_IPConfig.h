@@ -50,6 +50,7 @@ private slots:
     void saveSequences_data();
     void saveSequences();
     void saveAnsweredPingRefuses();
+    void saveStaticKeepsAddressAfterReset();
     void saveFailedForce_data();
     void saveFailedForce();
     void saveUserIdPaddedAndCut_data();

@@ -140,7 +140,11 @@ void TestIPConfig::liveValidation()
     QTRY_VERIFY_WITH_TIMEOUT(ScanEnded(c), 10000);
     c.pTable->selectRow(RowOf(c.pTable, QStringLiteral("SIM10000001")));
     QVERIFY(c.pSave->isEnabled());
-    c.edits.at(1)->setText(QStringLiteral("255.255.255.128"));
+    // Any mask of contiguous ones is valid, as in the modify dialog.
+    c.edits.at(1)->setText(QStringLiteral("255.255.255.192"));
+    QVERIFY(c.pSave->isEnabled());
+    QVERIFY(c.edits.at(1)->styleSheet() != QStringLiteral("color:red"));
+    c.edits.at(1)->setText(QStringLiteral("255.255.0.255"));
     QVERIFY(!c.pSave->isEnabled());
     QCOMPARE(c.edits.at(1)->styleSheet(), QStringLiteral("color:red"));
     // A valid edit never turns Save on while another address is red.

@@ -708,7 +708,11 @@ void TestCamsdk::upgradeScripted_data()
     QTest::newRow("package for another board") << "other.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
                                                << JA_E_UPG_FILE_MISMATCH << JA_E_CALLORDER << 0u;
     QTest::newRow("not a package") << "junk.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
-                                   << JA_E_UPG_FILE_MISMATCH << JA_E_CALLORDER << 0u;
+                                   << JA_E_PACKET << JA_E_CALLORDER << 0u;
+    QTest::newRow("cut short") << "short.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
+                               << JA_E_PACKET << JA_E_CALLORDER << 0u;
+    QTest::newRow("one byte changed") << "flipped.dav" << int(JASDK_TEST_UPGRADE_NORMAL)
+                                      << JA_E_PACKET << JA_E_CALLORDER << 0u;
     QTest::newRow("missing file") << "none.dav" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
                                   << JA_E_CALLORDER << 0u;
     QTest::newRow("empty file") << "empty.dav" << int(JASDK_TEST_UPGRADE_NORMAL) << JA_E_PARAMETER
@@ -729,6 +733,20 @@ void TestCamsdk::upgradeScripted()
     QFETCH(uint, finalPercent);
     QVERIFY(writePackage(m_dir.filePath("fw.dav"), {0x1101}));
     QVERIFY(writePackage(m_dir.filePath("other.dav"), {0x2222}));
+    QFile whole(m_dir.filePath("fw.dav"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    QFile cut(m_dir.filePath("short.dav"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() - 7));
+    cut.close();
+    QByteArray changed = bytes;
+    changed[changed.size() - 1] = static_cast<char>(changed.at(changed.size() - 1) ^ 0x01);
+    QFile flipped(m_dir.filePath("flipped.dav"));
+    QVERIFY(flipped.open(QIODevice::WriteOnly));
+    flipped.write(changed);
+    flipped.close();
     QFile junk(m_dir.filePath("junk.dav"));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));

@@ -255,6 +255,10 @@ private slots:
     void decodeRecoversAfterCorruptStream();
     void decodeSurvivesDamagedStreams();
     void handlesRunInParallel();
+    void kernelSetFromProcessorAndEnvironment();
+    void bandsMatchReference_data();
+    void bandsMatchReference();
+    void bandsFromSeveralCallers();
 };
 
 // ---- Unpacking -----------------------------------------------------------
@@ -1213,6 +1217,126 @@ void TestFramekit::handlesRunInParallel()
     for (auto &th : threads)
         th.join();
     for (int t = 0; t < 4; t++)
+        QCOMPARE(failures[t], 0);
+}
+
+void TestFramekit::kernelSetFromProcessorAndEnvironment()
+{
+    // ctest runs this program as it is and with each smaller kernel set
+    // forced, so that every set passes every test here.
+    const QByteArray want = qgetenv("FRAMEKIT_KERNELS");
+    const QByteArray set = JA_MP_GetKernelSet();
+    if (want == "baseline") {
+        QCOMPARE(set, QByteArray("baseline"));
+        return;
+    }
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    const bool sse4 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
+                      __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("popcnt");
+    const bool avx2 = sse4 && __builtin_cpu_supports("avx2");
+    if (want == "sse4")
+        QCOMPARE(set, QByteArray(sse4 ? "sse4" : "baseline"));
+    else
+        QCOMPARE(set, QByteArray(avx2 ? "avx2" : sse4 ? "sse4" : "baseline"));
+#else
+    QCOMPARE(set, QByteArray("baseline"));
+#endif
+}
+
+void TestFramekit::bandsMatchReference_data()
+{
+    QTest::addColumn<uint32_t>("code");
+    QTest::addColumn<uint32_t>("mode");
+    QTest::addColumn<unsigned>("threads");
+    for (uint32_t mode = 0; mode < 3; mode++)
+        QTest::addRow("BayerRG8, %s, 3 threads", kModes[mode]) << uint32_t(JA_PIXEL_BAYRG8) << mode << 3u;
+    QTest::newRow("BayerGB12Packed, Hamilton, 7 threads") << uint32_t(JA_PIXEL_BAYGB12_PACKED) << 2u << 7u;
+    QTest::newRow("BayerGR10, bilinear, 2 threads") << uint32_t(JA_PIXEL_BAYGR10) << 1u << 2u;
+    QTest::newRow("Mono12Packed, 3 threads") << uint32_t(JA_PIXEL_MONO12_PACKED) << 0u << 3u;
+    QTest::newRow("Mono10, 4 threads") << uint32_t(JA_PIXEL_MONO10) << 0u << 4u;
+    QTest::newRow("UYVY, 3 threads") << uint32_t(JA_PIXEL_YUV422_UYVY) << 0u << 3u;
+    QTest::newRow("YUYV, 5 threads") << uint32_t(JA_PIXEL_YUV422_YUYV) << 0u << 5u;
+}
+
+void TestFramekit::bandsMatchReference()
+{
+    QFETCH(uint32_t, code);
+    QFETCH(uint32_t, mode);
+    QFETCH(unsigned, threads);
+    // Odd sizes above 2 MP: bands of odd height starting on either Bayer
+    // row, and pixel bands that could split a packed pair.
+    const int w = 1601, h = 1251;
+    const uint64_t pixels = uint64_t(w) * h;
+    const auto src = randomBytes(uint32_t(frameBytes(code, pixels)), code * 17 + mode);
+    const bool mono = code <= JA_PIXEL_MONO12_PACKED;
+    const size_t outBytes = size_t(pixels) * (mono ? 1 : 3);
+    std::vector<uint8_t> expected(outBytes);
+    if (isBayer(code)) {
+        QCOMPARE(fkref_bayer_to_rgb8(code, src.data(), uint32_t(w), uint32_t(h), int(mode), expected.data()), 0);
+    } else if (mono) {
+        for (uint64_t i = 0; i < pixels; i++)
+            expected[i] = fkref_sample8(code, src.data(), i);
+    } else {
+        // The YUV kernels round within a level of the exact transform
+        // (yuvMatchesReference): here the bands must give the one-thread
+        // bytes exactly.
+        Handle one;
+        JA_MP_SetConversionThreads(1);
+        const int rc = convert(one.h, code, src.data(), uint32_t(src.size()), w, h, JA_PIXEL_RGB8,
+                               expected.data(), uint32_t(outBytes));
+        JA_MP_SetConversionThreads(0);
+        QCOMPARE(rc, JA_MP_OK);
+    }
+    Handle hd;
+    std::vector<uint8_t> out(outBytes + 32, kGuard);
+    JA_MP_SetConversionThreads(threads);
+    const int rc = convert(hd.h, code, src.data(), uint32_t(src.size()), w, h,
+                           mono ? JA_PIXEL_MONO8 : JA_PIXEL_RGB8, out.data(), uint32_t(outBytes), mode);
+    JA_MP_SetConversionThreads(0);
+    QCOMPARE(rc, JA_MP_OK);
+    for (size_t i = 0; i < outBytes; i++) {
+        if (out[i] != expected[i])
+            QFAIL(qPrintable(QString("byte %1 (row %2): %3, reference %4")
+                                 .arg(i).arg(i / (mono ? 1 : 3) / w).arg(out[i]).arg(expected[i])));
+    }
+    QVERIFY(guardIntact(out, outBytes));
+}
+
+void TestFramekit::bandsFromSeveralCallers()
+{
+    // Three display threads with frames above 2 MP: one gets the pool, the
+    // others convert their bands themselves; every result is the same.
+    const int w = 1800, h = 1200;
+    const uint32_t code = JA_PIXEL_BAYBG8;
+    const auto src = randomBytes(size_t(w) * h, 77);
+    std::vector<uint8_t> expected(size_t(w) * h * 3);
+    {
+        Handle hd;
+        JA_MP_SetConversionThreads(1);
+        const int rc = convert(hd.h, code, src.data(), uint32_t(src.size()), w, h, JA_PIXEL_RGB8,
+                               expected.data(), uint32_t(expected.size()), JA_BAYER_HAMILTON);
+        JA_MP_SetConversionThreads(4);
+        QCOMPARE(rc, JA_MP_OK);
+    }
+    std::vector<int> failures(3, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; t++)
+        threads.emplace_back([&, t] {
+            Handle hd;
+            std::vector<uint8_t> out(expected.size());
+            for (int i = 0; i < 4; i++) {
+                std::fill(out.begin(), out.end(), uint8_t(0));
+                if (convert(hd.h, code, src.data(), uint32_t(src.size()), w, h, JA_PIXEL_RGB8,
+                            out.data(), uint32_t(out.size()), JA_BAYER_HAMILTON) != JA_MP_OK
+                    || out != expected)
+                    failures[t]++;
+            }
+        });
+    for (auto &th : threads)
+        th.join();
+    JA_MP_SetConversionThreads(0);
+    for (int t = 0; t < 3; t++)
         QCOMPARE(failures[t], 0);
 }
 

@@ -231,6 +231,14 @@
         <translation>请选择升级文件。</translation>
     </message>
     <message>
+        <source>The camera&apos;s package cannot be written to a temporary file.</source>
+        <translation>无法将相机的升级包写入临时文件。</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>文件夹：%1</translation>
+    </message>
+    <message>
         <source>Creating handle error: 0x%x</source>
         <translation>创建句柄错误：0x%x</translation>
     </message>

@@ -111,8 +111,6 @@ bool MainWidget::CreatCtrls()
     m_pOpenBtn->setFixedSize(90, 30);
     m_pUpgradeBtn->setFixedSize(90, 30);
     m_pSplitBtn->setFixedSize(90, 30);
-    // Wired to the split dialog, but not placed: the window never shows it.
-    m_pSplitBtn->hide();
     InitTableWidget();
     return true;
 }
@@ -153,6 +151,7 @@ bool MainWidget::InitLayout()
     m_pFileRow->addWidget(m_pPathEdit);
     m_pFileRow->addWidget(m_pOpenBtn);
     m_pFileRow->addWidget(m_pUpgradeBtn);
+    m_pFileRow->addWidget(m_pSplitBtn);
     m_pMainLayout->setContentsMargins(10, 10, 10, 10);
     m_pMainLayout->setSpacing(0);
     m_pMainLayout->addLayout(m_pTopRow);
@@ -241,20 +240,31 @@ void MainWidget::OnEndRefreshThread()
     if (m_pDeviceTable) {
         m_pDeviceTable->selectRow(0);
         m_pDeviceTable->setFocus();
-        UpdateCtrlsForRow(m_pDeviceTable->currentRow());
+        UpdateCtrlsForRow(SelectedRow());
     }
     EnabledRefreshBtn(true);
 }
 
 void MainWidget::OnItemClicked(QTableWidgetItem* pItem)
 {
-    const int nRow = (pItem && pItem->tableWidget()) ? pItem->row() : -1;
+    // A Ctrl+click that clears the selection clicks an item too.
+    const int nRow = (pItem && pItem->tableWidget() && pItem->isSelected()) ? pItem->row() : -1;
     UpdateCtrlsForRow(nRow);
 }
 
 void MainWidget::OnSelectItemChanged()
 {
-    UpdateCtrlsForRow(m_pDeviceTable ? m_pDeviceTable->currentRow() : -1);
+    UpdateCtrlsForRow(SelectedRow());
+}
+
+int MainWidget::SelectedRow() const
+{
+    // The current row outlives its selection (Ctrl+click clears the one
+    // and keeps the other): only a selected row is one to upgrade.
+    if (!m_pDeviceTable)
+        return -1;
+    const QList<QTableWidgetSelectionRange> ranges = m_pDeviceTable->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.first().topRow();
 }
 
 void MainWidget::UpdateCtrlsForRow(int nRow)
@@ -278,6 +288,8 @@ void MainWidget::EnabledUpgradeCtrls(bool bEnable)
         m_pOpenBtn->setEnabled(bEnable);
     if (m_pUpgradeBtn)
         m_pUpgradeBtn->setEnabled(bEnable);
+    if (m_pSplitBtn)
+        m_pSplitBtn->setEnabled(bEnable);
 }
 
 void MainWidget::EnabledRefreshBtn(bool bEnable)
@@ -312,14 +324,18 @@ void MainWidget::OnBtnUpgrade()
         OnShowMsg(tr("Warning"), tr("Invalid Path."), QString());
         return;
     }
-    m_pProgressBar->setTextVisible(true);
     if (!m_pUpgradeThread || !m_pDeviceTable || !m_pDeviceManager || !m_pPathEdit)
         return;
-    const QList<QTableWidgetSelectionRange> ranges = m_pDeviceTable->selectedRanges();
-    if (ranges.isEmpty())
+    // Without a camera there is nothing to upgrade: the button is off then,
+    // and a stray request leaves the progress bar as it is.
+    const int nRow = SelectedRow();
+    if (nRow < 0) {
+        EnabledUpgradeCtrls(false);
         return;
-    if (!m_pDeviceManager->GetOneDevice(ranges.first().topRow(), m_selectedDevice))
+    }
+    if (!m_pDeviceManager->GetOneDevice(nRow, m_selectedDevice))
         return;
+    m_pProgressBar->setTextVisible(true);
 
     m_bUpgrading = true;
     m_pDeviceTable->setEnabled(false);
@@ -349,6 +365,23 @@ void MainWidget::OnShowMsg(QString strTitle, QString strContent, QString strDeta
     // On the way out no box waits for a user.
     if (m_bQuitAfterUpgrade)
         return;
+    // One box at a time: a message that arrives while another box is open
+    // (the upgrade's end after a refused close) waits for it to close
+    // instead of opening on the same spot above it.
+    m_pendingMsgs.append({strTitle, strContent, strDetail});
+    if (m_bShowingMsg)
+        return;
+    m_bShowingMsg = true;
+    while (!m_pendingMsgs.isEmpty() && !m_bQuitAfterUpgrade) {
+        const QStringList msg = m_pendingMsgs.takeFirst();
+        ShowOneMsg(msg.at(0), msg.at(1), msg.at(2));
+    }
+    m_pendingMsgs.clear();
+    m_bShowingMsg = false;
+}
+
+void MainWidget::ShowOneMsg(const QString& strTitle, const QString& strContent, const QString& strDetail)
+{
     QMessageBoxDlg* pBox = nullptr;
     try {
         pBox = new QMessageBoxDlg(nullptr, 0);

@@ -61,6 +61,8 @@ private:
     void EnabledRefreshBtn(bool bEnable);
     void UpdateCtrlsForRow(int nRow);
     bool IsUpgrading() const;
+    int SelectedRow() const;
+    void ShowOneMsg(const QString& strTitle, const QString& strContent, const QString& strDetail);
     void EndProgram();
 
     QTableWidget* m_pDeviceTable = nullptr;
@@ -88,4 +90,7 @@ private:
     // Set from the Upgrade request until the worker's end arrives.
     bool m_bUpgrading = false;
     bool m_bQuitAfterUpgrade = false;
+    // Messages waiting while a box is open: title, content, detail.
+    QList<QStringList> m_pendingMsgs;
+    bool m_bShowingMsg = false;
 };

@@ -20,7 +20,7 @@ namespace {
 
 const char kTableStyle[] =
     "QTableWidget{background:#ffffff;alternate-background-color:#f7f7f7;color:#666666;font-size:13px;"
-    "font-family:'Segoe UI';selection-background-color:#d0e0f9;}"
+    "font-family:'Segoe UI';selection-color:#2C88E5;selection-background-color:#d0e0f9;}"
     "QHeaderView{background:#879aad;}"
     "QHeaderView::section{background:#879aad;color:#ffffff;font-size:13px;font-family:'Segoe UI';"
     "border-top:1px solid #879aad;border-bottom:1px solid #879aad;border-left:1px solid #ffffff;"

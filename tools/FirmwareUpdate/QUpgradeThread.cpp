@@ -3,12 +3,13 @@
 #include "QFunction.h"
 #include "repack.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
+#include <vector>
 
 QUpgradeThread::QUpgradeThread()
     : QThread(nullptr)
@@ -107,6 +108,21 @@ QString QUpgradeThread::TemporaryPackagePath(const QString& strDir, const QStrin
     return QDir(strDir).absolutePath() + QLatin1Char('/') + strName + QStringLiteral(".dav");
 }
 
+bool QUpgradeThread::ListsDeviceType(const QString& strPath, int nType)
+{
+    const QByteArray baPath = QFile::encodeName(strPath);
+    const unsigned int nCount = extract_dev_type(baPath.constData(), nullptr, 0);
+    if (nCount == 0)
+        return false;
+    std::vector<_DEV_TYPE_> records(nCount);
+    const unsigned int nFilled = extract_dev_type(baPath.constData(), records.data(), nCount);
+    for (unsigned int i = 0; i < nFilled && i < nCount; ++i) {
+        if (records[i].dev_type == static_cast<unsigned int>(nType))
+            return true;
+    }
+    return false;
+}
+
 void QUpgradeThread::ReportError(const char* pszFormat, int nResult)
 {
     // The code goes in by replacement: a translated text is never used as a
@@ -162,8 +178,16 @@ void QUpgradeThread::run()
     m_bRunning = true;
 
     const QByteArray baPath = m_strPath.toUtf8();
-    const QString strDir = m_strTempDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_strTempDir;
-    const QString strTemp = TemporaryPackagePath(strDir, m_device.m_strModelName, m_device.m_strFirmwareVersion);
+    // The cut package goes into a private folder of its own, never into the
+    // program directory: an installed copy cannot write there, and cut
+    // packages would pile up beside the user's files. The folder and what
+    // it holds go when the run ends, whatever its result.
+    const QString strBase = m_strTempDir.isEmpty() ? QDir::tempPath() : m_strTempDir;
+    QTemporaryDir tempDir(QDir(strBase).filePath(QStringLiteral("fwupgrade-XXXXXX")));
+    const QString strTemp = tempDir.isValid()
+                                ? TemporaryPackagePath(tempDir.path(), m_device.m_strModelName,
+                                                       m_device.m_strFirmwareVersion)
+                                : QString();
     const JA_CC_DEVICE_INFO* pInfo = m_device.GetDeviceInfo();
 
     void* hHandle = nullptr;
@@ -190,12 +214,21 @@ void QUpgradeThread::run()
     }
 
     // A combined package is cut down to the device's own package first. A
-    // device without a known type, a file that is no combined package or a
-    // cut that cannot be written sends the user's file as given.
+    // device without a known type or a file that is no combined package for
+    // it goes as given. A combined package whose cut cannot be written is
+    // never sent whole: the camera would only refuse it as a mismatch.
     bool bRepacked = false;
-    if (nType != 0 && !strTemp.isEmpty()) {
-        bRepacked = repack(QFile::encodeName(m_strPath).constData(), nType,
-                           QFile::encodeName(strTemp).constData()) == 1;
+    if (nType != 0 && ListsDeviceType(m_strPath, nType)) {
+        bRepacked = !strTemp.isEmpty() && repack(QFile::encodeName(m_strPath).constData(), nType,
+                                                 QFile::encodeName(strTemp).constData()) == 1;
+        if (!bRepacked) {
+            const QString strWhere = tempDir.isValid() ? QDir::toNativeSeparators(tempDir.path())
+                                                       : QDir::toNativeSeparators(strBase);
+            emit SigShowMsg(tr("Error"), tr("The camera's package cannot be written to a temporary file."),
+                            tr("Folder: %1").arg(strWhere));
+            ReleaseThread(hHandle);
+            return;
+        }
     }
     nRet = JA_CC_LocalUpgrade(hHandle, bRepacked ? strTemp.toUtf8().constData() : baPath.constData());
     if (nRet != JA_OK) {

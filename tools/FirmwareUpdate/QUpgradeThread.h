@@ -36,7 +36,11 @@ public:
     static QString TemporaryPackagePath(const QString& strDir, const QString& strModel,
                                         const QString& strVersion);
 
-    // Folder of the cut package; the program directory unless set.
+    // True when the file is a combined package with a group for the type.
+    static bool ListsDeviceType(const QString& strPath, int nType);
+
+    // Folder in which each run makes its private folder for the cut
+    // package; the system's temporary folder unless set.
     void SetTemporaryDir(const QString& strDir) { m_strTempDir = strDir; }
     // Monotonic clock in seconds for the stall rule, and the pause between
     // progress queries in milliseconds.

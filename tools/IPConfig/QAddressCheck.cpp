@@ -67,10 +67,19 @@ bool QAddressCheck::CheckGatewayAble(const QString& strGateway)
     return ParseQuad(strGateway, true, n) && FirstOctetOk(n, 0);
 }
 
+bool QAddressCheck::IsUsableMask(unsigned int nMask)
+{
+    // Contiguous ones: the inverted mask plus one is a power of two.
+    const unsigned int nInverted = ~nMask;
+    if ((nInverted & (nInverted + 1u)) != 0)
+        return false;
+    return nMask >= 0xFF000000u && nMask <= 0xFFFFFFFCu;
+}
+
 bool QAddressCheck::CheckSubnetMask(const QString& strMask)
 {
-    return strMask == QLatin1String("255.255.255.0") || strMask == QLatin1String("255.255.0.0") ||
-           strMask == QLatin1String("255.0.0.0");
+    unsigned int n = 0;
+    return ParseQuad(strMask, true, n) && IsUsableMask(n);
 }
 
 bool QAddressCheck::CheckDlgIpAble(const QString& strIP)
@@ -88,7 +97,7 @@ bool QAddressCheck::CheckDlgGateway(const QString& strGateway)
 bool QAddressCheck::CheckDlgSubnetMask(const QString& strMask)
 {
     unsigned int n = 0;
-    return ParseQuad(strMask, false, n);
+    return ParseQuad(strMask, false, n) && IsUsableMask(n);
 }
 
 bool QAddressCheck::QStringToDword(const QString& strAddr, unsigned int& nOut)

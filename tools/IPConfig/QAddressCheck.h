@@ -13,12 +13,15 @@ public:
     // address, 0..223 and not 127 for a gateway.
     static bool CheckIpAble(const QString& strIP);
     static bool CheckGatewayAble(const QString& strGateway);
-    // Only "255.255.255.0", "255.255.0.0" and "255.0.0.0".
+    // A dotted quad read as an address is, whose ones are contiguous from
+    // the top and leave room for hosts: 255.0.0.0 (/8) up to
+    // 255.255.255.252 (/30).
     static bool CheckSubnetMask(const QString& strMask);
 
     // Modify dialog. As above, but an empty first, second or third part
-    // reads as 0 (the fourth must not be empty), and any dotted quad is a
-    // mask.
+    // reads as 0 (the fourth must not be empty). A mask follows the same
+    // rule as in the main window, so that what one window saves the other
+    // shows as valid.
     static bool CheckDlgIpAble(const QString& strIP);
     static bool CheckDlgGateway(const QString& strGateway);
     static bool CheckDlgSubnetMask(const QString& strMask);
@@ -40,6 +43,9 @@ public:
     // The ping program used by PingIPAddr ("ping" by default); tests point
     // it at a stub so that no foreign address is ever pinged.
     static void SetPingProgram(const QString& strProgram);
+
+    // The prefix rule of both mask checks on a host-order number.
+    static bool IsUsableMask(unsigned int nMask);
 
 private:
     static bool ParseQuad(const QString& strAddr, bool bStrict, unsigned int& nOut);

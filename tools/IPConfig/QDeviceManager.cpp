@@ -77,22 +77,24 @@ void QDeviceManager::FilterDevice(QVector<QDevice>& vecDevices)
 
 namespace {
 
-// Two keys of a MAC text: p0*100 + p1*10 + p2 and p3*100 + p4*10 + p5, each
-// pair read as decimal (a pair with a hex letter reads as 0).
-bool MacKeys(const QString& strMac, int& nKey1, int& nKey2)
+// The value of a MAC text of six hexadecimal pairs ("00:1A:2B:10:00:0A"),
+// so that the list sorts the way the addresses count.
+bool MacValue(const QString& strMac, quint64& nValue)
 {
     const QStringList parts = strMac.split(QLatin1Char(':'), Qt::KeepEmptyParts);
     if (parts.size() != 6)
         return false;
-    int p[6];
-    for (int i = 0; i < 6; ++i) {
+    quint64 n = 0;
+    for (const QString& strPart : parts) {
+        if (strPart.isEmpty() || strPart.size() > 2)
+            return false;
         bool bOk = false;
-        p[i] = parts.at(i).toInt(&bOk, 10);
+        const uint nPart = strPart.toUInt(&bOk, 16);
         if (!bOk)
-            p[i] = 0;
+            return false;
+        n = (n << 8) | nPart;
     }
-    nKey1 = p[0] * 100 + p[1] * 10 + p[2];
-    nKey2 = p[3] * 100 + p[4] * 10 + p[5];
+    nValue = n;
     return true;
 }
 
@@ -100,10 +102,10 @@ bool MacKeys(const QString& strMac, int& nKey1, int& nKey2)
 
 bool QDeviceManager::CompareFunc(const QDevice& a, const QDevice& b)
 {
-    int a1 = 0, a2 = 0, b1 = 0, b2 = 0;
-    if (!MacKeys(a.m_strMacAddr, a1, a2) || !MacKeys(b.m_strMacAddr, b1, b2))
+    quint64 nA = 0, nB = 0;
+    if (!MacValue(a.m_strMacAddr, nA) || !MacValue(b.m_strMacAddr, nB))
         return false;
-    return a1 > b1 || (a1 == b1 && a2 > b2);
+    return nA > nB;
 }
 
 void QDeviceManager::QuickSort(QVector<QDevice>& v, int nLow, int nHigh)

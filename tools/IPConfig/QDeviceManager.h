@@ -32,7 +32,8 @@ public:
     // "Unreachable" one by a later record that is not.
     static void FilterDevice(QVector<QDevice>& vecDevices);
     static void QuickSort(QVector<QDevice>& vecDevices, int nLow, int nHigh);
-    // True when a sorts after b (the MAC key comparison of the scan).
+    // True when a sorts after b: the MAC addresses compared by value; a text
+    // that is not six hexadecimal pairs sorts after nothing.
     static bool CompareFunc(const QDevice& a, const QDevice& b);
 
     bool GetOneDevice(int nRow, QDevice& out);

@@ -86,7 +86,11 @@ void QSaveThread::run()
         return;
     }
 
-    if (SetDeviceIPType()) {
+    // A forced address lasts until the next start only: a static camera
+    // comes back at its persistent address, so that must hold the new one
+    // before the reset that applies the type.
+    const bool bPersistentOk = !NeedsPersistentAddress() || SetPersistentAddress();
+    if (bPersistentOk && SetDeviceIPType()) {
         SetUserID();
         emit SigShowMsg(QObject::tr("Information"),
                         QObject::tr("Modified. The device will reboot automatically."));
@@ -287,6 +291,54 @@ bool QSaveThread::SetDeviceIPType()
     if (bOk)
         return true;
     emit SigShowMsg(QObject::tr("Information"), QObject::tr("Failed to change the IP configuration type."));
+    return false;
+}
+
+bool QSaveThread::NeedsPersistentAddress() const
+{
+    if (m_ModifiedDevice.m_strIPConfig != QObject::tr("Static IP"))
+        return false;
+    // Compared as addresses: "192.168.010.021" is no change of 192.168.10.21.
+    const auto changed = [](const QString& a, const QString& b) {
+        return QAddressCheck::Canonical(a) != QAddressCheck::Canonical(b);
+    };
+    return changed(m_CurDevice.m_strIPAddr, m_ModifiedDevice.m_strIPAddr) ||
+           changed(m_CurDevice.m_strSubnetMask, m_ModifiedDevice.m_strSubnetMask) ||
+           changed(m_CurDevice.m_strGateway, m_ModifiedDevice.m_strGateway);
+}
+
+bool QSaveThread::SetPersistentAddress()
+{
+    unsigned int nIp = 0, nMask = 0, nGateway = 0;
+    if (!QAddressCheck::QStringToDword(m_ModifiedDevice.m_strIPAddr, nIp) ||
+        !QAddressCheck::QStringToDword(m_ModifiedDevice.m_strSubnetMask, nMask) ||
+        !QAddressCheck::QStringToDword(m_ModifiedDevice.m_strGateway, nGateway))
+        return false;
+    return SetIntegerNodePropertyValue("GevPersistentIPAddress", nIp, "IPAddress") &&
+           SetIntegerNodePropertyValue("GevPersistentSubnetMask", nMask, "SubMask") &&
+           SetIntegerNodePropertyValue("GevPersistentDefaultGateway", nGateway, "Gateway");
+}
+
+bool QSaveThread::SetIntegerNodePropertyValue(const char* pchNodeName, int64_t nValue, const char* pchWhat)
+{
+    if (!pchNodeName || !m_pNodeMap)
+        return false;
+    try {
+        CIntegerPtr pNode = m_pNodeMap->_GetNode(pchNodeName);
+        if (!pNode.IsValid()) {
+            SetErrorInfo(QString::asprintf("Set %s Error: code 0x%x", pchWhat, 0u));
+            emit SigShowMsg(QObject::tr("Error"), QString::fromUtf8(m_chErrorInfo));
+            return false;
+        }
+        pNode->SetValue(nValue, true);
+        return true;
+    } catch (const GenericException& e) {
+        SetErrorInfo(QString::asprintf("Set %s Error: what:%s SourceFileName:%s", pchWhat, e.what(),
+                                       e.GetSourceFileName()));
+    } catch (...) {
+        SetErrorInfo(QString::asprintf("Set %s Error: code 0x%x", pchWhat, 0u));
+    }
+    emit SigShowMsg(QObject::tr("Error"), QString::fromUtf8(m_chErrorInfo));
     return false;
 }
 

@@ -52,6 +52,12 @@ private:
     bool SetDHCPEnabled(bool bEnable);
     bool SetDeviceIPType();
     bool SetUserID();
+    // The address, mask and gateway a static camera takes at its next start:
+    // written when the type is or becomes "Static IP" and one of the three
+    // changed. False, after a message, at the first write that fails.
+    bool NeedsPersistentAddress() const;
+    bool SetPersistentAddress();
+    bool SetIntegerNodePropertyValue(const char* pchNodeName, int64_t nValue, const char* pchWhat);
     bool RestartDevice();
     void SetErrorInfo(const QString& strText);
 

@@ -228,6 +228,19 @@ FRAMEKIT_API int JA_MP_Decode(void *handle, JA_MP_DECODE_PARAM *pParam);
  * quality outside 1..100. */
 FRAMEKIT_API int JA_MP_SaveImage(void *handle, JA_MP_SAVE_IMAGE_PARAM *pParam);
 
+/* Frames of 2 MP and more are converted in row bands on up to this many
+ * threads (the calling thread included), bounded by the processor count;
+ * 0 restores the default, which is FRAMEKIT_THREADS from the environment
+ * or else the processor count. 1 converts on the calling thread only. The
+ * result is the same bytes whatever the count. Returns JA_MP_OK. */
+FRAMEKIT_API int JA_MP_SetConversionThreads(unsigned int nThreads);
+
+/* Name of the conversion kernels this process uses, chosen once from the
+ * processor: "avx2", "sse4" (x86-64-v2) or "baseline" (SSE2). The
+ * environment variable FRAMEKIT_KERNELS=baseline or =sse4 caps the choice
+ * at that set. */
+FRAMEKIT_API const char *JA_MP_GetKernelSet(void);
+
 #ifdef __cplusplus
 }
 #endif

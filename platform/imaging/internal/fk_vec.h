@@ -1,5 +1,6 @@
 /*
- * Eight lanes of 16 bits, in the compiler's generic vector types.
+ * Lanes of 16 bits (eight, or sixteen in the AVX2 build), in the
+ * compiler's generic vector types; the names keep the eight-lane spelling.
  *
  * Left to itself the loop vectoriser widens comparisons, absolute values
  * and products of byte data to 32 bits and loses half its throughput. The
@@ -13,14 +14,20 @@
 #include <stdint.h>
 #include <string.h>
 
-typedef int16_t v8s __attribute__((vector_size(16)));
-typedef uint16_t v8u __attribute__((vector_size(16)));
-typedef uint32_t v4u __attribute__((vector_size(16)));
-typedef uint8_t v8b __attribute__((vector_size(8)));
+/* Sixteen lanes where the build has 256-bit registers, else eight. */
+#if defined(__AVX2__)
+#define FK_LANES 16
+#else
+#define FK_LANES 8
+#endif
+typedef int16_t v8s __attribute__((vector_size(2 * FK_LANES)));
+typedef uint16_t v8u __attribute__((vector_size(2 * FK_LANES)));
+typedef uint32_t v4u __attribute__((vector_size(2 * FK_LANES)));
+typedef uint8_t v8b __attribute__((vector_size(FK_LANES)));
 _Static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
                "the lane layouts below assume little-endian order");
 
-/* Eight bytes, widened. */
+/* FK_LANES bytes, widened. */
 static inline v8s ld8(const uint8_t *p)
 {
     v8b b;
@@ -54,7 +61,8 @@ static inline v8s vclamp(v8s a)
     return vsel(a > top, top, a);
 }
 
-/* Two sets of clamped lanes stored as 16 interleaved bytes: e0 o0 e1 o1 ... */
+/* Two sets of clamped lanes stored as 2 x FK_LANES interleaved bytes:
+ * e0 o0 e1 o1 ... */
 static inline void st_pairs(uint8_t *p, v8s even, v8s odd)
 {
     const v8s w = even | (odd << 8);

@@ -77,7 +77,7 @@ static inline unsigned fk_display_bpp(const FkFormat *f)
     return f->family == FK_FAMILY_MONO ? 1u : 3u;
 }
 
-/* ---- Unpacking (unpack.c) ---- */
+/* ---- Kernels (unpack.c, demosaic.c, yuv.c through dispatch.c) ---- */
 
 /* Writes the top 8 bits of `count` pixels starting at pixel `first` of a
  * mono or Bayer frame in format `f`. The packing runs over the whole frame,
@@ -85,15 +85,39 @@ static inline unsigned fk_display_bpp(const FkFormat *f)
 void fk_unpack8(const FkFormat *f, const uint8_t *src, uint64_t first,
                 size_t count, uint8_t *out);
 
-/* ---- Bayer to RGB8 (demosaic.c) ---- */
-
+/* Bayer to RGB8 of a whole frame; large frames in row bands on the
+ * conversion threads. */
 int fk_demosaic(FkHandle *h, const FkFormat *f, const uint8_t *src,
                 uint32_t width, uint32_t height, uint32_t interpolation,
                 uint8_t *dst);
 
-/* ---- YUV 4:2:2 to RGB8 (yuv.c) ---- */
+/* Rows y0 .. y1-1 of the RGB8 image of a Bayer frame into dst (the whole
+ * image's buffer), with `rows` as scratch. The rows depend on the source
+ * only, so bands give the same bytes as one pass. */
+int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
+                     uint32_t width, uint32_t height, uint32_t interpolation,
+                     uint32_t y0, uint32_t y1, uint8_t *dst);
 
+/* YUV 4:2:2 to RGB8 of `pixels` pixels. */
 void fk_yuv422_to_rgb8(const uint8_t *src, int yuyv, uint64_t pixels, uint8_t *dst);
+
+/* Mono to Mono8 and YUV to RGB8 of a whole frame, in bands like
+ * fk_demosaic. */
+void fk_mono_frame(const FkFormat *f, const uint8_t *src, uint64_t pixels, uint8_t *dst);
+void fk_yuv_frame(const uint8_t *src, int yuyv, uint64_t pixels, uint8_t *dst);
+
+/* ---- Conversion threads (pool.c) ---- */
+
+/* Runs fn(ctx, band, scratch) for band 0 .. bands-1, spread over the
+ * conversion threads and the caller; returns when all have run. Each call
+ * gets a scratch block that no other running band uses; `own` is the
+ * caller's. The first error result (non-zero) is returned. */
+typedef int (*FkBandFn)(void *ctx, unsigned band, FkScratch *scratch);
+int fk_run_bands(FkBandFn fn, void *ctx, unsigned bands, FkScratch *own);
+
+/* Bands a frame of this many pixels is cut into: 1 below 2 MP or with one
+ * thread, else a few per thread. */
+unsigned fk_band_count(uint64_t pixels);
 
 /* ---- Encoders and decoder ---- */
 
