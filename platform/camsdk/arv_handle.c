@@ -2,6 +2,7 @@
  * XML, payload size, acquisition and the stream pump into the frame
  * queue, control-lost. */
 #include "internal/arv_handle.h"
+#include "internal/gvcp.h"
 #include "internal/result_map.h"
 
 #include <string.h>
@@ -19,10 +20,88 @@ struct JasArvGrab {
     gboolean throw_abnormal;
     gboolean device_dead;         /* at stop */
     gint stop;
-    guint64 last_missing;
-    GrabFrameInfo last;           /* of the last complete frame */
-    gboolean have_last;
+    size_t payload;               /* bytes of each buffer: PayloadSize at start */
+    GrabFrameInfo settings;       /* size and format at start, for incomplete frames */
+    /* GigE only: the data bytes a stream packet carries, and what a buffer
+     * holds before the stream writes into it (see mark_buffer). */
+    size_t block;
+    guint8 *unfilled;
 };
+
+/* Aravis tells of an incomplete frame neither which packets nor how many
+ * were lost (its own counter counts every packet after the first gap), nor
+ * how many bytes arrived. So each buffer is filled with a pseudo-random
+ * pattern before it goes to the stream: a packet-sized block that still
+ * holds the pattern when the frame comes back never arrived. No image
+ * carries that pattern by chance. */
+static guint8 *unfilled_pattern(size_t size)
+{
+    guint8 *p = g_malloc(size);
+    guint64 x = 0x9E3779B97F4A7C15ull;
+    for (size_t i = 0; i < size; i++) {
+        x ^= x >> 12;
+        x ^= x << 25;
+        x ^= x >> 27;
+        p[i] = (guint8)((x * 2685821657736338717ull) >> 56);
+    }
+    return p;
+}
+
+static guint8 *buffer_bytes(ArvBuffer *buffer)
+{
+    /* The layer allocates every buffer's memory (arv_buffer_new_full) and
+     * keeps its address as the user data. */
+    return (guint8 *)arv_buffer_get_user_data(buffer);
+}
+
+static void mark_buffer(JasArvGrab *g, ArvBuffer *buffer)
+{
+    if (g->unfilled != NULL)
+        memcpy(buffer_bytes(buffer), g->unfilled, g->payload);
+}
+
+static size_t block_length(const JasArvGrab *g, size_t offset)
+{
+    return MIN(g->block, g->payload - offset);
+}
+
+static gboolean block_missing(const JasArvGrab *g, const guint8 *bytes, size_t offset)
+{
+    return memcmp(bytes + offset, g->unfilled + offset, block_length(g, offset)) == 0;
+}
+
+/* Packets missing from an incomplete frame, and the bytes they would have
+ * carried. */
+static unsigned count_missing(const JasArvGrab *g, const guint8 *bytes, size_t *missing_bytes)
+{
+    unsigned n = 0;
+    *missing_bytes = 0;
+    if (g->unfilled == NULL)
+        return 0;
+    for (size_t off = 0; off < g->payload; off += g->block) {
+        if (block_missing(g, bytes, off)) {
+            n++;
+            *missing_bytes += block_length(g, off);
+        }
+    }
+    return n;
+}
+
+/* Copies an incomplete frame; what never arrived reads as zeros. */
+static void copy_incomplete(const JasArvGrab *g, guint8 *to, const guint8 *bytes)
+{
+    if (g->unfilled == NULL) {
+        memcpy(to, bytes, g->payload);
+        return;
+    }
+    for (size_t off = 0; off < g->payload; off += g->block) {
+        size_t len = block_length(g, off);
+        if (block_missing(g, bytes, off))
+            memset(to + off, 0, len);
+        else
+            memcpy(to + off, bytes + off, len);
+    }
+}
 
 void jas_arv_handle_init(JasArvHandle *a, JasHandle *h)
 {
@@ -129,10 +208,10 @@ size_t jas_arv_payload_size(JasArvHandle *a)
 }
 
 /* Fills the frame record. Aravis gives the size and format of complete
- * frames only; an incomplete one carries those of the last complete frame
- * (`last`), which the caller has checked. */
+ * frames only; an incomplete one carries those the camera was set to when
+ * the grab started. */
 static void fill_info(GrabFrameInfo *info, ArvBuffer *buffer, size_t length, unsigned lost_packets,
-                      gboolean complete, const GrabFrameInfo *last)
+                      gboolean complete, const GrabFrameInfo *settings)
 {
     if (complete) {
         memset(info, 0, sizeof *info);
@@ -144,7 +223,7 @@ static void fill_info(GrabFrameInfo *info, ArvBuffer *buffer, size_t length, uns
         info->nOffsetX = (unsigned short)CLAMP(x, 0, 0xFFFF);
         info->nOffsetY = (unsigned short)CLAMP(y, 0, 0xFFFF);
     } else {
-        *info = *last;
+        *info = *settings;
     }
     info->nFrameNum = (unsigned int)arv_buffer_get_frame_id(buffer);
     guint64 ts = arv_buffer_get_timestamp(buffer);
@@ -167,9 +246,8 @@ static void update_counters(JasArvGrab *g)
 {
     if (!ARV_IS_GV_STREAM(g->stream))
         return;
-    guint64 resent = 0, missing = 0;
-    arv_gv_stream_get_statistics(ARV_GV_STREAM(g->stream), &resent, &missing);
-    __atomic_store_n(&g->counters->lost_packets, (gint64)missing, __ATOMIC_RELAXED);
+    guint64 resent = 0;
+    arv_gv_stream_get_statistics(ARV_GV_STREAM(g->stream), &resent, NULL);
     __atomic_store_n(&g->counters->resent_packets, (gint64)resent, __ATOMIC_RELAXED);
     __atomic_store_n(&g->counters->resend_requests, (gint64)stream_info(g->stream, "n_resend_requests"),
                      __ATOMIC_RELAXED);
@@ -184,47 +262,83 @@ static gpointer pump_main(gpointer data)
         ArvBuffer *buffer = arv_stream_timeout_pop_buffer(g->stream, JAS_ARV_POP_TIMEOUT_US);
         if (buffer == NULL)
             continue;
+        const guint8 *bytes = buffer_bytes(buffer);
         size_t size = 0;
-        const void *bytes = arv_buffer_get_data(buffer, &size);
+        arv_buffer_get_data(buffer, &size);
         ArvBufferStatus status = arv_buffer_get_status(buffer);
-        update_counters(g);
-        guint64 missing = (guint64)__atomic_load_n(&g->counters->lost_packets, __ATOMIC_RELAXED);
-        unsigned lost_now = (unsigned)MIN(missing - MIN(g->last_missing, missing), G_MAXUINT);
-        g->last_missing = missing;
-
-        if (status == ARV_BUFFER_STATUS_SUCCESS || status == ARV_BUFFER_STATUS_MISSING_PACKETS) {
+        gboolean complete = status == ARV_BUFFER_STATUS_SUCCESS;
+        /* Closed with packets missing: at the next frame (no resend), or
+         * when the resends did not come in time. */
+        gboolean incomplete = status == ARV_BUFFER_STATUS_MISSING_PACKETS || status == ARV_BUFFER_STATUS_TIMEOUT;
+        gboolean image = arv_buffer_get_payload_type(buffer) == ARV_BUFFER_PAYLOAD_TYPE_IMAGE;
+        unsigned lost_now = 0;
+        if (incomplete) {
+            size_t missing_bytes = 0;
+            lost_now = count_missing(g, bytes, &missing_bytes);
+            size = g->payload;
+            __atomic_add_fetch(&g->counters->lost_packets, (gint64)lost_now, __ATOMIC_RELAXED);
+            __atomic_add_fetch(&g->counters->received_bytes, (gint64)(g->payload - missing_bytes), __ATOMIC_RELAXED);
+        } else if (complete) {
             __atomic_add_fetch(&g->counters->received_bytes, (gint64)size, __ATOMIC_RELAXED);
         }
-        gboolean complete = status == ARV_BUFFER_STATUS_SUCCESS;
+        update_counters(g);
         if (!complete)
             g_atomic_int_inc(&g->counters->lost_frames);
-        gboolean image = arv_buffer_get_payload_type(buffer) == ARV_BUFFER_PAYLOAD_TYPE_IMAGE;
-        /* An incomplete frame is delivered (when asked) only with the size
-         * of the full frames before it: the same settings. */
-        gboolean deliver = bytes != NULL && size > 0 && image &&
-                           (complete || (!g->throw_abnormal && status == ARV_BUFFER_STATUS_MISSING_PACKETS &&
-                                         g->have_last && size == g->last.nFrameLen));
+        /* An incomplete frame is delivered when asked, from the first one
+         * on, with the size and format of the grab's settings. */
+        gboolean deliver = size > 0 && (complete ? image : incomplete && !g->throw_abnormal);
         if (deliver) {
             JasFrameSlot *slot = jas_frame_queue_acquire(g->queue);
             if (slot != NULL) {
                 if (size <= slot->capacity) {
-                    memcpy(slot->data, bytes, size);
+                    if (complete)
+                        memcpy(slot->data, bytes, size);
+                    else
+                        copy_incomplete(g, slot->data, bytes);
                     slot->length = (uint32_t)size;
-                    fill_info(&slot->info, buffer, size, complete ? 0 : lost_now, complete, &g->last);
-                    if (complete) {
-                        g->last = slot->info;
-                        g->have_last = TRUE;
-                    }
+                    fill_info(&slot->info, buffer, size, lost_now, complete, &g->settings);
                     jas_frame_queue_push(g->queue, slot);
                 } else {
                     jas_frame_queue_discard(g->queue, slot);
                 }
             }
         }
+        mark_buffer(g, buffer);
         arv_stream_push_buffer(g->stream, buffer);
     }
     update_counters(g);
     return NULL;
+}
+
+static gint64 feature_or_zero(ArvDevice *device, const char *name)
+{
+    GError *error = NULL;
+    gint64 v = arv_device_get_integer_feature_value(device, name, &error);
+    if (error != NULL) {
+        g_clear_error(&error);
+        return 0;
+    }
+    return v;
+}
+
+/* The size and format the camera is set to, for frames that arrive
+ * without their own. */
+static void read_settings(ArvDevice *device, size_t payload, GrabFrameInfo *out)
+{
+    memset(out, 0, sizeof *out);
+    out->nWidth = (unsigned short)CLAMP(feature_or_zero(device, "Width"), 0, 0xFFFF);
+    out->nHeight = (unsigned short)CLAMP(feature_or_zero(device, "Height"), 0, 0xFFFF);
+    out->nOffsetX = (unsigned short)CLAMP(feature_or_zero(device, "OffsetX"), 0, 0xFFFF);
+    out->nOffsetY = (unsigned short)CLAMP(feature_or_zero(device, "OffsetY"), 0, 0xFFFF);
+    out->enPixelType = (JaGvspPixelType)feature_or_zero(device, "PixelFormat");
+    out->nFrameLen = (unsigned int)payload;
+}
+
+static void free_grab(JasArvGrab *g)
+{
+    jas_frame_queue_unref(g->queue);
+    g_free(g->unfilled);
+    g_free(g);
 }
 
 int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
@@ -248,9 +362,6 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
      * (the kernel caps it at its own maximum). */
     if (ARV_IS_GV_STREAM(stream))
         g_object_set(stream, "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, NULL);
-    unsigned n = MAX(a->h->node_num, JAS_ARV_MIN_BUFFERS);
-    for (unsigned i = 0; i < n; i++)
-        arv_stream_push_buffer(stream, arv_buffer_new(payload, NULL));
 
     memset(&a->counters, 0, sizeof a->counters);
     JasArvGrab *g = g_new0(JasArvGrab, 1);
@@ -258,6 +369,24 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
     g->queue = jas_frame_queue_ref(q);
     g->counters = &a->counters;
     g->throw_abnormal = a->h->throw_abnormal;
+    g->payload = payload;
+    read_settings(a->device, payload, &g->settings);
+    /* The packet size is final once the stream exists (Aravis may have
+     * adjusted it). IPv4, UDP and GVSP headers take 36 bytes of each. */
+    if (ARV_IS_GV_STREAM(stream) && ARV_IS_GV_DEVICE(a->device)) {
+        guint packet_size = arv_gv_device_get_packet_size(ARV_GV_DEVICE(a->device), NULL);
+        if (packet_size > JAS_GVSP_OVERHEAD) {
+            g->block = packet_size - JAS_GVSP_OVERHEAD;
+            g->unfilled = unfilled_pattern(payload);
+        }
+    }
+    unsigned n = MAX(a->h->node_num, JAS_ARV_MIN_BUFFERS);
+    for (unsigned i = 0; i < n; i++) {
+        guint8 *memory = g_malloc(payload);
+        ArvBuffer *buffer = arv_buffer_new_full(payload, memory, memory, g_free);
+        mark_buffer(g, buffer);
+        arv_stream_push_buffer(stream, buffer);
+    }
 
     /* Lock the transport-layer parameters, then start: a camera without
      * TLParamsLocked simply has nothing to lock. */
@@ -267,18 +396,16 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
         int rc = jas_result_from_gerror(error);
         g_clear_error(&error);
         arv_device_set_integer_feature_value(a->device, "TLParamsLocked", 0, NULL);
-        jas_frame_queue_unref(g->queue);
         g_object_unref(stream);
-        g_free(g);
+        free_grab(g);
         return rc;
     }
     g->thread = g_thread_try_new("jas-arv-frames", pump_main, g, NULL);
     if (g->thread == NULL) {
         arv_device_execute_command(a->device, "AcquisitionStop", NULL);
         arv_device_set_integer_feature_value(a->device, "TLParamsLocked", 0, NULL);
-        jas_frame_queue_unref(g->queue);
         g_object_unref(stream);
-        g_free(g);
+        free_grab(g);
         return JA_E_RESOURCE;
     }
     a->grab = g;
@@ -314,8 +441,7 @@ void jas_arv_stop_wait(void *token)
         g_thread_unref(t);
     else
         g_object_unref(g->stream);
-    jas_frame_queue_unref(g->queue);
-    g_free(g);
+    free_grab(g);
 }
 
 void jas_arv_net_stats(JasArvHandle *a, JA_MATCH_INFO_NET_DETECT *out)

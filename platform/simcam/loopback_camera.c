@@ -14,7 +14,9 @@
  * WRITEMEM on the simcam register memory, keeps the control channel
  * privilege with its heartbeat (exclusive access refuses every other
  * client, control access refuses their writes), and streams the simcam
- * frames as GVSP while acquisition runs. Packet resend is not offered.
+ * frames as GVSP while acquisition runs. It answers PACKETRESEND from the
+ * last few frames it sent, as a camera with a frame memory does (resent
+ * packets are never dropped), unless told otherwise.
  *
  * Options:
  *   --address A        address to serve (required): 127.x, or one local to
@@ -26,12 +28,20 @@
  *   --ip-config N      IP configuration word (bit 0 static, 1 DHCP, 2 LLA)
  *   --user-name U  --model-name N  --version V  --vendor V
  *   --packet-loss P    drops each stream data packet with probability P
+ *   --packet-resend M  on (default): offers packet resend and answers it;
+ *                      off: does not offer it (the capability bit is clear)
+ *                      and ignores requests; ignore: offers it but never
+ *                      answers, as a camera whose frame memory is gone
  *   --frame-rate F     frames per second, in place of the model's timing
  *   --bandwidth MBIT   stream link speed in Mbit/s (default 1000)
  *   --time-limit S     exits after S seconds (default 60, at most 3600)
  *
  * It prints "ready" on stdout once it listens, and exits by itself at the
- * time limit, so no test leaves it running. */
+ * time limit, so no test leaves it running. On exit (time limit, SIGTERM
+ * or SIGINT) it prints what it streamed:
+ *   "frames F packets P dropped D resent R requests Q"
+ * (data packets sent, data packets dropped by --packet-loss, packets sent
+ * again, PACKETRESEND requests heard). */
 #define _GNU_SOURCE
 #include "internal/gvcp.h"
 #include "simcam.h"
@@ -69,10 +79,32 @@ typedef struct {
     atomic_int stream_stop;
 
     double packet_loss;
+    int resend_mode;               /* RESEND_* */
     double frame_rate;
     double bandwidth_mbit;
     uint64_t rng;
 } Loopback;
+
+enum { RESEND_ON, RESEND_OFF, RESEND_IGNORE };
+
+/* The last frames sent, for resend requests. */
+#define RESEND_FRAMES 4
+typedef struct {
+    uint16_t block_id;             /* 0: empty */
+    uint8_t *data;
+    size_t capacity;
+    SimFrameInfo info;
+    size_t chunk;                  /* data bytes per packet */
+    struct sockaddr_in to;
+} SentFrame;
+
+static struct {
+    pthread_mutex_t lock;
+    SentFrame frames[RESEND_FRAMES];
+    unsigned next;
+} history = {PTHREAD_MUTEX_INITIALIZER, {{0}}, 0};
+
+static atomic_ullong frames_sent, packets_sent, packets_dropped, packets_resent, resend_requests;
 
 static atomic_int quit;
 /* Serving on the test network rather than on loopback. */
@@ -237,6 +269,75 @@ static void send_paced(Loopback *lb, int fd, const struct sockaddr_in *to, const
     sendto(fd, packet, len, 0, (const struct sockaddr *)to, sizeof *to);
 }
 
+static void remember_frame(uint16_t block_id, const uint8_t *frame, const SimFrameInfo *info, size_t chunk,
+                           const struct sockaddr_in *to)
+{
+    pthread_mutex_lock(&history.lock);
+    SentFrame *f = &history.frames[history.next];
+    history.next = (history.next + 1) % RESEND_FRAMES;
+    f->block_id = 0;
+    if (info->length > f->capacity) {
+        free(f->data);
+        f->data = malloc(info->length);
+        f->capacity = f->data ? info->length : 0;
+    }
+    if (f->data != NULL) {
+        memcpy(f->data, frame, info->length);
+        f->block_id = block_id;
+        f->info = *info;
+        f->chunk = chunk;
+        f->to = *to;
+    }
+    pthread_mutex_unlock(&history.lock);
+}
+
+/* Sends packets first..last of a remembered frame again, from the stream
+ * source address. Requests for frames no longer held go unanswered. */
+static void resend_packets(uint32_t source, uint16_t block_id, uint32_t first, uint32_t last)
+{
+    pthread_mutex_lock(&history.lock);
+    const SentFrame *f = NULL;
+    for (unsigned i = 0; i < RESEND_FRAMES; i++)
+        if (history.frames[i].block_id != 0 && history.frames[i].block_id == block_id)
+            f = &history.frames[i];
+    uint32_t data_packets = f ? (uint32_t)((f->info.length + f->chunk - 1) / f->chunk) : 0;
+    if (f == NULL || first > last || last > data_packets + 1 || last - first > 4096) {
+        pthread_mutex_unlock(&history.lock);
+        return;
+    }
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    struct sockaddr_in src = sockaddr_of(source, 0);
+    if (fd < 0 || bind(fd, (struct sockaddr *)&src, sizeof src) != 0) {
+        if (fd >= 0)
+            close(fd);
+        pthread_mutex_unlock(&history.lock);
+        return;
+    }
+    uint8_t *packet = malloc(JAS_GVSP_HEADER_SIZE + f->chunk + 64);
+    for (uint32_t id = first; packet != NULL && id <= last; id++) {
+        size_t n;
+        if (id == 0) {
+            n = jas_gvsp_encode_image_leader(packet, JAS_GVSP_HEADER_SIZE + f->chunk + 64, block_id,
+                                             f->info.timestamp_ns, f->info.pixel_format, f->info.width,
+                                             f->info.height, f->info.offset_x, f->info.offset_y);
+        } else if (id == data_packets + 1) {
+            n = jas_gvsp_encode_image_trailer(packet, JAS_GVSP_HEADER_SIZE + f->chunk + 64, block_id, id,
+                                              f->info.height);
+        } else {
+            size_t off = (size_t)(id - 1) * f->chunk;
+            size_t part = f->info.length - off < f->chunk ? f->info.length - off : f->chunk;
+            jas_gvsp_encode_header(packet, JAS_GVSP_HEADER_SIZE + f->chunk, 0, block_id, JAS_GVSP_FORMAT_PAYLOAD, id);
+            memcpy(packet + JAS_GVSP_HEADER_SIZE, f->data + off, part);
+            n = JAS_GVSP_HEADER_SIZE + part;
+        }
+        if (n > 0 && sendto(fd, packet, n, 0, (const struct sockaddr *)&f->to, sizeof f->to) > 0)
+            atomic_fetch_add(&packets_resent, 1);
+    }
+    free(packet);
+    close(fd);
+    pthread_mutex_unlock(&history.lock);
+}
+
 static void *stream_main(void *data)
 {
     Loopback *lb = data;
@@ -304,6 +405,9 @@ static void *stream_main(void *data)
             link_clock = now_us();
 
         block_id = (uint16_t)(block_id == 0xFFFF ? 1 : block_id + 1);
+        if (lb->resend_mode == RESEND_ON)
+            remember_frame(block_id, frame, &info, chunk, &to);
+        atomic_fetch_add(&frames_sent, 1);
         uint32_t packet_id = 0;
         size_t n = jas_gvsp_encode_image_leader(packet, 65536, block_id, info.timestamp_ns, info.pixel_format,
                                                 info.width, info.height, info.offset_x, info.offset_y);
@@ -315,9 +419,11 @@ static void *stream_main(void *data)
             memcpy(packet + JAS_GVSP_HEADER_SIZE, frame + off, part);
             if (lb->packet_loss > 0 && next_random(lb) < lb->packet_loss) {
                 link_clock += (int64_t)((double)(part + 64) * 8.0 / lb->bandwidth_mbit);
+                atomic_fetch_add(&packets_dropped, 1);
                 continue;
             }
             send_paced(lb, fd, &to, packet, JAS_GVSP_HEADER_SIZE + part, &link_clock);
+            atomic_fetch_add(&packets_sent, 1);
         }
         packet_id++;
         n = jas_gvsp_encode_image_trailer(packet, 65536, block_id, packet_id, info.height);
@@ -470,6 +576,10 @@ static void handle_command(Loopback *lb, int reply_fd, const uint8_t *buf, size_
                 status = JAS_GVCP_STATUS_BAD_ALIGNMENT;
             } else if (address == JAS_GVBS_CCP) {
                 v = lb->ccp;
+            } else if (address == JAS_GVBS_GVCP_CAPABILITY) {
+                int ok;
+                v = read_reg_locked(lb, address, &ok);
+                v = lb->resend_mode == RESEND_OFF ? v & ~JAS_GVBS_CAP_PACKET_RESEND : v | JAS_GVBS_CAP_PACKET_RESEND;
             } else {
                 int ok;
                 v = read_reg_locked(lb, address, &ok);
@@ -574,9 +684,23 @@ static void handle_command(Loopback *lb, int reply_fd, const uint8_t *buf, size_
         data_len = 4;
         break;
     }
-    case JAS_GVCP_PACKETRESEND_CMD:
+    case JAS_GVCP_PACKETRESEND_CMD: {
+        /* Never acknowledged: the answer is the packets themselves, on the
+         * stream channel. Only the controlling application's host asks. */
+        int mode = lb->resend_mode;
+        uint32_t source = lb->address;
+        int asker = lb->ccp != 0 && peer_ip == lb->ctrl_ip;
         pthread_mutex_unlock(&lb->lock);
-        return; /* not offered; resend requests go unanswered */
+        atomic_fetch_add(&resend_requests, 1);
+        if (mode != RESEND_ON || !asker || (h.flags & JAS_GVCP_FLAG_EXTENDED_IDS) ||
+            h.length < JAS_GVCP_PACKETRESEND_SIZE)
+            return;
+        uint16_t block = (uint16_t)((p[2] << 8) | p[3]);
+        uint32_t first = (((uint32_t)p[4] << 24) | ((uint32_t)p[5] << 16) | ((uint32_t)p[6] << 8) | p[7]) & 0xFFFFFFu;
+        uint32_t last = (((uint32_t)p[8] << 24) | ((uint32_t)p[9] << 16) | ((uint32_t)p[10] << 8) | p[11]) & 0xFFFFFFu;
+        resend_packets(source, block, first, last);
+        return;
+    }
     default:
         status = JAS_GVCP_STATUS_NOT_IMPLEMENTED;
         break;
@@ -628,8 +752,8 @@ static void usage(void)
 {
     fprintf(stderr, "usage: jas_loopback_camera --address 127.0.0.N [--broadcast B] [--model M] [--serial S] [--mac M]\n"
                     "  [--mask M] [--gateway G] [--ip-config N] [--user-name U] [--model-name N]\n"
-                    "  [--version V] [--vendor V] [--packet-loss P] [--frame-rate F]\n"
-                    "  [--bandwidth MBIT] [--time-limit S]\n");
+                    "  [--version V] [--vendor V] [--packet-loss P] [--packet-resend on|off|ignore]\n"
+                    "  [--frame-rate F] [--bandwidth MBIT] [--time-limit S]\n");
 }
 
 int main(int argc, char **argv)
@@ -687,6 +811,17 @@ int main(int argc, char **argv)
             vendor = val;
         } else if (!strcmp(opt, "--packet-loss")) {
             lb.packet_loss = atof(val);
+        } else if (!strcmp(opt, "--packet-resend")) {
+            if (!strcmp(val, "on"))
+                lb.resend_mode = RESEND_ON;
+            else if (!strcmp(val, "off"))
+                lb.resend_mode = RESEND_OFF;
+            else if (!strcmp(val, "ignore"))
+                lb.resend_mode = RESEND_IGNORE;
+            else {
+                usage();
+                return 2;
+            }
         } else if (!strcmp(opt, "--frame-rate")) {
             lb.frame_rate = atof(val);
         } else if (!strcmp(opt, "--bandwidth")) {
@@ -805,6 +940,10 @@ int main(int argc, char **argv)
     atomic_store(&quit, 1);
     if (lb.stream_running)
         pthread_join(lb.stream_thread, NULL);
+    printf("frames %llu packets %llu dropped %llu resent %llu requests %llu\n", atomic_load(&frames_sent),
+           atomic_load(&packets_sent), atomic_load(&packets_dropped), atomic_load(&packets_resent),
+           atomic_load(&resend_requests));
+    fflush(stdout);
     close(lb.ctl_fd);
     close(lb.bcast_fd);
     close(lb.lbcast_fd);

@@ -67,6 +67,32 @@ public:
     }
     ~LoopbackCamera() { kill(); }
     bool ready() const { return m_ready; }
+
+    // What the camera says it streamed, printed as it exits.
+    struct Tally {
+        bool valid = false;
+        qint64 frames = 0, packets = 0, dropped = 0, resent = 0, requests = 0;
+    };
+    Tally stop()
+    {
+        Tally t;
+        m_proc.terminate();
+        if (!m_proc.waitForFinished(5000))
+            return t;
+        for (const QByteArray &line : m_proc.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> w = line.trimmed().split(' ');
+            if (w.size() == 10 && w[0] == "frames" && w[2] == "packets" && w[4] == "dropped" && w[6] == "resent" &&
+                w[8] == "requests") {
+                t.frames = w[1].toLongLong();
+                t.packets = w[3].toLongLong();
+                t.dropped = w[5].toLongLong();
+                t.resent = w[7].toLongLong();
+                t.requests = w[9].toLongLong();
+                t.valid = true;
+            }
+        }
+        return t;
+    }
     void kill()
     {
         if (m_proc.state() != QProcess::NotRunning) {
@@ -109,8 +135,8 @@ struct Handle {
     }
 };
 
-// Opens the camera with `mac` and sets it to 1920x1080 Mono8.
-bool openMono8(Handle &cam, unsigned mode = JA_ACCESS_Exclusive)
+// Opens the camera and sets it to width x height Mono8.
+bool openMono8(Handle &cam, unsigned mode = JA_ACCESS_Exclusive, int width = 1920, int height = 1080)
 {
     if (cam.h == nullptr || JA_CC_OpenDevice(cam.h, mode, 0) != JA_OK)
         return false;
@@ -120,9 +146,9 @@ bool openMono8(Handle &cam, unsigned mode = JA_ACCESS_Exclusive)
     GError *error = nullptr;
     arv_device_set_string_feature_value(dev, "PixelFormat", "Mono8", &error);
     if (error == nullptr)
-        arv_device_set_integer_feature_value(dev, "Width", 1920, &error);
+        arv_device_set_integer_feature_value(dev, "Width", width, &error);
     if (error == nullptr)
-        arv_device_set_integer_feature_value(dev, "Height", 1080, &error);
+        arv_device_set_integer_feature_value(dev, "Height", height, &error);
     if (error != nullptr) {
         qWarning("%s", error->message);
         g_clear_error(&error);
@@ -166,6 +192,8 @@ private slots:
     void killedCameraRaisesDisconnect();
     void packetLossShowsInCounters_data();
     void packetLossShowsInCounters();
+    void lossyStreamDelivers_data();
+    void lossyStreamDelivers();
     void forcedAddressReachesOnlyItsCamera();
     void forcedAddressEndToEnd();
     void otherSubnetAnsweredByBroadcast();
@@ -426,49 +454,210 @@ void TestTransport::killedCameraRaisesDisconnect()
     g_object_unref(port);
 }
 
+namespace {
+
+struct LossyGrab {
+    unsigned delivered = 0, incomplete = 0, whole = 0;
+    qint64 lostInFrames = 0;  // sum of the delivered frames' lost packets
+    bool consecutive = true;  // frame numbers without a gap
+    QString fault;            // the first frame that was not as set
+    QString firstIncomplete;  // number and lost packets of the first incomplete frame
+};
+
+// Standard Ethernet frames: 1464 data bytes a packet, 1417 packets a
+// 1920x1080 Mono8 frame.
+bool setPacketSize1500(Handle &h)
+{
+    GError *error = nullptr;
+    arv_device_set_integer_feature_value(static_cast<ArvDevice *>(JA_CC_GetTlProxy(h.h)), "GevSCPSPacketSize", 1500,
+                                         &error);
+    const bool ok = error == nullptr;
+    g_clear_error(&error);
+    return ok;
+}
+
+// Grabs for `ms` from an opened width x height Mono8 camera and checks
+// each frame's record.
+LossyGrab grabFor(Handle &h, int ms, unsigned width = 1920, unsigned height = 1080)
+{
+    LossyGrab g;
+    std::vector<unsigned char> buf(width * height);
+    QElapsedTimer t;
+    t.start();
+    unsigned previous = 0;
+    while (t.elapsed() < ms) {
+        GrabFrameInfo info{};
+        if (JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 200) != JA_OK)
+            continue;
+        if (g.fault.isEmpty() && (info.nWidth != width || info.nHeight != height ||
+                                  info.enPixelType != JA_PixelType_Gvsp_Mono8 || info.nFrameLen != width * height))
+            g.fault = QString("frame %1: %2x%3 pixel type %4, %5 bytes")
+                          .arg(info.nFrameNum)
+                          .arg(info.nWidth)
+                          .arg(info.nHeight)
+                          .arg(qint64(info.enPixelType), 0, 16)
+                          .arg(info.nFrameLen);
+        if (g.delivered > 0 && info.nFrameNum != previous + 1)
+            g.consecutive = false;
+        previous = info.nFrameNum;
+        g.delivered++;
+        if (info.nLostPacket > 0) {
+            if (g.incomplete == 0)
+                g.firstIncomplete = QString("frame %1 (%2th), %3 packets lost")
+                                        .arg(info.nFrameNum)
+                                        .arg(g.delivered)
+                                        .arg(info.nLostPacket);
+            g.incomplete++;
+            g.lostInFrames += info.nLostPacket;
+        } else {
+            g.whole++;
+        }
+    }
+    return g;
+}
+
+QString describe(const LossyGrab &g, const JA_MATCH_INFO_NET_DETECT &s, const LoopbackCamera::Tally &c)
+{
+    return QString("delivered %1 (%2 incomplete), lost packets %3 (in frames %4), lost frames %5, received %6 "
+                   "bytes, resent %7; camera: %8 frames, %9 dropped, %10 resent, %11 requests")
+        .arg(g.delivered)
+        .arg(g.incomplete)
+        .arg(s.nLostPacketCount)
+        .arg(g.lostInFrames)
+        .arg(s.nLostFrameCount)
+        .arg(s.nReviceDataSize)
+        .arg(s.nResendPacketCount)
+        .arg(c.frames)
+        .arg(c.dropped)
+        .arg(c.resent)
+        .arg(c.requests);
+}
+
+} // namespace
+
 void TestTransport::packetLossShowsInCounters_data()
 {
+    QTest::addColumn<QString>("loss");
     QTest::addColumn<bool>("throwAbnormal");
-    QTest::newRow("incomplete frames dropped") << true;
-    QTest::newRow("incomplete frames delivered") << false;
+    QTest::newRow("0.1%, incomplete frames dropped") << "0.001" << true;
+    QTest::newRow("0.1%, incomplete frames delivered") << "0.001" << false;
+    QTest::newRow("1%, incomplete frames delivered") << "0.01" << false;
 }
 
 void TestTransport::packetLossShowsInCounters()
 {
+    // A camera without packet resend: what it drops stays lost, and the
+    // layer must count exactly those packets, not every packet after the
+    // first gap of a frame.
+    QFETCH(QString, loss);
     QFETCH(bool, throwAbnormal);
-    LoopbackCamera cam({"--address", "127.0.0.10", "--mac", "00:1a:2b:aa:00:0a", "--frame-rate", "30",
-                        "--packet-loss", "0.002"});
+    LoopbackCamera cam({"--address", "127.0.0.10", "--mac", "00:1a:2b:aa:00:0a", "--frame-rate", "20",
+                        "--packet-loss", loss, "--packet-resend", "off"});
     QVERIFY(cam.ready());
     JA_CC_DEVICE_INFO r{};
     QVERIFY(findRecord("00:1a:2b:aa:00:0a", &r));
     Handle h(r);
-    QVERIFY(openMono8(h));
+    QVERIFY(openMono8(h) && setPacketSize1500(h));
     QCOMPARE(JA_CC_SetThrowAbnormalImage(h.h, throwAbnormal), JA_OK);
     QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
-    std::vector<unsigned char> buf(1920 * 1080);
-    QElapsedTimer t;
-    t.start();
-    unsigned delivered = 0, incomplete = 0;
-    while (t.elapsed() < 2500) {
-        GrabFrameInfo info{};
-        if (JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 200) == JA_OK) {
-            delivered++;
-            if (info.nLostPacket > 0) {
-                incomplete++;
-                QCOMPARE(info.nFrameLen, 1920u * 1080u);
-            }
-        }
-    }
-    const JA_MATCH_INFO_NET_DETECT stats = netStats(h.h);
-    QVERIFY2(stats.nLostPacketCount > 0, qPrintable(QString::number(stats.nLostPacketCount)));
-    QVERIFY2(stats.nLostFrameCount > 0, qPrintable(QString::number(stats.nLostFrameCount)));
-    if (throwAbnormal) {
-        QCOMPARE(incomplete, 0u);
-        QVERIFY(delivered + stats.nLostFrameCount >= 30);
-    } else {
-        QVERIFY(incomplete > 0);
-    }
+    const LossyGrab g = grabFor(h, 3000);
     QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+    const JA_MATCH_INFO_NET_DETECT stats = netStats(h.h);
+    const LoopbackCamera::Tally camera = cam.stop();
+    QVERIFY(camera.valid);
+    const QString seen = describe(g, stats, camera);
+    qInfo("%s", qPrintable(seen));
+
+    // Enough drops for the comparison to mean something (about 85 are
+    // expected at 0.1%: 60 frames of 1417 packets).
+    QVERIFY2(camera.dropped >= 25, qPrintable(seen));
+    const double ratio = double(stats.nLostPacketCount) / double(camera.dropped);
+    QVERIFY2(ratio >= 0.5 && ratio <= 2.0, qPrintable(seen));
+    QVERIFY2(stats.nLostFrameCount > 0, qPrintable(seen));
+    QCOMPARE(stats.nResendPacketCount, int64_t(0));
+    QVERIFY2(g.fault.isEmpty(), qPrintable(g.fault));
+    // Frames come through (a busy host may lose a few whole ones).
+    QVERIFY2(camera.frames >= 20, qPrintable(seen));
+    QVERIFY2((g.delivered + stats.nLostFrameCount * unsigned(throwAbnormal)) * 4 >= camera.frames * 3,
+             qPrintable(seen));
+    if (throwAbnormal) {
+        QCOMPARE(g.incomplete, 0u);
+    } else {
+        // Incomplete frames come from the first on, each with its own
+        // count of lost packets; together they make the stream's count.
+        QVERIFY2(g.incomplete > 0, qPrintable(seen));
+        QVERIFY2(g.lostInFrames <= stats.nLostPacketCount && g.lostInFrames * 10 >= stats.nLostPacketCount * 9,
+                 qPrintable(seen));
+        QVERIFY2(stats.nReviceDataSize >= int64_t(g.delivered) * 1920 * 1080 * 9 / 10, qPrintable(seen));
+    }
+}
+
+void TestTransport::lossyStreamDelivers_data()
+{
+    QTest::addColumn<QString>("loss");
+    QTest::addColumn<QString>("resend");
+    QTest::addColumn<unsigned>("width");
+    QTest::addColumn<unsigned>("height");
+    QTest::addColumn<bool>("whole");
+    // Packet resend answered: every frame arrives whole. (Frames of 211
+    // packets: a busy host that falls behind a 1417-packet frame loses
+    // more than resend may ask for.)
+    QTest::newRow("1%, resend answered") << "0.01" << "on" << 640u << 480u << true;
+    QTest::newRow("5%, resend answered") << "0.05" << "on" << 640u << 480u << true;
+    // Nothing comes back: incomplete frames (1417 packets: none arrives
+    // whole), delivered from the first on.
+    QTest::newRow("1%, no resend") << "0.01" << "off" << 1920u << 1080u << false;
+    QTest::newRow("5%, no resend") << "0.05" << "off" << 1920u << 1080u << false;
+    QTest::newRow("1%, resend offered, never answered") << "0.01" << "ignore" << 1920u << 1080u << false;
+}
+
+void TestTransport::lossyStreamDelivers()
+{
+    QFETCH(QString, loss);
+    QFETCH(QString, resend);
+    QFETCH(unsigned, width);
+    QFETCH(unsigned, height);
+    QFETCH(bool, whole);
+    LoopbackCamera cam({"--address", "127.0.0.13", "--mac", "00:1a:2b:aa:00:0d", "--frame-rate", "10",
+                        "--packet-loss", loss, "--packet-resend", resend});
+    QVERIFY(cam.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:0d", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h, JA_ACCESS_Exclusive, int(width), int(height)) && setPacketSize1500(h));
+    QCOMPARE(JA_CC_SetThrowAbnormalImage(h.h, false), JA_OK);
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+    const LossyGrab g = grabFor(h, 4000, width, height);
+    QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+    const JA_MATCH_INFO_NET_DETECT stats = netStats(h.h);
+    const LoopbackCamera::Tally camera = cam.stop();
+    QVERIFY(camera.valid);
+    const QString seen = describe(g, stats, camera);
+    qInfo("%s", qPrintable(seen));
+
+    QVERIFY2(g.fault.isEmpty(), qPrintable(g.fault));
+    QVERIFY2(camera.dropped > 0, qPrintable(seen));
+    // The camera sends about 40 frames; with resend every one of them
+    // arrives (but those in flight at start and stop), without it most do
+    // (a busy host may lose a few whole ones).
+    QVERIFY2(camera.frames >= 20, qPrintable(seen));
+    if (whole)
+        QVERIFY2(g.delivered + 2 >= camera.frames, qPrintable(seen));
+    else
+        QVERIFY2(g.delivered * 4 >= camera.frames * 3, qPrintable(seen));
+    QVERIFY2(stats.nReviceDataSize >= int64_t(g.delivered) * width * height * 9 / 10, qPrintable(seen));
+    if (whole) {
+        // The resend road ran, and no frame was lost or delivered cut.
+        QVERIFY2(camera.resent > 0 && stats.nResendPacketCount > 0, qPrintable(seen));
+        QVERIFY2(g.incomplete == 0, qPrintable(seen + " first incomplete: " + g.firstIncomplete));
+        QVERIFY2(g.consecutive, qPrintable(seen));
+        QCOMPARE(stats.nLostPacketCount, int64_t(0));
+        QCOMPARE(stats.nLostFrameCount, 0u);
+    } else {
+        QCOMPARE(camera.resent, qint64(0));
+        QCOMPARE(g.whole, 0u);
+        QVERIFY2(stats.nLostPacketCount > 0, qPrintable(seen));
+    }
 }
 
 void TestTransport::forcedAddressReachesOnlyItsCamera()

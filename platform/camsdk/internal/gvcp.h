@@ -24,13 +24,15 @@ extern "C" {
 #define JAS_GVCP_KEY 0x42
 #define JAS_GVCP_FLAG_ACK_REQUIRED 0x01
 #define JAS_GVCP_FLAG_BROADCAST_ACK 0x10 /* discovery: the device may answer by broadcast */
+#define JAS_GVCP_FLAG_EXTENDED_IDS 0x10  /* packet resend: 64-bit block, 32-bit packet ids */
 
 /* Commands; each acknowledge is its command + 1. */
 #define JAS_GVCP_DISCOVERY_CMD 0x0002
 #define JAS_GVCP_DISCOVERY_ACK 0x0003
 #define JAS_GVCP_FORCEIP_CMD 0x0004
 #define JAS_GVCP_FORCEIP_ACK 0x0005
-#define JAS_GVCP_PACKETRESEND_CMD 0x0040
+#define JAS_GVCP_PACKETRESEND_CMD 0x0040 /* stream channel u16, block id u16, first and last packet id */
+#define JAS_GVCP_PACKETRESEND_SIZE 12
 #define JAS_GVCP_READREG_CMD 0x0080
 #define JAS_GVCP_READREG_ACK 0x0081
 #define JAS_GVCP_WRITEREG_CMD 0x0082
@@ -87,6 +89,8 @@ extern "C" {
 #define JAS_GVBS_CCP 0x0A00              /* control channel privilege */
 #define JAS_GVBS_CCP_EXCLUSIVE 0x1
 #define JAS_GVBS_CCP_CONTROL 0x2
+#define JAS_GVBS_GVCP_CAPABILITY 0x0934
+#define JAS_GVBS_CAP_PACKET_RESEND 0x4   /* PACKETRESEND answered */
 #define JAS_GVBS_HEARTBEAT_TIMEOUT 0x0938
 #define JAS_GVBS_SCP0_PORT 0x0D00
 #define JAS_GVBS_SCPS0 0x0D04            /* packet size (low 16 bits) and flags */
