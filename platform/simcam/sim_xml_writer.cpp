@@ -31,8 +31,12 @@ static void put_be(std::vector<uint8_t> &mem, uint64_t addr, uint64_t v, uint32_
 {
     if (addr + len > mem.size())
         mem.resize(addr + len, 0);
-    for (uint32_t i = 0; i < len; i++)
-        mem[addr + i] = uint8_t(v >> (8 * (len - 1 - i)));
+    // A register wider than the 64-bit value (a wide integer) gets zeros in
+    // its high bytes; shifting a 64-bit value by 64 or more is undefined.
+    for (uint32_t i = 0; i < len; i++) {
+        const uint32_t shift = 8 * (len - 1 - i);
+        mem[addr + i] = shift < 64 ? uint8_t(v >> shift) : 0;
+    }
 }
 
 static std::string el(const std::string &tag, const std::string &text)
