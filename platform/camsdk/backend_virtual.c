@@ -171,7 +171,10 @@ static JasVirtualDevice *device_from_group(GKeyFile *kf, const char *group)
     jas_cond_init(&d->wake_cond);
     d->write_log = g_array_new(FALSE, TRUE, sizeof(JasdkTestWrite));
     d->refusals = g_array_new(FALSE, TRUE, sizeof(JasRefusal));
-    d->cam = simcam_new(model, &id);
+    /* "Drop": features this device lacks, removed from its model. */
+    gchar *drop = g_key_file_get_string(kf, group, "Drop", NULL);
+    d->cam = simcam_new_without(model, &id, drop);
+    g_free(drop);
     simcam_get_identity(d->cam, &id);
     memcpy(d->serial, id.serial, MIN(sizeof id.serial, sizeof d->serial - 1));
 

@@ -165,7 +165,7 @@ void jasdk_test_release_call(const char *call)
     jas_mutex_unlock(&hooks_lock);
 }
 
-int jasdk_test_refuse_write(const char *serial, const char *node, int result)
+static int refuse_access(const char *serial, const char *node, int result, int on_read)
 {
     if (node == NULL || *node == '\0' || strlen(node) >= sizeof(((JasRefusal *)0)->node) || result == 0)
         return JA_E_PARAMETER;
@@ -183,6 +183,7 @@ int jasdk_test_refuse_write(const char *serial, const char *node, int result)
         memset(&r, 0, sizeof r);
         g_strlcpy(r.node, node, sizeof r.node);
         r.result = result;
+        r.on_read = on_read;
         g_array_append_val(d->refusals, r);
         rc = JA_OK;
     }
@@ -190,6 +191,16 @@ int jasdk_test_refuse_write(const char *serial, const char *node, int result)
     g_object_unref(probe);
     jas_virtual_device_unref(d);
     return rc;
+}
+
+int jasdk_test_refuse_write(const char *serial, const char *node, int result)
+{
+    return refuse_access(serial, node, result, 0);
+}
+
+int jasdk_test_refuse_read(const char *serial, const char *node, int result)
+{
+    return refuse_access(serial, node, result, 1);
 }
 
 size_t jasdk_test_write_log(const char *serial, JasdkTestWrite *entries, size_t max)

@@ -174,18 +174,28 @@ static void log_write(JasVirtualPort *self, guint64 address, guint32 size, const
     g_array_append_val(d->write_log, w);
 }
 
-static int refused(JasVirtualPort *self, guint64 address, guint32 size, const char **node)
+static int refused(JasVirtualPort *self, guint64 address, guint32 size, int on_read, const char **node)
 {
+    /* Resolving a refused node's address may read its selectors through
+     * this port again; those reads are never refused. */
+    static __thread int resolving = 0;
+    if (resolving)
+        return JA_OK;
     JasVirtualDevice *d = self->dev;
-    for (guint i = 0; i < d->refusals->len; i++) {
+    resolving = 1;
+    int result = JA_OK;
+    for (guint i = 0; i < d->refusals->len && result == JA_OK; i++) {
         const JasRefusal *r = &g_array_index(d->refusals, JasRefusal, i);
         guint64 a, len;
+        if (r->on_read != on_read)
+            continue;
         if (jas_virtual_port_node_range(self, r->node, &a, &len) && overlaps(address, size, a, len)) {
             *node = r->node;
-            return r->result;
+            result = r->result;
         }
     }
-    return JA_OK;
+    resolving = 0;
+    return result;
 }
 
 static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer,
@@ -195,6 +205,14 @@ static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 siz
     JasVirtualDevice *d = self->dev;
     g_rec_mutex_lock(&d->lock);
     gboolean ok = port_check(self, error);
+    if (ok && d->refusals->len > 0) {
+        const char *node = NULL;
+        int rc = refused(self, address, size, 1, &node);
+        if (rc != JA_OK) {
+            jas_set_gerror_from_result(error, rc, node);
+            ok = FALSE;
+        }
+    }
     if (ok) {
         int rc = jas_result_from_simcam(simcam_read(d->cam, address, buffer, size));
         if (rc != JA_OK) {
@@ -215,7 +233,7 @@ static gboolean port_write_memory(ArvDevice *device, guint64 address, guint32 si
     gboolean ok = port_check(self, error);
     if (ok && d->refusals->len > 0) {
         const char *node = NULL;
-        int rc = refused(self, address, size, &node);
+        int rc = refused(self, address, size, 0, &node);
         if (rc != JA_OK) {
             jas_set_gerror_from_result(error, rc, node);
             ok = FALSE;

@@ -345,6 +345,11 @@ extern "C" {
 
 SimCamera *simcam_new(const char *model, const SimIdentity *identity)
 {
+    return simcam_new_without(model, identity, nullptr);
+}
+
+SimCamera *simcam_new_without(const char *model, const SimIdentity *identity, const char *drop)
+{
     if (!model)
         return nullptr;
     SimCamera *cam = new SimCamera;
@@ -352,6 +357,8 @@ SimCamera *simcam_new(const char *model, const SimIdentity *identity)
         delete cam;
         return nullptr;
     }
+    if (drop && *drop)
+        sim_model_drop(cam->model, drop);
     cam->mem = cam->model.memory;
     SimIdentity id = cam->model.identity;
     if (identity) {

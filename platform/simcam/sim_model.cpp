@@ -224,7 +224,11 @@ bool sim_model_build(const std::string &name, SimModel &m)
         build_bootloader(m);
         return true;
     }
-    const ModelTraits *sp = find_traits(name);
+    /* "cyclic" is the minimal camera with reference cycles in its
+     * description: a category that contains itself through another, and an
+     * Integer whose increment is computed from its own value. */
+    const bool cyclic = name == "cyclic";
+    const ModelTraits *sp = find_traits(cyclic ? "minimal" : name);
     if (!sp)
         return false;
     const ModelTraits &s = *sp;
@@ -248,7 +252,7 @@ bool sim_model_build(const std::string &name, SimModel &m)
     w.declare_categories({"DeviceControl", "ImageFormatControl", "AcquisitionControl", "AnalogControl",
                           "DigitalIOControl", "AutoFunctionAOIControl", "HDRControl", "LUTControl",
                           "EmbeddedInformationControl", "TransportLayerControl", "UserSetControl",
-                          "FileAccessControl"});
+                          "FileAccessControl", "TestImageControl"});
     SimFeat f;
 
     /* Conditions first: features below refer to them. */
@@ -674,6 +678,50 @@ bool sim_model_build(const std::string &name, SimModel &m)
         w.integer("GevSCSP", f);
     }
 
+    /* --- Timer, test image and status: display names, converters, wide
+     * integers, conditional entries and nodes that are no features --- */
+    if (!s.minimal) {
+        const char *tim = "TimerControl";
+        w.nest_category(acq, tim);
+        f = F(tim, "Duration of the timer in microseconds, as the camera counts it.", "Expert");
+        f.display_name = "Timer Duration (raw)";
+        f.min = 0;
+        f.max = 1000000;
+        f.def = 1000;
+        w.integer("TimerDurationRaw", f);
+        f = F(tim, "Duration of the timer in milliseconds.");
+        f.display_name = "Timer Duration";
+        f.min = 0.0;
+        f.max = 1000.0;
+        f.unit = "ms";
+        w.converted_float("TimerDuration", f, "TimerDurationRaw", "FROM*1000", "TO/1000");
+        f = F(tim, "Offset added to every frame timestamp, in ticks.", "Expert");
+        f.display_name = "Timestamp Offset";
+        f.length = 8;
+        f.min = 0;
+        f.max = int64_t(0xFFFFFFFFFFLL);
+        f.representation = "PureNumber";
+        w.integer("TimestampOffset", f);
+        f = F(tim, "Value the frame counter starts from.", "Expert");
+        f.length = 8;
+        f.min = 0;
+        f.max = int64_t(1) << 40;
+        f.def = int64_t(1) << 33;
+        w.integer("FrameCounterPreset", f);
+
+        const char *tst = "TestImageControl";
+        w.constant_reg("TestPatternColorAvailable", s.color ? 1 : 0);
+        f = F(tst, "Replaces the sensor image by a test pattern.", "Expert");
+        f.display_name = "Test Pattern";
+        w.enumeration("TestPattern", f,
+                      {{"Off", 0},
+                       {"GreyRamp", 1, "Grey Ramp", "", "0x1"},
+                       {"ColorBars", 2, "Colour Bars", "TestPatternColorAvailable", "0x2"},
+                       {"Checkerboard", 16, "", "", "0x10"}});
+        w.struct_reg("TestStatusReg", tst, {{"TestPatternActive", 0}}, {"TestPattern"});
+        w.raw_register("TestImageBlock", tst, 16);
+    }
+
     /* --- User sets and files --- */
     const char *us = "UserSetControl";
     f = F(us, "Selects the user set to load or save.");
@@ -695,8 +743,69 @@ bool sim_model_build(const std::string &name, SimModel &m)
     w.poke_int("FileSizeReg", 4096, {1});
     w.poke_int("FileSizeReg", 16384, {2});
 
+    if (cyclic) {
+        w.nest_category("DeviceControl", "LoopA");
+        w.nest_category("LoopA", "LoopB");
+        w.add_member("LoopB", "LoopA");
+        f = F("LoopB", "A value whose increment depends on itself.");
+        f.min = 0;
+        f.max = 100;
+        f.inc = "@CycleInc";
+        w.integer("CycleValue", f);
+        w.swiss_knife("CycleInc", {{"CI_V", "CycleValue"}}, "1+CI_V*0");
+    }
+
     m.xml = w.finish();
     m.memory = w.memory;
     m.regs = w.regs;
     return true;
+}
+
+void sim_model_drop(SimModel &m, const std::string &names)
+{
+    std::vector<std::string> list;
+    std::string cur;
+    for (char c : names + ",") {
+        if (c == ',' || c == ' ' || c == '\t') {
+            if (!cur.empty())
+                list.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    std::string &x = m.xml;
+    for (const std::string &n : list) {
+        /* Category entries: "<pFeature>n</pFeature>" lines. */
+        const std::string entry = "<pFeature>" + n + "</pFeature>";
+        for (size_t at; (at = x.find(entry)) != std::string::npos;) {
+            size_t begin = x.rfind('\n', at);
+            begin = begin == std::string::npos ? 0 : begin + 1;
+            size_t end = x.find('\n', at);
+            x.erase(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
+        }
+        /* The node: a top-level element "  <Tag Name="n" ...> ... </Tag>". */
+        const std::string attr = " Name=\"" + n + "\"";
+        for (size_t at = x.find(attr); at != std::string::npos; at = x.find(attr, at + 1)) {
+            size_t open = x.rfind("\n  <", at);
+            if (open == std::string::npos || x.find('\n', open + 1) < at)
+                continue;
+            const size_t tag_begin = open + 4;
+            const std::string tag = x.substr(tag_begin, at - tag_begin);
+            if (tag.find(' ') != std::string::npos || tag == "pVariable")
+                continue;
+            const std::string close = "\n  </" + tag + ">";
+            size_t end = x.find(close, at);
+            const size_t self_end = x.find("/>\n", at);
+            const size_t line_end = x.find('\n', at);
+            if (self_end != std::string::npos && self_end < line_end)
+                end = self_end + 2;
+            else if (end != std::string::npos)
+                end += close.size();
+            else
+                continue;
+            x.erase(open, end - open);
+            at = open;
+        }
+    }
 }

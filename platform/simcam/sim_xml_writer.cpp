@@ -1,5 +1,6 @@
 #include "internal/sim_xml_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -49,6 +50,12 @@ void SimXmlWriter::declare_categories(const std::vector<std::string> &names)
 {
     for (const auto &n : names)
         categories_.push_back({n, {}});
+}
+
+void SimXmlWriter::nest_category(const std::string &parent, const std::string &child)
+{
+    nested_.push_back(child);
+    add_to_category(parent, child);
 }
 
 void SimXmlWriter::add_to_category(const std::string &cat, const std::string &name)
@@ -149,6 +156,8 @@ void SimXmlWriter::emit_common(const std::string &name, const SimFeat &f)
         out_ += el("ToolTip", f.tip);
         out_ += el("Description", f.tip);
     }
+    if (!f.display_name.empty())
+        out_ += el("DisplayName", f.display_name);
     out_ += el("Visibility", f.visibility);
     out_ += el("Streamable", f.saved ? "Yes" : "No");
     if (!f.implemented.empty())
@@ -302,7 +311,11 @@ void SimXmlWriter::enumeration(const std::string &name, const SimFeat &f, const 
         out_ += el("pSelected", s);
     for (const auto &e : entries) {
         out_ += "    <EnumEntry Name=\"" + e.name + "\" NameSpace=\"Standard\">\n";
-        out_ += "  " + el("Value", std::to_string(e.value));
+        if (!e.display_name.empty())
+            out_ += "  " + el("DisplayName", e.display_name);
+        if (!e.available.empty())
+            out_ += "  " + el("pIsAvailable", e.available);
+        out_ += "  " + el("Value", e.value_text.empty() ? std::to_string(e.value) : e.value_text);
         out_ += "    </EnumEntry>\n";
     }
     out_ += el("pValue", rn);
@@ -365,6 +378,72 @@ void SimXmlWriter::constant_reg(const std::string &name, int64_t value)
     emit_reg("IntReg", name, r, f, sign_endian(false));
 }
 
+void SimXmlWriter::converted_float(const std::string &name, const SimFeat &f, const std::string &integer,
+                                   const std::string &formula_to, const std::string &formula_from)
+{
+    const std::string conv = name + "Converter";
+    out_ += "  <Converter Name=\"" + conv + "\" NameSpace=\"Custom\">\n";
+    out_ += el("Visibility", "Invisible");
+    out_ += el("FormulaTo", formula_to);
+    out_ += el("FormulaFrom", formula_from);
+    out_ += el("pValue", integer);
+    out_ += el("Slope", "Increasing");
+    out_ += "  </Converter>\n";
+    out_ += "  <Float Name=\"" + name + "\" NameSpace=\"Standard\">\n";
+    emit_common(name, f);
+    out_ += el("pValue", conv);
+    emit_range(f, true);
+    if (!f.unit.empty())
+        out_ += el("Unit", f.unit);
+    out_ += "  </Float>\n";
+    add_to_category(f.category, name);
+}
+
+void SimXmlWriter::struct_reg(const std::string &reg, const std::string &category,
+                              const std::vector<std::pair<std::string, int>> &entries,
+                              const std::vector<std::string> &invalidators)
+{
+    SimFeat f;
+    f.access = "RO";
+    SimRegInfo &r = alloc_reg(reg, f, 4, false);
+    fill_default(r, f, false, false);
+    char addr[32];
+    std::snprintf(addr, sizeof addr, "0x%llx", (unsigned long long) r.address);
+    out_ += "  <StructReg Comment=\"" + reg + "\">\n";
+    out_ += el("Address", addr);
+    out_ += el("Length", "4");
+    out_ += el("AccessMode", "RO");
+    out_ += el("pPort", "Device");
+    out_ += el("Endianess", "BigEndian");
+    for (const auto &inv : invalidators)
+        out_ += el("pInvalidator", inv);
+    for (const auto &e : entries) {
+        out_ += "    <StructEntry Name=\"" + e.first + "\" NameSpace=\"Custom\">\n";
+        out_ += "  " + el("Visibility", "Expert");
+        out_ += "  " + el("Bit", std::to_string(31 - e.second));
+        out_ += "    </StructEntry>\n";
+        add_to_category(category, e.first);
+    }
+    out_ += "  </StructReg>\n";
+}
+
+void SimXmlWriter::raw_register(const std::string &name, const std::string &category, uint32_t length)
+{
+    SimFeat f;
+    SimRegInfo &r = alloc_reg(name, f, length, false);
+    fill_default(r, f, false, false);
+    char addr[32];
+    std::snprintf(addr, sizeof addr, "0x%llx", (unsigned long long) r.address);
+    out_ += "  <Register Name=\"" + name + "\" NameSpace=\"Custom\">\n";
+    out_ += el("Visibility", "Guru");
+    out_ += el("Address", addr);
+    out_ += el("Length", std::to_string(length));
+    out_ += el("AccessMode", "RW");
+    out_ += el("pPort", "Device");
+    out_ += "  </Register>\n";
+    add_to_category(category, name);
+}
+
 std::string SimXmlWriter::finish()
 {
     std::string head =
@@ -381,7 +460,7 @@ std::string SimXmlWriter::finish()
     head += "  <Category Name=\"Root\" NameSpace=\"Standard\">\n";
     head += el("Visibility", "Beginner");
     for (const auto &c : categories_)
-        if (!c.second.empty())
+        if (!c.second.empty() && std::find(nested_.begin(), nested_.end(), c.first) == nested_.end())
             head += el("pFeature", c.first);
     head += "  </Category>\n";
     for (const auto &c : categories_) {

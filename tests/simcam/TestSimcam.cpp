@@ -261,6 +261,7 @@ class TestSimcam : public QObject {
 
 private slots:
     void unknownModelIsRefused();
+    void droppedFeaturesLeaveTheDescription();
     void featureTypes_data();
     void featureTypes();
     void descriptionIsConsistent_data();
@@ -303,6 +304,25 @@ void TestSimcam::unknownModelIsRefused()
 {
     QVERIFY(simcam_new("nosuchmodel", nullptr) == nullptr);
     QVERIFY(simcam_new(nullptr, nullptr) == nullptr);
+}
+
+void TestSimcam::droppedFeaturesLeaveTheDescription()
+{
+    SimCamera *cam = simcam_new_without("color", nullptr, "Gain, TestPattern,NoSuchNode");
+    QVERIFY(cam);
+    size_t n = 0;
+    const char *text = simcam_xml(cam, &n);
+    const QString xml = QString::fromUtf8(QByteArray(text, int(n)));
+    QVERIFY(!xml.contains("<Float Name=\"Gain\""));
+    QVERIFY(!xml.contains("<pFeature>Gain</pFeature>"));
+    QVERIFY(!xml.contains("Name=\"TestPattern\""));
+    QVERIFY(!xml.contains("Name=\"GreyRamp\"")); // its entries went with it
+    QVERIFY(xml.contains("Name=\"GainReg\""));   // the register stays
+    QVERIFY(xml.contains("Name=\"GainAuto\""));
+    QVERIFY(xml.contains("<pFeature>GainAuto</pFeature>"));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(xml));
+    simcam_free(cam);
 }
 
 void TestSimcam::featureTypes_data()

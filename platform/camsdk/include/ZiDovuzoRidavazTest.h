@@ -56,6 +56,8 @@ ZDR_API void jasdk_test_release_call(const char *call);
  * JA_E_ACCESS_DENIED, JA_E_BUSY, ...). JA_E_PARAMETER for an unknown
  * device or node. */
 ZDR_API int jasdk_test_refuse_write(const char *serial, const char *node, int result);
+/* Reads of the registers of feature `node` fail with `result`, as above. */
+ZDR_API int jasdk_test_refuse_read(const char *serial, const char *node, int result);
 
 /* One logged register write, in the order the writes reached the device.
  * `node` is the feature the written register belongs to (a register node's

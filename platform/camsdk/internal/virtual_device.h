@@ -19,6 +19,7 @@
 typedef struct JasRefusal {
     char node[64];
     int result;
+    int on_read;                  /* 1: refuses reads, 0: refuses writes */
 } JasRefusal;
 
 typedef struct JasVirtualDevice {

@@ -56,11 +56,16 @@ typedef struct SimIdentity {
 } SimIdentity;
 
 /* Model names: "mono", "color", "line", "usb3", "minimal", "hdrshuter",
- * "bootloader". Returns NULL for an unknown model. `identity` may be NULL
+ * "bootloader", and the test fixture "cyclic" (the minimal camera with
+ * reference cycles in its description). Returns NULL for an unknown model. `identity` may be NULL
  * (the model's defaults are used); when given, its network fields are taken
  * as they are, while an all-zero MAC and empty texts keep the model's
  * defaults. */
 SimCamera *simcam_new(const char *model, const SimIdentity *identity);
+/* As simcam_new, without the features named in `drop` (separated by commas
+ * or blanks; NULL or empty drops nothing): their nodes and category entries
+ * leave the description, their registers stay. */
+SimCamera *simcam_new_without(const char *model, const SimIdentity *identity, const char *drop);
 void simcam_free(SimCamera *cam);
 
 /* The model name given to simcam_new. */

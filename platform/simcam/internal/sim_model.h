@@ -79,6 +79,11 @@ struct SimModel {
 /* Builds the model; false for an unknown name. */
 bool sim_model_build(const std::string &name, SimModel &out);
 
+/* Removes features from a built model's description: each named node and
+ * every category entry naming it; their registers stay. Names are separated
+ * by commas or blanks. */
+void sim_model_drop(SimModel &m, const std::string &names);
+
 /* Bits per pixel of a pixel format as PixelSize reports it. */
 uint32_t sim_model_pixel_bits(uint32_t pixel_format);
 

@@ -45,6 +45,7 @@ struct SimFeat {
     uint32_t length = 4;
     SimRef min, max, inc;                 /* inc "@Node" becomes pInc */
     std::string representation;
+    std::string display_name;
     std::string unit;
     int64_t def = 0;
     double fdef = 0.0;
@@ -65,6 +66,9 @@ struct SimRegInfo {
 struct SimEnumEntry {
     std::string name;
     int64_t value;
+    std::string display_name = "";  /* DisplayName child when not empty */
+    std::string available = "";     /* pIsAvailable of the entry */
+    std::string value_text = "";    /* the Value text as written ("0x10"); decimal when empty */
 };
 
 class SimXmlWriter {
@@ -73,6 +77,11 @@ public:
 
     /* Order of the categories under Root; empty ones are left out. */
     void declare_categories(const std::vector<std::string> &names);
+    /* Lists `child` as a member of `parent` instead of under Root. */
+    void nest_category(const std::string &parent, const std::string &child);
+    /* Members added to a category by name, listed verbatim (any node, also
+     * another category, also one that does not exist). */
+    void add_member(const std::string &category, const std::string &member) { add_to_category(category, member); }
 
     /* Values of a selector run 0..count-1 (for strides). */
     void declare_selector(const std::string &name, uint32_t count) { sel_count_[name] = count; }
@@ -91,6 +100,20 @@ public:
     void swiss_knife(const std::string &name, const std::vector<std::pair<std::string, std::string>> &vars,
                      const std::string &formula);
     void constant_reg(const std::string &name, int64_t value);
+    /* A Float whose value is an Integer feature's value through a Converter
+     * (FormulaTo gives the Integer from the Float, FROM; FormulaFrom the
+     * Float from the Integer, TO). */
+    void converted_float(const std::string &name, const SimFeat &f, const std::string &integer,
+                         const std::string &formula_to, const std::string &formula_from);
+    /* A StructReg of one 32-bit register whose single-bit StructEntry nodes
+     * are listed in `category`; the register carries pInvalidator entries. */
+    void struct_reg(const std::string &reg, const std::string &category,
+                    const std::vector<std::pair<std::string, int>> &entries,
+                    const std::vector<std::string> &invalidators);
+    /* A raw Register node of `length` bytes listed in `category`. */
+    void raw_register(const std::string &name, const std::string &category, uint32_t length);
+    /* Any XML text, emitted as it is (fixtures only). */
+    void raw_xml(const std::string &text) { out_ += text; }
 
     std::string finish();
 
@@ -112,6 +135,7 @@ private:
     std::string model_, vendor_;
     std::map<std::string, uint32_t> sel_count_;
     std::vector<std::pair<std::string, std::vector<std::string>>> categories_;
+    std::vector<std::string> nested_;
     uint64_t next_ = 0x10000;
 };
 

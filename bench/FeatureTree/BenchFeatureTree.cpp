@@ -1,0 +1,130 @@
+// Feature tree of the colour model (the largest): GUI-thread CPU time of
+// binding the camera (element map, dependency tables, tree) and of applying
+// the first full read (one editor per feature), each against parsing the
+// same description into a DOM document on the same thread.
+//
+// Run: scripts/netns env QT_QPA_PLATFORM=offscreen build/bin/bench_featuretree
+#include "QCamera.h"
+#include "QCameraContainer.h"
+#include "QCameraRef.h"
+#include "QFeaturesWidget.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QRenderInterface.h"
+
+#include <QApplication>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+class NullRender : public QRenderInterface
+{
+public:
+    void* CreateHandle() override { return reinterpret_cast<void*>(0x1); }
+    unsigned int Init(void*, tagSRPixelFormat, tagSRRenderEngine, unsigned int) override { return 1; }
+    unsigned int AddSubPort(void*, void* hWnd, unsigned int, tagSRDisplayEffect) override { return hWnd ? 1 : 0; }
+    unsigned int DelSubPort(void*, unsigned int) override { return 1; }
+    unsigned int SetVerticalSyncPeriod(void*, unsigned int, unsigned int) override { return 1; }
+    unsigned int SetCallBack(void*, unsigned int, unsigned int, SRDrawCallBack, void*) override { return 1; }
+    unsigned int SetDisplayRect(void*, unsigned int, tagSRRectF*, tagSRRectF*) override { return 1; }
+    unsigned int UpdateFrameData(void*, unsigned char*, int, int) override { return 1; }
+    unsigned int Display(void*, unsigned int, void*) override { return 1; }
+    unsigned int WndResolutionChange(void*, unsigned int) override { return 1; }
+    unsigned int DestroyHandle(void*) override { return 1; }
+};
+
+double ThreadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QLocalCfg::SetProgramDir(dir.path());
+    QLocalCfg::Instance();
+    QFunction::Instance();
+    QFeaturesWidget::SetFavoritesDir(dir.path());
+    NullRender render;
+    QCamera::SetRenderInterface(&render);
+
+    JA_CC_DEVICE_INFO_LIST stList;
+    std::memset(&stList, 0, sizeof(stList));
+    JA_CC_EnumDevices(JA_GIGE_DEVICE, &stList);
+    JA_CC_DEVICE_INFO stInfo;
+    bool bFound = false;
+    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM && !bFound; ++i) {
+        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
+        if (p && std::strncmp(reinterpret_cast<const char*>(p->SpecialInfo.stGigEInfo.chSerialNumber), "SIM10000002",
+                              16) == 0) {
+            stInfo = *p;
+            bFound = true;
+        }
+    }
+    if (!bFound) {
+        std::fprintf(stderr, "bench_featuretree: the simulated colour camera is not found\n");
+        return 1;
+    }
+    QCamera* pNew = QCamera::NewInstance();
+    const long lId = QFunction::GetCameraIDIndex();
+    pNew->SetCameraID(lId);
+    pNew->SetJACCDevInfo(stInfo);
+    QCameraContainer::Instance()->AddCamera(pNew);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    if (camera->OpenCamera() != 0) {
+        std::fprintf(stderr, "bench_featuretree: cannot open the camera\n");
+        return 1;
+    }
+    QDomDocument shared;
+    camera->GetXMLDomDocument(shared);
+    const QString strXml = shared.toString();
+
+    std::vector<double> parse, bind, read, total;
+    for (int nRun = 0; nRun < 7; ++nRun) {
+        double t0 = ThreadCpuMs();
+        QDomDocument doc;
+        doc.setContent(strXml);
+        parse.push_back(ThreadCpuMs() - t0);
+
+        QFeaturesWidget panel;
+        t0 = ThreadCpuMs();
+        panel.OnCameraOpen(lId);
+        const double t1 = ThreadCpuMs();
+        while (panel.IsReaderBusy())
+            QTest::qWait(5);
+        const double t2 = ThreadCpuMs();
+        bind.push_back(t1 - t0);
+        read.push_back(t2 - t1);
+        total.push_back(t2 - t0);
+    }
+    std::printf("%-28s %10s %12s %8s\n", "case", "ours ms", "DOM parse ms", "ratio");
+    const double dParse = Median(parse);
+    std::printf("%-28s %10.2f %12.2f %8.2f\n", "bind camera (tree, tables)", Median(bind), dParse, Median(bind) / dParse);
+    std::printf("%-28s %10.2f %12.2f %8.2f\n", "apply first full read", Median(read), dParse, Median(read) / dParse);
+    std::printf("%-28s %10.2f %12.2f %8.2f\n", "whole load (GUI thread)", Median(total), dParse, Median(total) / dParse);
+    camera->CloseCamera();
+    camera.Reset();
+    QCameraContainer::ReleaseInstance();
+    QCamera::SetRenderInterface(nullptr);
+    return 0;
+}

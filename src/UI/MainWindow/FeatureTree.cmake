@@ -1,0 +1,13 @@
+# The feature tree panel of the main program (the Feature dock): included by
+# this folder's CMakeLists.txt before the main window's own library.
+add_library(jas_featuretree STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/QGetFeaturesThread.h ${CMAKE_CURRENT_LIST_DIR}/QGetFeaturesThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeaturesLoadSaveThread.h ${CMAKE_CURRENT_LIST_DIR}/QFeaturesLoadSaveThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeaturesWidget.h ${CMAKE_CURRENT_LIST_DIR}/QFeaturesWidget.cpp
+)
+set_target_properties(jas_featuretree PROPERTIES AUTOMOC ON)
+target_include_directories(jas_featuretree PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(jas_featuretree PUBLIC
+  jas_camera jas_controls_main jas_common Qt5::Widgets Qt5::Xml)
+
+jas_add_translations(PROGRAM jas TS ${CMAKE_CURRENT_LIST_DIR}/FeatureTree_zh_CN.ts)

@@ -1,0 +1,129 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>The favourites file &quot;%1&quot; cannot be read; the program starts without favourites.</source>
+        <translation>无法读取收藏夹文件“%1”；程序将在没有收藏项的情况下启动。</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>User Level:</source>
+        <translation>用户级别：</translation>
+    </message>
+    <message>
+        <source>Feature Description</source>
+        <translation>属性描述</translation>
+    </message>
+    <message>
+        <source>Guru</source>
+        <translation>专家级</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Beginner</source>
+        <translation>初级</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Feature</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏夹</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>全部移除</translation>
+    </message>
+    <message>
+        <source>Creating Favorites failed.</source>
+        <translation>创建收藏夹失败。</translation>
+    </message>
+    <message>
+        <source>True</source>
+        <translation>真</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>假</translation>
+    </message>
+    <message>
+        <source>Node &apos;%1&apos;: Execution failed. %2</source>
+        <translation>节点“%1”：执行失败。%2</translation>
+    </message>
+    <message>
+        <source>Node &apos;%1&apos;:failed to save value &apos;%2&apos;. %3</source>
+        <translation>节点“%1”：保存值“%2”失败。%3</translation>
+    </message>
+    <message>
+        <source>Failed to set the attribute value.</source>
+        <translation>设置属性值失败。</translation>
+    </message>
+    <message>
+        <source>The camera will reboot. Please reconnect the
+camera later.</source>
+        <translation>相机将重新启动。请稍后重新连接
+相机。</translation>
+    </message>
+    <message>
+        <source>Recommended value: %1</source>
+        <translation>推荐值：%1</translation>
+    </message>
+    <message>
+        <source>Attribute Description</source>
+        <translation>属性描述</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Thread is running.</source>
+        <translation>线程正在运行。</translation>
+    </message>
+    <message>
+        <source>Save Attributes</source>
+        <translation>保存属性</translation>
+    </message>
+    <message>
+        <source>Load Attribute</source>
+        <translation>加载属性</translation>
+    </message>
+    <message>
+        <source>Saving attributes failed.</source>
+        <translation>保存属性失败。</translation>
+    </message>
+    <message>
+        <source>Loading attributes completed.</source>
+        <translation>加载属性完成。</translation>
+    </message>
+    <message>
+        <source>Loading attributes failed.</source>
+        <translation>加载属性失败。</translation>
+    </message>
+    <message>
+        <source>The camera refused: %1</source>
+        <translation>相机拒绝了：%1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,73 @@
+// Saves a camera's user-set features into a feature parameter file, or
+// writes such a file back into a camera, on its own thread; one operation
+// per start.
+//
+// File: "<?xml ... encoding="GB2312"?>", <Features>, an optional
+// <DeviceModelName>, then one <Feature> block (Name, Type, Value) per
+// feature, CR LF after every line but the last. Markup characters are
+// escaped and characters outside ASCII are written as character references,
+// so the bytes are ASCII and read the same under the declared encoding.
+//
+// Threads: the setters run on the GUI thread while no operation runs; run()
+// holds a camera reference and the camera's transaction lock for the whole
+// operation (the white-balance selector sequence must not interleave with
+// the settings pages). Results come back through the two queued signals.
+#ifndef QFEATURESLOADSAVETHREAD_H
+#define QFEATURESLOADSAVETHREAD_H
+
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+class QDomElement;
+
+class QFeaturesLoadSaveThread : public QThread
+{
+    Q_OBJECT
+public:
+    QFeaturesLoadSaveThread();
+    ~QFeaturesLoadSaveThread() override;
+
+    void SetCameraID(long lCameraID);
+    void SetFeaturesLoadInfo(QString strPath);
+    // Feature name -> element tag of the features to save.
+    void SetFeaturesSaveInfo(QMap<QString, QString>& mapFeatures, QString strPath);
+
+    bool SaveFeatures();
+    bool LoadFeatures();
+    // The names of the blocks whose last write the camera refused, after a
+    // load.
+    QStringList GetRefusedFeatures();
+
+    QString GenerateFeatureValueInfo(QString strName, QString strType, QString strValue);
+    bool LoadBoolFeature(QDomElement& element);
+    bool LoadEnumeFeature(QDomElement& element);
+    bool LoadInterFloatStringFeature(QDomElement& element);
+
+    // Markup escaped, characters outside ASCII as character references.
+    static QString EscapeText(const QString& strText);
+
+signals:
+    void SigFeaturesSaveRst(bool bRst, QString strFileUrl);
+    void SigFeaturesLoadRst(bool bRst);
+
+protected:
+    void run() override;
+
+private:
+    enum LoadKind { LoadBool, LoadEnum, LoadOther };
+    bool LoadFeature(QDomElement& element, LoadKind eKind);
+
+    long m_lCameraID = -1;
+    int m_nOperation = 0;
+    QMutex m_lock;
+    QMap<QString, QString> m_mapFeatures;
+    QString m_strSavePath;
+    QString m_strLoadPath;
+    // Outcome of the last write of each block name during a load.
+    QMap<QString, bool> m_mapLoadResults;
+};
+
+#endif

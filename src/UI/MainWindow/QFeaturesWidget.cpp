@@ -1,0 +1,2557 @@
+#include "QFeaturesWidget.h"
+
+#include "QCameraContainer.h"
+#include "QCameraRef.h"
+#include "QFeaturesLoadSaveThread.h"
+#include "QFunction.h"
+#include "QImageButton.h"
+#include "QIntegerParamSetCtrl.h"
+#include "QLineEditEx.h"
+#include "QLoadingDlg.h"
+#include "QLocalCfg.h"
+#include "QPropertyComboBox.h"
+#include "QPropertyLineEdit.h"
+#include "QPropertyPushButton.h"
+#include "QSearchWidget.h"
+#include "QTreeWidgetEx.h"
+#include "QTreeWidgetItemEx.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+namespace {
+
+const char* const kLogSource = "DRUX CAPTURE";
+const QColor kHighlight(62, 134, 227);
+
+const QString kLabelStyle = QStringLiteral("QLabel{color:#666666;font-size:13px;font-family:FZShuSong-Z01S;}");
+
+// Scroll bars of the description pane: 10 px, handle at least 20 px, no
+// arrow buttons.
+const QString kScrollStyle = QStringLiteral(
+    "QScrollBar:vertical{width:10px;background:#f2f2f2;margin:0px;border:none;}"
+    "QScrollBar::handle:vertical{min-height:20px;background:#c8c8c8;border-radius:4px;}"
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;}"
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"
+    "QScrollBar:horizontal{height:10px;background:#f2f2f2;margin:0px;border:none;}"
+    "QScrollBar::handle:horizontal{min-width:20px;background:#c8c8c8;border-radius:4px;}"
+    "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0px;border:none;}"
+    "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:none;}");
+
+const QString kHeaderStyle = QStringLiteral(
+    "QHeaderView{background:#f2f2f2;}"
+    "QHeaderView::section{background:#f2f2f2;font-size:13px;color:#666666;font-family:FZShuSong-Z01S;"
+    "border-top:1px solid #f2f2f2;border-left:10px solid #f2f2f2;border-right:1px solid white;"
+    "border-bottom:1px solid #f2f2f2;height:24px;}");
+
+QCameraRef LookUpCamera(long lCameraID)
+{
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    if (!pRegistry)
+        return QCameraRef();
+    return QCameraRef(pRegistry->GetCamera(lCameraID));
+}
+
+// Text of the last child element with this tag.
+QString LastChildText(const QDomElement& element, const QString& strTag)
+{
+    QString strText;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        if (child.tagName() == strTag)
+            strText = child.text();
+    return strText;
+}
+
+bool IsValueTag(const QString& strTag)
+{
+    return strTag == QLatin1String("Enumeration") || strTag == QLatin1String("Integer") ||
+           strTag == QLatin1String("Boolean") || strTag == QLatin1String("Float") ||
+           strTag == QLatin1String("Command") || strTag == QLatin1String("StringReg");
+}
+
+// Camera-supplied text shown as a tooltip stays plain text.
+QString PlainToolTip(const QString& strText)
+{
+    if (strText.isEmpty())
+        return strText;
+    return QStringLiteral("<span>%1</span>").arg(strText.toHtmlEscaped());
+}
+
+// UTF-8 bytes of the text, at most nMax of them, never half a character.
+QByteArray Utf8Cut(const QString& strText, int nMax)
+{
+    QByteArray bytes = strText.toUtf8();
+    if (bytes.size() > nMax) {
+        int nCut = nMax;
+        while (nCut > 0 && (static_cast<unsigned char>(bytes.at(nCut)) & 0xC0) == 0x80)
+            --nCut;
+        bytes.truncate(nCut);
+    }
+    return bytes;
+}
+
+} // namespace
+
+QString QFeaturesWidget::ms_strFavoritesDir;
+
+void QFeaturesWidget::SetFavoritesDir(const QString& strDir)
+{
+    ms_strFavoritesDir = strDir;
+}
+
+QString QFeaturesWidget::FavoritesFilePath()
+{
+    const QString strDir = ms_strFavoritesDir.isEmpty() ? QCoreApplication::applicationDirPath() : ms_strFavoritesDir;
+    return strDir + QStringLiteral("/FavoriteFeatures.xml");
+}
+
+// =====================================================================================
+// Construction and release
+// =====================================================================================
+
+QFeaturesWidget::QFeaturesWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    m_lCameraID = -1;
+    m_bStreamStopped = false;
+    if (!InitWidget()) {
+        Release();
+        throw std::bad_alloc();
+    }
+}
+
+QFeaturesWidget::~QFeaturesWidget()
+{
+    Release();
+}
+
+bool QFeaturesWidget::InitWidget()
+{
+    if (!InitCtrl() || !InitLayout() || !InitMenu() || !InitSignals())
+        return false;
+    if (!GetFavoritesFromFile()) {
+        // An unreadable favourites file must not stop the program: go on
+        // without favourites, keep the file as it is, and say so once the
+        // message log is listening.
+        m_bFavoritesFileBad = true;
+        m_mapFavorites.clear();
+        const QString strText =
+            QWidget::tr("The favourites file \"%1\" cannot be read; the program starts without favourites.")
+                .arg(QDir::toNativeSeparators(FavoritesFilePath()));
+        qWarning("%s", qPrintable(strText));
+        QTimer::singleShot(0, this, [strText]() {
+            if (QFunction* pFunction = QFunction::Instance())
+                pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_WARNING, QString::fromLatin1(kLogSource), strText);
+        });
+    }
+    m_bFavoritesLoaded = true;
+    return true;
+}
+
+bool QFeaturesWidget::InitCtrl()
+{
+    m_pTree = new (std::nothrow) QTreeWidgetEx();
+    m_pUserLevelLabel = new (std::nothrow) QLabel();
+    try {
+        m_pUserLevel = new QPropertyComboBox();
+    } catch (const std::bad_alloc&) {
+        m_pUserLevel = nullptr;
+    }
+    m_pRefreshBtn = new (std::nothrow) QImageButton(false);
+    m_pSearchEdit = new (std::nothrow) QLineEditEx();
+    if (!m_pTree || !m_pUserLevelLabel || !m_pUserLevel || !m_pRefreshBtn || !m_pSearchEdit)
+        return false;
+    m_pSearchBtn = new (std::nothrow) QSearchWidget(m_pSearchEdit, m_pSearchEdit);
+    m_pLoadSaveThread = new (std::nothrow) QFeaturesLoadSaveThread();
+    m_pRefreshTimer = new (std::nothrow) QTimer();
+    m_pInvalidateTimer = new (std::nothrow) QTimer();
+    m_pDescriptionTitle = new (std::nothrow) QLabel();
+    m_pDescription = new (std::nothrow) QTextEdit();
+    m_pUpperPane = new (std::nothrow) QWidget();
+    m_pLowerPane = new (std::nothrow) QWidget();
+    m_pSplitter = new (std::nothrow) QSplitter(Qt::Vertical);
+    m_pUserLevelStrip = new (std::nothrow) QWidget();
+    m_pSearchStrip = new (std::nothrow) QWidget();
+    m_pDescriptionStrip = new (std::nothrow) QWidget();
+    if (!m_pSearchBtn || !m_pLoadSaveThread || !m_pRefreshTimer || !m_pInvalidateTimer || !m_pDescriptionTitle ||
+        !m_pDescription || !m_pUpperPane || !m_pLowerPane || !m_pSplitter || !m_pUserLevelStrip ||
+        !m_pSearchStrip || !m_pDescriptionStrip)
+        return false;
+
+    m_pSearchEdit->setFixedHeight(26);
+    m_pSearchBtn->setToolTip(QWidget::tr("Search"));
+    m_pSearchBtn->setFixedSize(24, 24);
+    m_pSearchBtn->setEnabled(false);
+
+    m_pUserLevelLabel->setText(QWidget::tr("User Level:"));
+    m_pUserLevelLabel->setStyleSheet(kLabelStyle);
+    m_pDescriptionTitle->setText(QWidget::tr("Feature Description"));
+    m_pDescriptionTitle->setStyleSheet(kLabelStyle);
+    m_pDescriptionTitle->setAutoFillBackground(true);
+    {
+        QPalette pal = m_pDescriptionTitle->palette();
+        pal.setColor(QPalette::Window, QColor(242, 242, 242));
+        m_pDescriptionTitle->setPalette(pal);
+    }
+
+    m_pUserLevel->setFixedWidth(80);
+    m_pUserLevel->AddItem(QWidget::tr("Guru"), 0);
+    m_pUserLevel->AddItem(QWidget::tr("Expert"), 1);
+    m_pUserLevel->AddItem(QWidget::tr("Beginner"), 2);
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    if (!pCfg)
+        return false;
+    m_pUserLevel->SetCurrentSel(pCfg->GetUserLevel());
+
+    m_pRefreshBtn->setToolTip(QWidget::tr("Refresh"));
+    m_pRefreshBtn->SetBtnImage(QStringLiteral(":/JAS/Resources/function btn/refresh.png"),
+                               QStringLiteral(":/JAS/Resources/function btn/refresh_hov.png"),
+                               QStringLiteral(":/JAS/Resources/function btn/refresh_sel.png"),
+                               QStringLiteral(":/JAS/Resources/function btn/refresh_dis.png"));
+    m_pRefreshBtn->setFixedSize(20, 20);
+
+    InitFeaturesTree();
+
+    for (QWidget* pWidget : {static_cast<QWidget*>(m_pUserLevelLabel), static_cast<QWidget*>(m_pUserLevel),
+                             static_cast<QWidget*>(m_pDescriptionTitle)}) {
+        QPalette pal = pWidget->palette();
+        pal.setColor(QPalette::ButtonText, QColor(102, 102, 102));
+        pWidget->setPalette(pal);
+        QFont font = m_pUserLevelLabel->font();
+        font.setFamily(QStringLiteral("FZShuSong-Z01S"));
+        font.setPixelSize(13);
+        pWidget->setFont(font);
+    }
+    {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(218, 226, 230));
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+
+    m_pDescription->setReadOnly(true);
+    m_pDescription->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pDescription->setStyleSheet(kScrollStyle);
+
+    m_pReader = new (std::nothrow) QGetFeaturesThread();
+    return m_pReader != nullptr;
+}
+
+void QFeaturesWidget::InitFeaturesTree()
+{
+    m_pTree->setColumnCount(2);
+    m_pTree->setHeaderLabels({QWidget::tr("Feature"), QWidget::tr("Value")});
+    m_pTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pTree->setColumnWidth(0, 180);
+    m_pTree->setFrameStyle(0);
+    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pTree->header()->setStyleSheet(kHeaderStyle);
+}
+
+bool QFeaturesWidget::InitLayout()
+{
+    // Search strip: white, 30 px.
+    {
+        QPalette pal = m_pSearchStrip->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        m_pSearchStrip->setPalette(pal);
+        m_pSearchStrip->setAutoFillBackground(true);
+        m_pSearchStrip->setFixedHeight(30);
+        QHBoxLayout* pLayout = new (std::nothrow) QHBoxLayout(m_pSearchStrip);
+        if (!pLayout)
+            return false;
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->addSpacing(10);
+        pLayout->addWidget(m_pSearchEdit);
+        pLayout->addSpacing(10);
+    }
+    {
+        QVBoxLayout* pLayout = new (std::nothrow) QVBoxLayout(m_pUpperPane);
+        if (!pLayout)
+            return false;
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->setSpacing(0);
+        pLayout->addSpacing(3);
+        pLayout->addWidget(m_pSearchStrip);
+        pLayout->addWidget(m_pTree);
+    }
+    {
+        m_pDescriptionStrip->setStyleSheet(QStringLiteral("QWidget{background-color:#f2f2f2}"));
+        m_pDescriptionStrip->setFixedHeight(24);
+        QHBoxLayout* pLayout = new (std::nothrow) QHBoxLayout(m_pDescriptionStrip);
+        if (!pLayout)
+            return false;
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->addSpacing(10);
+        pLayout->addWidget(m_pDescriptionTitle);
+    }
+    {
+        QPalette pal = m_pUserLevelStrip->palette();
+        pal.setColor(QPalette::Window, QColor(236, 244, 244));
+        m_pUserLevelStrip->setPalette(pal);
+        m_pUserLevelStrip->setAutoFillBackground(true);
+        m_pUserLevelStrip->setFixedHeight(24);
+        m_pUserLevelLayout = new (std::nothrow) QHBoxLayout(m_pUserLevelStrip);
+        if (!m_pUserLevelLayout)
+            return false;
+        m_pUserLevelLayout->setContentsMargins(0, 0, 0, 0);
+        m_pUserLevelLayout->addSpacing(10);
+        m_pUserLevelLayout->addWidget(m_pUserLevelLabel);
+        m_pUserLevelLayout->addWidget(m_pUserLevel);
+        m_pUserLevelLayout->addStretch();
+        m_pUserLevelLayout->addWidget(m_pRefreshBtn);
+        m_pUserLevelLayout->addSpacing(10);
+    }
+    {
+        QVBoxLayout* pLayout = new (std::nothrow) QVBoxLayout(m_pLowerPane);
+        if (!pLayout)
+            return false;
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->setSpacing(0);
+        pLayout->addWidget(m_pDescriptionStrip);
+        pLayout->addWidget(m_pDescription);
+        pLayout->addWidget(m_pUserLevelStrip);
+    }
+    m_pSplitter->addWidget(m_pUpperPane);
+    m_pSplitter->addWidget(m_pLowerPane);
+    m_pSplitter->setStretchFactor(0, 70);
+    m_pSplitter->setStretchFactor(1, 30);
+
+    m_pMainLayout = new (std::nothrow) QVBoxLayout(this);
+    if (!m_pMainLayout)
+        return false;
+    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainLayout->addSpacing(8);
+    m_pMainLayout->addWidget(m_pSplitter);
+    return true;
+}
+
+bool QFeaturesWidget::InitMenu()
+{
+    m_pMenu = new (std::nothrow) QMenu();
+    if (!m_pMenu)
+        return false;
+    m_pActionAdd = new (std::nothrow) QAction(QWidget::tr("Add to Favorites"), this);
+    m_pActionRemove = new (std::nothrow) QAction(QWidget::tr("Remove"), this);
+    m_pActionRemoveAll = new (std::nothrow) QAction(QWidget::tr("Remove All"), this);
+    if (!m_pActionAdd || !m_pActionRemove || !m_pActionRemoveAll)
+        return false;
+    m_pMenu->addAction(m_pActionAdd);
+    m_pMenu->addAction(m_pActionRemove);
+    m_pMenu->addAction(m_pActionRemoveAll);
+    return true;
+}
+
+bool QFeaturesWidget::InitSignals()
+{
+    const QMetaObject::Connection connections[] = {
+        connect(m_pRefreshBtn, &QPushButton::clicked, this, &QFeaturesWidget::OnBtnRefresh),
+        connect(m_pUserLevel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &QFeaturesWidget::OnUserLevelChanged),
+        connect(m_pTree, &QTreeWidget::itemClicked, this, &QFeaturesWidget::OnItemClicked),
+        connect(m_pTree, &QTreeWidget::itemExpanded, this, &QFeaturesWidget::OnItemExpanded),
+        connect(m_pTree, &QWidget::customContextMenuRequested, this,
+                &QFeaturesWidget::OnTreeFeaturesCustomContextMenuRequested),
+        connect(m_pActionAdd, &QAction::triggered, this, &QFeaturesWidget::OnActionFavoriteAdd),
+        connect(m_pActionRemove, &QAction::triggered, this, &QFeaturesWidget::OnActionFavoriteRemove),
+        connect(m_pActionRemoveAll, &QAction::triggered, this, &QFeaturesWidget::OnActionFavoriteRemoveAll),
+        connect(m_pSearchEdit, &QLineEdit::textChanged, this, &QFeaturesWidget::OnEditSearchTextChanged),
+        connect(m_pSearchEdit, &QLineEditEx::SigEnterKeyPress, this, &QFeaturesWidget::OnFeaturesSearch),
+        connect(m_pSearchBtn, &QPushButton::clicked, this, &QFeaturesWidget::OnBtnSearch),
+        connect(m_pLoadSaveThread, &QFeaturesLoadSaveThread::SigFeaturesSaveRst, this,
+                &QFeaturesWidget::OnFeaturesSaveRst),
+        connect(m_pLoadSaveThread, &QFeaturesLoadSaveThread::SigFeaturesLoadRst, this,
+                &QFeaturesWidget::OnFeaturesLoadRst),
+        connect(m_pInvalidateTimer, &QTimer::timeout, this, &QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate),
+        connect(m_pRefreshTimer, &QTimer::timeout, this, &QFeaturesWidget::OnTimerRefreshFinished),
+        connect(m_pReader, &QGetFeaturesThread::SigUpdataFeature, this, &QFeaturesWidget::OnUpdateFeatures),
+        connect(m_pReader, &QGetFeaturesThread::SigThreadStart, this, &QFeaturesWidget::OnUpdateFeatureThreadStart),
+        connect(m_pReader, &QGetFeaturesThread::SigThreadEnd, this, &QFeaturesWidget::OnUpdateFeatureThreadEnd),
+    };
+    for (const QMetaObject::Connection& c : connections)
+        if (!c)
+            return false;
+    return true;
+}
+
+void QFeaturesWidget::Release()
+{
+    // Only a list that was read (or deliberately started empty) is written:
+    // after a failed construction the stored file stays as it was.
+    if (m_bFavoritesLoaded) {
+        SaveFavoritesToFile();
+        m_bFavoritesLoaded = false;
+    }
+    if (m_pInvalidateTimer)
+        m_pInvalidateTimer->stop();
+    if (m_pRefreshTimer)
+        m_pRefreshTimer->stop();
+    // The reader is joined before anything it reports to goes away.
+    if (m_pReader) {
+        disconnect(m_pReader, nullptr, this, nullptr);
+        m_pReader->wait();
+        delete m_pReader;
+        m_pReader = nullptr;
+    }
+    if (m_pLoadingDlg) {
+        m_pLoadingDlg->close();
+        delete m_pLoadingDlg.data();
+    }
+    m_mapTreeItems.clear();
+    m_mapFavoriteItems.clear();
+    m_pRootItem = nullptr;
+    m_pFavoritesItem = nullptr;
+    delete m_pTree;
+    m_pTree = nullptr;
+    delete m_pUserLevel;
+    m_pUserLevel = nullptr;
+    delete m_pRefreshBtn;
+    m_pRefreshBtn = nullptr;
+    delete m_pUserLevelLayout;
+    m_pUserLevelLayout = nullptr;
+    delete m_pMainLayout;
+    m_pMainLayout = nullptr;
+    delete m_pMenu;
+    m_pMenu = nullptr;
+    if (m_pLoadSaveThread) {
+        disconnect(m_pLoadSaveThread, nullptr, this, nullptr);
+        m_pLoadSaveThread->exit(0);
+        delete m_pLoadSaveThread;
+        m_pLoadSaveThread = nullptr;
+    }
+    delete m_pRefreshTimer;
+    m_pRefreshTimer = nullptr;
+    delete m_pInvalidateTimer;
+    m_pInvalidateTimer = nullptr;
+    // Widgets that no layout took over yet (a failed construction), inner
+    // ones first; a parented one goes with its parent.
+    for (QWidget* pWidget : {static_cast<QWidget*>(m_pSearchEdit), static_cast<QWidget*>(m_pUserLevelLabel),
+                             static_cast<QWidget*>(m_pDescriptionTitle), static_cast<QWidget*>(m_pDescription),
+                             m_pUserLevelStrip, m_pSearchStrip, m_pDescriptionStrip, m_pUpperPane, m_pLowerPane,
+                             static_cast<QWidget*>(m_pSplitter)}) {
+        if (pWidget && !pWidget->parent())
+            delete pWidget;
+    }
+    m_pSplitter = nullptr;
+    m_pUpperPane = m_pLowerPane = m_pUserLevelStrip = m_pSearchStrip = m_pDescriptionStrip = nullptr;
+    m_pSearchEdit = nullptr;
+    m_pSearchBtn = nullptr;
+    m_pUserLevelLabel = nullptr;
+    m_pDescriptionTitle = nullptr;
+    m_pDescription = nullptr;
+}
+
+// =====================================================================================
+// XML model
+// =====================================================================================
+
+void QFeaturesWidget::BindDocument(const QDomDocument& doc)
+{
+    m_domDocument = doc;
+    m_mapElements.clear();
+    QDomElement root = m_domDocument.documentElement();
+    GenerateDomElementMap(root);
+    ResetFeaturesInvalidatorMap();
+}
+
+void QFeaturesWidget::GenerateDomElementMap(QDomElement& element)
+{
+    if (element.isNull())
+        return;
+    // Iterative pre-order walk: a deep document cannot exhaust the stack.
+    QList<QDomElement> stack;
+    for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+        stack.append(child);
+    while (!stack.isEmpty()) {
+        const QDomElement current = stack.takeLast();
+        // Entry names such as "Off" repeat across enumerations.
+        if (current.tagName() == QLatin1String("EnumEntry"))
+            continue;
+        const QString strName = current.attribute(QStringLiteral("Name"));
+        if (!strName.isEmpty())
+            m_mapElements.insert(strName, current);
+        for (QDomElement child = current.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            stack.append(child);
+    }
+}
+
+bool QFeaturesWidget::GetDomElementNode(QString strName, QDomElement& element)
+{
+    auto it = m_mapElements.constFind(strName);
+    if (it == m_mapElements.constEnd() || it.value().isNull())
+        return false;
+    element = it.value();
+    return true;
+}
+
+QString QFeaturesWidget::GetFeatureName(QDomElement* pElement)
+{
+    return pElement ? pElement->attribute(QStringLiteral("Name")) : QString();
+}
+
+QString QFeaturesWidget::GetFeatureType(QDomElement* pElement)
+{
+    return pElement ? pElement->tagName() : QString();
+}
+
+QString QFeaturesWidget::GetFeatureNameSpace(QDomElement* pElement)
+{
+    const QString strNameSpace = pElement ? pElement->attribute(QStringLiteral("NameSpace")) : QString();
+    return strNameSpace.isEmpty() ? QStringLiteral("Standard") : strNameSpace;
+}
+
+QString QFeaturesWidget::GetFeatureVisibility(QDomElement* pElement)
+{
+    if (!pElement)
+        return QString();
+    const QDomElement child = pElement->firstChildElement(QStringLiteral("Visibility"));
+    return child.isNull() ? QStringLiteral("Beginner") : child.text();
+}
+
+QString QFeaturesWidget::GetFeatureStreamable(QDomElement* pElement)
+{
+    if (!pElement)
+        return QString();
+    const QDomElement child = pElement->firstChildElement(QStringLiteral("Streamable"));
+    return child.isNull() ? QStringLiteral("Yes") : child.text();
+}
+
+QString QFeaturesWidget::GetFeatureDisplayName(QDomElement* pElement)
+{
+    if (!pElement)
+        return QString();
+    return pElement->firstChildElement(QStringLiteral("DisplayName")).text();
+}
+
+QString QFeaturesWidget::GetFeatureDescription(QDomElement* pElement)
+{
+    if (!pElement)
+        return QString();
+    QString strText = pElement->firstChildElement(QStringLiteral("Description")).text();
+    strText.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return strText;
+}
+
+bool QFeaturesWidget::GetPValueText(QDomElement* pElement, QString& strText)
+{
+    if (!pElement)
+        return false;
+    const QDomElement child = pElement->firstChildElement(QStringLiteral("pValue"));
+    if (child.isNull())
+        return false;
+    strText = child.text();
+    return true;
+}
+
+bool QFeaturesWidget::GetPIsLockedText(QDomElement* pElement, QString& strText)
+{
+    if (!pElement)
+        return false;
+    const QDomElement child = pElement->firstChildElement(QStringLiteral("pIsLocked"));
+    if (child.isNull())
+        return false;
+    strText = child.text();
+    return true;
+}
+
+bool QFeaturesWidget::GetCategoryImplementedText(QString strName, QString& strText)
+{
+    QDomElement element;
+    if (strName.isEmpty() || !GetDomElementNode(strName, element))
+        return false;
+    const QDomElement child = element.firstChildElement(QStringLiteral("pIsImplemented"));
+    if (child.isNull())
+        return false;
+    strText = child.text();
+    return true;
+}
+
+bool QFeaturesWidget::IsFeatureVisibility(QString strName)
+{
+    QDomElement element;
+    if (strName.isEmpty() || !GetDomElementNode(strName, element))
+        return false;
+    const QDomElement child = element.firstChildElement(QStringLiteral("Visibility"));
+    return child.isNull() || child.text() != QLatin1String("Invisible");
+}
+
+namespace {
+
+// A condition node read as an integer: true only for a successful read of a
+// value other than 0.
+bool ReadCondition(long lCameraID, const QString& strNode)
+{
+    QCameraRef camera = LookUpCamera(lCameraID);
+    if (!camera)
+        return false;
+    long long nValue = 0;
+    const QByteArray name = strNode.toLatin1();
+    return camera->GetIntegerNodePropertyValue(name.constData(), &nValue) && nValue != 0;
+}
+
+} // namespace
+
+bool QFeaturesWidget::IsFeatureImplemented(QString strNode)
+{
+    return strNode.isEmpty() ? true : ReadCondition(m_lCameraID, strNode);
+}
+
+bool QFeaturesWidget::IsFeatureAvailable(QString strNode)
+{
+    return strNode.isEmpty() ? true : ReadCondition(m_lCameraID, strNode);
+}
+
+bool QFeaturesWidget::IsFeatureLocked(QString strNode)
+{
+    return strNode.isEmpty() ? false : ReadCondition(m_lCameraID, strNode);
+}
+
+void QFeaturesWidget::AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry)
+{
+    if (!pCombo || !pEntry)
+        return;
+    const QString strName = pEntry->attribute(QStringLiteral("Name"));
+    QString strDisplayName, strValue, strImplemented, strAvailable, strLocked;
+    for (QDomElement child = pEntry->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString strTag = child.tagName();
+        if (strTag == QLatin1String("DisplayName"))
+            strDisplayName = child.text();
+        else if (strTag == QLatin1String("Value"))
+            strValue = child.text();
+        else if (strTag == QLatin1String("pIsImplemented"))
+            strImplemented = child.text();
+        else if (strTag == QLatin1String("pIsAvailable"))
+            strAvailable = child.text();
+        else if (strTag == QLatin1String("pIsLocked"))
+            strLocked = child.text();
+    }
+    if (!LookUpCamera(m_lCameraID))
+        return;
+    if (!IsFeatureImplemented(strImplemented) || !IsFeatureAvailable(strAvailable) || IsFeatureLocked(strLocked))
+        return;
+    pCombo->addItem(strDisplayName.isEmpty() ? strName : strDisplayName, QVariant(QString2Int(strValue)));
+}
+
+int QFeaturesWidget::QString2Int(QString strText)
+{
+    bool bOk = false;
+    int nValue = 0;
+    if (strText.contains(QLatin1String("0x")))
+        nValue = strText.toInt(&bOk, 16);
+    else
+        nValue = strText.toInt(&bOk, 10);
+    return bOk ? nValue : 0;
+}
+
+bool QFeaturesWidget::GetIntegerInc(QString strNode, qint64& nInc)
+{
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return false;
+    long long nValue = 0;
+    const QByteArray name = strNode.toLatin1();
+    if (!camera->GetIntegerNodePropertyValue(name.constData(), &nValue))
+        return false;
+    nInc = nValue;
+    return true;
+}
+
+bool QFeaturesWidget::GetInterIncByPValue(QString strName, qint64& nInc)
+{
+    QSet<QString> visited;
+    return IncByPValue(strName, nInc, visited);
+}
+
+bool QFeaturesWidget::IncByPValue(const QString& strName, qint64& nInc, QSet<QString>& visited)
+{
+    // A pValue chain that comes back to a node already followed ends here.
+    if (visited.contains(strName))
+        return false;
+    visited.insert(strName);
+    QDomElement element;
+    if (!GetDomElementNode(strName, element))
+        return false;
+    QString strPValue, strInc, strPInc;
+    bool bSeen = false;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString strTag = child.tagName();
+        if (strTag == QLatin1String("pValue")) {
+            strPValue = child.text();
+        } else if (strTag == QLatin1String("Inc")) {
+            strInc = child.text();
+            bSeen = true;
+        } else if (strTag == QLatin1String("pInc")) {
+            strPInc = child.text();
+            bSeen = true;
+        }
+    }
+    if (bSeen) {
+        if (strPInc.isEmpty()) {
+            bool bOk = false;
+            const qint64 nValue = strInc.toLongLong(&bOk, 10);
+            nInc = bOk ? nValue : 0;
+        } else if (!GetIntegerInc(strPInc, nInc)) {
+            nInc = 1;
+        }
+        return true;
+    }
+    if (strPValue.isEmpty())
+        return false;
+    return IncByPValue(strPValue, nInc, visited);
+}
+
+bool QFeaturesWidget::IsIPAddrFeature(QString strFeature)
+{
+    static const QStringList names = {
+        QStringLiteral("GevCurrentIPAddress"),        QStringLiteral("GevCurrentSubnetMask"),
+        QStringLiteral("GevCurrentDefaultGateway"),   QStringLiteral("GevPersistentIPAddress"),
+        QStringLiteral("GevPersistentSubnetMask"),    QStringLiteral("GevPersistentDefaultGateway"),
+        QStringLiteral("GevSCDA")};
+    return names.contains(strFeature);
+}
+
+bool QFeaturesWidget::IsMacAddrFeature(QString strFeature)
+{
+    return strFeature == QLatin1String("GevMACAddress");
+}
+
+bool QFeaturesWidget::IsSubNetMaskFeature(QString strFeature)
+{
+    return strFeature == QLatin1String("GevCurrentSubnetMask") || strFeature == QLatin1String("GevPersistentSubnetMask");
+}
+
+// =====================================================================================
+// Tree, user levels, search
+// =====================================================================================
+
+void QFeaturesWidget::ResetFeaturesTree()
+{
+    if (!m_pTree)
+        return;
+    RemoveAllItems();
+    m_pTree->clear();
+
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return;
+    char szName[129];
+    std::memset(szName, 0, sizeof(szName));
+    camera->GetCameraName(szName, 129);
+
+    m_pFavoritesItem = new (std::nothrow) QTreeWidgetItemEx();
+    if (!m_pFavoritesItem)
+        return;
+    m_pFavoritesItem->setText(0, QStringLiteral("Favorites"));
+    m_pFavoritesItem->setData(0, Qt::UserRole, ITEM_FAVORITES_TOP);
+    m_pTree->addTopLevelItem(m_pFavoritesItem);
+    m_pFavoritesItem->setExpanded(true);
+    if (!GenerateFavoritesItems()) {
+        QFunction::ShowMessage(MessageParent(), QWidget::tr("Creating Favorites failed."), QString(), QString(), 1);
+        return;
+    }
+
+    const QDomElement docElement = m_domDocument.documentElement();
+    const QDomNodeList categories = docElement.elementsByTagName(QStringLiteral("Category"));
+    QDomElement rootCategory;
+    for (int i = 0; i < categories.size(); ++i) {
+        const QDomElement category = categories.at(i).toElement();
+        if (category.attribute(QStringLiteral("Name")) == QLatin1String("Root")) {
+            rootCategory = category;
+            break;
+        }
+    }
+    if (rootCategory.isNull())
+        rootCategory = docElement;
+    m_mapCategories.clear();
+    for (int i = 0; i < categories.size(); ++i) {
+        const QDomElement category = categories.at(i).toElement();
+        m_mapCategories[category.attribute(QStringLiteral("Name"))].append(category);
+    }
+
+    m_pRootItem = new (std::nothrow) QTreeWidgetItemEx();
+    if (!m_pRootItem)
+        return;
+    m_pRootItem->setText(0, QString::fromUtf8(szName));
+    m_pRootItem->SetXMLNodeName(rootCategory.attribute(QStringLiteral("Name")));
+    m_pRootItem->SetParentItem(nullptr);
+    m_pRootItem->setData(0, Qt::UserRole, ITEM_NODE);
+    m_pTree->addTopLevelItem(m_pRootItem);
+    m_pRootItem->setExpanded(true);
+
+    if (InsertCategoryRootNodeChild(m_pRootItem, &rootCategory, categories))
+        ApplyUserLevel();
+}
+
+bool QFeaturesWidget::InsertCategoryRootNodeChild(QTreeWidgetItemEx* pParent, QDomElement* pCategory,
+                                                  QDomNodeList categories)
+{
+    Q_UNUSED(categories);
+    if (!pParent || !pCategory)
+        return false;
+    QSet<QString> path;
+    path.insert(pCategory->attribute(QStringLiteral("Name")));
+    return InsertCategoryMembers(pParent, pCategory, path);
+}
+
+bool QFeaturesWidget::InsertCategoryMembers(QTreeWidgetItemEx* pParent, QDomElement* pCategory, QSet<QString>& path)
+{
+    for (QDomElement child = pCategory->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() != QLatin1String("pFeature"))
+            continue;
+        const QString strName = child.text();
+        QTreeWidgetItemEx* pItem = new (std::nothrow) QTreeWidgetItemEx(pParent);
+        if (!pItem)
+            return false;
+        pItem->setText(0, strName);
+        pItem->SetXMLNodeName(strName);
+        m_mapTreeItems.insert(strName, pItem);
+        pItem->SetParentItem(pParent);
+        pItem->setData(0, Qt::UserRole, ITEM_NODE);
+
+        QString strImplemented;
+        if (GetCategoryImplementedText(strName, strImplemented) && !IsFeatureImplemented(strImplemented)) {
+            pItem->SetVisibility(QStringLiteral("Invisible"));
+            pItem->setHidden(true);
+        }
+        if (!IsFeatureVisibility(strName)) {
+            pItem->SetVisibility(QStringLiteral("Invisible"));
+            pItem->setHidden(true);
+        }
+
+        // A category that contains itself (directly or further down) is not
+        // expanded again below itself.
+        if (path.contains(strName))
+            continue;
+        const auto itCategories = m_mapCategories.constFind(strName);
+        if (itCategories == m_mapCategories.constEnd())
+            continue;
+        path.insert(strName);
+        // Every Category of that name contributes its members.
+        for (QDomElement category : itCategories.value()) {
+            if (!InsertCategoryMembers(pItem, &category, path)) {
+                path.remove(strName);
+                return false;
+            }
+        }
+        path.remove(strName);
+    }
+    return true;
+}
+
+void QFeaturesWidget::RemoveAllItems()
+{
+    m_mapTreeItems.clear();
+    m_mapFavoriteItems.clear();
+    delete m_pFavoritesItem;
+    m_pFavoritesItem = nullptr;
+    m_pRootItem = nullptr;
+}
+
+QTreeWidgetItemEx* QFeaturesWidget::GetItemByName(QString strName, bool bFavorites)
+{
+    const QMap<QString, QTreeWidgetItemEx*>& map = bFavorites ? m_mapFavoriteItems : m_mapTreeItems;
+    return map.value(strName, nullptr);
+}
+
+void QFeaturesWidget::GetChildItems(QTreeWidgetItem* pItem, QList<QTreeWidgetItem*>& listChildren)
+{
+    listChildren.clear();
+    if (!pItem)
+        return;
+    for (int i = 0; i < pItem->childCount(); ++i)
+        listChildren.append(pItem->child(i));
+}
+
+int QFeaturesWidget::CurrentUserLevel() const
+{
+    if (!m_pUserLevel)
+        return 2;
+    return m_pUserLevel->currentData(Qt::UserRole).toInt();
+}
+
+void QFeaturesWidget::ApplyUserLevel()
+{
+    const int nLevel = CurrentUserLevel();
+    for (QTreeWidgetItemEx* pItem : qAsConst(m_mapTreeItems))
+        if (pItem && pItem->treeWidget())
+            pItem->setHidden(!pItem->IsItemVisible(nLevel));
+    for (QTreeWidgetItemEx* pItem : qAsConst(m_mapFavoriteItems))
+        if (pItem && pItem->treeWidget())
+            pItem->setHidden(!pItem->IsItemVisible(nLevel));
+    if (QLocalCfg* pCfg = QLocalCfg::Instance())
+        pCfg->SetUserLevel(nLevel);
+}
+
+void QFeaturesWidget::OnUserLevelChanged(int nIndex)
+{
+    Q_UNUSED(nIndex);
+    ApplyUserLevel();
+}
+
+void QFeaturesWidget::OnEditSearchTextChanged(QString strText)
+{
+    if (!strText.isEmpty())
+        return;
+    ApplyUserLevel();
+    m_strSearch.clear();
+}
+
+void QFeaturesWidget::OnBtnSearch()
+{
+    if (m_pSearchEdit)
+        OnFeaturesSearch(m_pSearchEdit->text());
+}
+
+void QFeaturesWidget::OnFeaturesSearch(QString strText)
+{
+    m_strSearch = strText.trimmed();
+    ApplyUserLevel();
+    if (m_strSearch.isEmpty())
+        return;
+
+    const int nLevel = CurrentUserLevel();
+    QList<QTreeWidgetItemEx*> matches;
+    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
+        QTreeWidgetItemEx* pItem = it.value();
+        if (!pItem)
+            continue;
+        const QString strDisplayName = pItem->GetDisplayName();
+        const QString strNodeName = pItem->GetXMLNodeName();
+        QDomElement element;
+        if (!GetDomElementNode(strNodeName, element))
+            continue;
+        if (!pItem->IsItemVisible(nLevel))
+            continue;
+        if (!strDisplayName.contains(m_strSearch, Qt::CaseInsensitive) &&
+            !strNodeName.contains(m_strSearch, Qt::CaseInsensitive)) {
+            pItem->setHidden(true);
+            continue;
+        }
+        const QString strImplemented = LastChildText(element, QStringLiteral("pIsImplemented"));
+        const QString strAvailable = LastChildText(element, QStringLiteral("pIsAvailable"));
+        if (IsFeatureImplemented(strImplemented) && IsFeatureAvailable(strAvailable)) {
+            pItem->setHidden(false);
+            matches.append(pItem);
+        }
+    }
+    for (QTreeWidgetItemEx* pItem : qAsConst(matches)) {
+        QTreeWidgetItem* pParent = pItem->parent();
+        if (pParent) {
+            pParent->setHidden(false);
+            pParent->setExpanded(true);
+        }
+    }
+}
+
+bool QFeaturesWidget::IsItemVisiableInSearchMode(QString strDisplayName, QString strNodeName)
+{
+    if (m_strSearch.isEmpty())
+        return true;
+    return strDisplayName.contains(m_strSearch, Qt::CaseInsensitive) ||
+           strNodeName.contains(m_strSearch, Qt::CaseInsensitive);
+}
+
+void QFeaturesWidget::OnItemExpanded(QTreeWidgetItem* pItem)
+{
+    if (!pItem || pItem->data(0, Qt::UserRole).toInt() == ITEM_FAVORITES_TOP)
+        return;
+    for (int i = 0; i < pItem->childCount(); ++i) {
+        QTreeWidgetItemEx* pChild = dynamic_cast<QTreeWidgetItemEx*>(pItem->child(i));
+        if (!pChild)
+            continue;
+        const QString strName = pChild->GetXMLNodeName();
+        if (!strName.isEmpty() && pChild->childCount() == 0 && m_mapElements.contains(strName))
+            pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
+    }
+}
+
+void QFeaturesWidget::OnItemClicked(QTreeWidgetItem* pItem, int nColumn)
+{
+    Q_UNUSED(nColumn);
+    if (!pItem || !m_pDescription)
+        return;
+    m_pDescription->setText(QString());
+    QTreeWidgetItemEx* pItemEx = dynamic_cast<QTreeWidgetItemEx*>(pItem);
+    if (!pItemEx)
+        return;
+    const QString strName = pItemEx->GetXMLNodeName();
+    QDomElement element;
+    if (strName.isEmpty() || !GetDomElementNode(strName, element))
+        return;
+    m_pDescription->insertHtml(GetFeatureDocText(&element));
+}
+
+// =====================================================================================
+// Invalidators and dependent-feature lists
+// =====================================================================================
+
+void QFeaturesWidget::ResetFeaturesInvalidatorMap()
+{
+    m_mapInvalidator.clear();
+    m_mapPVariable.clear();
+    QDomElement root = m_domDocument.documentElement();
+    GenerateFeaturesInvalidatorMap(root);
+}
+
+void QFeaturesWidget::GenerateFeaturesInvalidatorMap(QDomElement& element)
+{
+    if (element.isNull())
+        return;
+    QList<QDomElement> stack{element};
+    while (!stack.isEmpty()) {
+        QDomElement current = stack.takeLast();
+        if (IsValueTag(current.tagName()))
+            InsertFeatureInvalidator(current);
+        for (QDomElement child = current.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            stack.append(child);
+    }
+}
+
+void QFeaturesWidget::InsertFeatureInvalidator(QDomElement& element)
+{
+    const QString strName = element.attribute(QStringLiteral("Name"));
+    QList<QString> listInvalidators, listVariables;
+    QSet<QString> visited;
+    visited.insert(strName);
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString strTag = child.tagName();
+        if (strTag == QLatin1String("pValue") || strTag == QLatin1String("pMin") || strTag == QLatin1String("pMax") ||
+            strTag == QLatin1String("pInc") || strTag == QLatin1String("pIsLocked") ||
+            strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable")) {
+            ExpandReference(child.text(), listInvalidators, listVariables, visited);
+        } else if (strTag == QLatin1String("pVariable")) {
+            listInvalidators.append(child.text());
+            listVariables.append(child.text());
+        }
+    }
+    if (!listInvalidators.isEmpty()) {
+        m_mapInvalidator.insert(strName, listInvalidators);
+        m_mapPVariable.insert(strName, listVariables);
+    }
+}
+
+void QFeaturesWidget::GenerateInvalidatorListByProperty(QString strNode, QList<QString>& listInvalidators,
+                                                        QList<QString>& listVariables)
+{
+    QSet<QString> visited;
+    ExpandReference(strNode, listInvalidators, listVariables, visited);
+}
+
+void QFeaturesWidget::ExpandReference(const QString& strNode, QList<QString>& listInvalidators,
+                                      QList<QString>& listVariables, QSet<QString>& visited)
+{
+    // Each node is expanded once per feature: a reference cycle ends here.
+    if (visited.contains(strNode))
+        return;
+    visited.insert(strNode);
+    QDomElement element;
+    if (!GetDomElementNode(strNode, element))
+        return;
+    if (element.tagName() == QLatin1String("StructEntry")) {
+        for (QDomElement sibling = element.previousSiblingElement(); !sibling.isNull();
+             sibling = sibling.previousSiblingElement())
+            if (sibling.tagName() == QLatin1String("pInvalidator"))
+                listInvalidators.append(sibling.text());
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString strTag = child.tagName();
+        const QString strText = child.text();
+        if (strTag == QLatin1String("pInvalidator")) {
+            listInvalidators.append(strText);
+        } else if (strTag == QLatin1String("pVariable")) {
+            listInvalidators.append(strText);
+            listVariables.append(strText);
+            ExpandReference(strText, listInvalidators, listVariables, visited);
+        } else if (strTag == QLatin1String("pValue")) {
+            listInvalidators.append(strText);
+            ExpandReference(strText, listInvalidators, listVariables, visited);
+        } else if (strTag == QLatin1String("pMin") || strTag == QLatin1String("pMax") ||
+                   strTag == QLatin1String("pInc") || strTag == QLatin1String("pIsLocked") ||
+                   strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable")) {
+            ExpandReference(strText, listInvalidators, listVariables, visited);
+        }
+    }
+}
+
+void QFeaturesWidget::GenerateFeaturePValueList()
+{
+    m_mapPValue.clear();
+    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
+        QDomElement element;
+        QString strPValue;
+        if (GetDomElementNode(it.key(), element) && GetPValueText(&element, strPValue))
+            m_mapPValue.insert(it.key(), strPValue);
+    }
+}
+
+void QFeaturesWidget::GenerateFeaturePairList()
+{
+    m_mapPair.clear();
+    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
+        const QString& strA = it.key();
+        QDomElement elementA, elementP;
+        QString strP, strQ;
+        if (!GetDomElementNode(strA, elementA) || !GetPValueText(&elementA, strP))
+            continue;
+        if (!GetDomElementNode(strP, elementP) || !GetPValueText(&elementP, strQ))
+            continue;
+        if (!m_mapTreeItems.contains(strQ) || strQ == strA)
+            continue;
+        m_mapPair.insert(strA, strQ);
+        m_mapPair.insert(strQ, strA);
+    }
+}
+
+void QFeaturesWidget::GenerateFeaturesTLParamsLocked()
+{
+    m_listTLParamsLocked.clear();
+    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
+        QDomElement element;
+        QString strLocked;
+        if (!GetDomElementNode(it.key(), element) || !GetPIsLockedText(&element, strLocked))
+            continue;
+        if (strLocked == QLatin1String("TLParamsLocked") || strLocked == QLatin1String("NOT_TLParamsLocked"))
+            m_listTLParamsLocked.append(it.key());
+    }
+}
+
+void QFeaturesWidget::GeneratePSelectedList()
+{
+    m_mapPSelected.clear();
+    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
+        QList<QString> list;
+        GenerateFeaturePSelectedList(it.key(), list);
+        if (!list.isEmpty())
+            m_mapPSelected.insert(it.key(), list);
+    }
+}
+
+void QFeaturesWidget::GenerateFeaturePSelectedList(QString strName, QList<QString>& list)
+{
+    list.clear();
+    QDomElement element;
+    if (!GetDomElementNode(strName, element))
+        return;
+    for (QDomElement child = element.firstChildElement(QStringLiteral("pSelected")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("pSelected")))
+        list.append(child.text());
+}
+
+QList<QString> QFeaturesWidget::GetFeaturePVariableList(QString strName)
+{
+    return m_mapPVariable.value(strName);
+}
+
+bool QFeaturesWidget::GetFeatureInPair(QString strName, QString& strPartner)
+{
+    auto it = m_mapPair.constFind(strName);
+    if (it == m_mapPair.constEnd())
+        return false;
+    strPartner = it.value();
+    return true;
+}
+
+bool QFeaturesWidget::GetFeaturePSelectedList(QString strName, QList<QString>& list)
+{
+    list.clear();
+    list = m_mapPSelected.value(strName);
+    return !list.isEmpty();
+}
+
+QList<QString> QFeaturesWidget::GetFeaturesNameByPValue(QString strNode)
+{
+    QList<QString> list;
+    for (auto it = m_mapPValue.constBegin(); it != m_mapPValue.constEnd(); ++it)
+        if (it.value() == strNode)
+            list.append(it.key());
+    return list;
+}
+
+bool QFeaturesWidget::IsFeatureInQList(QString strName, QList<QString> list)
+{
+    if (list.contains(strName))
+        return true;
+    // X also counts when its own pValue node is named in the list.
+    auto it = m_mapPValue.constFind(strName);
+    return it != m_mapPValue.constEnd() && list.contains(it.value());
+}
+
+QList<QString> QFeaturesWidget::GetFeaturesHaveSamePVariable(QString strName)
+{
+    QSet<QString> result;
+    const QList<QString> variables = m_mapPVariable.value(strName);
+    for (const QString& strVariable : variables) {
+        for (auto it = m_mapPVariable.constBegin(); it != m_mapPVariable.constEnd(); ++it) {
+            if (it.key() == strVariable)
+                continue;
+            if (it.value().contains(strVariable))
+                result.insert(it.key());
+        }
+    }
+    return result.values();
+}
+
+QList<QString> QFeaturesWidget::GetFeatureInvalidatorList(QString strName)
+{
+    QList<QString> listResult;
+    QList<QString> owners;
+    for (auto it = m_mapInvalidator.constBegin(); it != m_mapInvalidator.constEnd(); ++it)
+        if (IsFeatureInQList(strName, it.value()))
+            owners.append(it.key());
+    listResult = owners;
+    QString strPartner;
+    for (const QString& strOwner : qAsConst(owners))
+        if (GetFeatureInPair(strOwner, strPartner))
+            listResult.append(strPartner);
+    if (GetFeatureInPair(strName, strPartner))
+        listResult.append(strPartner);
+    listResult.append(GetFeaturesHaveSamePVariable(strName));
+    QList<QString> listSelected;
+    if (GetFeaturePSelectedList(strName, listSelected))
+        listResult.append(listSelected);
+    if (strName == QLatin1String("AcquisitionStart") || strName == QLatin1String("AcquisitionStop")) {
+        listResult.append(QStringLiteral("AcquisitionStop"));
+        listResult.append(QStringLiteral("AcquisitionStart"));
+    }
+    if (strName == QLatin1String("DeviceStreamChannelPacketSize") || strName == QLatin1String("GevSCPSPacketSize")) {
+        listResult.append(QStringLiteral("GevSCPSPacketSize"));
+        listResult.append(QStringLiteral("DeviceStreamChannelPacketSize"));
+    }
+    if (!listResult.contains(strName))
+        listResult.append(strName);
+    // Each name once; kept in the order first met, which the set of the
+    // description does not fix.
+    QList<QString> listUnique;
+    QSet<QString> seen;
+    for (const QString& s : qAsConst(listResult))
+        if (!seen.contains(s)) {
+            seen.insert(s);
+            listUnique.append(s);
+        }
+    return listUnique;
+}
+
+// =====================================================================================
+// Typed value editors
+// =====================================================================================
+
+void QFeaturesWidget::OnUpdateFeatures(QString strName, QVariant dataVar, bool bFavorites)
+{
+    QGetFeaturesThread::RegisterTypes();
+    _FEATURE_VALUE_ stValue;
+    std::memset(&stValue, 0, sizeof(stValue));
+    if (dataVar.canConvert<_FEATURE_VALUE_>())
+        stValue = dataVar.value<_FEATURE_VALUE_>();
+    stValue.chStringValue[sizeof(stValue.chStringValue) - 1] = '\0';
+
+    QDomElement element;
+    if (!GetDomElementNode(strName, element))
+        return;
+    const GenApi::EAccessMode eMode = static_cast<GenApi::EAccessMode>(stValue.nAccessMode);
+    const QString strTag = element.tagName();
+    if (strTag == QLatin1String("Boolean")) {
+        UpdateBooleanNode(&element, eMode, stValue.bBoolValue, bFavorites);
+    } else if (strTag == QLatin1String("Command")) {
+        UpdateCommandNode(&element, eMode, bFavorites);
+    } else if (strTag == QLatin1String("Integer")) {
+        UpdateIntegerNode(&element, eMode, stValue.nIntValue, stValue.nIntMax, stValue.nIntMin, bFavorites);
+    } else if (strTag == QLatin1String("Enumeration")) {
+        UpdateEnumerationNode(&element, eMode, stValue.nEnumValue, bFavorites);
+    } else if (strTag == QLatin1String("Float")) {
+        UpdateFloatNode(&element, eMode, stValue.fFloatValue, stValue.fFloatMax, stValue.fFloatMin, bFavorites);
+    } else if (strTag == QLatin1String("StringReg")) {
+        UpdateStringRegNode(&element, eMode, stValue.chStringValue, stValue.nStringMaxLength, bFavorites);
+    } else if (strTag == QLatin1String("IntReg")) {
+        UpdateIntRegNode(&element, eMode, bFavorites);
+    } else if (strTag != QLatin1String("Category")) {
+        QTreeWidgetItemEx* pItem = GetItemByName(element.attribute(QStringLiteral("Name")), bFavorites);
+        if (pItem) {
+            pItem->SetVisibility(QStringLiteral("Invisible"));
+            pItem->setHidden(true);
+        }
+    }
+}
+
+QTreeWidgetItemEx* QFeaturesWidget::BeginRefresh(QDomElement* pElement, bool bFavorites, RefreshInfo& info,
+                                                 QPropertyComboBox* pEnumCombo)
+{
+    if (!pElement || !m_pTree || !m_pUserLevel || !m_pSearchEdit)
+        return nullptr;
+    info.strName = pElement->attribute(QStringLiteral("Name"));
+    QTreeWidgetItemEx* pItem = GetItemByName(info.strName, bFavorites);
+    if (!pItem)
+        return nullptr;
+
+    // The old editor is muted first: it must never report after it was
+    // replaced (it may still hold the focus and an uncommitted text).
+    if (QWidget* pOld = m_pTree->itemWidget(pItem, 1)) {
+        pOld->blockSignals(true);
+        for (QObject* pChild : pOld->findChildren<QObject*>())
+            pChild->blockSignals(true);
+        m_pTree->removeItemWidget(pItem, 1);
+    }
+    pItem->setText(1, QString());
+    pItem->ResetData();
+
+    for (QDomElement child = pElement->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString strTag = child.tagName();
+        if (strTag == QLatin1String("DisplayName")) {
+            pItem->setText(0, child.text());
+            pItem->SetDisplayName(child.text());
+        } else if (strTag == QLatin1String("ToolTip")) {
+            const QString strDoc = GetFeatureDocText(pElement);
+            pItem->SetToolTip(strDoc);
+            pItem->setToolTip(1, strDoc);
+            pItem->setToolTip(0, PlainToolTip(GetFeatureDisplayName(pElement)));
+        } else if (strTag == QLatin1String("Description")) {
+            pItem->SetDescription(child.text());
+        } else if (strTag == QLatin1String("Visibility")) {
+            pItem->SetVisibility(child.text());
+        } else if (strTag == QLatin1String("pIsImplemented")) {
+            info.strImplemented = child.text();
+        } else if (strTag == QLatin1String("pIsAvailable")) {
+            info.strAvailable = child.text();
+        } else if (strTag == QLatin1String("pIsLocked")) {
+            info.strLocked = child.text();
+        } else if (strTag == QLatin1String("pValue")) {
+            info.strPValue = child.text();
+        } else if (strTag == QLatin1String("pInc")) {
+            info.strPInc = child.text();
+            info.bHasInc = true;
+        } else if (strTag == QLatin1String("Inc")) {
+            info.strInc = child.text();
+            info.bHasInc = true;
+        } else if (strTag == QLatin1String("Representation")) {
+            info.strRepresentation = child.text();
+        } else if (strTag == QLatin1String("EnumEntry") && pEnumCombo) {
+            AddEnumerationEntry(pEnumCombo, &child);
+        }
+    }
+    return pItem;
+}
+
+void QFeaturesWidget::FinishRefresh(QTreeWidgetItemEx* pItem, QWidget* pEditor, bool bWritable, bool bFavorites,
+                                    const QString& strName)
+{
+    if (pEditor) {
+        if (!bWritable) {
+            pEditor->setEnabled(false);
+            pItem->setDisabled(true);
+        } else {
+            pItem->setDisabled(false);
+        }
+    }
+    pItem->setHidden(!pItem->IsItemVisible(CurrentUserLevel()));
+    if (!m_strSearch.isEmpty() && !bFavorites && !IsItemVisiableInSearchMode(pItem->GetDisplayName(), strName))
+        pItem->setHidden(true);
+}
+
+namespace {
+
+// Outcome of an access mode: -1 no editor (hidden), 0 read-only, 1 writable
+// mode (still subject to the lock and availability).
+int AccessOutcome(GenApi::EAccessMode eMode)
+{
+    switch (eMode) {
+    case GenApi::WO:
+    case GenApi::RW:
+        return 1;
+    case GenApi::RO:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+bool QFeaturesWidget::CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& info, GenApi::EAccessMode eMode,
+                                  bool& bWritable)
+{
+    if (!IsFeatureImplemented(info.strImplemented)) {
+        pItem->SetVisibility(QStringLiteral("Invisible"));
+        pItem->setHidden(true);
+        return false;
+    }
+    const bool bAvailable = IsFeatureAvailable(info.strAvailable);
+    const bool bLocked = IsFeatureLocked(info.strLocked);
+    const int nOutcome = AccessOutcome(eMode);
+    if (nOutcome < 0) {
+        if (eMode == GenApi::NA)
+            pItem->setText(1, QStringLiteral("<error!>"));
+        pItem->SetVisibility(QStringLiteral("Invisible"));
+        pItem->setHidden(true);
+        return false;
+    }
+    bWritable = nOutcome == 1 && bAvailable && !bLocked;
+    return true;
+}
+
+void QFeaturesWidget::UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bValue, bool bFavorites)
+{
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return;
+    RefreshInfo info;
+    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
+    if (!pItem)
+        return;
+    bool bWritable = false;
+    if (!CheckAccess(pItem, info, eMode, bWritable))
+        return;
+
+    QPropertyComboBox* pCombo = nullptr;
+    try {
+        pCombo = new QPropertyComboBox();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    pCombo->AddItem(QWidget::tr("True"), 0);
+    pCombo->AddItem(QWidget::tr("False"), 1);
+    m_pTree->setItemWidget(pItem, 1, pCombo);
+    pCombo->SetNodeName(info.strName);
+    {
+        const QSignalBlocker blocker(pCombo);
+        pCombo->setCurrentIndex(bValue ? 0 : 1);
+    }
+    QPointer<QPropertyComboBox> guard(pCombo);
+    if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
+                 [this, guard](QString strNode, int nValue, QPropertyComboBox*) {
+                     OnBooleanNodeValueChanged(strNode, nValue, guard.data());
+                 },
+                 Qt::QueuedConnection))
+        return;
+    FinishRefresh(pItem, pCombo, bWritable, bFavorites, info.strName);
+}
+
+void QFeaturesWidget::UpdateCommandNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites)
+{
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return;
+    RefreshInfo info;
+    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
+    if (!pItem)
+        return;
+    bool bWritable = false;
+    if (!CheckAccess(pItem, info, eMode, bWritable))
+        return;
+
+    QPropertyPushButton* pButton = nullptr;
+    try {
+        pButton = new QPropertyPushButton();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    pButton->setText(QStringLiteral("Execute"));
+    m_pTree->setItemWidget(pItem, 1, pButton);
+    pButton->SetNodeName(info.strName);
+    QPointer<QPropertyPushButton> guard(pButton);
+    if (!connect(pButton, &QPropertyPushButton::SigBtnClicked, this,
+                 [this, guard](QString strNode, QPropertyPushButton*) { OnCommandNodeBtnClicked(strNode, guard.data()); },
+                 Qt::QueuedConnection))
+        return;
+    FinishRefresh(pItem, pButton, bWritable, bFavorites, info.strName);
+}
+
+void QFeaturesWidget::UpdateIntegerNode(QDomElement* pElement, GenApi::EAccessMode eMode, long long nValue,
+                                        long long nMax, long long nMin, bool bFavorites)
+{
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return;
+    RefreshInfo info;
+    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
+    if (!pItem)
+        return;
+    bool bWritable = false;
+    if (!CheckAccess(pItem, info, eMode, bWritable))
+        return;
+
+    const QString& strRep = info.strRepresentation;
+    const bool bAddressLike = strRep == QLatin1String("HexNumber") || strRep == QLatin1String("IPV4Address") ||
+                              strRep == QLatin1String("MACAddress");
+    // A range beyond 32 bits never goes into the slider, whose positions are
+    // ints: it gets the 64-bit line edit instead.
+    const bool bWide = nMin < INT_MIN || nMax > INT_MAX;
+    QWidget* pEditor = nullptr;
+    if (bAddressLike || strRep == QLatin1String("PureNumber") || (bWide && eMode != GenApi::RO)) {
+        QPropertyLineEdit* pEdit = new (std::nothrow) QPropertyLineEdit();
+        if (!pEdit)
+            return;
+        int nType = QPropertyLineEdit::TYPE_INTEGER;
+        if (bAddressLike) {
+            if (IsIPAddrFeature(info.strName) || strRep == QLatin1String("IPV4Address"))
+                nType = IsSubNetMaskFeature(info.strName) ? QPropertyLineEdit::TYPE_SUBNETMASK
+                                                          : QPropertyLineEdit::TYPE_IPADDRESS;
+            else if (IsMacAddrFeature(info.strName) || strRep == QLatin1String("MACAddress"))
+                nType = QPropertyLineEdit::TYPE_MACADDRESS;
+            else
+                nType = QPropertyLineEdit::TYPE_HEX;
+        } else {
+            pEdit->SetRange(static_cast<qlonglong>(nMax), static_cast<qlonglong>(nMin));
+        }
+        m_pTree->setItemWidget(pItem, 1, pEdit);
+        pEdit->SetNodeName(info.strName);
+        pEdit->SetText(QString::number(nValue), nType);
+        if (!connect(pEdit, &QPropertyLineEdit::SigIntegerPropertyChanged, this,
+                     &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
+            return;
+        pEditor = pEdit;
+    } else if (eMode == GenApi::RO) {
+        pItem->setText(1, QString::number(nValue));
+        pItem->setDisabled(true);
+    } else {
+        QIntegerParamSetCtrl* pCtrl = nullptr;
+        try {
+            pCtrl = new QIntegerParamSetCtrl();
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        m_pTree->setItemWidget(pItem, 1, pCtrl);
+        pCtrl->SetNodeName(info.strName);
+        {
+            const QSignalBlocker blocker(pCtrl);
+            pCtrl->SetRange(static_cast<int>(nMin), static_cast<int>(nMax));
+            pCtrl->SetValue(static_cast<int>(qBound<long long>(nMin, nValue, nMax)));
+        }
+        qint64 nInc = 1;
+        if (!info.strPInc.isEmpty()) {
+            qint64 nRead = 1;
+            if (GetIntegerInc(info.strPInc, nRead))
+                nInc = nRead;
+        } else if (!info.strInc.isEmpty()) {
+            nInc = info.strInc.toLongLong();
+        } else if (!info.strPValue.isEmpty()) {
+            qint64 nRead = 1;
+            if (GetInterIncByPValue(info.strPValue, nRead))
+                nInc = nRead;
+        }
+        // An increment of 0 or below counts as 1.
+        pCtrl->SetInc(static_cast<int>(qBound<qint64>(1, nInc, INT_MAX)));
+        if (!connect(pCtrl, &QIntegerParamSetCtrl::SigValueChanged, this, &QFeaturesWidget::OnIntegerNodeValueChanged,
+                     Qt::QueuedConnection))
+            return;
+        pEditor = pCtrl;
+    }
+    FinishRefresh(pItem, pEditor, bWritable, bFavorites, info.strName);
+}
+
+void QFeaturesWidget::UpdateEnumerationNode(QDomElement* pElement, GenApi::EAccessMode eMode, int nValue,
+                                            bool bFavorites)
+{
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return;
+    QPropertyComboBox* pCombo = nullptr;
+    try {
+        pCombo = new QPropertyComboBox();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    RefreshInfo info;
+    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, pCombo);
+    if (!pItem) {
+        delete pCombo;
+        return;
+    }
+    bool bWritable = false;
+    if (!CheckAccess(pItem, info, eMode, bWritable)) {
+        delete pCombo;
+        return;
+    }
+
+    m_pTree->setItemWidget(pItem, 1, pCombo);
+    {
+        const QSignalBlocker blocker(pCombo);
+        int nIndex = -1;
+        for (int i = 0; i < pCombo->count(); ++i)
+            if (pCombo->itemData(i, Qt::UserRole).toInt() == nValue) {
+                nIndex = i;
+                break;
+            }
+        // A value that no usable entry carries shows no selection rather
+        // than pretending to be the first entry.
+        pCombo->setCurrentIndex(nIndex);
+    }
+    pCombo->SetNodeName(info.strName);
+    QPointer<QPropertyComboBox> guard(pCombo);
+    if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
+                 [this, guard](QString strNode, int nNewValue, QPropertyComboBox*) {
+                     OnEnumerationNodeValueChanged(strNode, nNewValue, guard.data());
+                 },
+                 Qt::QueuedConnection))
+        return;
+    FinishRefresh(pItem, pCombo, bWritable, bFavorites, info.strName);
+}
+
+void QFeaturesWidget::UpdateFloatNode(QDomElement* pElement, GenApi::EAccessMode eMode, float fValue, float fMax,
+                                      float fMin, bool bFavorites)
+{
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return;
+    RefreshInfo info;
+    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
+    if (!pItem)
+        return;
+    bool bWritable = false;
+    if (!CheckAccess(pItem, info, eMode, bWritable))
+        return;
+
+    QPropertyLineEdit* pEdit = new (std::nothrow) QPropertyLineEdit();
+    if (!pEdit)
+        return;
+    m_pTree->setItemWidget(pItem, 1, pEdit);
+    pEdit->SetNodeName(info.strName);
+    pEdit->SetRange(fMax, fMin);
+    pEdit->SetFloatText(fValue);
+    if (!connect(pEdit, &QPropertyLineEdit::SigPropertyChanged, this, &QFeaturesWidget::OnFloatNodeValueChanged,
+                 Qt::QueuedConnection))
+        return;
+    FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
+}
+
+void QFeaturesWidget::UpdateStringRegNode(QDomElement* pElement, GenApi::EAccessMode eMode, char* pValue,
+                                          int nMaxLength, bool bFavorites)
+{
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return;
+    RefreshInfo info;
+    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
+    if (!pItem)
+        return;
+    bool bWritable = false;
+    if (!CheckAccess(pItem, info, eMode, bWritable))
+        return;
+
+    QPropertyLineEdit* pEdit = new (std::nothrow) QPropertyLineEdit();
+    if (!pEdit)
+        return;
+    m_pTree->setItemWidget(pItem, 1, pEdit);
+    pEdit->SetNodeName(info.strName);
+    pEdit->SetText(QString::fromUtf8(pValue ? pValue : ""), QPropertyLineEdit::TYPE_STRING);
+    if (bWritable)
+        pEdit->SetStringLength(nMaxLength);
+    if (!connect(pEdit, &QPropertyLineEdit::SigStringRegPropertyChanged, this,
+                 &QFeaturesWidget::OnStringRegNodeValueChanged, Qt::QueuedConnection))
+        return;
+    FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
+}
+
+void QFeaturesWidget::UpdateIntRegNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites)
+{
+    Q_UNUSED(eMode);
+    RefreshInfo info;
+    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
+    if (!pItem)
+        return;
+    pItem->setText(1, QStringLiteral("IntRegValue"));
+    // Only the level and the search decide whether it shows.
+    pItem->setHidden(!pItem->IsItemVisible(CurrentUserLevel()));
+    if (!m_strSearch.isEmpty() && !bFavorites && !IsItemVisiableInSearchMode(pItem->GetDisplayName(), info.strName))
+        pItem->setHidden(true);
+}
+
+// =====================================================================================
+// Writing values
+// =====================================================================================
+
+QWidget* QFeaturesWidget::MessageParent()
+{
+    QWidget* pParent = parentWidget();
+    return pParent ? pParent->parentWidget() : nullptr;
+}
+
+void QFeaturesWidget::WriteFailed(QCamera* pCamera, const QString& strName, const QString& strValue, bool bShowBox,
+                                  bool bCommand)
+{
+    char szError[513];
+    std::memset(szError, 0, sizeof(szError));
+    pCamera->GetLastErrorRemark(szError, 512);
+    const QString strError = QString::fromUtf8(szError);
+    if (bShowBox) {
+        const QString strDetails = bCommand ? QWidget::tr("Node '%1': Execution failed. %2").arg(strName, strError)
+                                            : QWidget::tr("Node '%1':failed to save value '%2'. %3")
+                                                  .arg(strName, strValue, strError);
+        QFunction::ShowMessage(MessageParent(), QWidget::tr("Failed to set the attribute value."), strDetails,
+                               QString(), 1);
+    }
+    UpdateFeatureOnSetFailed(strName);
+}
+
+void QFeaturesWidget::UpdateFeatureOnSetFailed(QString strFeatureName)
+{
+    UpdateFeatures(FEATURES_UPDATE_INVALIDATED, strFeatureName);
+}
+
+void QFeaturesWidget::OnBooleanNodeValueChanged(QString strNodeName, int nValue, QPropertyComboBox* pCombox)
+{
+    Q_UNUSED(pCombox);
+    m_strLastWritten = strNodeName;
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera || strNodeName.isEmpty())
+        return;
+    int nWrite = nValue;
+    if (nValue == 0)
+        nWrite = 1;
+    else if (nValue == 1)
+        nWrite = 0;
+    const QByteArray name = strNodeName.toUtf8();
+    if (camera->SetBooleanNodePropertyValue(name.constData(), nWrite)) {
+        if (m_pInvalidateTimer)
+            m_pInvalidateTimer->start(100);
+    } else {
+        WriteFailed(camera.Get(), strNodeName, QString::number(nWrite), true, false);
+    }
+}
+
+void QFeaturesWidget::OnCommandNodeBtnClicked(QString strNodeName, QPropertyPushButton* pCommandBtn)
+{
+    // After the stream was stopped here, the first AcquisitionStart only
+    // re-arms: the camera is already stopped by the application's own road.
+    if (strNodeName == QLatin1String("AcquisitionStart") && m_bStreamStopped) {
+        m_bStreamStopped = false;
+        return;
+    }
+    if (pCommandBtn)
+        pCommandBtn->setEnabled(false);
+    m_strLastWritten = strNodeName;
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera || strNodeName.isEmpty())
+        return;
+    const QByteArray name = strNodeName.toUtf8();
+    if (camera->SetCommandNodePropertyValue(name.constData())) {
+        if (strNodeName == QLatin1String("DeviceReset"))
+            QFunction::ShowMessage(this, QWidget::tr("The camera will reboot. Please reconnect the\ncamera later."),
+                                   QString(), QString(), 0);
+        if (m_pInvalidateTimer)
+            m_pInvalidateTimer->start(100);
+    } else {
+        WriteFailed(camera.Get(), strNodeName, QString(), true, true);
+    }
+}
+
+void QFeaturesWidget::OnIntegerNodeValueChanged(QString strNodeName, qlonglong nValue)
+{
+    m_strLastWritten = strNodeName;
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera || strNodeName.isEmpty())
+        return;
+    if (strNodeName == QLatin1String("GevSCPSPacketSize") ||
+        strNodeName == QLatin1String("DeviceStreamChannelPacketSize")) {
+        // The advised size is worked out on this thread only: the camera
+        // rebuilds its own element map for it without a lock.
+        const int nAdvice = camera->GetCheckPacketSize();
+        const qint64 nUpper = static_cast<qint64>(nAdvice) + 500;
+        const qint64 nLower = static_cast<qint64>(nAdvice) - 500;
+        if (nAdvice > 0 && (nValue > nUpper || nValue < nLower) && !camera->IsShotting())
+            QFunction::ShowMessage(MessageParent(), QWidget::tr("Recommended value: %1").arg(nAdvice), QString(),
+                                   QString(), 2);
+    }
+    const QByteArray name = strNodeName.toUtf8();
+    if (camera->SetIntegerNodePropertyValue(name.constData(), nValue)) {
+        if (m_pInvalidateTimer)
+            m_pInvalidateTimer->start(100);
+    } else {
+        WriteFailed(camera.Get(), strNodeName, QString::number(nValue), !camera->IsShotting(), false);
+    }
+}
+
+void QFeaturesWidget::OnFloatNodeValueChanged(QString strNodeName, float fValue)
+{
+    m_strLastWritten = strNodeName;
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera || strNodeName.isEmpty())
+        return;
+    const QByteArray name = strNodeName.toUtf8();
+    if (camera->SetFloatNodePropertyValue(name.constData(), fValue)) {
+        if (strNodeName == QLatin1String("AcquisitionFrameRate"))
+            emit SigUpdateTargetFrameRate();
+        if (m_pInvalidateTimer)
+            m_pInvalidateTimer->start(100);
+    } else {
+        WriteFailed(camera.Get(), strNodeName, QString::number(static_cast<double>(fValue), 'g', 6),
+                    !camera->IsShotting(), false);
+    }
+}
+
+void QFeaturesWidget::OnEnumerationNodeValueChanged(QString strNodeName, int nValue, QPropertyComboBox* pCommbo)
+{
+    // The editor may already have been replaced by a re-read; the choice
+    // the user made is still written.
+    if (pCommbo)
+        pCommbo->setEnabled(false);
+    m_strLastWritten = strNodeName;
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera || strNodeName.isEmpty())
+        return;
+    const bool bTriggerMode = strNodeName == QLatin1String("TriggerMode");
+    if (bTriggerMode && nValue == 0) {
+        OnTriggerModeChanged(0);
+        emit SigTriggerModeChanged();
+    }
+    const QByteArray name = strNodeName.toUtf8();
+    if (camera->SetEnumerationNodePropertyValue(name.constData(), nValue)) {
+        if (bTriggerMode && nValue == 1) {
+            // The camera needs the time to switch before frames are awaited
+            // in triggered mode; the GUI waits, sleeping.
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 500)
+                QThread::msleep(static_cast<unsigned long>(qMax<qint64>(1, 500 - timer.elapsed())));
+            OnTriggerModeChanged(1);
+            emit SigTriggerModeChanged();
+        }
+        if (strNodeName == QLatin1String("AcquisitionMode"))
+            emit SigAcquisitionModeChanged();
+        if (strNodeName == QLatin1String("ImageCompressionMode"))
+            emit SigCompressionModeChanged();
+        if (m_pInvalidateTimer)
+            m_pInvalidateTimer->start(300);
+    } else {
+        WriteFailed(camera.Get(), strNodeName, QString::number(nValue), true, false);
+    }
+}
+
+void QFeaturesWidget::OnStringRegNodeValueChanged(QString strNodeName, QString strValue)
+{
+    m_strLastWritten = strNodeName;
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera || strNodeName.isEmpty())
+        return;
+    // UTF-8, at most 256 bytes, never half a character.
+    const QByteArray value = Utf8Cut(strValue, 256);
+    const QByteArray name = strNodeName.toUtf8();
+    if (camera->SetStringRegNodePropertyValue(name.constData(), value.constData())) {
+        if (m_pInvalidateTimer)
+            m_pInvalidateTimer->start(100);
+    } else {
+        WriteFailed(camera.Get(), strNodeName, strValue, true, false);
+    }
+}
+
+void QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate()
+{
+    if (!m_pInvalidateTimer)
+        return;
+    m_pInvalidateTimer->stop();
+    UpdateFeatures(FEATURES_UPDATE_INVALIDATED, m_strLastWritten);
+}
+
+void QFeaturesWidget::OnTriggerModeChanged(int nMode)
+{
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (camera)
+        camera->SetTriggerMode(nMode);
+}
+
+// =====================================================================================
+// Camera hooks, reader passes, refresh
+// =====================================================================================
+
+void QFeaturesWidget::OnCameraOpen(long lCameraID)
+{
+    m_lCameraID = lCameraID;
+    QCameraRef camera = LookUpCamera(lCameraID);
+    if (!camera)
+        return;
+    // Values still on their way from a pass over the previous camera must
+    // not land on the new tree.
+    DropPendingReads();
+    QDomDocument doc;
+    camera->GetXMLDomDocument(doc);
+    BindDocument(doc);
+    ResetFeaturesTree();
+    GenerateFeaturePValueList();
+    GenerateFeaturePairList();
+    GenerateFeaturesTLParamsLocked();
+    GeneratePSelectedList();
+    if (m_pSearchBtn && m_pSearchEdit) {
+        m_pSearchBtn->setEnabled(true);
+        m_strSearch.clear();
+        m_pSearchEdit->clear();
+        if (m_pDescription)
+            m_pDescription->setText(QString());
+        UpdateFeatures(FEATURES_UPDATE_ALL, QString());
+    }
+}
+
+void QFeaturesWidget::OnCameraClose(long lCameraID)
+{
+    Q_UNUSED(lCameraID);
+    if (!m_pTree || !m_pSearchBtn || !m_pSearchEdit)
+        return;
+    DropPendingReads();
+    RemoveAllItems();
+    m_pTree->clear();
+    m_lCameraID = -1;
+    m_pSearchBtn->setEnabled(false);
+    m_pSearchEdit->clear();
+    m_strSearch.clear();
+    if (m_pDescription)
+        m_pDescription->setText(QString());
+}
+
+void QFeaturesWidget::DropPendingReads()
+{
+    m_bPendingRead = false;
+    m_bPendingAll = false;
+    m_listPending.clear();
+    if (m_pInvalidateTimer)
+        m_pInvalidateTimer->stop();
+    if (m_pReader && m_bReaderBusy) {
+        m_pReader->wait();
+        // The pass's records, its end and any queued editor signal belong to
+        // the camera that is going away.
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        OnUpdateFeatureThreadEnd();
+    }
+}
+
+void QFeaturesWidget::OnCameraStartShot()
+{
+    if (!m_pTree)
+        return;
+    m_bStreamStopped = false;
+    UpdateFeatures(FEATURES_UPDATE_TLPARAMSLOCKED, QString());
+}
+
+void QFeaturesWidget::OnCameraStopShot()
+{
+    m_bStreamStopped = true;
+    UpdateFeatures(FEATURES_UPDATE_TLPARAMSLOCKED, QString());
+}
+
+void QFeaturesWidget::OnOptionsChanged()
+{
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    if (pCfg && m_pUserLevel)
+        m_pUserLevel->SetCurrentSel(pCfg->GetUserLevel());
+}
+
+void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFeature)
+{
+    if (!m_pReader)
+        return;
+    QList<QString> listNames;
+    if (eType == FEATURES_UPDATE_INVALIDATED)
+        listNames = GetFeatureInvalidatorList(strFeature);
+    else if (eType == FEATURES_UPDATE_TLPARAMSLOCKED)
+        listNames = m_listTLParamsLocked;
+    else
+        eType = FEATURES_UPDATE_ALL;
+
+    if (m_bReaderBusy) {
+        // Merged into the one request that runs right after the pass: a
+        // full read absorbs everything, otherwise the names add up.
+        m_bPendingRead = true;
+        if (eType == FEATURES_UPDATE_ALL) {
+            m_bPendingAll = true;
+            m_listPending.clear();
+        } else if (!m_bPendingAll) {
+            for (const QString& strName : qAsConst(listNames))
+                if (!m_listPending.contains(strName))
+                    m_listPending.append(strName);
+        }
+        return;
+    }
+    StartReaderPass(eType, listNames);
+}
+
+void QFeaturesWidget::StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames)
+{
+    QMap<QString, QString> mapTags;
+    for (auto it = m_mapElements.constBegin(); it != m_mapElements.constEnd(); ++it)
+        mapTags.insert(it.key(), it.value().tagName());
+    m_pReader->SetThreadInfo(m_lCameraID, mapTags, eType, m_mapTreeItems.keys(), m_mapFavoriteItems.keys(),
+                             eType == FEATURES_UPDATE_INVALIDATED ? listNames : QList<QString>(),
+                             eType == FEATURES_UPDATE_TLPARAMSLOCKED ? listNames : QList<QString>());
+    m_bReaderBusy = true;
+    m_pReader->start(QThread::InheritPriority);
+}
+
+void QFeaturesWidget::OnUpdateFeatureThreadStart()
+{
+    if (m_pLoadingDlg) {
+        delete m_pLoadingDlg.data();
+        m_pLoadingDlg = nullptr;
+    }
+    if (!m_bReaderBusy)
+        return; // the pass already ended and was handled
+    QLoadingDlg* pDlg = new (std::nothrow) QLoadingDlg(this);
+    if (!pDlg)
+        return;
+    m_pLoadingDlg = pDlg;
+    pDlg->setGeometry(QRect(QPoint(4000, 4000), QPoint(4000, 4000)));
+    // Application-modal: no user input reaches the program until the pass
+    // ends, while its records keep arriving in this nested loop.
+    pDlg->exec();
+}
+
+void QFeaturesWidget::OnUpdateFeatureThreadEnd()
+{
+    if (m_pLoadingDlg) {
+        QLoadingDlg* pDlg = m_pLoadingDlg.data();
+        m_pLoadingDlg = nullptr;
+        pDlg->close();
+        pDlg->deleteLater();
+    }
+    if (!m_bReaderBusy)
+        return;
+    // run() emitted its end as its last act; let it return so the thread
+    // can be started again.
+    if (m_pReader)
+        m_pReader->wait();
+    m_bReaderBusy = false;
+    if (m_bPendingRead) {
+        const bool bAll = m_bPendingAll;
+        const QList<QString> listNames = m_listPending;
+        m_bPendingRead = false;
+        m_bPendingAll = false;
+        m_listPending.clear();
+        if (m_pReader && m_lCameraID >= 0)
+            StartReaderPass(bAll ? FEATURES_UPDATE_ALL : FEATURES_UPDATE_INVALIDATED, listNames);
+    }
+}
+
+void QFeaturesWidget::OnBtnRefresh()
+{
+    if (!m_pRefreshBtn)
+        return;
+    m_pRefreshBtn->setEnabled(false);
+    RefreshFeatures();
+    if (!m_pRefreshTimer)
+        return;
+    m_pRefreshTimer->start(10);
+    if (m_pSearchEdit && !m_strSearch.isEmpty())
+        OnFeaturesSearch(m_strSearch);
+}
+
+void QFeaturesWidget::OnTimerRefreshFinished()
+{
+    if (m_pRefreshTimer)
+        m_pRefreshTimer->stop();
+    if (m_pRefreshBtn)
+        m_pRefreshBtn->setEnabled(true);
+}
+
+void QFeaturesWidget::RefreshFeatures()
+{
+    if (m_pRootItem) {
+        QCameraRef camera = LookUpCamera(m_lCameraID);
+        if (!camera)
+            return;
+        if (camera->GetRemoteCamera()) {
+            JA_CC_DEVICE_INFO stInfo;
+            std::memset(&stInfo, 0, sizeof(stInfo));
+            camera->GetJACCDevInfo(stInfo);
+            void* pHandle = nullptr;
+            if (JA_CC_CreateHandleWithoutLog(&pHandle, &stInfo) != JA_OK || !pHandle)
+                return;
+            const int nResult = JA_CC_GetDeviceInfo(pHandle, &stInfo);
+            JA_CC_DestroyHandle(pHandle);
+            if (nResult != JA_OK)
+                return;
+            const JA_GIGE_DEVICE_INFO& gige = stInfo.SpecialInfo.stGigEInfo;
+            auto field = [](const unsigned char* p, size_t n) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(strnlen(
+                                                                               reinterpret_cast<const char*>(p), n)));
+            };
+            QString strName = field(gige.chUserDefinedName, sizeof(gige.chUserDefinedName));
+            if (strName.isEmpty())
+                strName = QStringLiteral("%1 %2").arg(field(gige.chManufacturerName, sizeof(gige.chManufacturerName)),
+                                                      field(gige.chModelName, sizeof(gige.chModelName)));
+            strName = QStringLiteral("%1 (%2)").arg(strName, field(gige.chSerialNumber, sizeof(gige.chSerialNumber)));
+            m_pRootItem->setText(0, strName);
+        } else {
+            char szName[129];
+            std::memset(szName, 0, sizeof(szName));
+            camera->GetCameraName(szName, 129);
+            m_pRootItem->setText(0, QString::fromUtf8(szName));
+        }
+        if (m_pRootItem->treeWidget())
+            m_pRootItem->setExpanded(true);
+        m_pRootItem->SetParentItem(nullptr);
+        m_pRootItem->setData(0, Qt::UserRole, ITEM_NODE);
+    }
+    for (QTreeWidgetItemEx* pItem : qAsConst(m_mapTreeItems)) {
+        if (!pItem)
+            continue;
+        for (int i = 0; i < pItem->childCount(); ++i) {
+            QTreeWidgetItemEx* pChild = dynamic_cast<QTreeWidgetItemEx*>(pItem->child(i));
+            if (!pChild)
+                continue;
+            const QString strName = pChild->GetXMLNodeName();
+            if (!strName.isEmpty() && pChild->childCount() == 0 && m_mapElements.contains(strName))
+                pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
+        }
+    }
+    UpdateFeatures(FEATURES_UPDATE_ALL, QString());
+}
+
+void QFeaturesWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event && event->type() == QEvent::LanguageChange)
+        RefreshWidgetInfo();
+}
+
+void QFeaturesWidget::RefreshWidgetInfo()
+{
+    if (!m_pUserLevelLabel || !m_pUserLevel || !m_pRefreshBtn || !m_pSearchBtn || !m_pDescriptionTitle ||
+        !m_pActionAdd || !m_pActionRemove || !m_pActionRemoveAll || !m_pTree)
+        return;
+    m_pUserLevelLabel->setText(QWidget::tr("User Level:"));
+    m_pUserLevel->setItemText(2, QWidget::tr("Beginner"));
+    m_pUserLevel->setItemText(1, QWidget::tr("Expert"));
+    m_pUserLevel->setItemText(0, QWidget::tr("Guru"));
+    m_pRefreshBtn->setToolTip(QWidget::tr("Refresh"));
+    m_pSearchBtn->setToolTip(QWidget::tr("Search"));
+    m_pDescriptionTitle->setText(QWidget::tr("Attribute Description"));
+    m_pActionAdd->setText(QWidget::tr("Add to Favorites"));
+    m_pActionRemove->setText(QWidget::tr("Remove"));
+    m_pActionRemoveAll->setText(QWidget::tr("Remove All"));
+    m_pTree->setHeaderLabels({QWidget::tr("Attribute"), QWidget::tr("Value")});
+}
+
+// =====================================================================================
+// Favourites
+// =====================================================================================
+
+QTreeWidgetItemEx* QFeaturesWidget::NewFavoriteItem(const QString& strName)
+{
+    if (!m_pFavoritesItem)
+        return nullptr;
+    QTreeWidgetItemEx* pItem = new (std::nothrow) QTreeWidgetItemEx(m_pFavoritesItem, 0);
+    if (!pItem)
+        return nullptr;
+    pItem->setText(0, strName);
+    pItem->SetXMLNodeName(strName);
+    pItem->SetFavoriteItem(true);
+    pItem->setData(0, Qt::UserRole, ITEM_FAVORITE);
+    return pItem;
+}
+
+bool QFeaturesWidget::GenerateFavoritesItems()
+{
+    if (!m_pFavoritesItem)
+        return false;
+    for (auto it = m_mapFavorites.constBegin(); it != m_mapFavorites.constEnd(); ++it) {
+        if (it.key().isEmpty() || it.value().isEmpty() || m_mapFavoriteItems.contains(it.key()))
+            continue;
+        QTreeWidgetItemEx* pItem = NewFavoriteItem(it.key());
+        if (!pItem)
+            return false;
+        m_mapFavoriteItems.insert(it.key(), pItem);
+    }
+    return true;
+}
+
+bool QFeaturesWidget::IsFavoritesItem(QString strName)
+{
+    return m_mapFavorites.contains(strName);
+}
+
+bool QFeaturesWidget::GetFavoritesFromFile()
+{
+    m_mapFavoriteItems.clear();
+    m_mapFavorites.clear();
+    QFile file(FavoritesFilePath());
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDomDocument doc;
+    if (!doc.setContent(&file))
+        return false;
+    const QDomElement root = doc.documentElement();
+    if (!root.isNull()) {
+        for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            ReadOneFavorite(child);
+    }
+    file.close();
+    return true;
+}
+
+bool QFeaturesWidget::ReadOneFavorite(QDomElement& element)
+{
+    if (element.isNull())
+        return false;
+    QString strName, strType;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("Name"))
+            strName = child.text();
+        else if (child.tagName() == QLatin1String("Type"))
+            strType = child.text();
+    }
+    if (!strName.isEmpty() && !strType.isEmpty())
+        m_mapFavorites.insert(strName, strType);
+    return true;
+}
+
+void QFeaturesWidget::MarkFavoritesChanged()
+{
+    m_bFavoritesChanged = true;
+}
+
+bool QFeaturesWidget::SaveFavoritesToFile()
+{
+    const QString strPath = FavoritesFilePath();
+    if (m_bFavoritesFileBad) {
+        // The unreadable file is never overwritten: unchanged favourites
+        // leave it alone, changed ones set it aside first.
+        if (!m_bFavoritesChanged)
+            return true;
+        const QString strBad = strPath + QStringLiteral(".bad");
+        QFile::remove(strBad);
+        if (!QFile::rename(strPath, strBad))
+            return false;
+        m_bFavoritesFileBad = false;
+    }
+    QString strText = QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Favorites>");
+    for (auto it = m_mapFavorites.constBegin(); it != m_mapFavorites.constEnd(); ++it)
+        strText += QStringLiteral("<Feature><Name>%1</Name><Type>%2</Type></Feature>")
+                       .arg(QFeaturesLoadSaveThread::EscapeText(it.key()),
+                            QFeaturesLoadSaveThread::EscapeText(it.value()));
+    strText += QStringLiteral("</Favorites>");
+
+    QSaveFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = strText.toLatin1();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void QFeaturesWidget::SetContextItem(QTreeWidgetItem* pItem)
+{
+    QTreeWidgetItemEx* pItemEx = dynamic_cast<QTreeWidgetItemEx*>(pItem);
+    if (!pItemEx)
+        return;
+    const int nKind = pItem->data(0, Qt::UserRole).toInt();
+    if (nKind != ITEM_FAVORITE && nKind != ITEM_FEATURE_LEAF)
+        return;
+    m_strContextName = pItemEx->GetXMLNodeName();
+    m_bContextFavorite = nKind == ITEM_FAVORITE;
+}
+
+void QFeaturesWidget::OnTreeFeaturesCustomContextMenuRequested(const QPoint& pos)
+{
+    if (!m_pTree || !m_pMenu || !m_pActionAdd || !m_pActionRemove || !m_pActionRemoveAll)
+        return;
+    QTreeWidgetItem* pItem = m_pTree->itemAt(pos);
+    if (!pItem)
+        return;
+    const int nKind = pItem->data(0, Qt::UserRole).toInt();
+    m_pActionAdd->setVisible(false);
+    m_pActionRemove->setVisible(false);
+    m_pActionRemoveAll->setVisible(false);
+    switch (nKind) {
+    case ITEM_FAVORITE:
+        m_pActionRemove->setVisible(true);
+        m_pActionRemove->setEnabled(true);
+        SetContextItem(pItem);
+        break;
+    case ITEM_FAVORITES_TOP:
+        m_pActionRemoveAll->setVisible(true);
+        m_pActionRemoveAll->setEnabled(true);
+        break;
+    case ITEM_FEATURE_LEAF: {
+        m_pActionAdd->setVisible(true);
+        QTreeWidgetItemEx* pItemEx = dynamic_cast<QTreeWidgetItemEx*>(pItem);
+        m_pActionAdd->setEnabled(pItemEx && !IsFavoritesItem(pItemEx->GetXMLNodeName()));
+        SetContextItem(pItem);
+        break;
+    }
+    case ITEM_NODE:
+        m_pActionAdd->setVisible(true);
+        m_pActionAdd->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+    m_pMenu->exec(QCursor::pos());
+}
+
+void QFeaturesWidget::OnActionFavoriteAdd()
+{
+    // The item is looked up again by name: the menu's own event loop may
+    // have rebuilt or emptied the tree meanwhile.
+    if (!m_pTree || m_strContextName.isEmpty() || m_bContextFavorite)
+        return;
+    const QString strName = m_strContextName;
+    if (!m_mapTreeItems.contains(strName))
+        return;
+    QDomElement element;
+    if (!GetDomElementNode(strName, element))
+        return;
+    const QString strType = element.tagName();
+    if (strType.isEmpty() || m_mapFavoriteItems.contains(strName))
+        return;
+    QTreeWidgetItemEx* pItem = NewFavoriteItem(strName);
+    if (!pItem)
+        return;
+    m_mapFavoriteItems.insert(strName, pItem);
+    m_mapFavorites.insert(strName, strType);
+    MarkFavoritesChanged();
+    UpdateFeatures(FEATURES_UPDATE_ALL, QString());
+}
+
+void QFeaturesWidget::OnActionFavoriteRemove()
+{
+    if (!m_pTree || m_strContextName.isEmpty() || !m_bContextFavorite)
+        return;
+    const QString strName = m_strContextName;
+    m_mapFavorites.remove(strName);
+    QTreeWidgetItemEx* pItem = m_mapFavoriteItems.take(strName);
+    delete pItem;
+    m_strContextName.clear();
+    m_bContextFavorite = false;
+    MarkFavoritesChanged();
+}
+
+void QFeaturesWidget::OnActionFavoriteRemoveAll()
+{
+    if (!m_pTree)
+        return;
+    qDeleteAll(m_mapFavoriteItems);
+    m_mapFavoriteItems.clear();
+    m_mapFavorites.clear();
+    if (m_bContextFavorite) {
+        m_strContextName.clear();
+        m_bContextFavorite = false;
+    }
+    MarkFavoritesChanged();
+}
+
+// =====================================================================================
+// Feature parameter files
+// =====================================================================================
+
+QMap<QString, QString> QFeaturesWidget::GenerateSaveFeatures()
+{
+    QMap<QString, QString> mapFeatures;
+    const QList<QString> listNames = GetFeatureInvalidatorList(QStringLiteral("UserSetLoad"));
+    for (const QString& strName : listNames) {
+        QDomElement element;
+        if (GetDomElementNode(strName, element))
+            mapFeatures.insert(strName, element.tagName());
+    }
+    return mapFeatures;
+}
+
+void QFeaturesWidget::SaveCamFeatures()
+{
+    if (!m_pLoadSaveThread)
+        return;
+    if (m_pLoadSaveThread->isRunning()) {
+        QFunction::ShowMessage(MessageParent(), QWidget::tr("Thread is running."), QString(), QString(), 1);
+        return;
+    }
+    QMap<QString, QString> mapFeatures = GenerateSaveFeatures();
+    if (mapFeatures.isEmpty())
+        return;
+    const QString strDefault =
+        QStringLiteral("%1.xml").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+    const QString strPath =
+        QFileDialog::getSaveFileName(this, QWidget::tr("Save Attributes"), strDefault, QStringLiteral("XML (*.xml)"));
+    if (strPath.isEmpty() || !m_pLoadSaveThread || m_pLoadSaveThread->isRunning())
+        return;
+    m_pLoadSaveThread->SetCameraID(m_lCameraID);
+    m_pLoadSaveThread->SetFeaturesSaveInfo(mapFeatures, strPath);
+    m_pLoadSaveThread->start(QThread::InheritPriority);
+}
+
+void QFeaturesWidget::LoadCamFeatures()
+{
+    if (!m_pLoadSaveThread)
+        return;
+    {
+        QCameraRef camera = LookUpCamera(m_lCameraID);
+        if (!camera)
+            return;
+    }
+    if (m_pLoadSaveThread->isRunning()) {
+        QFunction::ShowMessage(MessageParent(), QWidget::tr("Thread is running."), QString(), QString(), 1);
+        return;
+    }
+    const QString strPath =
+        QFileDialog::getOpenFileName(this, QWidget::tr("Load Attribute"), QString(), QStringLiteral("XML (*.xml)"));
+    // The dialog ran its own event loop: the camera may be gone by now.
+    if (strPath.isEmpty() || !m_pLoadSaveThread || m_pLoadSaveThread->isRunning() || !LookUpCamera(m_lCameraID))
+        return;
+    m_pLoadSaveThread->SetCameraID(m_lCameraID);
+    m_pLoadSaveThread->SetFeaturesLoadInfo(strPath);
+    m_pLoadSaveThread->start(QThread::InheritPriority);
+}
+
+void QFeaturesWidget::OnFeaturesSaveRst(bool bRst, QString strFileUrl)
+{
+    Q_UNUSED(strFileUrl);
+    QFunction* pFunction = QFunction::Instance();
+    if (!pFunction || bRst)
+        return;
+    const QString strText = QWidget::tr("Saving attributes failed.");
+    pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QString::fromLatin1(kLogSource), strText);
+    QFunction::ShowMessage(MessageParent(), strText, QString(), QString(), 1);
+}
+
+void QFeaturesWidget::OnFeaturesLoadRst(bool bRst)
+{
+    QFunction* pFunction = QFunction::Instance();
+    if (!pFunction)
+        return;
+    if (bRst) {
+        const QString strText = QWidget::tr("Loading attributes completed.");
+        pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_MESSAGE, QString::fromLatin1(kLogSource), strText);
+        QFunction::ShowMessage(MessageParent(), strText, QString(), QString::fromLatin1(kLogSource), 0);
+    } else {
+        const QString strText = QWidget::tr("Loading attributes failed.");
+        const QStringList refused = m_pLoadSaveThread ? m_pLoadSaveThread->GetRefusedFeatures() : QStringList();
+        const QString strDetails =
+            refused.isEmpty() ? QString() : QWidget::tr("The camera refused: %1").arg(refused.join(QStringLiteral(", ")));
+        pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QString::fromLatin1(kLogSource),
+                                    strDetails.isEmpty() ? strText : strText + QLatin1Char(' ') + strDetails);
+        QFunction::ShowMessage(MessageParent(), strText, strDetails, QString(), 1);
+    }
+    OnBtnRefresh();
+}
+
+// =====================================================================================
+// Description pane
+// =====================================================================================
+
+void QFeaturesWidget::stringToHtmlFilter(QString& strText)
+{
+    strText.replace(QLatin1String("&"), QLatin1String("&amp;"));
+    strText.replace(QLatin1String(">"), QLatin1String("&gt;"));
+    strText.replace(QLatin1String("<"), QLatin1String("&lt;"));
+    strText.replace(QLatin1String("\""), QLatin1String("&quot;"));
+    strText.replace(QLatin1String("'"), QLatin1String("&#39;"));
+    strText.replace(QLatin1String(" "), QLatin1String("&nbsp;"));
+    strText.replace(QLatin1String("\n"), QLatin1String("<br>"));
+    strText.replace(QLatin1String("\r"), QLatin1String("<br>"));
+}
+
+void QFeaturesWidget::stringToHtmlB(QString& strText, QColor color)
+{
+    const QString strColor = QStringLiteral("%1%2%3")
+                                 .arg(color.red(), 2, 16, QLatin1Char('0'))
+                                 .arg(color.green(), 2, 16, QLatin1Char('0'))
+                                 .arg(color.blue(), 2, 16, QLatin1Char('0'));
+    strText = QStringLiteral("<span style=\" color:#%1; font-family:Microsoft yahei ;font-weight:bold\">%2</span>")
+                  .arg(strColor.toLower(), strText);
+}
+
+namespace {
+
+QString Highlighted(const QString& strText)
+{
+    QString s = strText + QLatin1Char('\n');
+    QFeaturesWidget::stringToHtmlFilter(s);
+    QFeaturesWidget::stringToHtmlB(s, kHighlight);
+    return s;
+}
+
+} // namespace
+
+QString QFeaturesWidget::GetFeatureDocText(QDomElement* pElement)
+{
+    if (!pElement)
+        return QString();
+    const QString strName = GetFeatureName(pElement);
+    QString strDescription = GetFeatureDescription(pElement) + QStringLiteral("\n\n");
+    stringToHtmlFilter(strDescription);
+    // One substitution for all parts: a "%1" inside a device text stays as
+    // it is.
+    return QStringLiteral("%1%2Node Name:%3Type:%4Name Space:%5Visibility:%6Streamable:%7%8")
+        .arg(Highlighted(strName), strDescription, Highlighted(strName), Highlighted(GetFeatureType(pElement)),
+             Highlighted(GetFeatureNameSpace(pElement)), Highlighted(GetFeatureVisibility(pElement)),
+             Highlighted(GetFeatureStreamable(pElement)), GetFeatureValueInfo(pElement));
+}
+
+QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
+{
+    QString strText = QStringLiteral("\n");
+    stringToHtmlFilter(strText);
+    if (!pElement)
+        return strText;
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return strText;
+    const QString strName = GetFeatureName(pElement);
+    const QByteArray name = strName.toUtf8();
+    const QString strTag = pElement->tagName();
+    if (strTag == QLatin1String("Integer")) {
+        long long nValue = 0, nMax = 0, nMin = 0;
+        if (!camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin))
+            return strText;
+        static const QStringList noRange = {QStringLiteral("GevPersistentIPAddress"),
+                                            QStringLiteral("GevPersistentSubnetMask"),
+                                            QStringLiteral("GevPersistentDefaultGateway"), QStringLiteral("GevSCDA"),
+                                            QStringLiteral("GevSCSP")};
+        if (!noRange.contains(strName)) {
+            if (nMin == LLONG_MIN && nMax == LLONG_MAX)
+                nMin = nMax = nValue;
+            strText += QStringLiteral("Min:%1Max:%2").arg(Highlighted(QString::number(nMin)),
+                                                          Highlighted(QString::number(nMax)));
+        }
+        const QString strPInc = pElement->firstChildElement(QStringLiteral("pInc")).text();
+        qint64 nInc = 0;
+        if (GetIntegerInc(strPInc, nInc))
+            strText += QStringLiteral("Inc:%1").arg(Highlighted(QString::number(nInc)));
+    } else if (strTag == QLatin1String("Float")) {
+        float fValue = 0, fMax = 0, fMin = 0;
+        if (!camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin))
+            return strText;
+        strText += QStringLiteral("Min:%1Max:%2")
+                       .arg(Highlighted(QString::number(static_cast<double>(fMin), 'g', 6)),
+                            Highlighted(QString::number(static_cast<double>(fMax), 'g', 6)));
+    } else if (strTag == QLatin1String("Enumeration")) {
+        for (QDomElement entry = pElement->firstChildElement(QStringLiteral("EnumEntry")); !entry.isNull();
+             entry = entry.nextSiblingElement(QStringLiteral("EnumEntry"))) {
+            const QString strEntry = entry.attribute(QStringLiteral("Name"));
+            const QString strNameSpace = entry.attribute(QStringLiteral("NameSpace"));
+            const QDomElement visibility = entry.firstChildElement(QStringLiteral("Visibility"));
+            const QString strVisibility = visibility.isNull() ? QStringLiteral("Beginner") : visibility.text();
+            const QString strValue = entry.firstChildElement(QStringLiteral("Value")).text();
+            const QDomElement implemented = entry.firstChildElement(QStringLiteral("pIsImplemented"));
+            if (!implemented.isNull() && !IsFeatureImplemented(implemented.text()))
+                continue;
+            const QDomElement available = entry.firstChildElement(QStringLiteral("pIsAvailable"));
+            if (!available.isNull() && !IsFeatureAvailable(available.text()))
+                continue;
+            strText += QStringLiteral("%1Enum Entry Name:%2Enum Entry Value:%3Name Space:%4Visibility:%5")
+                           .arg(Highlighted(QStringLiteral("\n") + strEntry), Highlighted(strEntry),
+                                Highlighted(strValue), Highlighted(strNameSpace), Highlighted(strVisibility));
+        }
+    }
+    return strText;
+}

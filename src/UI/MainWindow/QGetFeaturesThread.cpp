@@ -1,0 +1,152 @@
+#include "QGetFeaturesThread.h"
+
+#include "QCameraContainer.h"
+#include "QCameraRef.h"
+
+#include <GenApi/GenApi.h>
+
+#include <cstring>
+
+QGetFeaturesThread::QGetFeaturesThread()
+{
+    RegisterTypes();
+}
+
+QGetFeaturesThread::~QGetFeaturesThread()
+{
+    quit();
+    wait();
+}
+
+int QGetFeaturesThread::RegisterTypes()
+{
+    static const int nType = [] {
+        qRegisterMetaType<QVariant>("QVariant");
+        return qRegisterMetaType<_FEATURE_VALUE_>("FEATURE_VALUE");
+    }();
+    return nType;
+}
+
+void QGetFeaturesThread::SetThreadInfo(long lCameraID, QMap<QString, QString> mapTags, _FEATURES_UPDATE_TYPE_ eType,
+                                       QStringList listTree, QStringList listFavorites,
+                                       QList<QString> listInvalidated, QList<QString> listTLParamsLocked)
+{
+    if (m_bRunning.load() || isRunning())
+        return;
+    m_eType = eType;
+    m_lCameraID = lCameraID;
+    m_mapTags = mapTags;
+    m_listTree = listTree;
+    m_listFavorites = listFavorites;
+    m_listInvalidated = listInvalidated;
+    m_listTLParamsLocked = listTLParamsLocked;
+}
+
+bool QGetFeaturesThread::GetElementTag(const QString& strName, QString& strTag) const
+{
+    auto it = m_mapTags.constFind(strName);
+    if (it == m_mapTags.constEnd() || it.value().isEmpty())
+        return false;
+    strTag = it.value();
+    return true;
+}
+
+void QGetFeaturesThread::run()
+{
+    bool bExpected = false;
+    if (!m_bRunning.compare_exchange_strong(bExpected, true))
+        return;
+    emit SigThreadStart();
+
+    const QList<QString>* pNames = &m_listTree;
+    if (m_eType == FEATURES_UPDATE_INVALIDATED)
+        pNames = &m_listInvalidated;
+    else if (m_eType == FEATURES_UPDATE_TLPARAMSLOCKED)
+        pNames = &m_listTLParamsLocked;
+    for (const QString& strName : *pNames)
+        UpdateFeature(strName, false);
+    for (const QString& strName : qAsConst(m_listFavorites))
+        UpdateFeature(strName, true);
+
+    m_bRunning.store(false);
+    emit SigThreadEnd();
+}
+
+void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
+{
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    if (!pRegistry)
+        return;
+    QCameraRef camera(pRegistry->GetCamera(m_lCameraID));
+    if (!camera)
+        return;
+
+    _FEATURE_VALUE_ stValue;
+    std::memset(&stValue, 0, sizeof(stValue));
+    QVariant dataVar;
+    const QByteArray name = strName.toUtf8();
+
+    GenApi::EAccessMode eMode = GenApi::NI;
+    if (camera->GetBaseNodeAccessMode(name.constData(), eMode)) {
+        stValue.nAccessMode = static_cast<int>(eMode);
+        dataVar.setValue(stValue);
+    }
+
+    QString strTag;
+    if (!GetElementTag(strName, strTag))
+        return;
+
+    if (strTag == QLatin1String("Boolean")) {
+        int nValue = 0;
+        if (camera->GetBooleanNodePropertyValue(name.constData(), &nValue)) {
+            stValue.bBoolValue = nValue != 0;
+            dataVar.setValue(stValue);
+        }
+    } else if (strTag == QLatin1String("Command") || strTag == QLatin1String("IntReg")) {
+        dataVar.setValue(stValue);
+    } else if (strTag == QLatin1String("Integer")) {
+        long long nValue = 0, nMax = 0, nMin = 0;
+        if (camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
+            stValue.nIntValue = nValue;
+            stValue.nIntMax = nMax;
+            stValue.nIntMin = nMin;
+            dataVar.setValue(stValue);
+        }
+    } else if (strTag == QLatin1String("Enumeration")) {
+        int nValue = 0;
+        if (camera->GetEnumerationNodePropertyValue(name.constData(), &nValue, nullptr, 0)) {
+            stValue.nEnumValue = nValue;
+            dataVar.setValue(stValue);
+        }
+    } else if (strTag == QLatin1String("Float")) {
+        float fValue = 0, fMax = 0, fMin = 0;
+        if (camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
+            stValue.fFloatValue = fValue;
+            stValue.fFloatMax = fMax;
+            stValue.fFloatMin = fMin;
+            dataVar.setValue(stValue);
+        }
+    } else if (strTag == QLatin1String("StringReg")) {
+        int nMaxLength = 0;
+        // Read one character's worth more than is kept, so a cut at 512
+        // bytes can tell whether it would split a character.
+        char szBuf[sizeof(stValue.chStringValue) + 4];
+        std::memset(szBuf, 0, sizeof(szBuf));
+        if (camera->GetStringRegNodePropertyValue(name.constData(), szBuf, sizeof(szBuf), &nMaxLength)) {
+            szBuf[sizeof(szBuf) - 1] = '\0';
+            const size_t nKeep = sizeof(stValue.chStringValue) - 1;
+            size_t nLength = std::strlen(szBuf);
+            if (nLength > nKeep) {
+                nLength = nKeep;
+                while (nLength > 0 && (static_cast<unsigned char>(szBuf[nLength]) & 0xC0) == 0x80)
+                    --nLength;
+            }
+            std::memcpy(stValue.chStringValue, szBuf, nLength);
+            stValue.chStringValue[nLength] = '\0';
+            stValue.nStringMaxLength = nMaxLength;
+            dataVar.setValue(stValue);
+        }
+    }
+
+    emit SigUpdataFeature(strName, dataVar, bFavorites);
+}

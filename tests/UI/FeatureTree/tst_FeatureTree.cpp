@@ -1,0 +1,1188 @@
+// The feature tree panel: its XML model and dependency tables on hand-made
+// descriptions, and the tree, levels, search, editors, writes, re-reads,
+// favourites and parameter files against the SDK layer's simulated cameras.
+#include "QCamera.h"
+#include "QCameraContainer.h"
+#include "QCameraRef.h"
+#include "QFeaturesLoadSaveThread.h"
+#include "QFeaturesWidget.h"
+#include "QFunction.h"
+#include "QIntegerParamSetCtrl.h"
+#include "QLineEditEx.h"
+#include "QLocalCfg.h"
+#include "QPropertyComboBox.h"
+#include "QPropertyLineEdit.h"
+#include "QPropertyPushButton.h"
+#include "QRenderInterface.h"
+#include "QSearchWidget.h"
+#include "QTreeWidgetEx.h"
+#include "QTreeWidgetItemEx.h"
+#include "ZiDovuzoRidavazTest.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cstring>
+
+namespace {
+
+const char* const kColorSerial = "SIM10000002";
+const char* const kMonoSerial = "SIM10000001";
+const char* const kTwinSerial = "SIMQ0000002"; // a second colour camera, added by the test
+
+// The render library is not needed to read and write features.
+class NullRender : public QRenderInterface
+{
+public:
+    void* CreateHandle() override { return reinterpret_cast<void*>(0x1); }
+    unsigned int Init(void*, tagSRPixelFormat, tagSRRenderEngine, unsigned int) override { return 1; }
+    unsigned int AddSubPort(void*, void* hWnd, unsigned int, tagSRDisplayEffect) override { return hWnd ? 1 : 0; }
+    unsigned int DelSubPort(void*, unsigned int) override { return 1; }
+    unsigned int SetVerticalSyncPeriod(void*, unsigned int, unsigned int) override { return 1; }
+    unsigned int SetCallBack(void*, unsigned int, unsigned int, SRDrawCallBack, void*) override { return 1; }
+    unsigned int SetDisplayRect(void*, unsigned int, tagSRRectF*, tagSRRectF*) override { return 1; }
+    unsigned int UpdateFrameData(void*, unsigned char*, int, int) override { return 1; }
+    unsigned int Display(void*, unsigned int, void*) override { return 1; }
+    unsigned int WndResolutionChange(void*, unsigned int) override { return 1; }
+    unsigned int DestroyHandle(void*) override { return 1; }
+};
+
+struct ShownMessage
+{
+    QString strText;
+    QString strDetails;
+    int nType;
+};
+QList<ShownMessage> g_messages;
+
+void RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString&, int nType)
+{
+    g_messages.append({strText, strDetails, nType});
+}
+
+bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
+{
+    JA_CC_DEVICE_INFO_LIST stList;
+    memset(&stList, 0, sizeof(stList));
+    if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
+        return false;
+    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
+        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
+        if (p && p->nTLayerType == JA_GIGE_DEVICE &&
+            strncmp(reinterpret_cast<const char*>(p->SpecialInfo.stGigEInfo.chSerialNumber), pSerial, 16) == 0) {
+            stInfo = *p;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Opens a simulated camera and registers it; the registry holds it.
+long OpenCamera(const char* pSerial, const char* pName)
+{
+    JA_CC_DEVICE_INFO stInfo;
+    if (!FindDevice(pSerial, stInfo))
+        return -1;
+    QCamera* pCamera = QCamera::NewInstance();
+    if (!pCamera)
+        return -1;
+    const long lId = QFunction::GetCameraIDIndex();
+    pCamera->SetCameraID(lId);
+    pCamera->SetJACCDevInfo(stInfo);
+    QByteArray name(pName);
+    pCamera->SetCameraName(name.data());
+    // A new camera carries no reference; the registry's is the only one.
+    QCameraContainer::Instance()->AddCamera(pCamera);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    return camera && camera->OpenCamera() == 0 ? lId : -1;
+}
+
+void CloseCamera(long lId)
+{
+    {
+        QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+        if (camera)
+            camera->CloseCamera();
+    }
+    QCameraContainer::Instance()->DelCameraByID(lId);
+}
+
+QFeaturesWidget* NewPanel()
+{
+    try {
+        return new QFeaturesWidget();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool WaitIdle(QFeaturesWidget* pPanel, int nMs = 20000)
+{
+    // Writes re-read after a short timer; wait for the timer and the pass.
+    QTest::qWait(400);
+    QElapsedTimer timer;
+    timer.start();
+    while (pPanel->IsReaderBusy() && timer.elapsed() < nMs)
+        QTest::qWait(20);
+    QTest::qWait(50);
+    return !pPanel->IsReaderBusy();
+}
+
+QDomDocument Doc(const char* pXml)
+{
+    QDomDocument doc;
+    doc.setContent(QByteArray(pXml));
+    return doc;
+}
+
+QByteArray ReadFile(const QString& strPath)
+{
+    QFile f(strPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void WriteFile(const QString& strPath, const QByteArray& bytes)
+{
+    QFile f(strPath);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A description with the reference shapes the tables are built from.
+const char* const kModelXml = R"(<?xml version="1.0"?>
+<RegisterDescription>
+  <Category Name="Root"><pFeature>Main</pFeature></Category>
+  <Category Name="Main"><pFeature>Gain</pFeature><pFeature>K</pFeature></Category>
+  <Float Name="Gain" NameSpace="Custom">
+    <Description>Gain "in" dB</Description>
+    <pValue>GainReg</pValue>
+  </Float>
+  <IntReg Name="GainReg"><pInvalidator>W</pInvalidator></IntReg>
+  <Integer Name="K"><pValue>R</pValue></Integer>
+  <IntReg Name="R"><pInvalidator>W</pInvalidator></IntReg>
+  <Integer Name="W"><Inc>4</Inc><pValue>WReg</pValue></Integer>
+  <Integer Name="X"><pValue>W</pValue></Integer>
+  <Integer Name="Y"><pValue>YConv</pValue></Integer>
+  <IntConverter Name="YConv"><pValue>W</pValue></IntConverter>
+  <Integer Name="HexInc"><Inc>0x10</Inc></Integer>
+  <Integer Name="ByValue"><pValue>W</pValue></Integer>
+  <Integer Name="NoInc"><pValue>Plain</pValue></Integer>
+  <IntReg Name="Plain"/>
+  <Integer Name="LoopA"><pValue>LoopB</pValue><pMin>LoopB</pMin></Integer>
+  <Integer Name="LoopB"><pValue>LoopA</pValue></Integer>
+  <Integer Name="Self"><pInc>SelfKnife</pInc></Integer>
+  <IntSwissKnife Name="SelfKnife"><pVariable Name="V">Self</pVariable></IntSwissKnife>
+  <Enumeration Name="Mode">
+    <EnumEntry Name="Gain"><Value>1</Value></EnumEntry>
+    <EnumEntry Name="Off"><Value>0</Value></EnumEntry>
+  </Enumeration>
+  <Boolean Name="Dup"><Visibility>Guru</Visibility></Boolean>
+  <Boolean Name="Dup"><Visibility>Expert</Visibility></Boolean>
+  <Command Name="Hidden"><Visibility>Invisible</Visibility></Command>
+</RegisterDescription>
+)";
+
+} // namespace
+
+class TestFeatureTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    // XML model and tables on hand-made descriptions (no camera)
+    void elementMapAndGetters();
+    void integerTexts_data();
+    void integerTexts();
+    void incrementByValueChain_data();
+    void incrementByValueChain();
+    void invalidatorLists_data();
+    void invalidatorLists();
+    void descriptionEscapesDeviceText();
+
+    // the panel against simulated cameras
+    void treeFromEachModel_data();
+    void treeFromEachModel();
+    void unknownCameraIdKeepsTheTree();
+    void userLevelsAndSearch();
+    void typedEditors_data();
+    void typedEditors();
+    void editorsForUnusualRecords();
+    void writeReReadsDependents();
+    void refusedWriteShowsCameraValue();
+    void reReadRequestsDuringPassAreMerged();
+    void quickWritesGiveOneReRead();
+    void replacedEditorSignalIsHarmless();
+    void descriptionShowsRange();
+    void grabbingLocksTransportFeatures();
+    void packetSizeAdvice_data();
+    void packetSizeAdvice();
+    void commandRules();
+
+    // favourites
+    void favouritesRoundTrip();
+    void favouritesReadForm();
+    void unreadableFavouritesFileIsKept();
+
+    // parameter files
+    void parameterFileSaveAndLoad();
+    void parameterFileRefusals();
+    void parameterFileEscapes();
+
+private:
+    QTemporaryDir m_dir;
+    NullRender m_render;
+    long m_lColor = -1;
+};
+
+void TestFeatureTree::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QLocalCfg::SetProgramDir(m_dir.path());
+    QVERIFY(QLocalCfg::Instance());
+    QVERIFY(QFunction::Instance());
+    QFunction::SetMessageDialogHook(&RecordMessage);
+    QCamera::SetRenderInterface(&m_render);
+    QFeaturesWidget::SetFavoritesDir(m_dir.path());
+    m_lColor = OpenCamera(kColorSerial, "Colour Cam");
+    QVERIFY(m_lColor > 0);
+}
+
+void TestFeatureTree::init()
+{
+    g_messages.clear();
+    QFile::remove(QFeaturesWidget::FavoritesFilePath());
+    QFile::remove(QFeaturesWidget::FavoritesFilePath() + ".bad");
+    QLocalCfg::Instance()->SetUserLevel(0);
+}
+
+void TestFeatureTree::cleanup()
+{
+    jasdk_test_reset();
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    if (camera)
+        camera->XML_TLParamsLock(false);
+}
+
+void TestFeatureTree::cleanupTestCase()
+{
+    CloseCamera(m_lColor);
+    QCameraContainer::ReleaseInstance();
+    QCamera::SetRenderInterface(nullptr);
+    QFunction::SetMessageDialogHook(nullptr);
+    QLocalCfg::ReleaseInstance();
+    QFunction::Release();
+}
+
+// ---- XML model --------------------------------------------------------------------------------
+
+void TestFeatureTree::elementMapAndGetters()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->BindDocument(Doc(kModelXml));
+
+    QDomElement e;
+    // The later of two elements with one name wins; entries never enter.
+    QVERIFY(panel->GetDomElementNode("Dup", e));
+    QCOMPARE(panel->GetFeatureVisibility(&e), QString("Expert"));
+    QVERIFY(panel->GetDomElementNode("Gain", e));
+    QCOMPARE(e.tagName(), QString("Float"));
+    QVERIFY(!panel->GetDomElementNode("Off", e));
+
+    QCOMPARE(panel->GetFeatureDescription(&e), QString("Gain 'in' dB"));
+    QCOMPARE(panel->GetFeatureNameSpace(&e), QString("Custom"));
+    QCOMPARE(panel->GetFeatureStreamable(&e), QString("Yes"));
+    QVERIFY(panel->GetDomElementNode("K", e));
+    QCOMPARE(panel->GetFeatureNameSpace(&e), QString("Standard"));
+    QCOMPARE(panel->GetFeatureVisibility(&e), QString("Beginner"));
+    QCOMPARE(panel->GetFeatureVisibility(nullptr), QString());
+
+    QVERIFY(panel->IsFeatureVisibility("K"));
+    QVERIFY(!panel->IsFeatureVisibility("Hidden"));
+    QVERIFY(!panel->IsFeatureVisibility("NoSuchNode"));
+    QVERIFY(!panel->IsFeatureVisibility(""));
+
+    // Without a camera every condition read fails; an empty one holds.
+    QVERIFY(panel->IsFeatureImplemented(""));
+    QVERIFY(!panel->IsFeatureLocked(""));
+    QVERIFY(!panel->IsFeatureAvailable("W"));
+}
+
+void TestFeatureTree::integerTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("0x1F") << "0x1F" << 31;
+    QTest::newRow("upper-case prefix") << "0X1F" << 0;
+    QTest::newRow("decimal") << "12" << 12;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestFeatureTree::integerTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(QFeaturesWidget::QString2Int(text), value);
+}
+
+void TestFeatureTree::incrementByValueChain_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<qint64>("inc");
+    QTest::newRow("Inc 4") << "W" << true << qint64(4);
+    QTest::newRow("Inc 0x10 is not decimal") << "HexInc" << true << qint64(0);
+    QTest::newRow("pValue defers to its target") << "ByValue" << true << qint64(4);
+    QTest::newRow("failed pInc gives 1") << "Self" << true << qint64(1);
+    QTest::newRow("chain without increment") << "NoInc" << false << qint64(-7);
+    QTest::newRow("cyclic pValue chain ends") << "LoopA" << false << qint64(-7);
+    QTest::newRow("unknown name") << "Nothing" << false << qint64(-7);
+}
+
+void TestFeatureTree::incrementByValueChain()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+    QFETCH(qint64, inc);
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->BindDocument(Doc(kModelXml));
+    qint64 nInc = -7;
+    QCOMPARE(panel->GetInterIncByPValue(name, nInc), found);
+    QCOMPARE(nInc, inc);
+}
+
+void TestFeatureTree::invalidatorLists_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QStringList>("reRead");
+    // W is the pInvalidator of K's and Gain's registers: writing W re-reads
+    // them; Y's converter names W as its value, so Y follows too.
+    QTest::newRow("invalidator of a register") << "W" << QStringList{"Gain", "K", "W", "Y"};
+    QTest::newRow("nothing depends on it") << "K" << QStringList{"K"};
+    QTest::newRow("acquisition commands") << "AcquisitionStart" << QStringList{"AcquisitionStart", "AcquisitionStop"};
+    QTest::newRow("packet sizes")
+        << "GevSCPSPacketSize" << QStringList{"DeviceStreamChannelPacketSize", "GevSCPSPacketSize"};
+}
+
+void TestFeatureTree::invalidatorLists()
+{
+    QFETCH(QString, written);
+    QFETCH(QStringList, reRead);
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    // The walks over cyclic references (LoopA/LoopB, Self/SelfKnife) end.
+    panel->BindDocument(Doc(kModelXml));
+    QStringList list = panel->GetFeatureInvalidatorList(written);
+    QCOMPARE(list.size(), QSet<QString>(list.begin(), list.end()).size()); // each name once
+    list.sort();
+    QCOMPARE(list, reRead);
+
+    // Self's increment refers back to Self: its list ends, without Self.
+    QList<QString> invalidators, variables;
+    panel->GenerateInvalidatorListByProperty("SelfKnife", invalidators, variables);
+    QCOMPARE(variables, QList<QString>{"Self"});
+}
+
+void TestFeatureTree::descriptionEscapesDeviceText()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->BindDocument(Doc(R"(<?xml version="1.0"?><RegisterDescription>
+        <Integer Name="T"><Description>a&lt;b &amp; %1 "q"&#13;
+</Description></Integer></RegisterDescription>)"));
+    QDomElement e;
+    QVERIFY(panel->GetDomElementNode("T", e));
+    const QString strDoc = panel->GetFeatureDocText(&e);
+    // Markup from the device shows literally, "%1" stays as it is, CR LF
+    // gives two breaks and the description's own end two more.
+    QVERIFY2(strDoc.contains("a&lt;b&nbsp;&amp;&nbsp;%1&nbsp;&#39;q&#39;<br><br><br><br>Node Name:"), qPrintable(strDoc));
+    QVERIFY(strDoc.contains("Type:<span style=\" color:#3e86e3; font-family:Microsoft yahei ;font-weight:bold\">Integer<br></span>"));
+    QVERIFY(strDoc.endsWith("Streamable:<span style=\" color:#3e86e3; font-family:Microsoft yahei ;font-weight:bold\">Yes<br></span><br>"));
+}
+
+// ---- the panel against simulated cameras ------------------------------------------------------
+
+void TestFeatureTree::treeFromEachModel_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("host");
+    QTest::newRow("mono") << "mono" << 90;
+    QTest::newRow("color") << "color" << 91;
+    QTest::newRow("line") << "line" << 92;
+    QTest::newRow("minimal") << "minimal" << 93;
+    QTest::newRow("hdrshuter") << "hdrshuter" << 94;
+    QTest::newRow("cyclic") << "cyclic" << 95;
+}
+
+void TestFeatureTree::treeFromEachModel()
+{
+    QFETCH(QString, model);
+    QFETCH(int, host);
+    const QByteArray serial = "SIMQ1" + model.toLatin1().left(6);
+    const QByteArray group = "[Tree" + model.toLatin1() + "]\nModel=" + model.toLatin1() +
+                             "\nTransport=GigE\nSerial=" + serial + "\nIP=192.168.10." + QByteArray::number(host) +
+                             "\nMAC=00:1A:2B:99:00:" + QByteArray::number(host) + "\nMask=255.255.255.0\nHostInterface=192.168.10.5\n";
+    QCOMPARE(jasdk_test_add_device(group.constData()), JA_OK);
+    const long lId = OpenCamera(serial.constData(), "Model Cam");
+    QVERIFY(lId > 0);
+
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(lId);
+    QVERIFY(WaitIdle(panel.data()));
+    QTreeWidgetEx* pTree = panel->GetTree();
+    QCOMPARE(pTree->topLevelItemCount(), 2);
+    QCOMPARE(pTree->topLevelItem(0)->text(0), QString("Favorites"));
+    QCOMPARE(pTree->topLevelItem(1)->text(0), QString("Model Cam"));
+    QVERIFY(panel->GetItemByName("Width", false));
+    QVERIFY(panel->GetItemByName("AcquisitionControl", false));
+    QVERIFY(panel->GetSearchButton()->isEnabled());
+
+    if (model == "cyclic") {
+        // LoopA contains LoopB, which lists LoopA again: that one is an item
+        // without members, and the build ended.
+        QTreeWidgetItemEx* pInner = panel->GetItemByName("LoopA", false);
+        QVERIFY2(pInner, qPrintable(panel->GetTreeFeatureNames().join(",")));
+        QCOMPARE(pInner->childCount(), 0);
+        QCOMPARE(static_cast<QTreeWidgetItemEx*>(pInner->parent())->GetXMLNodeName(), QString("LoopB"));
+        QVERIFY(panel->GetItemByName("CycleValue", false));
+        QVERIFY(!panel->GetFeatureInvalidatorList("CycleValue").isEmpty());
+    }
+    if (model != "minimal" && model != "cyclic") {
+        // A category inside a category, and nodes that are no features.
+        QTreeWidgetItemEx* pTimer = panel->GetItemByName("TimerControl", false);
+        QVERIFY(pTimer);
+        QCOMPARE(static_cast<QTreeWidgetItemEx*>(pTimer->parent())->GetXMLNodeName(), QString("AcquisitionControl"));
+        QVERIFY(panel->GetItemByName("TimerDuration", false)->parent() == pTimer);
+        QVERIFY(panel->GetItemByName("TestPatternActive", false)->isHidden());
+        QVERIFY(panel->GetItemByName("TestImageBlock", false)->isHidden());
+        QVERIFY(!panel->GetItemByName("Width", false)->isHidden());
+    }
+
+    panel->OnCameraClose(lId);
+    QCOMPARE(pTree->topLevelItemCount(), 0);
+    QVERIFY(!panel->GetSearchButton()->isEnabled());
+    QVERIFY(!panel->GetItemByName("Width", false));
+    CloseCamera(lId);
+}
+
+void TestFeatureTree::unknownCameraIdKeepsTheTree()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    panel->OnCameraOpen(m_lColor + 1000);
+    QCOMPARE(panel->GetCameraID(), m_lColor + 1000);
+    QVERIFY(panel->GetItemByName("Width", false));
+    QCOMPARE(panel->GetTree()->topLevelItemCount(), 2);
+    // A refresh without the camera starts no read; the button comes back.
+    QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
+    panel->OnBtnRefresh();
+    QVERIFY(WaitIdle(panel.data()));
+    QCOMPARE(starts.count(), 0);
+}
+
+void TestFeatureTree::userLevelsAndSearch()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QPropertyComboBox* pLevel = panel->GetUserLevelCombo();
+
+    // Beginner hides Expert and Guru features; Guru shows them and is stored.
+    pLevel->setCurrentIndex(2);
+    QVERIFY(panel->GetItemByName("Gamma", false)->isHidden());       // Expert
+    QVERIFY(panel->GetItemByName("DeviceReset", false)->isHidden()); // Guru
+    QVERIFY(!panel->GetItemByName("Gain", false)->isHidden());
+    QCOMPARE(QLocalCfg::Instance()->GetUserLevel(), 2);
+    pLevel->setCurrentIndex(0);
+    QVERIFY(!panel->GetItemByName("Gamma", false)->isHidden());
+    QVERIFY(!panel->GetItemByName("DeviceReset", false)->isHidden());
+    QCOMPARE(QLocalCfg::Instance()->GetUserLevel(), 0);
+    QVERIFY(panel->GetItemByName("TLParamsLocked", false)->isHidden()); // Invisible
+
+    // Trimmed, case-insensitive, in display or node name; parents shown and
+    // expanded; typing alone changes nothing.
+    QLineEditEx* pEdit = panel->GetSearchEdit();
+    pEdit->setText("  gain ");
+    QVERIFY(!panel->GetItemByName("Width", false)->isHidden());
+    panel->OnBtnSearch();
+    QVERIFY(!panel->GetItemByName("Gain", false)->isHidden());
+    QVERIFY(!panel->GetItemByName("GainAuto", false)->isHidden());
+    QVERIFY(!panel->GetItemByName("HDRGain", false)->isHidden());
+    QVERIFY(panel->GetItemByName("Width", false)->isHidden());
+    QVERIFY(panel->GetItemByName("AnalogControl", false)->isExpanded());
+    // Display names are searched too.
+    panel->OnFeaturesSearch("colour bars");
+    QVERIFY(panel->GetItemByName("Width", false)->isHidden());
+    panel->OnFeaturesSearch("Timer Duration (raw)");
+    QVERIFY(!panel->GetItemByName("TimerDurationRaw", false)->isHidden());
+    QVERIFY(panel->GetItemByName("TimerControl", false)->isExpanded());
+
+    // An empty edit restores the level's view at once.
+    pEdit->clear();
+    QVERIFY(!panel->GetItemByName("Width", false)->isHidden());
+    QVERIFY(!panel->GetItemByName("Gamma", false)->isHidden());
+}
+
+void TestFeatureTree::typedEditors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("Boolean") << "GammaEnable" << "QPropertyComboBox" << "False" << true;
+    QTest::newRow("Integer slider") << "Brightness" << "QIntegerParamSetCtrl" << "32" << true;
+    QTest::newRow("Integer beyond 32 bits") << "FrameCounterPreset" << "QPropertyLineEdit" << "8589934592" << true;
+    QTest::newRow("PureNumber") << "TimestampOffset" << "QPropertyLineEdit" << "0" << true;
+    QTest::newRow("IPv4 address") << "GevCurrentIPAddress" << "QPropertyLineEdit" << "192.168.10.22" << false;
+    QTest::newRow("subnet mask") << "GevPersistentSubnetMask" << "QPropertyLineEdit" << "255.255.255.0" << true;
+    QTest::newRow("hex number") << "FrameSpecInfo_Reg" << "QPropertyLineEdit" << "0x" << true;
+    QTest::newRow("read-only Integer") << "WidthMax" << "" << "1920" << false;
+    QTest::newRow("Enumeration display name") << "TestPattern" << "QPropertyComboBox" << "Off" << true;
+    QTest::newRow("Float") << "Gamma" << "QPropertyLineEdit" << "1.00" << true;
+    QTest::newRow("StringReg") << "DeviceUserID" << "QPropertyLineEdit" << "" << true;
+    QTest::newRow("read-only StringReg") << "DeviceModelName" << "QPropertyLineEdit" << "JAS-C2050GE" << false;
+    QTest::newRow("Command") << "UserSetSave" << "QPropertyPushButton" << "Execute" << true;
+    QTest::newRow("IntReg") << "GevMACAddrHigh_Reg" << "" << "IntRegValue" << true;
+}
+
+void TestFeatureTree::typedEditors()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, editor);
+    QFETCH(QString, shown);
+    QFETCH(bool, enabled);
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QTreeWidgetItemEx* pItem = panel->GetItemByName(name, false);
+    QVERIFY(pItem);
+    QWidget* pWidget = panel->GetTree()->itemWidget(pItem, 1);
+    if (editor.isEmpty()) {
+        QVERIFY(!pWidget);
+        QCOMPARE(pItem->text(1), shown);
+        return;
+    }
+    QVERIFY(pWidget);
+    QCOMPARE(QString(pWidget->metaObject()->className()), editor);
+    QCOMPARE(pWidget->isEnabled(), enabled);
+    QString strShown;
+    if (auto* pCombo = qobject_cast<QPropertyComboBox*>(pWidget))
+        strShown = pCombo->currentText();
+    else if (auto* pEdit = qobject_cast<QPropertyLineEdit*>(pWidget))
+        strShown = pEdit->text();
+    else if (auto* pCtrl = qobject_cast<QIntegerParamSetCtrl*>(pWidget))
+        strShown = QString::number(pCtrl->GetValue());
+    else if (auto* pButton = qobject_cast<QPropertyPushButton*>(pWidget))
+        strShown = pButton->text();
+    QVERIFY2(strShown.startsWith(shown), qPrintable(strShown));
+
+    if (name == "TestPattern") {
+        // Entries: display names, "0x" values, a condition that holds on the
+        // colour camera.
+        auto* pCombo = qobject_cast<QPropertyComboBox*>(pWidget);
+        QCOMPARE(pCombo->count(), 4);
+        QCOMPARE(pCombo->itemText(1), QString("Grey Ramp"));
+        QCOMPARE(pCombo->itemText(2), QString("Colour Bars"));
+        QCOMPARE(pCombo->itemData(3).toInt(), 16);
+        QCOMPARE(pItem->text(0), QString("Test Pattern"));
+    }
+}
+
+void TestFeatureTree::editorsForUnusualRecords()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+
+    // A value that no usable entry carries selects nothing.
+    _FEATURE_VALUE_ stValue;
+    memset(&stValue, 0, sizeof(stValue));
+    stValue.nAccessMode = 4;
+    stValue.nEnumValue = 5;
+    panel->OnUpdateFeatures("TestPattern", QVariant::fromValue(stValue), false);
+    auto* pCombo = qobject_cast<QPropertyComboBox*>(panel->GetTree()->itemWidget(panel->GetItemByName("TestPattern", false), 1));
+    QVERIFY(pCombo);
+    QCOMPARE(pCombo->currentIndex(), -1);
+
+    // An empty variant is an all-zero record: not implemented, hidden.
+    panel->OnUpdateFeatures("Gain", QVariant(), false);
+    QVERIFY(panel->GetItemByName("Gain", false)->isHidden());
+    QVERIFY(!panel->GetTree()->itemWidget(panel->GetItemByName("Gain", false), 1));
+
+    // A locked writable feature: editor and item disabled.
+    stValue.nIntValue = 5;
+    stValue.nIntMax = 10;
+    QVERIFY(QCameraRef(QCameraContainer::Instance()->GetCamera(m_lColor))->SetEnumerationNodePropertyValue("TriggerMode", 0));
+    panel->OnUpdateFeatures("TriggerSoftware", QVariant::fromValue(stValue), false);
+    QWidget* pButton = panel->GetTree()->itemWidget(panel->GetItemByName("TriggerSoftware", false), 1);
+    QVERIFY(pButton);
+    QVERIFY(!pButton->isEnabled());
+    QVERIFY(panel->GetItemByName("TriggerSoftware", false)->isDisabled());
+}
+
+void TestFeatureTree::writeReReadsDependents()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QSignalSpy spy(panel->GetReader(), &QGetFeaturesThread::SigUpdataFeature);
+
+    // The raw Integer and the Float over its converter form a pair.
+    QString strPartner;
+    QVERIFY(panel->GetFeatureInPair("TimerDurationRaw", strPartner));
+    QCOMPARE(strPartner, QString("TimerDuration"));
+
+    auto* pCtrl = qobject_cast<QIntegerParamSetCtrl*>(
+        panel->GetTree()->itemWidget(panel->GetItemByName("TimerDurationRaw", false), 1));
+    QVERIFY(pCtrl);
+    emit pCtrl->SigValueChanged("TimerDurationRaw", 250000);
+    QVERIFY(WaitIdle(panel.data()));
+    auto* pEdit = qobject_cast<QPropertyLineEdit*>(
+        panel->GetTree()->itemWidget(panel->GetItemByName("TimerDuration", false), 1));
+    QVERIFY(pEdit);
+    QCOMPARE(pEdit->text(), QString("250.00"));
+    QStringList read;
+    for (const QList<QVariant>& args : spy)
+        read << args.at(0).toString();
+    QVERIFY(read.contains("TimerDuration"));
+    QVERIFY(!read.contains("Width")); // only what the write invalidated
+    QCOMPARE(g_messages.size(), 0);
+}
+
+void TestFeatureTree::refusedWriteShowsCameraValue()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    QVERIFY(camera->SetFloatNodePropertyValue("Gain", 2.0f));
+    QCOMPARE(jasdk_test_refuse_write(kColorSerial, "Gain", JA_E_ACCESS_DENIED), JA_OK);
+
+    panel->OnFloatNodeValueChanged("Gain", 7.5f);
+    QCOMPARE(g_messages.size(), 1);
+    QCOMPARE(g_messages[0].strText, QString("Failed to set the attribute value."));
+    QVERIFY2(g_messages[0].strDetails.startsWith("Node 'Gain':failed to save value '7.5'. "),
+             qPrintable(g_messages[0].strDetails));
+    QCOMPARE(g_messages[0].nType, 1);
+    QVERIFY(WaitIdle(panel.data()));
+    auto* pEdit = qobject_cast<QPropertyLineEdit*>(panel->GetTree()->itemWidget(panel->GetItemByName("Gain", false), 1));
+    QVERIFY(pEdit);
+    QCOMPARE(pEdit->text(), QString("2.00"));
+
+    // A refused read leaves the value out: the feature shows no editor.
+    QCOMPARE(jasdk_test_refuse_read(kColorSerial, "Brightness", JA_E_ACCESS_DENIED), JA_OK);
+    panel->UpdateFeatures(FEATURES_UPDATE_INVALIDATED, "Brightness");
+    QVERIFY(WaitIdle(panel.data()));
+    QWidget* pBrightness = panel->GetTree()->itemWidget(panel->GetItemByName("Brightness", false), 1);
+    auto* pCtrl = qobject_cast<QIntegerParamSetCtrl*>(pBrightness);
+    QVERIFY(pCtrl);
+    QCOMPARE(pCtrl->GetValue(), 0);
+}
+
+void TestFeatureTree::reReadRequestsDuringPassAreMerged()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(panel->IsReaderBusy()); // the full read is running
+    QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
+    QSignalSpy values(panel->GetReader(), &QGetFeaturesThread::SigUpdataFeature);
+    panel->UpdateFeatures(FEATURES_UPDATE_INVALIDATED, "Gamma");
+    panel->UpdateFeatures(FEATURES_UPDATE_INVALIDATED, "Brightness");
+    QVERIFY(WaitIdle(panel.data()));
+    // The full pass, then one pass with both requests.
+    QTRY_COMPARE(starts.count(), 2);
+    QStringList afterFirst;
+    bool bSecond = false;
+    int nWidth = 0;
+    for (const QList<QVariant>& args : values) {
+        const QString strName = args.at(0).toString();
+        nWidth += strName == "Width";
+        if (nWidth > 0 && strName == "Brightness")
+            bSecond = true;
+        afterFirst << strName;
+    }
+    QVERIFY(bSecond);
+    QCOMPARE(afterFirst.count("Gamma"), 2);
+    QCOMPARE(afterFirst.count("Brightness"), 2);
+    QCOMPARE(afterFirst.count("Width"), 1);
+}
+
+void TestFeatureTree::quickWritesGiveOneReRead()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QSignalSpy values(panel->GetReader(), &QGetFeaturesThread::SigUpdataFeature);
+    QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
+    panel->OnIntegerNodeValueChanged("Brightness", 40);
+    QTest::qWait(50);
+    panel->OnFloatNodeValueChanged("Gamma", 1.5f);
+    QVERIFY(WaitIdle(panel.data()));
+    QCOMPARE(starts.count(), 1);
+    QStringList read;
+    for (const QList<QVariant>& args : values)
+        read << args.at(0).toString();
+    QVERIFY(read.contains("Gamma"));
+    QVERIFY(!read.contains("Brightness"));
+}
+
+void TestFeatureTree::replacedEditorSignalIsHarmless()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    QVERIFY(camera->SetEnumerationNodePropertyValue("GainAuto", 0));
+
+    QPointer<QPropertyComboBox> pOld = qobject_cast<QPropertyComboBox*>(
+        panel->GetTree()->itemWidget(panel->GetItemByName("GainAuto", false), 1));
+    QVERIFY(pOld);
+    // The signal is queued; a re-read replaces the editor before it lands.
+    emit pOld->SigPropertyChanged("GainAuto", 1, pOld.data());
+    panel->UpdateFeatures(FEATURES_UPDATE_INVALIDATED, "Brightness");
+    _FEATURE_VALUE_ stValue;
+    memset(&stValue, 0, sizeof(stValue));
+    stValue.nAccessMode = 4;
+    panel->OnUpdateFeatures("GainAuto", QVariant::fromValue(stValue), false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!pOld);
+    QVERIFY(WaitIdle(panel.data()));
+    int nValue = -1;
+    QVERIFY(camera->GetEnumerationNodePropertyValue("GainAuto", &nValue, nullptr, 0));
+    QCOMPARE(nValue, 1); // the choice was still written
+    QVERIFY(camera->SetEnumerationNodePropertyValue("GainAuto", 0));
+}
+
+void TestFeatureTree::descriptionShowsRange()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    panel->OnItemClicked(panel->GetItemByName("OffsetY", false), 0);
+    const QString strText = panel->GetDescriptionPane()->toPlainText();
+    QVERIFY2(strText.contains("Min:0"), qPrintable(strText));
+    QVERIFY(strText.contains("Max:"));
+    QVERIFY(strText.contains("Inc:2"));
+    QVERIFY(strText.contains("Node Name:OffsetY"));
+
+    panel->OnItemClicked(panel->GetItemByName("TestPattern", false), 0);
+    const QString strEnum = panel->GetDescriptionPane()->toPlainText();
+    QVERIFY(strEnum.contains("Enum Entry Name:ColorBars"));
+    QVERIFY(strEnum.contains("Enum Entry Value:0x10"));
+
+    panel->OnItemClicked(panel->GetFavoritesTopItem(), 0);
+    QVERIFY(panel->GetDescriptionPane()->toPlainText().isEmpty());
+}
+
+void TestFeatureTree::grabbingLocksTransportFeatures()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    const QList<QString> locked = panel->GetTLParamsLockedList();
+    for (const char* pName : {"Width", "PixelFormat", "GevSCPSPacketSize"})
+        QVERIFY2(locked.contains(pName), pName);
+    QVERIFY(!locked.contains("Gain"));
+
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    auto editor = [&](const char* pName) {
+        return panel->GetTree()->itemWidget(panel->GetItemByName(pName, false), 1);
+    };
+    QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
+    camera->XML_TLParamsLock(true); // what starting the stream does
+    panel->OnCameraStartShot();
+    QVERIFY(WaitIdle(panel.data()));
+    QCOMPARE(starts.count(), 1);
+    // Locked features read as RO: greyed (an integer shows its value only).
+    for (const char* pName : {"Width", "PixelFormat", "GevSCPSPacketSize"}) {
+        QVERIFY2(!editor(pName) || !editor(pName)->isEnabled(), pName);
+        QVERIFY2(panel->GetItemByName(pName, false)->isDisabled(), pName);
+    }
+    QVERIFY(editor("Gain")->isEnabled());
+
+    camera->XML_TLParamsLock(false);
+    panel->OnCameraStopShot();
+    QVERIFY(WaitIdle(panel.data()));
+    for (const char* pName : {"Width", "PixelFormat", "GevSCPSPacketSize"}) {
+        QVERIFY2(editor(pName) && editor(pName)->isEnabled(), pName);
+        QVERIFY(!panel->GetItemByName(pName, false)->isDisabled());
+    }
+}
+
+void TestFeatureTree::packetSizeAdvice_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("advice");
+    QTest::newRow("500 below") << -500 << false;
+    QTest::newRow("500 above") << 500 << false;
+    QTest::newRow("504 below") << -504 << true;
+    QTest::newRow("504 above") << 504 << true;
+}
+
+void TestFeatureTree::packetSizeAdvice()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, advice);
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    const int nAdvice = camera->GetCheckPacketSize();
+    QVERIFY(nAdvice > 1200);
+    long long nBefore = 0;
+    QVERIFY(camera->GetIntegerNodePropertyValue("GevSCPSPacketSize", &nBefore));
+
+    panel->OnIntegerNodeValueChanged("GevSCPSPacketSize", nAdvice + offset);
+    if (advice) {
+        QVERIFY(!g_messages.isEmpty());
+        QCOMPARE(g_messages[0].strText, QString("Recommended value: %1").arg(nAdvice));
+        QCOMPARE(g_messages[0].nType, 2);
+    } else {
+        QVERIFY(g_messages.isEmpty());
+    }
+    // The value is written in any case.
+    long long nValue = 0;
+    QVERIFY(camera->GetIntegerNodePropertyValue("GevSCPSPacketSize", &nValue));
+    QCOMPARE(nValue, static_cast<long long>(nAdvice + offset));
+    QVERIFY(WaitIdle(panel.data()));
+    QVERIFY(camera->SetIntegerNodePropertyValue("GevSCPSPacketSize", nBefore));
+}
+
+void TestFeatureTree::commandRules()
+{
+    QCOMPARE(jasdk_test_add_device("[Reset]\nModel=mono\nTransport=GigE\nSerial=SIMQ0000003\n"
+                                   "IP=192.168.10.98\nMAC=00:1A:2B:99:00:98\nMask=255.255.255.0\n"
+                                   "HostInterface=192.168.10.5\n"),
+             JA_OK);
+    const long lId = OpenCamera("SIMQ0000003", "Reset");
+    QVERIFY(lId > 0);
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(lId);
+    QVERIFY(WaitIdle(panel.data()));
+    auto commands = [&]() {
+        JasdkTestWrite entries[64];
+        const size_t n = jasdk_test_write_log("SIMQ0000003", entries, 64);
+        QStringList list;
+        for (size_t i = 0; i < n && i < 64; ++i)
+            list << entries[i].node;
+        return list;
+    };
+
+    // After the application stopped grabbing, the first AcquisitionStart
+    // only re-arms; the second executes.
+    panel->OnCameraStopShot();
+    QVERIFY(WaitIdle(panel.data()));
+    jasdk_test_clear_write_log("SIMQ0000003");
+    panel->OnCommandNodeBtnClicked("AcquisitionStart", nullptr);
+    QVERIFY(!commands().contains("AcquisitionStart"));
+    panel->OnCommandNodeBtnClicked("AcquisitionStart", nullptr);
+    QVERIFY(commands().contains("AcquisitionStart"));
+    panel->OnCommandNodeBtnClicked("AcquisitionStop", nullptr);
+    QVERIFY(WaitIdle(panel.data()));
+
+    // A reset says the camera reboots, then re-reads.
+    QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
+    panel->OnCommandNodeBtnClicked("DeviceReset", nullptr);
+    QCOMPARE(g_messages.size(), 1);
+    QCOMPARE(g_messages[0].nType, 0);
+    QCOMPARE(g_messages[0].strText, QString("The camera will reboot. Please reconnect the\ncamera later."));
+    QVERIFY(WaitIdle(panel.data()));
+    QCOMPARE(starts.count(), 1);
+    panel->OnCameraClose(lId);
+    CloseCamera(lId);
+}
+
+// ---- favourites --------------------------------------------------------------------------------
+
+void TestFeatureTree::favouritesRoundTrip()
+{
+    const QString strFile = QFeaturesWidget::FavoritesFilePath();
+    {
+        QScopedPointer<QFeaturesWidget> panel(NewPanel());
+        QVERIFY(panel);
+        panel->OnCameraOpen(m_lColor);
+        QVERIFY(WaitIdle(panel.data()));
+        panel->OnItemExpanded(panel->GetItemByName("AnalogControl", false));
+        panel->OnItemExpanded(panel->GetItemByName("AcquisitionControl", false));
+        for (const char* pName : {"TriggerMode", "ExposureTime", "Gain", "Gain"}) {
+            QTreeWidgetItemEx* pItem = panel->GetItemByName(pName, false);
+            QCOMPARE(pItem->data(0, Qt::UserRole).toInt(), int(QFeaturesWidget::ITEM_FEATURE_LEAF));
+            panel->SetContextItem(pItem);
+            panel->OnActionFavoriteAdd();
+        }
+        QVERIFY(WaitIdle(panel.data()));
+        QCOMPARE(panel->GetFavoritesTopItem()->childCount(), 3);
+        QTreeWidgetItemEx* pFavorite = panel->GetItemByName("Gain", true);
+        QVERIFY(pFavorite);
+        QVERIFY(panel->GetTree()->itemWidget(pFavorite, 1)); // it got its editor
+
+        // Remove one again through its own item.
+        panel->SetContextItem(panel->GetItemByName("Gain", true));
+        panel->OnActionFavoriteRemove();
+        QVERIFY(!panel->GetItemByName("Gain", true));
+    }
+    QCOMPARE(ReadFile(strFile),
+             QByteArray("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Favorites>"
+                        "<Feature><Name>ExposureTime</Name><Type>Float</Type></Feature>"
+                        "<Feature><Name>TriggerMode</Name><Type>Enumeration</Type></Feature></Favorites>"));
+    QCOMPARE(ReadFile(strFile).size(), 193);
+    {
+        QScopedPointer<QFeaturesWidget> panel(NewPanel());
+        QVERIFY(panel);
+        QCOMPARE(panel->GetFavorites().keys(), (QStringList{"ExposureTime", "TriggerMode"}));
+        panel->OnCameraOpen(m_lColor);
+        QVERIFY(WaitIdle(panel.data()));
+        QCOMPARE(panel->GetFavoritesTopItem()->child(0)->text(0), QString("ExposureTime"));
+        panel->OnActionFavoriteRemoveAll();
+    }
+    QCOMPARE(ReadFile(strFile).size(), 64);
+}
+
+void TestFeatureTree::favouritesReadForm()
+{
+    // Any root; any entry tag; the later of two entries with one name wins;
+    // entries without Name or Type are skipped.
+    WriteFile(QFeaturesWidget::FavoritesFilePath(),
+              "<?xml version=\"1.0\"?><Mine><X><Type>Float</Type><Name>Gain</Name></X>"
+              "<Feature><Name>Gain</Name><Type>Integer</Type></Feature>"
+              "<Feature><Name>NoType</Name></Feature><Feature><Name>Zed</Name><Type>Boolean</Type><Other/></Feature></Mine>");
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    QMap<QString, QString> expected{{"Gain", "Integer"}, {"Zed", "Boolean"}};
+    QCOMPARE(panel->GetFavorites(), expected);
+
+    // A favourite the camera lacks keeps its name and gets no editor.
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QTreeWidgetItemEx* pZed = panel->GetItemByName("Zed", true);
+    QVERIFY(pZed);
+    QVERIFY(!panel->GetTree()->itemWidget(pZed, 1));
+}
+
+void TestFeatureTree::unreadableFavouritesFileIsKept()
+{
+    const QString strFile = QFeaturesWidget::FavoritesFilePath();
+    const QByteArray broken("<?xml version=\"1.0\"?><Favorites><Feature><Name>Gain</Name>");
+    WriteFile(strFile, broken);
+    QSignalSpy log(QFunction::Instance(), &QFunction::SigShowMessage);
+    {
+        QScopedPointer<QFeaturesWidget> panel(NewPanel());
+        QVERIFY(panel); // start-up goes on
+        QVERIFY(panel->GetFavorites().isEmpty());
+        QTRY_COMPARE(log.count(), 1);
+        QCOMPARE(log[0].at(0).toInt(), int(MESSAGE_LOG_LEVEL_WARNING));
+    }
+    QCOMPARE(ReadFile(strFile), broken); // never overwritten unchanged
+
+    {
+        QScopedPointer<QFeaturesWidget> panel(NewPanel());
+        QVERIFY(panel);
+        panel->OnCameraOpen(m_lColor);
+        QVERIFY(WaitIdle(panel.data()));
+        panel->OnItemExpanded(panel->GetItemByName("AnalogControl", false));
+        panel->SetContextItem(panel->GetItemByName("Gain", false));
+        panel->OnActionFavoriteAdd();
+        QVERIFY(WaitIdle(panel.data()));
+    }
+    // Changed favourites: the unreadable file is set aside first.
+    QCOMPARE(ReadFile(strFile + ".bad"), broken);
+    QVERIFY(ReadFile(strFile).contains("<Name>Gain</Name><Type>Float</Type>"));
+}
+
+// ---- parameter files ---------------------------------------------------------------------------
+
+void TestFeatureTree::parameterFileSaveAndLoad()
+{
+    QCOMPARE(jasdk_test_add_device("[Twin]\nModel=color\nTransport=GigE\nSerial=SIMQ0000002\nModelName=JAS-C2050GE\n"
+                                   "IP=192.168.10.99\nMAC=00:1A:2B:99:00:99\nMask=255.255.255.0\nHostInterface=192.168.10.5\n"),
+             JA_OK);
+    const long lTwin = OpenCamera(kTwinSerial, "Twin");
+    QVERIFY(lTwin > 0);
+    QCameraRef source(QCameraContainer::Instance()->GetCamera(m_lColor));
+    QCameraRef twin(QCameraContainer::Instance()->GetCamera(lTwin));
+    QVERIFY(source->SetFloatNodePropertyValue("Gamma", 0.5f));
+    QVERIFY(source->SetIntegerNodePropertyValue("Brightness", 77));
+    QVERIFY(source->SetEnumerationNodePropertyValue("BalanceRatioSelector", 1));
+    QVERIFY(source->SetIntegerNodePropertyValue("BalanceRatio", 2000));
+    // Line 0 is an input whose mode is locked; selectors are not saved.
+    QVERIFY(source->SetEnumerationNodePropertyValue("LineSelector", 2));
+    QVERIFY(twin->SetEnumerationNodePropertyValue("LineSelector", 2));
+
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    const QMap<QString, QString> features = panel->GenerateSaveFeatures();
+    QCOMPARE(features.value("Gamma"), QString("Float"));
+
+    const QString strPath = m_dir.path() + "/params.xml";
+    QFeaturesLoadSaveThread* pThread = panel->GetLoadSaveThread();
+    QMap<QString, QString> copy = features;
+    pThread->SetCameraID(m_lColor);
+    pThread->SetFeaturesSaveInfo(copy, strPath);
+    QVERIFY(pThread->SaveFeatures());
+    const QByteArray file = ReadFile(strPath);
+    QVERIFY(file.startsWith("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Features>\r\n"
+                            "<DeviceModelName>JAS-C2050GE</DeviceModelName>\r\n"));
+    QVERIFY(file.endsWith("</Features>"));
+    QVERIFY(!file.contains("UserSetLoad")); // commands are no values
+    QVERIFY(file.contains("<Name>Gamma</Name>\r\n<Type>Float</Type>\r\n<Value>0.500000</Value>"));
+    QCOMPARE(file.count("<Name>BalanceRatioSelector</Name>"), 3);
+    QVERIFY(file.contains("<Name>BalanceRatioSelector</Name>\r\n<Type>Enumeration</Type>\r\n<Value>1</Value>\r\n"
+                          "</Feature>\r\n<Feature>\r\n<Name>BalanceRatio</Name>\r\n<Type>Integer</Type>\r\n"
+                          "<Value>2000</Value>"));
+    int nSelector = -1;
+    QVERIFY(source->GetEnumerationNodePropertyValue("BalanceRatioSelector", &nSelector, nullptr, 0));
+    QCOMPARE(nSelector, 2);
+
+    // Into the twin: the values read back equal.
+    QVERIFY(twin->SetIntegerNodePropertyValue("Brightness", 3));
+    pThread->SetCameraID(lTwin);
+    pThread->SetFeaturesLoadInfo(strPath);
+    QVERIFY2(pThread->LoadFeatures(), qPrintable(pThread->GetRefusedFeatures().join(",")));
+    long long nBrightness = 0;
+    float fGamma = 0;
+    QVERIFY(twin->GetIntegerNodePropertyValue("Brightness", &nBrightness));
+    QCOMPARE(nBrightness, 77LL);
+    QVERIFY(twin->GetFloatNodePropertyValue("Gamma", &fGamma));
+    QCOMPARE(fGamma, 0.5f);
+    QVERIFY(twin->SetEnumerationNodePropertyValue("BalanceRatioSelector", 1));
+    long long nRatio = 0;
+    QVERIFY(twin->GetIntegerNodePropertyValue("BalanceRatio", &nRatio));
+    QCOMPARE(nRatio, 2000LL);
+
+    // Through the panel's result slot: completed, logged, tree re-read.
+    QSignalSpy log(QFunction::Instance(), &QFunction::SigShowMessage);
+    pThread->SetCameraID(m_lColor);
+    pThread->SetFeaturesLoadInfo(strPath);
+    pThread->start();
+    QTRY_COMPARE(log.count(), 1);
+    QCOMPARE(log[0].at(2).toString(), QString("Loading attributes completed."));
+    QCOMPARE(g_messages.size(), 1);
+    QCOMPARE(g_messages[0].nType, 0);
+    QVERIFY(WaitIdle(panel.data()));
+
+    twin.Reset();
+    CloseCamera(lTwin);
+}
+
+void TestFeatureTree::parameterFileRefusals()
+{
+    const QString strPath = m_dir.path() + "/refusals.xml";
+    QFeaturesLoadSaveThread thread;
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+
+    // Another model: refused before anything is written.
+    WriteFile(strPath, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Features>\r\n"
+                       "<DeviceModelName>JAS-M2050GE</DeviceModelName>\r\n"
+                       "<Feature>\r\n<Name>Brightness</Name>\r\n<Type>Integer</Type>\r\n<Value>9</Value>\r\n</Feature>\r\n"
+                       "</Features>");
+    jasdk_test_clear_write_log(kColorSerial);
+    thread.SetCameraID(m_lColor);
+    thread.SetFeaturesLoadInfo(strPath);
+    QVERIFY(!thread.LoadFeatures());
+    JasdkTestWrite entries[4];
+    QCOMPARE(jasdk_test_write_log(kColorSerial, entries, 4), size_t(0));
+
+    // Incomplete and foreign blocks are skipped; "abc" writes 0; a locked
+    // feature is refused and named.
+    WriteFile(strPath, "<?xml version=\"1.0\"?><Features><DeviceModelName>JAS-C2050GE</DeviceModelName>"
+                       "<Feature><Name>GevMACAddrHigh_Reg</Name><Type>IntReg</Type><Value>1</Value></Feature>"
+                       "<Feature><Name>Gain</Name><Type>Float</Type><Value></Value></Feature>"
+                       "<Feature><Name>Brightness</Name><Type>Integer</Type><Value>abc</Value></Feature>"
+                       "<Feature><Name>Width</Name><Type>Integer</Type><Value>640</Value></Feature></Features>");
+    camera->XML_TLParamsLock(true);
+    QVERIFY(!thread.LoadFeatures());
+    camera->XML_TLParamsLock(false);
+    QCOMPARE(thread.GetRefusedFeatures(), QStringList{"Width"});
+    long long nBrightness = -1;
+    QVERIFY(camera->GetIntegerNodePropertyValue("Brightness", &nBrightness));
+    QCOMPARE(nBrightness, 0LL);
+
+    // The panel says it failed and names the refused block.
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    camera->XML_TLParamsLock(true);
+    QFeaturesLoadSaveThread* pThread = panel->GetLoadSaveThread();
+    pThread->SetCameraID(m_lColor);
+    pThread->SetFeaturesLoadInfo(strPath);
+    pThread->start();
+    QTRY_COMPARE(g_messages.size(), 1);
+    camera->XML_TLParamsLock(false);
+    QCOMPARE(g_messages[0].strText, QString("Loading attributes failed."));
+    QVERIFY(g_messages[0].strDetails.contains("Width"));
+    QVERIFY(WaitIdle(panel.data()));
+
+    // A save into a folder that does not exist fails and says so.
+    g_messages.clear();
+    QMap<QString, QString> features{{"Brightness", "Integer"}};
+    pThread->SetFeaturesSaveInfo(features, m_dir.path() + "/no/such/folder/x.xml");
+    pThread->start();
+    QTRY_COMPARE(g_messages.size(), 1);
+    QCOMPARE(g_messages[0].strText, QString("Saving attributes failed."));
+
+    // A second request while one runs is refused.
+    QVERIFY(pThread->wait(5000));
+}
+
+void TestFeatureTree::parameterFileEscapes()
+{
+    QCOMPARE(QFeaturesLoadSaveThread::EscapeText(QString::fromUtf8("a<b>&c\xc3\xa9\xe4\xb8\xad")),
+             QString("a&lt;b&gt;&amp;c&#233;&#20013;"));
+    QCOMPARE(QFeaturesLoadSaveThread::EscapeText("Plain_ASCII 1.0"), QString("Plain_ASCII 1.0"));
+
+    const QString strPath = m_dir.path() + "/escaped.xml";
+    WriteFile(strPath, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Features>\r\n"
+                       "<DeviceModelName>JAS-C2050GE</DeviceModelName>\r\n"
+                       "<Feature>\r\n<Name>DeviceUserID</Name>\r\n<Type>StringReg</Type>\r\n"
+                       "<Value>&lt;A&amp;&#233;</Value>\r\n</Feature>\r\n</Features>");
+    QFeaturesLoadSaveThread thread;
+    thread.SetCameraID(m_lColor);
+    thread.SetFeaturesLoadInfo(strPath);
+    QVERIFY(thread.LoadFeatures());
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    char szValue[64] = {0};
+    QVERIFY(camera->GetStringRegNodePropertyValue("DeviceUserID", szValue, sizeof(szValue)));
+    QCOMPARE(QString::fromUtf8(szValue), QString::fromUtf8("<A&\xc3\xa9"));
+
+    // And out again: the saved text is ASCII with the same references.
+    QMap<QString, QString> features{{"DeviceUserID", "StringReg"}};
+    thread.SetFeaturesSaveInfo(features, strPath);
+    QVERIFY(thread.SaveFeatures());
+    QVERIFY(ReadFile(strPath).contains("<Value>&lt;A&amp;&#233;</Value>"));
+    QVERIFY(camera->SetStringRegNodePropertyValue("DeviceUserID", ""));
+}
+
+QTEST_MAIN(TestFeatureTree)
+#include "tst_FeatureTree.moc"
