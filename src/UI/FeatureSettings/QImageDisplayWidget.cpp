@@ -1,0 +1,1037 @@
+#include "QImageDisplayWidget.h"
+
+#include "FeatureSettingsHelpers.h"
+#include "QCheckBoxEx.h"
+#include "QClassfiedFeatureManager.h"
+#include "QComboBoxEx.h"
+#include "QFunction.h"
+#include "QGroupBoxEx.h"
+#include "QImageDisplayThread.h"
+#include "QPropertyComboBox.h"
+#include "QSliderSpinCtrl.h"
+#include "ZORCustomDrawRect.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const char* const kLabelStyle = "color:#666666;font-size:13px;font-family:FZShuSong-Z01S;";
+const QString kEnableText = QStringLiteral("Enable   ");
+
+} // namespace
+
+QImageDisplayWidget::QImageDisplayWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    QPalette pal = palette();
+    pal.setBrush(QPalette::All, backgroundRole(), QBrush(QColor(255, 255, 255)));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    InitWidget();
+}
+
+QImageDisplayWidget::~QImageDisplayWidget()
+{
+    Release();
+}
+
+bool QImageDisplayWidget::InitWidget()
+{
+    return CreatCtrls() && InitSlots() && InitLayout();
+}
+
+void QImageDisplayWidget::ApplyLabelStyle(QLabel* pLabel)
+{
+    pLabel->setStyleSheet(QString::fromLatin1(kLabelStyle));
+}
+
+bool QImageDisplayWidget::CreatCtrls()
+{
+    try {
+        m_pTabWidget = new QTabWidget(this);
+        m_pTabWidget->setStyleSheet(QStringLiteral(
+            "QTabBar::tab{background:white;color:#666666;width:60px;font-size:13px;font-family:FZShuSong-Z01S;}"
+            "QTabBar::tab:selected{color:#2b89e4;}"));
+        m_pBasicPage = new QWidget();
+        m_pAOIPage = new QWidget();
+        m_pBayerPage = new QWidget();
+        m_pTopLayout = new QVBoxLayout();
+
+        m_pBasicGrid = new QGridLayout();
+        m_pBasicColumn = new QVBoxLayout();
+        struct Spec { const char* pName; int nMode; int nExtra; const char* pNode; };
+        // nExtra: 0 none, 1 check box, 2 enumeration box
+        const Spec specs[RowCount] = {
+            {QT_TR_NOOP("Frame Rate (fps)"), 1, 1, nullptr},
+            {QT_TR_NOOP("Exposure Time"), 1, 2, "ExposureAuto"},
+            {QT_TR_NOOP("Gain (dB)"), 1, 2, "GainAuto"},
+            {QT_TR_NOOP("Gamma"), 1, 2, "GammaSelector"},
+            {QT_TR_NOOP("Brightness"), 0, 0, nullptr},
+            {QT_TR_NOOP("Sharpness"), 0, 1, nullptr},
+            {QT_TR_NOOP("Hue"), 0, 1, nullptr},
+            {QT_TR_NOOP("Saturation"), 0, 1, nullptr},
+            {QT_TR_NOOP("W.B(Red)"), 0, 2, "BalanceWhiteAuto"},
+            {QT_TR_NOOP("W.B(Green)"), 0, 0, nullptr},
+            {QT_TR_NOOP("W.B(Blue)"), 0, 0, nullptr},
+        };
+        for (int i = 0; i < RowCount; ++i) {
+            Row& r = m_rows[i];
+            r.pName = new QLabel(tr(specs[i].pName));
+            if (i == RowExposure)
+                r.pName->setText(tr("Exposure Time") + QStringLiteral("(μs)"));
+            ApplyLabelStyle(r.pName);
+            r.pCtrl = new QSliderSpinCtrl(this, specs[i].nMode);
+            r.pValue = new QLabel(QStringLiteral("0"));
+            r.pValue->setStyleSheet(QStringLiteral("color:gray"));
+            r.pValue->setFixedHeight(35);
+            if (specs[i].nExtra == 1) {
+                r.pCheck = new QCheckBoxEx(tr("Enable   "));
+                r.pCheck->setFixedHeight(35);
+                if (i == RowHue || i == RowSaturation)
+                    r.pCheck->setStyleSheet(
+                        QStringLiteral("color:black;font-size:13px;width:60;font-family: FZShuSong-Z01S;"));
+            } else if (specs[i].nExtra == 2) {
+                r.pBox = new QPropertyComboBox();
+                r.pBox->SetNodeName(QString::fromLatin1(specs[i].pNode));
+                r.pBox->setFixedHeight(25);
+            }
+        }
+        m_pWbGroup = new QGroupBoxEx(tr("White Balance"));
+        m_pWbGrid = new QGridLayout();
+
+        m_pDrawRect = new ZORCustomDrawRect(10000, 10000, this);
+        m_pDrawRect->setFixedSize(400, 280);
+        m_pDrawRectLayout = new QHBoxLayout();
+        m_pAOIOptionLabel = new QLabel(tr("AOI Option"));
+        ApplyLabelStyle(m_pAOIOptionLabel);
+        m_pAOISelector = new QPropertyComboBox();
+        m_pAOISelector->SetNodeName(QStringLiteral("AutoFunctionAOISelector"));
+        m_pAOISelector->setFixedHeight(25);
+        m_pAOIUsageIntensity = new QCheckBoxEx(tr("AOI Usage Intensity"));
+        m_pAOIUsageWB = new QCheckBoxEx(tr("AOI Usage White Balance"));
+        m_pAOISizeGroup = new QGroupBoxEx();
+        m_pAOIWidthLabel = new QLabel(tr("AOI Width"));
+        m_pAOIHeightLabel = new QLabel(tr("AOI Height"));
+        m_pAOIOffsetXLabel = new QLabel(tr("AOI Offset X"));
+        m_pAOIOffsetYLabel = new QLabel(tr("AOI Offset Y"));
+        for (QLabel* p : {m_pAOIWidthLabel, m_pAOIHeightLabel, m_pAOIOffsetXLabel, m_pAOIOffsetYLabel})
+            ApplyLabelStyle(p);
+        m_pAOIWidth = new QSliderSpinCtrl(this, 0);
+        m_pAOIHeight = new QSliderSpinCtrl(this, 0);
+        m_pAOIOffsetX = new QSliderSpinCtrl(this, 0);
+        m_pAOIOffsetY = new QSliderSpinCtrl(this, 0);
+
+        m_pInterpolationLabel = new QLabel(tr("Interpolation Method"));
+        ApplyLabelStyle(m_pInterpolationLabel);
+        m_pInterpolation = new QComboBoxEx(nullptr, COMBOBOX_STYLE_DARK);
+        m_pInterpolation->setFixedHeight(26);
+        m_pInterpolation->addItem(tr("Nearest Neighbor"), 0);
+        m_pInterpolation->addItem(tr(" Bilinear"), 1);
+        m_pInterpolation->addItem(tr("Hamilton"), 2);
+
+        m_pThread = new QImageDisplayThread();
+        m_pTimer = new QTimer();
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool QImageDisplayWidget::InitSlots()
+{
+    QImageDisplayThread* t = m_pThread;
+    using W = QImageDisplayWidget;
+    using T = QImageDisplayThread;
+    bool b = true;
+    b = b && connect(t, &T::SigUpdateFrameRate, this, &W::UpdateFrameRate);
+    b = b && connect(t, &T::SigUpdateResultFrameRate, this, &W::UpdateResultFrameRate);
+    b = b && connect(t, &T::SigEnabledFrameRateCtrls, this, &W::EnabledFrameRateCtrls);
+    b = b && connect(t, &T::SigVisbledFrameRateCtrls, this, &W::SetVisableFrameRateCtrls);
+    b = b && connect(t, &T::SigUpdateExposureMode, this, &W::UpdateExposureMode);
+    b = b && connect(t, &T::SigUpdateExposureSelector, this, &W::UpdateExposureSelector);
+    b = b && connect(t, &T::SigUpdateExposure, this, &W::UpdateExposure);
+    b = b && connect(t, &T::SigEnabledExposureCtrls, this, &W::EnabledExposureCtrls);
+    b = b && connect(t, &T::SigVisbledExposureCtrls, this, &W::SetVisableExposureCtrls);
+    b = b && connect(t, &T::SigVisbledExposureCommbox, this, &W::SetVisableExposureCommbox);
+    b = b && connect(t, &T::SigUpdateGainSelector, this, &W::UpdateGainSelector);
+    b = b && connect(t, &T::SigUpdateGain, this, &W::UpdateGain);
+    b = b && connect(t, &T::SigEnabledGainCtrls, this, &W::EnabledGainCtrls);
+    b = b && connect(t, &T::SigVisbledGainCtrls, this, &W::SetVisableGainCtrls);
+    b = b && connect(t, &T::SigVisbledGainCommbox, this, &W::SetVisableGainCommbox);
+    b = b && connect(t, &T::SigUpdateGammaSelector, this, &W::UpdateGammaSelector);
+    b = b && connect(t, &T::SigUpdateGamma, this, &W::UpdateGamma);
+    b = b && connect(t, &T::SigEnabledGammaCtrls, this, &W::EnabledGammaCtrls);
+    b = b && connect(t, &T::SigVisbledGammaCtrls, this, &W::SetVisableGamma);
+    b = b && connect(t, &T::SigVisbledGammaCommbox, this, &W::SetVisableGammaCommbox);
+    b = b && connect(t, &T::SigUpdateBrightness, this, &W::UpdateBrightness);
+    b = b && connect(t, &T::SigVisbledBrightnessCtrls, this, &W::SetVisableBrightnessCtrls);
+    b = b && connect(t, &T::SigUpdateSharpness, this, &W::UpdateSharpness);
+    b = b && connect(t, &T::SigEnabledSharpnessCtrls, this, &W::EnabledSharpnessCtrls);
+    b = b && connect(t, &T::SigVisbledSharpnessCtrls, this, &W::SetVisableSharpnessCtrls);
+    b = b && connect(t, &T::SigUpdateHue, this, &W::UpdateHue);
+    b = b && connect(t, &T::SigEnabledHueCtrls, this, &W::EnabledHueCtrls);
+    b = b && connect(t, &T::SigVisbledHueCtrls, this, &W::SetVisableHueCtrls);
+    b = b && connect(t, &T::SigUpdateSaturation, this, &W::UpdateSaturation);
+    b = b && connect(t, &T::SigEnabledSaturationCtrls, this, &W::EnabledSaturationCtrls);
+    b = b && connect(t, &T::SigVisbledSaturationCtrls, this, &W::SetVisableSaturationCtrls);
+    b = b && connect(t, &T::SigVisbledWbCtrls, this, &W::SetVisbleWbCtrls);
+    b = b && connect(t, &T::SigUpdateWbSelector, this, &W::UpdateWbSelector);
+    b = b && connect(t, &T::SigUpdateWbRed, this, &W::UpdateWbRed);
+    b = b && connect(t, &T::SigEnabledWbRedCtrls, this, &W::EnabledWbRedCtrls);
+    b = b && connect(t, &T::SigUpdateWbGreen, this, &W::UpdateWbGreen);
+    b = b && connect(t, &T::SigEnabledWbGreenCtrls, this, &W::EnabledWbGreenCtrls);
+    b = b && connect(t, &T::SigUpdateWbBlue, this, &W::UpdateWbBlue);
+    b = b && connect(t, &T::SigEnabledWbBlueCtrls, this, &W::EnabledWbBlueCtrls);
+    b = b && connect(t, &T::SigVisbledAOICtrls, this, &W::SetVisbledAOICtrls);
+    b = b && connect(t, &T::SigUpdateAOISelector, this, &W::UpdateAOISelector);
+    b = b && connect(t, &T::SigUpdateAOIUsageIntensity, this, &W::UpdateAOIUsageIntensity);
+    b = b && connect(t, &T::SigUpdateAOIUsageWB, this, &W::UpdateAOIUsageWB);
+    b = b && connect(t, &T::SigAOIUsageIntensityVisible, this, &W::SetAOIUsageIntensityVisiable);
+    b = b && connect(t, &T::SigAOIUsageWBVisible, this, &W::SetAOIUsageWBVisiable);
+    b = b && connect(t, &T::SigAOIUsageIntensityEnable, this, &W::EnabledAOIUsageIntensity);
+    b = b && connect(t, &T::SigAOIUsageWBEnable, this, &W::EnabledAOIUsageWB);
+    b = b && connect(t, &T::SigUpdateAOIWidth, this, &W::UpdateAOIWidth);
+    b = b && connect(t, &T::SigUpdateAOIHeight, this, &W::UpdateAOIHeight);
+    b = b && connect(t, &T::SigUpdateAOIOffsetX, this, &W::UpdateAOIOffsetX);
+    b = b && connect(t, &T::SigUpdateAOIOffsetY, this, &W::UpdateAOIOffsetY);
+    b = b && connect(t, &T::SigAOIMaxWidthHeight, this, &W::GetAOIMaxWidthHeight);
+
+    b = b && connect(m_rows[RowFrameRate].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetFrameRate);
+    b = b && connect(m_rows[RowFrameRate].pCheck, &QCheckBox::stateChanged, this, &W::SetFrameRateControlEnable);
+    b = b && connect(m_rows[RowExposure].pBox, &QPropertyComboBox::SigPropertyChanged, this, &W::SetExposureSelector);
+    b = b && connect(m_rows[RowExposure].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetExposure);
+    b = b && connect(m_rows[RowGain].pBox, &QPropertyComboBox::SigPropertyChanged, this, &W::SetGainSelector);
+    b = b && connect(m_rows[RowGain].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetGain);
+    b = b && connect(m_rows[RowGamma].pBox, &QPropertyComboBox::SigPropertyChanged, this, &W::SetGammaSelector);
+    b = b && connect(m_rows[RowGamma].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetGamma);
+    b = b && connect(m_rows[RowBrightness].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetBrightness);
+    b = b && connect(m_rows[RowSharpness].pCheck, &QCheckBox::stateChanged, this, &W::SetSharpnessEnable);
+    b = b && connect(m_rows[RowSharpness].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetSharpness);
+    b = b && connect(m_rows[RowHue].pCheck, &QCheckBox::stateChanged, this, &W::SetHueEnable);
+    b = b && connect(m_rows[RowHue].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetHue);
+    b = b && connect(m_rows[RowSaturation].pCheck, &QCheckBox::stateChanged, this, &W::SetSaturationEnable);
+    b = b && connect(m_rows[RowSaturation].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetSaturation);
+    b = b && connect(m_rows[RowWbRed].pBox, &QPropertyComboBox::SigPropertyChanged, this, &W::SetWBAutoSelector);
+    b = b && connect(m_rows[RowWbRed].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetWbRed);
+    b = b && connect(m_rows[RowWbGreen].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetWbGreen);
+    b = b && connect(m_rows[RowWbBlue].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetWbBlue);
+
+    b = b && connect(m_pAOISelector, &QPropertyComboBox::SigPropertyChanged, this, &W::SetAOISelector);
+    b = b && connect(m_pAOIUsageIntensity, &QCheckBox::stateChanged, this, &W::SetAOIUsageIntensity);
+    b = b && connect(m_pAOIUsageWB, &QCheckBox::stateChanged, this, &W::SetAOIUsageWB);
+    b = b && connect(m_pAOIWidth, &QSliderSpinCtrl::SigChanged, this, &W::SetAOIWitdh);
+    b = b && connect(m_pAOIHeight, &QSliderSpinCtrl::SigChanged, this, &W::SetAOIHeight);
+    b = b && connect(m_pAOIOffsetX, &QSliderSpinCtrl::SigChanged, this, &W::SetAOIOffsetX);
+    b = b && connect(m_pAOIOffsetY, &QSliderSpinCtrl::SigChanged, this, &W::SetAOIOffsetY);
+    b = b && connect(m_pInterpolation, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                     &W::OnInterpolationChanged);
+
+    b = b && connect(m_pTimer, &QTimer::timeout, this, &W::OnRefreshStatus);
+    b = b && connect(m_pTabWidget, &QTabWidget::currentChanged, this, &W::OnTabChanged);
+    b = b && connect(m_pDrawRect, &ZORCustomDrawRect::SigCurrentRectChange, this, &W::OnSigDirectDiff);
+    b = b && connect(t, &T::SigFinishedThread, this, &W::OnFinishThread);
+    return b;
+}
+
+bool QImageDisplayWidget::InitLayout()
+{
+    // Basic tab.
+    m_pBasicGrid->setSpacing(0);
+    const int stretches[5] = {1, 1, 7, 1, 2};
+    for (int c = 0; c < 5; ++c)
+        m_pBasicGrid->setColumnStretch(c, stretches[c]);
+    for (int i = RowFrameRate; i <= RowSaturation; ++i) {
+        Row& r = m_rows[i];
+        m_pBasicGrid->addWidget(r.pName, i, 0);
+        m_pBasicGrid->addWidget(r.pCtrl, i, 2);
+        m_pBasicGrid->addWidget(r.pValue, i, 3);
+        if (r.pCheck)
+            m_pBasicGrid->addWidget(r.pCheck, i, 4);
+        if (r.pBox)
+            m_pBasicGrid->addWidget(r.pBox, i, 4);
+    }
+    m_pWbGrid->setSpacing(0);
+    const int wbStretches[5] = {1, 1, 11, 1, 3};
+    for (int c = 0; c < 5; ++c)
+        m_pWbGrid->setColumnStretch(c, wbStretches[c]);
+    for (int i = RowWbRed; i <= RowWbBlue; ++i) {
+        Row& r = m_rows[i];
+        const int nRow = i - RowWbRed;
+        m_pWbGrid->addWidget(r.pName, nRow, 0);
+        m_pWbGrid->addWidget(r.pCtrl, nRow, 2);
+        m_pWbGrid->addWidget(r.pValue, nRow, 3);
+        if (r.pBox)
+            m_pWbGrid->addWidget(r.pBox, nRow, 4);
+    }
+    m_pWbGroup->setLayout(m_pWbGrid);
+    m_pBasicGrid->addWidget(m_pWbGroup, 8, 0, 1, 5);
+    m_pBasicColumn->addLayout(m_pBasicGrid);
+    m_pBasicColumn->addStretch();
+    m_pBasicPage->setLayout(m_pBasicColumn);
+
+    // AOI tab.
+    auto* pAOIColumn = new QVBoxLayout();
+    pAOIColumn->setSpacing(20);
+    pAOIColumn->addStretch(1);
+    m_pDrawRectLayout->addStretch(1);
+    m_pDrawRectLayout->addWidget(m_pDrawRect);
+    m_pDrawRectLayout->addStretch(1);
+    pAOIColumn->addLayout(m_pDrawRectLayout);
+    auto* pOptionRow = new QHBoxLayout();
+    pOptionRow->addWidget(m_pAOIOptionLabel);
+    pOptionRow->addWidget(m_pAOISelector);
+    pOptionRow->addStretch();
+    pAOIColumn->addLayout(pOptionRow);
+    auto* pUsageRow = new QHBoxLayout();
+    pUsageRow->addWidget(m_pAOIUsageIntensity);
+    pUsageRow->addWidget(m_pAOIUsageWB);
+    pUsageRow->addStretch();
+    pAOIColumn->addLayout(pUsageRow);
+    auto* pSizeGrid = new QGridLayout();
+    const int sizeStretches[4] = {1, 2, 1, 2};
+    for (int c = 0; c < 4; ++c)
+        pSizeGrid->setColumnStretch(c, sizeStretches[c]);
+    pSizeGrid->addWidget(m_pAOIWidthLabel, 0, 0);
+    pSizeGrid->addWidget(m_pAOIWidth, 0, 1);
+    pSizeGrid->addWidget(m_pAOIHeightLabel, 0, 2);
+    pSizeGrid->addWidget(m_pAOIHeight, 0, 3);
+    pSizeGrid->addWidget(m_pAOIOffsetXLabel, 1, 0);
+    pSizeGrid->addWidget(m_pAOIOffsetX, 1, 1);
+    pSizeGrid->addWidget(m_pAOIOffsetYLabel, 1, 2);
+    pSizeGrid->addWidget(m_pAOIOffsetY, 1, 3);
+    m_pAOISizeGroup->setLayout(pSizeGrid);
+    pAOIColumn->addWidget(m_pAOISizeGroup);
+    pAOIColumn->addStretch(20);
+    m_pAOIPage->setLayout(pAOIColumn);
+
+    // Bayer tab.
+    auto* pBayerColumn = new QVBoxLayout();
+    pBayerColumn->addSpacing(7);
+    auto* pBayerRow = new QHBoxLayout();
+    pBayerRow->setContentsMargins(0, 0, 0, 0);
+    pBayerRow->setSpacing(10);
+    pBayerRow->addWidget(m_pInterpolationLabel);
+    pBayerRow->addWidget(m_pInterpolation);
+    pBayerRow->addStretch();
+    pBayerColumn->addLayout(pBayerRow);
+    pBayerColumn->addStretch();
+    m_pBayerPage->setLayout(pBayerColumn);
+
+    {
+        // Building the tabs is no user's choice of a tab.
+        QSignalBlocker block(m_pTabWidget);
+        m_pTabWidget->addTab(m_pBasicPage, tr("Basic"));
+        m_pTabWidget->addTab(m_pAOIPage, tr("AOI"));
+        m_pTabWidget->addTab(m_pBayerPage, tr("Bayer"));
+    }
+    m_pTopLayout->addWidget(m_pTabWidget);
+    setLayout(m_pTopLayout);
+    return true;
+}
+
+void QImageDisplayWidget::Release()
+{
+    if (m_pTabWidget)
+        disconnect(m_pTabWidget, &QTabWidget::currentChanged, this, &QImageDisplayWidget::OnTabChanged);
+    // The reader ends its pass before anything it reports to goes away.
+    delete m_pThread;
+    m_pThread = nullptr;
+    if (m_pTimer) {
+        m_pTimer->stop();
+        delete m_pTimer;
+        m_pTimer = nullptr;
+    }
+}
+
+// ---- refresh cycle ----
+
+void QImageDisplayWidget::UpdateFeatures()
+{
+    UpdateCommboxInfo();
+    if (m_pTabWidget)
+        OnTabChanged(m_pTabWidget->currentIndex());
+    if (m_pTimer)
+        m_pTimer->start(2000);
+}
+
+void QImageDisplayWidget::PageOut()
+{
+    if (m_pTimer)
+        m_pTimer->stop();
+}
+
+int QImageDisplayWidget::ModeForCurrentTab() const
+{
+    return m_pTabWidget && m_pTabWidget->currentWidget() == m_pBasicPage ? 0 : 1;
+}
+
+void QImageDisplayWidget::WaitForReader()
+{
+    if (!m_pThread)
+        return;
+    m_pThread->wait();
+    // What the earlier pass still has queued is stale once a new pass is
+    // asked for: drop it, so it can neither overwrite newer values nor
+    // re-enable the list while the new pass reads.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+}
+
+void QImageDisplayWidget::StartReader(int nMode)
+{
+    WaitForReader();
+    m_pThread->SetThreadInfo(nMode);
+    emit SigEnableList(false);
+    m_pThread->start();
+}
+
+void QImageDisplayWidget::OnTabChanged(int nIndex)
+{
+    Q_UNUSED(nIndex);
+    if (m_pDrawRect)
+        m_pDrawRect->setCurrentRect(0, 0, 0, 0);
+    if (!m_pThread)
+        return;
+    WaitForReader();
+    m_pTabWidget->setEnabled(false);
+    StartReader(ModeForCurrentTab());
+    if (m_pTabWidget->currentWidget() == m_pBayerPage)
+        UpdateBayerTab();
+}
+
+void QImageDisplayWidget::OnRefreshStatus()
+{
+    if (!m_bDirty || !m_pThread)
+        return;
+    // A pass still running: the next tick tries again (the flag stays).
+    if (m_pThread->isRunning())
+        return;
+    emit SigEnableList(false);
+    UpdateCommboxInfo();
+    StartReader(m_pThread->ThreadInfo());
+}
+
+void QImageDisplayWidget::OnFinishThread()
+{
+    m_bDirty = false;
+    if (m_pTabWidget)
+        m_pTabWidget->setEnabled(true);
+    emit SigEnableList(true);
+}
+
+bool QImageDisplayWidget::UpdateCommboxInfo()
+{
+    QClassfiedFeatureManager* pManager = QClassfiedFeatureManager::Instance();
+    if (!pManager)
+        return false;
+    QPropertyComboBox* boxes[5] = {m_rows[RowExposure].pBox, m_rows[RowGain].pBox, m_rows[RowGamma].pBox,
+                                   m_rows[RowWbRed].pBox, m_pAOISelector};
+    const char* nodes[5] = {"ExposureAuto", "GainAuto", "GammaSelector", "BalanceWhiteAuto",
+                            "AutoFunctionAOISelector"};
+    for (QPropertyComboBox* p : boxes) {
+        if (!p)
+            continue;
+        p->SetNoSigChangedFlage(true);
+        p->clear();
+    }
+    for (int i = 0; i < 5; ++i)
+        pManager->UpdateEnumerationNode(boxes[i], QString::fromLatin1(nodes[i]));
+    for (QPropertyComboBox* p : boxes) {
+        if (p)
+            p->SetNoSigChangedFlage(false);
+    }
+    const int nScan = pManager->GetCamSacnType();
+    if (m_pAOIOffsetY) {
+        if (nScan == 0)
+            m_pAOIOffsetY->setEnabled(true);
+        else if (nScan == 1)
+            m_pAOIOffsetY->setEnabled(false);
+    }
+    return true;
+}
+
+// ---- display slots ----
+
+void QImageDisplayWidget::ShowFloat(RowId eRow, float fValue, float fMax, float fMin, bool bLabel)
+{
+    Row& r = m_rows[eRow];
+    if (!r.pCtrl)
+        return;
+    r.pCtrl->SetUpdateFlage(true);
+    r.pCtrl->SetRange(fMin, fMax);
+    r.pCtrl->SetValue(fValue);
+    r.pCtrl->SetUpdateFlage(false);
+    if (bLabel && r.pValue)
+        r.pValue->setText(QString::asprintf("%.2f", double(fValue)));
+}
+
+void QImageDisplayWidget::ShowInt(RowId eRow, int nValue, int nMax, int nMin)
+{
+    Row& r = m_rows[eRow];
+    if (!r.pCtrl)
+        return;
+    r.pCtrl->SetUpdateFlage(true);
+    r.pCtrl->SetRange(float(nMin), float(nMax));
+    r.pCtrl->SetValue(float(nValue));
+    r.pCtrl->SetUpdateFlage(false);
+    if (r.pValue)
+        r.pValue->setText(QString::asprintf("%d", nValue));
+}
+
+void QImageDisplayWidget::ShowSelector(QPropertyComboBox* pBox, int nSelect)
+{
+    if (!pBox)
+        return;
+    pBox->SetNoSigChangedFlage(true);
+    pBox->SetCurrentSel(QVariant(nSelect));
+    pBox->SetNoSigChangedFlage(false);
+}
+
+void QImageDisplayWidget::SetRowVisible(RowId eRow, bool bVisible, bool bWithExtra)
+{
+    Row& r = m_rows[eRow];
+    for (QWidget* p : {static_cast<QWidget*>(r.pName), static_cast<QWidget*>(r.pCtrl), static_cast<QWidget*>(r.pValue)})
+        if (p)
+            p->setVisible(bVisible);
+    if (bWithExtra) {
+        if (r.pCheck)
+            r.pCheck->setVisible(bVisible);
+        if (r.pBox)
+            r.pBox->setVisible(bVisible);
+    }
+}
+
+void QImageDisplayWidget::SetRowEnabled(RowId eRow, bool bEnable)
+{
+    Row& r = m_rows[eRow];
+    for (QWidget* p : {static_cast<QWidget*>(r.pName), static_cast<QWidget*>(r.pCtrl), static_cast<QWidget*>(r.pValue)})
+        if (p)
+            p->setEnabled(bEnable);
+}
+
+void QImageDisplayWidget::SetCheckedMuted(QCheckBoxEx* pCheck, bool bChecked)
+{
+    if (!pCheck)
+        return;
+    // Showing the camera's state is no click: nothing is written back.
+    QSignalBlocker block(pCheck);
+    pCheck->setChecked(bChecked);
+}
+
+void QImageDisplayWidget::EnableWithCheck(RowId eRow, bool bFlage)
+{
+    SetCheckedMuted(m_rows[eRow].pCheck, bFlage);
+    SetRowEnabled(eRow, bFlage);
+}
+
+void QImageDisplayWidget::UpdateFrameRate(float v, float mx, float mn) { ShowFloat(RowFrameRate, v, mx, mn, false); }
+void QImageDisplayWidget::UpdateResultFrameRate(float v)
+{
+    if (m_rows[RowFrameRate].pValue)
+        m_rows[RowFrameRate].pValue->setText(QString::asprintf("%.2f", double(v)));
+}
+void QImageDisplayWidget::EnabledFrameRateCtrls(bool b) { EnableWithCheck(RowFrameRate, b); }
+void QImageDisplayWidget::SetVisableFrameRateCtrls(bool b) { SetRowVisible(RowFrameRate, b, true); }
+void QImageDisplayWidget::UpdateExposureMode(int n)
+{
+    if (!m_rows[RowExposure].pBox)
+        return;
+    m_rows[RowExposure].pBox->setVisible(n != 1);
+    EnabledExposureCtrls(n != 1);
+}
+void QImageDisplayWidget::UpdateExposureSelector(int n) { ShowSelector(m_rows[RowExposure].pBox, n); }
+void QImageDisplayWidget::UpdateExposure(float v, float mx, float mn) { ShowFloat(RowExposure, v, mx, mn, true); }
+void QImageDisplayWidget::EnabledExposureCtrls(bool b) { SetRowEnabled(RowExposure, b); }
+void QImageDisplayWidget::SetVisableExposureCtrls(bool b) { SetRowVisible(RowExposure, b, true); }
+void QImageDisplayWidget::SetVisableExposureCommbox(bool b)
+{
+    if (m_rows[RowExposure].pBox)
+        m_rows[RowExposure].pBox->setVisible(b);
+}
+void QImageDisplayWidget::UpdateGainSelector(int n) { ShowSelector(m_rows[RowGain].pBox, n); }
+void QImageDisplayWidget::UpdateGain(float v, float mx, float mn) { ShowFloat(RowGain, v, mx, mn, true); }
+void QImageDisplayWidget::EnabledGainCtrls(bool b) { SetRowEnabled(RowGain, b); }
+void QImageDisplayWidget::SetVisableGainCtrls(bool b) { SetRowVisible(RowGain, b, true); }
+void QImageDisplayWidget::SetVisableGainCommbox(bool b)
+{
+    if (m_rows[RowGain].pBox)
+        m_rows[RowGain].pBox->setVisible(b);
+}
+void QImageDisplayWidget::UpdateGammaSelector(int n) { ShowSelector(m_rows[RowGamma].pBox, n); }
+void QImageDisplayWidget::UpdateGamma(float v, float mx, float mn) { ShowFloat(RowGamma, v, mx, mn, true); }
+void QImageDisplayWidget::EnabledGammaCtrls(bool b) { SetRowEnabled(RowGamma, b); }
+void QImageDisplayWidget::SetVisableGamma(bool b) { SetRowVisible(RowGamma, b, true); }
+void QImageDisplayWidget::SetVisableGammaCommbox(bool b)
+{
+    if (m_rows[RowGamma].pBox)
+        m_rows[RowGamma].pBox->setVisible(b);
+}
+void QImageDisplayWidget::UpdateBrightness(int v, int mx, int mn) { ShowInt(RowBrightness, v, mx, mn); }
+void QImageDisplayWidget::SetVisableBrightnessCtrls(bool b) { SetRowVisible(RowBrightness, b, false); }
+void QImageDisplayWidget::UpdateSharpness(int v, int mx, int mn) { ShowInt(RowSharpness, v, mx, mn); }
+void QImageDisplayWidget::EnabledSharpnessCtrls(bool b) { EnableWithCheck(RowSharpness, b); }
+void QImageDisplayWidget::SetVisableSharpnessCtrls(bool b) { SetRowVisible(RowSharpness, b, true); }
+void QImageDisplayWidget::UpdateHue(int v, int mx, int mn) { ShowInt(RowHue, v, mx, mn); }
+void QImageDisplayWidget::EnabledHueCtrls(bool b) { EnableWithCheck(RowHue, b); }
+void QImageDisplayWidget::SetVisableHueCtrls(bool b) { SetRowVisible(RowHue, b, true); }
+void QImageDisplayWidget::UpdateSaturation(int v, int mx, int mn) { ShowInt(RowSaturation, v, mx, mn); }
+void QImageDisplayWidget::EnabledSaturationCtrls(bool b) { EnableWithCheck(RowSaturation, b); }
+void QImageDisplayWidget::SetVisableSaturationCtrls(bool b) { SetRowVisible(RowSaturation, b, true); }
+void QImageDisplayWidget::SetVisbleWbCtrls(bool b)
+{
+    if (!m_pWbGroup || !m_rows[RowWbRed].pBox)
+        return;
+    for (int i = RowWbRed; i <= RowWbBlue; ++i)
+        SetRowVisible(RowId(i), b, false);
+    m_rows[RowWbRed].pBox->setVisible(b);
+    m_pWbGroup->setVisible(b);
+}
+void QImageDisplayWidget::UpdateWbSelector(int n) { ShowSelector(m_rows[RowWbRed].pBox, n); }
+void QImageDisplayWidget::UpdateWbRed(int v, int mx, int mn) { ShowInt(RowWbRed, v, mx, mn); }
+void QImageDisplayWidget::EnabledWbRedCtrls(bool b) { SetRowEnabled(RowWbRed, b); }
+void QImageDisplayWidget::UpdateWbGreen(int v, int mx, int mn) { ShowInt(RowWbGreen, v, mx, mn); }
+void QImageDisplayWidget::EnabledWbGreenCtrls(bool b) { SetRowEnabled(RowWbGreen, b); }
+void QImageDisplayWidget::UpdateWbBlue(int v, int mx, int mn) { ShowInt(RowWbBlue, v, mx, mn); }
+void QImageDisplayWidget::EnabledWbBlueCtrls(bool b) { SetRowEnabled(RowWbBlue, b); }
+
+// ---- write slots ----
+
+namespace {
+
+bool WriteFloat(const char* pNode, float f)
+{
+    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
+    return p && p->SetFloatNodePropertyValue(pNode, f);
+}
+
+bool WriteInt(const char* pNode, float f)
+{
+    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
+    return p && p->SetIntegerNodePropertyValue(pNode, static_cast<long long>(std::trunc(double(f))));
+}
+
+bool WriteEnum(const char* pNode, int n)
+{
+    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
+    return p && p->SetEnumerationNodePropertyValue(pNode, n);
+}
+
+} // namespace
+
+bool QImageDisplayWidget::WriteBool(const char* pNode, int nState)
+{
+    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
+    return p && p->SetBooleanNodePropertyValue(pNode, nState != 0 ? 1 : 0);
+}
+
+void QImageDisplayWidget::SetFrameRate(float f) { m_bDirty |= WriteFloat("AcquisitionFrameRate", f); }
+void QImageDisplayWidget::SetExposure(float f) { m_bDirty |= WriteFloat("ExposureTime", f); }
+void QImageDisplayWidget::SetGain(float f) { m_bDirty |= WriteFloat("Gain", f); }
+void QImageDisplayWidget::SetGamma(float f) { m_bDirty |= WriteFloat("Gamma", f); }
+void QImageDisplayWidget::SetBrightness(float f) { m_bDirty |= WriteInt("Brightness", f); }
+void QImageDisplayWidget::SetSharpness(float f) { m_bDirty |= WriteInt("Sharpness", f); }
+void QImageDisplayWidget::SetHue(float f) { m_bDirty |= WriteInt("Hue", f); }
+void QImageDisplayWidget::SetSaturation(float f) { m_bDirty |= WriteInt("Saturation", f); }
+
+void QImageDisplayWidget::SetFrameRateControlEnable(int nState)
+{
+    if (!WriteBool("AcquisitionFrameRateEnable", nState))
+        return;
+    EnabledFrameRateCtrls(nState != 0);
+    m_bDirty = true;
+}
+
+void QImageDisplayWidget::SetSharpnessEnable(int nState)
+{
+    if (!WriteBool("SharpnessEnable", nState))
+        return;
+    EnabledSharpnessCtrls(nState != 0);
+    m_bDirty = true;
+}
+
+void QImageDisplayWidget::SetHueEnable(int nState)
+{
+    if (!WriteBool("HueEnable", nState))
+        return;
+    EnabledHueCtrls(nState != 0);
+    m_bDirty = true;
+}
+
+void QImageDisplayWidget::SetSaturationEnable(int nState)
+{
+    if (!WriteBool("SaturationEnable", nState))
+        return;
+    EnabledSaturationCtrls(nState != 0);
+    m_bDirty = true;
+}
+
+void QImageDisplayWidget::SetExposureSelector(QString, int nSelect, QPropertyComboBox*)
+{
+    WriteEnum("ExposureAuto", nSelect);
+    if (m_pThread)
+        m_pThread->UpdateExposure();
+    m_bDirty = true;
+}
+
+void QImageDisplayWidget::SetGainSelector(QString, int nSelect, QPropertyComboBox*)
+{
+    WriteEnum("GainAuto", nSelect);
+    if (m_pThread)
+        m_pThread->UpdateGain();
+    m_bDirty = true;
+}
+
+void QImageDisplayWidget::SetGammaSelector(QString, int nSelect, QPropertyComboBox*)
+{
+    WriteEnum("GammaSelector", nSelect);
+    if (m_pThread)
+        m_pThread->UpdateGamma();
+    m_bDirty = true;
+}
+
+void QImageDisplayWidget::SetWBAutoSelector(QString, int nSelect, QPropertyComboBox*)
+{
+    WriteEnum("BalanceWhiteAuto", nSelect);
+    if (m_pThread)
+        m_pThread->UpdateWb();
+    m_bDirty = true;
+}
+
+void QImageDisplayWidget::SetWbRatio(int nSelector, float fValue)
+{
+    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
+    if (!p)
+        return;
+    QString strReason;
+    bool bWritten = false;
+    {
+        // Select the channel and write its ratio as one step.
+        QClassfiedFeatureManager::TransactionLock lock(p);
+        if (!p->SetEnumerationNodePropertyValue("BalanceRatioSelector", nSelector)) {
+            char szRemark[512] = {0};
+            const char* pRemark = p->GetLastErrorRemark(szRemark, sizeof(szRemark) - 1);
+            strReason = pRemark ? QString::fromUtf8(pRemark) : QString();
+        } else {
+            // A ratio is never written to a channel that was not selected.
+            bWritten = p->SetIntegerNodePropertyValue("BalanceRatio",
+                                                      static_cast<long long>(std::trunc(double(fValue))));
+            if (bWritten)
+                m_bDirty = true;
+            return;
+        }
+    }
+    QFunction::ShowMessage(nullptr,
+                           tr("Node '%1':failed to save value '%2'. %3")
+                               .arg(QStringLiteral("BalanceRatioSelector"), QString::number(nSelector), strReason),
+                           QString(), tr("Failed to set the feature."), 0);
+}
+
+void QImageDisplayWidget::SetWbRed(float f) { SetWbRatio(0, f); }
+void QImageDisplayWidget::SetWbGreen(float f) { SetWbRatio(1, f); }
+void QImageDisplayWidget::SetWbBlue(float f) { SetWbRatio(2, f); }
+
+// ---- AOI tab ----
+
+void QImageDisplayWidget::SetVisbledAOICtrls(bool bFlage)
+{
+    if (!m_pTabWidget || !m_pAOIPage)
+        return;
+    const int nIndex = m_pTabWidget->indexOf(m_pAOIPage);
+    if (!bFlage && nIndex >= 0) {
+        QSignalBlocker block(m_pTabWidget);
+        m_pTabWidget->removeTab(nIndex);
+    } else if (bFlage && nIndex < 0) {
+        // A later camera with an auto-function area gets its tab back.
+        QSignalBlocker block(m_pTabWidget);
+        m_pTabWidget->insertTab(1, m_pAOIPage, tr("AOI"));
+    }
+    for (QWidget* p : {static_cast<QWidget*>(m_pAOISizeGroup), static_cast<QWidget*>(m_pAOIOptionLabel),
+                       static_cast<QWidget*>(m_pAOISelector), static_cast<QWidget*>(m_pAOIUsageIntensity),
+                       static_cast<QWidget*>(m_pAOIUsageWB), static_cast<QWidget*>(m_pAOIWidthLabel),
+                       static_cast<QWidget*>(m_pAOIHeightLabel), static_cast<QWidget*>(m_pAOIOffsetXLabel),
+                       static_cast<QWidget*>(m_pAOIOffsetYLabel), static_cast<QWidget*>(m_pAOIWidth),
+                       static_cast<QWidget*>(m_pAOIHeight), static_cast<QWidget*>(m_pAOIOffsetX),
+                       static_cast<QWidget*>(m_pAOIOffsetY)})
+        if (p)
+            p->setVisible(bFlage);
+}
+
+void QImageDisplayWidget::UpdateAOISelector(int n) { ShowSelector(m_pAOISelector, n); }
+void QImageDisplayWidget::UpdateAOIUsageIntensity(int n) { SetCheckedMuted(m_pAOIUsageIntensity, n != 0); }
+void QImageDisplayWidget::UpdateAOIUsageWB(int n) { SetCheckedMuted(m_pAOIUsageWB, n != 0); }
+void QImageDisplayWidget::SetAOIUsageIntensityVisiable(bool b)
+{
+    if (m_pAOIUsageIntensity)
+        m_pAOIUsageIntensity->setVisible(b);
+}
+void QImageDisplayWidget::SetAOIUsageWBVisiable(bool b)
+{
+    if (m_pAOIUsageWB)
+        m_pAOIUsageWB->setVisible(b);
+}
+void QImageDisplayWidget::EnabledAOIUsageIntensity(bool b)
+{
+    if (m_pAOIUsageIntensity)
+        m_pAOIUsageIntensity->setEnabled(b);
+}
+void QImageDisplayWidget::EnabledAOIUsageWB(bool b)
+{
+    if (m_pAOIUsageWB)
+        m_pAOIUsageWB->setEnabled(b);
+}
+
+void QImageDisplayWidget::GetAOIMaxWidthHeight(int nMaxWidth, int nMaxHeight)
+{
+    m_nMaxWidth = nMaxWidth;
+    m_nMaxHeight = nMaxHeight;
+    if (m_pDrawRect)
+        m_pDrawRect->setMaxValue(nMaxWidth, nMaxHeight);
+}
+
+void QImageDisplayWidget::ShowAOIValue(QSliderSpinCtrl* pCtrl, int& nKeep, int nValue, int nMax, int nMin, int nInc)
+{
+    if (!pCtrl)
+        return;
+    nKeep = nValue;
+    pCtrl->SetUpdateFlage(true);
+    pCtrl->SetRange(float(nMin), float(nMax));
+    pCtrl->SetInc(nInc);
+    pCtrl->SetValue(float(nValue));
+    pCtrl->SetUpdateFlage(false);
+    FollowAOIValue(pCtrl, nValue);
+}
+
+void QImageDisplayWidget::FollowAOIValue(QSliderSpinCtrl* pCtrl, int nValue)
+{
+    // The partner control's maximum and the editor follow the value.
+    const bool bHorizontal = pCtrl == m_pAOIWidth || pCtrl == m_pAOIOffsetX;
+    const int nAxisMax = bHorizontal ? m_nMaxWidth : m_nMaxHeight;
+    if (nAxisMax == 0 || !m_pDrawRect)
+        return;
+    QSliderSpinCtrl* pPartner = pCtrl == m_pAOIWidth     ? m_pAOIOffsetX
+                                : pCtrl == m_pAOIOffsetX ? m_pAOIWidth
+                                : pCtrl == m_pAOIHeight  ? m_pAOIOffsetY
+                                                         : m_pAOIHeight;
+    if (pPartner) {
+        pPartner->SetUpdateFlage(true);
+        pPartner->SetMaxValue(nAxisMax - nValue);
+        pPartner->SetUpdateFlage(false);
+    }
+    if (pCtrl == m_pAOIWidth)
+        m_pDrawRect->setCurrentWidth(nValue);
+    else if (pCtrl == m_pAOIHeight)
+        m_pDrawRect->setCurrentHeight(nValue);
+    else if (pCtrl == m_pAOIOffsetX)
+        m_pDrawRect->setCurrentXOffset(nValue);
+    else
+        m_pDrawRect->setCurrentYOffset(nValue);
+}
+
+void QImageDisplayWidget::UpdateAOIWidth(int v, int mx, int mn, int inc) { ShowAOIValue(m_pAOIWidth, m_nAOIWidth, v, mx, mn, inc); }
+void QImageDisplayWidget::UpdateAOIHeight(int v, int mx, int mn, int inc) { ShowAOIValue(m_pAOIHeight, m_nAOIHeight, v, mx, mn, inc); }
+void QImageDisplayWidget::UpdateAOIOffsetX(int v, int mx, int mn, int inc) { ShowAOIValue(m_pAOIOffsetX, m_nAOIOffsetX, v, mx, mn, inc); }
+void QImageDisplayWidget::UpdateAOIOffsetY(int v, int mx, int mn, int inc) { ShowAOIValue(m_pAOIOffsetY, m_nAOIOffsetY, v, mx, mn, inc); }
+
+void QImageDisplayWidget::SetAOIWitdh(float f)
+{
+    m_nAOIWidth = int(f);
+    FollowAOIValue(m_pAOIWidth, m_nAOIWidth);
+    WriteInt("AutoFunctionAOIWidth", f);
+}
+
+void QImageDisplayWidget::SetAOIHeight(float f)
+{
+    m_nAOIHeight = int(f);
+    FollowAOIValue(m_pAOIHeight, m_nAOIHeight);
+    WriteInt("AutoFunctionAOIHeight", f);
+}
+
+void QImageDisplayWidget::SetAOIOffsetX(float f)
+{
+    m_nAOIOffsetX = int(f);
+    FollowAOIValue(m_pAOIOffsetX, m_nAOIOffsetX);
+    WriteInt("AutoFunctionAOIOffsetX", f);
+}
+
+void QImageDisplayWidget::SetAOIOffsetY(float f)
+{
+    m_nAOIOffsetY = int(f);
+    FollowAOIValue(m_pAOIOffsetY, m_nAOIOffsetY);
+    WriteInt("AutoFunctionAOIOffsetY", f);
+}
+
+int QImageDisplayWidget::adaptiveValueByInc(int nValue, int nInc, int nMin)
+{
+    return int(FeatureSettings::SnapDown(nValue, nMin, nInc));
+}
+
+void QImageDisplayWidget::OnSigDirectDiff()
+{
+    if (!m_pAOIWidth || !m_pAOIHeight || !m_pAOIOffsetX || !m_pAOIOffsetY || !m_pDrawRect)
+        return;
+    QSliderSpinCtrl* ctrls[4] = {m_pAOIOffsetX, m_pAOIOffsetY, m_pAOIWidth, m_pAOIHeight};
+    for (QSliderSpinCtrl* p : ctrls)
+        p->SetUpdateFlage(true);
+    const QRect r = m_pDrawRect->getCurrentRect();
+    // Snapped onto each control's grid, counted from its minimum.
+    int nX = adaptiveValueByInc(r.left(), m_pAOIOffsetX->inc(), m_pAOIOffsetX->minValue());
+    int nY = adaptiveValueByInc(r.top(), m_pAOIOffsetY->inc(), m_pAOIOffsetY->minValue());
+    int nW = adaptiveValueByInc(r.width(), m_pAOIWidth->inc(), m_pAOIWidth->minValue());
+    int nH = adaptiveValueByInc(r.height(), m_pAOIHeight->inc(), m_pAOIHeight->minValue());
+    nW = qMax(nW, m_pAOIWidth->minValue());
+    nH = qMax(nH, m_pAOIHeight->minValue());
+    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
+    long long wv = 0, wmax = 0, wmin = 0, hv = 0, hmax = 0, hmin = 0;
+    if (!p || !p->GetIntegerNodePropertyValue("AutoFunctionAOIWidth", &wv, &wmax, &wmin) ||
+        !p->GetIntegerNodePropertyValue("AutoFunctionAOIHeight", &hv, &hmax, &hmin)) {
+        for (QSliderSpinCtrl* c : ctrls)
+            c->SetUpdateFlage(false);
+        return;
+    }
+    const int nWMin = FeatureSettings::ClampToInt(wmin);
+    const int nHMin = FeatureSettings::ClampToInt(hmin);
+    nW = qMax(nW, nWMin);
+    nH = qMax(nH, nHMin);
+    m_pDrawRect->setCurrentRect(nX, nY, nW, nH);
+    int nWLimit = m_nMaxWidth - nX;
+    if (nWLimit < nWMin) {
+        nWLimit = nWMin;
+        nX = m_nMaxWidth - nWMin;
+    }
+    int nHLimit = m_nMaxHeight - nY;
+    if (nHLimit < nHMin) {
+        nHLimit = nHMin;
+        nY = m_nMaxHeight - nHMin;
+    }
+    m_pAOIWidth->SetMaxValue(nWLimit);
+    m_pAOIHeight->SetMaxValue(nHLimit);
+    m_pAOIOffsetX->SetMaxValue(nX);
+    m_pAOIOffsetY->SetMaxValue(nY);
+    m_pAOIWidth->SetValue(float(nW));
+    m_pAOIHeight->SetValue(float(nH));
+    m_pAOIOffsetX->SetValue(float(nX));
+    m_pAOIOffsetY->SetValue(float(nY));
+    for (QSliderSpinCtrl* c : ctrls)
+        c->SetUpdateFlage(false);
+    // Each control reports once: the camera receives offset X, offset Y,
+    // width and height in this order.
+    m_pAOIOffsetX->SetValue(float(nX));
+    m_pAOIOffsetY->SetValue(float(nY));
+    m_pAOIWidth->SetValue(float(nW));
+    m_pAOIHeight->SetValue(float(nH));
+}
+
+void QImageDisplayWidget::SetAOISelector(QString, int nSelect, QPropertyComboBox*)
+{
+    if (WriteEnum("AutoFunctionAOISelector", nSelect) && m_pDrawRect) {
+        m_pDrawRect->setMaxValue(10000, 10000);
+        m_pDrawRect->setCurrentRect(0, 0, 0, 0);
+    }
+    if (m_pThread)
+        m_pThread->UpdateAOI();
+    m_bDirty = false;
+}
+
+void QImageDisplayWidget::SetAOIUsageIntensity(int nValue)
+{
+    if (!WriteBool("AutoFunctionAOIUsageIntensity", nValue) && m_pThread) {
+        m_pThread->UpdateAOI();
+        m_bDirty = true;
+    }
+}
+
+void QImageDisplayWidget::SetAOIUsageWB(int nValue)
+{
+    if (!WriteBool("AutoFunctionAOIUsageWhiteBalance", nValue) && m_pThread) {
+        m_pThread->UpdateAOI();
+        m_bDirty = true;
+    }
+}
+
+// ---- Bayer tab ----
+
+bool QImageDisplayWidget::IsBayerFrame()
+{
+    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
+    return p && p->IsBayerFrame();
+}
+
+void QImageDisplayWidget::UpdateBayerTab()
+{
+    const bool bBayer = IsBayerFrame();
+    if (m_pInterpolationLabel)
+        m_pInterpolationLabel->setEnabled(bBayer);
+    if (m_pInterpolation)
+        m_pInterpolation->setEnabled(bBayer);
+    UpdateInterpolationCombBox();
+}
+
+void QImageDisplayWidget::UpdateInterpolationCombBox()
+{
+    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
+    if (p && m_pInterpolation)
+        m_pInterpolation->setCurrentIndex(p->GetBayerInterpolation());
+}
+
+void QImageDisplayWidget::OnInterpolationChanged(int nIndex)
+{
+    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
+    if (p && nIndex >= 0)
+        p->SetBayerInterpolation(nIndex);
+}
+
+// ---- language ----
+
+void QImageDisplayWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RefreshWidgetInfo();
+}
+
+void QImageDisplayWidget::RefreshWidgetInfo()
+{
+    if (!m_pTabWidget || !m_pBasicPage)
+        return;
+    m_pTabWidget->setTabText(m_pTabWidget->indexOf(m_pBasicPage), tr("Basic"));
+    if (m_pTabWidget->indexOf(m_pAOIPage) >= 0)
+        m_pTabWidget->setTabText(m_pTabWidget->indexOf(m_pAOIPage), tr("AOI"));
+    if (m_pTabWidget->indexOf(m_pBayerPage) >= 0)
+        m_pTabWidget->setTabText(m_pTabWidget->indexOf(m_pBayerPage), tr("Bayer"));
+    const char* names[RowCount] = {QT_TR_NOOP("Frame Rate (fps)"), nullptr, QT_TR_NOOP("Gain (dB)"),
+                                   QT_TR_NOOP("Gamma"), QT_TR_NOOP("Brightness"), QT_TR_NOOP("Sharpness"),
+                                   QT_TR_NOOP("Hue"), QT_TR_NOOP("Saturation"), QT_TR_NOOP("W.B(Red)"),
+                                   QT_TR_NOOP("W.B(Green)"), QT_TR_NOOP("W.B(Blue)")};
+    for (int i = 0; i < RowCount; ++i) {
+        if (!m_rows[i].pName)
+            return;
+        m_rows[i].pName->setText(i == RowExposure ? tr("Exposure Time") + QStringLiteral("(μs)") : tr(names[i]));
+        if (m_rows[i].pCheck)
+            m_rows[i].pCheck->setText(tr("Enable   "));
+    }
+    if (m_pWbGroup)
+        m_pWbGroup->setTitle(tr("White Balance"));
+    if (!m_pAOIOptionLabel || !m_pAOIUsageIntensity || !m_pAOIUsageWB || !m_pAOIWidthLabel)
+        return;
+    m_pAOIOptionLabel->setText(tr("AOI Option"));
+    m_pAOIUsageIntensity->setText(tr("AOI Usage Intensity"));
+    m_pAOIUsageWB->setText(tr("AOI Usage White Balance"));
+    m_pAOIWidthLabel->setText(tr("AOI Width"));
+    m_pAOIHeightLabel->setText(tr("AOI Height"));
+    m_pAOIOffsetXLabel->setText(tr("AOI Offset X"));
+    m_pAOIOffsetYLabel->setText(tr("AOI Offset Y"));
+    if (!m_pInterpolationLabel || !m_pInterpolation)
+        return;
+    m_pInterpolationLabel->setText(tr("Interpolation Method"));
+    m_pInterpolation->setItemText(0, tr("Nearest Neighbor"));
+    m_pInterpolation->setItemText(1, tr(" Bilinear"));
+    m_pInterpolation->setItemText(2, tr("Hamilton"));
+}

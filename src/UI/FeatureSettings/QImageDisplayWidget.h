@@ -1,0 +1,224 @@
+// The "Image Display" page of the Features dialog: the Basic tab (frame
+// rate, exposure, gain, gamma, brightness, sharpness, hue, saturation and the
+// white-balance ratios), the AOI tab (the auto-function area) and the Bayer
+// tab (the client's interpolation). Reads through its reader thread, writes
+// each user change at once through the feature manager.
+#ifndef QIMAGEDISPLAYWIDGET_H
+#define QIMAGEDISPLAYWIDGET_H
+
+#include <QWidget>
+
+class QCheckBoxEx;
+class QComboBoxEx;
+class QGridLayout;
+class QGroupBoxEx;
+class QHBoxLayout;
+class QImageDisplayThread;
+class QLabel;
+class QPropertyComboBox;
+class QSliderSpinCtrl;
+class QTabWidget;
+class QTimer;
+class QVBoxLayout;
+class ZORCustomDrawRect;
+
+class QImageDisplayWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QImageDisplayWidget(QWidget* parent = nullptr);
+    ~QImageDisplayWidget() override;
+
+    bool InitWidget();
+    bool CreatCtrls();
+    bool InitSlots();
+    bool InitLayout();
+    void Release();
+    void UpdateFeatures();
+    void PageOut();
+    bool UpdateCommboxInfo();
+    void UpdateBayerTab();
+    bool IsBayerFrame();
+    void UpdateInterpolationCombBox();
+    void RefreshWidgetInfo();
+    static int adaptiveValueByInc(int nValue, int nInc, int nMin = 0);
+
+    // For tests and screenshots.
+    QTabWidget* TabWidget() const { return m_pTabWidget; }
+    QWidget* BasicPage() const { return m_pBasicPage; }
+    QWidget* AOIPage() const { return m_pAOIPage; }
+    QWidget* BayerPage() const { return m_pBayerPage; }
+    QImageDisplayThread* Reader() const { return m_pThread; }
+    QTimer* RefreshTimer() const { return m_pTimer; }
+    bool IsDirty() const { return m_bDirty; }
+    ZORCustomDrawRect* AOIEditor() const { return m_pDrawRect; }
+
+signals:
+    void SigEnableList(bool bEnable);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void UpdateFrameRate(float fValue, float fValueMax, float fValueMin);
+    void UpdateResultFrameRate(float fValue);
+    void EnabledFrameRateCtrls(bool bFlage);
+    void SetVisableFrameRateCtrls(bool bFlage);
+    void UpdateExposureMode(int nSelect);
+    void UpdateExposureSelector(int nSelect);
+    void UpdateExposure(float fValue, float fValueMax, float fValueMin);
+    void EnabledExposureCtrls(bool bFlage);
+    void SetVisableExposureCtrls(bool bFlage);
+    void SetVisableExposureCommbox(bool bFlage);
+    void UpdateGainSelector(int nSelect);
+    void UpdateGain(float fValue, float fValueMax, float fValueMin);
+    void EnabledGainCtrls(bool bFlage);
+    void SetVisableGainCtrls(bool bFlage);
+    void SetVisableGainCommbox(bool bFlage);
+    void UpdateGammaSelector(int nSelect);
+    void UpdateGamma(float fValue, float fValueMax, float fValueMin);
+    void EnabledGammaCtrls(bool bFlage);
+    void SetVisableGamma(bool bFlage);
+    void SetVisableGammaCommbox(bool bFlage);
+    void UpdateBrightness(int nValue, int nValueMax, int nValueMin);
+    void SetVisableBrightnessCtrls(bool bFlage);
+    void UpdateSharpness(int nValue, int nValueMax, int nValueMin);
+    void EnabledSharpnessCtrls(bool bFlage);
+    void SetVisableSharpnessCtrls(bool bFlage);
+    void UpdateHue(int nValue, int nValueMax, int nValueMin);
+    void EnabledHueCtrls(bool bFlage);
+    void SetVisableHueCtrls(bool bFlage);
+    void UpdateSaturation(int nValue, int nValueMax, int nValueMin);
+    void EnabledSaturationCtrls(bool bFlage);
+    void SetVisableSaturationCtrls(bool bFlage);
+    void SetVisbleWbCtrls(bool bFlage);
+    void UpdateWbSelector(int nSelect);
+    void UpdateWbRed(int nValue, int nValueMax, int nValueMin);
+    void EnabledWbRedCtrls(bool bFlage);
+    void UpdateWbGreen(int nValue, int nValueMax, int nValueMin);
+    void EnabledWbGreenCtrls(bool bFlage);
+    void UpdateWbBlue(int nValue, int nValueMax, int nValueMin);
+    void EnabledWbBlueCtrls(bool bFlage);
+
+    void SetVisbledAOICtrls(bool bFlage);
+    void UpdateAOISelector(int nSelect);
+    void UpdateAOIUsageIntensity(int nValue);
+    void UpdateAOIUsageWB(int nValue);
+    void SetAOIUsageIntensityVisiable(bool bVisible);
+    void SetAOIUsageWBVisiable(bool bVisible);
+    void EnabledAOIUsageIntensity(bool bEnable);
+    void EnabledAOIUsageWB(bool bEnable);
+    void UpdateAOIWidth(int nValue, int nValueMax, int nValueMin, int Inc);
+    void UpdateAOIHeight(int nValue, int nValueMax, int nValueMin, int Inc);
+    void UpdateAOIOffsetX(int nValue, int nValueMax, int nValueMin, int Inc);
+    void UpdateAOIOffsetY(int nValue, int nValueMax, int nValueMin, int Inc);
+    void GetAOIMaxWidthHeight(int nMaxWidth, int nMaxHeight);
+
+    void SetFrameRate(float fValue);
+    void SetFrameRateControlEnable(int nState);
+    void SetExposureSelector(QString strNode, int nSelect, QPropertyComboBox* pCommbox);
+    void SetExposure(float fValue);
+    void SetGainSelector(QString strNode, int nSelect, QPropertyComboBox* pCommbox);
+    void SetGain(float fValue);
+    void SetGammaSelector(QString strNode, int nSelect, QPropertyComboBox* pCommbox);
+    void SetGamma(float fValue);
+    void SetBrightness(float fValue);
+    void SetSharpnessEnable(int nState);
+    void SetSharpness(float fValue);
+    void SetHueEnable(int nState);
+    void SetHue(float fValue);
+    void SetSaturationEnable(int nState);
+    void SetSaturation(float fValue);
+    void SetWBAutoSelector(QString strNode, int nSelect, QPropertyComboBox* pCommbox);
+    void SetWbRed(float fValue);
+    void SetWbGreen(float fValue);
+    void SetWbBlue(float fValue);
+
+    void SetAOISelector(QString strNode, int nSelect, QPropertyComboBox* pCommbox);
+    void SetAOIUsageIntensity(int nValue);
+    void SetAOIUsageWB(int nValue);
+    void SetAOIWitdh(float fValue);
+    void SetAOIHeight(float fValue);
+    void SetAOIOffsetX(float fValue);
+    void SetAOIOffsetY(float fValue);
+    void OnInterpolationChanged(int nIndex);
+
+    void OnRefreshStatus();
+    void OnTabChanged(int nIndex);
+    void OnSigDirectDiff();
+    void OnFinishThread();
+
+private:
+    // One row of the Basic tab.
+    struct Row
+    {
+        QLabel* pName = nullptr;
+        QSliderSpinCtrl* pCtrl = nullptr;
+        QLabel* pValue = nullptr;
+        QCheckBoxEx* pCheck = nullptr;
+        QPropertyComboBox* pBox = nullptr;
+    };
+    enum RowId { RowFrameRate, RowExposure, RowGain, RowGamma, RowBrightness, RowSharpness, RowHue,
+                 RowSaturation, RowWbRed, RowWbGreen, RowWbBlue, RowCount };
+
+    void ShowFloat(RowId eRow, float fValue, float fMax, float fMin, bool bLabel);
+    void ShowInt(RowId eRow, int nValue, int nMax, int nMin);
+    void ShowSelector(QPropertyComboBox* pBox, int nSelect);
+    void SetRowVisible(RowId eRow, bool bVisible, bool bWithExtra);
+    void SetRowEnabled(RowId eRow, bool bEnable);
+    void SetCheckedMuted(QCheckBoxEx* pCheck, bool bChecked);
+    void EnableWithCheck(RowId eRow, bool bFlage);
+    bool WriteBool(const char* pNode, int nState);
+    void SetWbRatio(int nSelector, float fValue);
+    // Sets an AOI control from a read, muted, and lets its partner's
+    // maximum and the editor follow without writing anything.
+    void ShowAOIValue(QSliderSpinCtrl* pCtrl, int& nKeep, int nValue, int nMax, int nMin, int nInc);
+    void FollowAOIValue(QSliderSpinCtrl* pCtrl, int nValue);
+    void StartReader(int nMode);
+    int ModeForCurrentTab() const;
+    void WaitForReader();
+    void ApplyLabelStyle(QLabel* pLabel);
+
+    ZORCustomDrawRect* m_pDrawRect = nullptr;
+    QHBoxLayout* m_pDrawRectLayout = nullptr;
+    QVBoxLayout* m_pTopLayout = nullptr;
+    QTabWidget* m_pTabWidget = nullptr;
+    QWidget* m_pBasicPage = nullptr;
+    QWidget* m_pAOIPage = nullptr;
+    QWidget* m_pBayerPage = nullptr;
+    QGridLayout* m_pBasicGrid = nullptr;
+    QVBoxLayout* m_pBasicColumn = nullptr;
+    Row m_rows[RowCount];
+    QGroupBoxEx* m_pWbGroup = nullptr;
+    QGridLayout* m_pWbGrid = nullptr;
+
+    QLabel* m_pAOIOptionLabel = nullptr;
+    QPropertyComboBox* m_pAOISelector = nullptr;
+    QCheckBoxEx* m_pAOIUsageIntensity = nullptr;
+    QCheckBoxEx* m_pAOIUsageWB = nullptr;
+    QGroupBoxEx* m_pAOISizeGroup = nullptr;
+    QLabel* m_pAOIWidthLabel = nullptr;
+    QLabel* m_pAOIHeightLabel = nullptr;
+    QLabel* m_pAOIOffsetXLabel = nullptr;
+    QLabel* m_pAOIOffsetYLabel = nullptr;
+    QSliderSpinCtrl* m_pAOIWidth = nullptr;
+    QSliderSpinCtrl* m_pAOIHeight = nullptr;
+    QSliderSpinCtrl* m_pAOIOffsetX = nullptr;
+    QSliderSpinCtrl* m_pAOIOffsetY = nullptr;
+    QLabel* m_pInterpolationLabel = nullptr;
+    QComboBoxEx* m_pInterpolation = nullptr;
+
+    int m_nMaxWidth = 0;
+    int m_nMaxHeight = 0;
+    int m_nAOIOffsetX = 0;
+    int m_nAOIOffsetY = 0;
+    int m_nAOIWidth = 0;
+    int m_nAOIHeight = 0;
+
+    QImageDisplayThread* m_pThread = nullptr;
+    QTimer* m_pTimer = nullptr;
+    bool m_bDirty = false;
+};
+
+#endif
