@@ -3,6 +3,8 @@
 // (window titles, labels, buttons, group and tab titles, menu entries,
 // tree headers) must hold no English word, except the names kept as they
 // are in every language (units, file types, standards, the product name).
+#include "QCameraContainer.h"
+#include "QCameraRef.h"
 #include "QJasCentralWindow.h"
 #include "QJasMainWindow.h"
 #include "QJasStartup.h"
@@ -38,7 +40,7 @@ const QSet<QString>& KeptWords()
     static const QSet<QString> words = {
         // product and standards
         "JAS", "DRUX", "CAPTURE", "GigE", "USB", "USB3", "Vision", "GenICam", "GenApi", "IP", "MAC", "DHCP", "LLA", "TCP", "UDP",
-        "OpenGL", "GDI", "XML", "ID", "SN", "CPU", "GPU", "HDR", "ROI", "RGB", "YUV", "Bayer", "Mono",
+        "OpenGL", "GDI", "XML", "ID", "SN", "CPU", "GPU", "HDR", "ROI", "AOI", "RGB", "YUV", "Bayer", "Mono",
         // file types
         "BMP", "JPG", "JPEG", "PNG", "TIF", "TIFF", "RAW", "AVI", "INI", "bmp", "jpg", "png", "tif", "raw", "avi",
         "xml", "ini", "zip",
@@ -149,8 +151,11 @@ private slots:
     void mainWindowInChinese();
     void dialogsInChinese_data();
     void dialogsInChinese();
+    void cameraDialogsInChinese_data();
+    void cameraDialogsInChinese();
 
 private:
+    void WalkDialogOf(int action);
     QTemporaryDir m_dir;
     std::unique_ptr<QJasMainWindow> m_window;
 };
@@ -209,9 +214,47 @@ void TestJasChinese::dialogsInChinese_data()
 void TestJasChinese::dialogsInChinese()
 {
     QFETCH(int, action);
+    WalkDialogOf(action);
+}
+
+void TestJasChinese::cameraDialogsInChinese_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("Features") << 29;
+    QTest::newRow("Camera files") << 26;
+}
+
+// The dialogs that need an open camera: a simulated one of the build tree.
+void TestJasChinese::cameraDialogsInChinese()
+{
+    QFETCH(int, action);
+    QJasCentralWindow* pCentral = m_window->CentralWindow();
+    QVERIFY(pCentral);
+    if (!pCentral->GetCurCameraID() || !QCameraRef(QCameraContainer::Instance()->GetCamera(pCentral->GetCurCameraID()))) {
+        QTRY_VERIFY_WITH_TIMEOUT(QCameraContainer::Instance()->GetTotalCameraNum() > 0, 15000);
+        long lId = 0;
+        {
+            QCameraRef camera(QCameraContainer::Instance()->GetCameraByIndex(0));
+            QVERIFY(camera);
+            lId = camera->GetCameraID();
+        }
+        pCentral->OnClickedDeviceTreeItem(5, int(lId));
+        pCentral->OnOpenCamera(lId);
+        QTRY_VERIFY_WITH_TIMEOUT(QCameraRef(QCameraContainer::Instance()->GetCamera(lId))->IsConnect(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(pCentral->GetCurCameraID(), lId, 5000);
+    }
+    WalkDialogOf(action);
+}
+
+void TestJasChinese::WalkDialogOf(int action)
+{
+    // An id without a menu entry goes to the dispatcher as the toolbar
+    // sends it.
+    QAction local;
+    local.setData(action);
     QAction* pAction = m_window->GetAction(action);
-    QVERIFY(pAction);
-    pAction->setEnabled(true);
+    if (pAction)
+        pAction->setEnabled(true);
     QStringList english;
     QString title;
     bool seen = false;
@@ -238,7 +281,10 @@ void TestJasChinese::dialogsInChinese()
         if (QWidget* w = QApplication::activeModalWidget())
             w->close();
     });
-    pAction->trigger();
+    if (pAction)
+        pAction->trigger();
+    else
+        m_window->CentralWindow()->OnMenuActionTriggered(&local);
     QTRY_VERIFY_WITH_TIMEOUT(seen, 10000);
     poll.stop();
     QVERIFY2(english.isEmpty(), qPrintable(title + QStringLiteral(":\n") + english.join('\n')));
