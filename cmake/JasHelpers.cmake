@@ -20,6 +20,11 @@ function(jas_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
+  # A test of the test hooks gets the camera layer's test build everywhere
+  # in its process (see platform/camsdk/CMakeLists.txt).
+  if("ZiDovuzoRidavazTestApi" IN_LIST T_LIBS)
+    set_target_properties(${T_NAME} PROPERTIES JAS_TEST_LAYER ON)
+  endif()
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
   if(T_LABEL STREQUAL "gl")
     add_test(NAME ${T_NAME}

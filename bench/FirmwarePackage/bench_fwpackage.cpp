@@ -8,6 +8,7 @@
 #include "fwpackage_fixture.h"
 
 #include <openssl/evp.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,15 +46,11 @@ void report(const char *name, const char *refName, double ours, double ref)
                 mib / (ours / 1000.0), refName, ref, ours / ref);
 }
 
-uint32_t bitwiseCrc(const unsigned char *p, size_t n)
+// zlib's CRC-32 has the same reflected polynomial (0xEDB88320) and start
+// value; it inverts its result, which JAMCRC does not.
+uint32_t zlibJamCrc(const unsigned char *p, size_t n)
 {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return crc;
+    return ~uint32_t(crc32_z(0L, p, n));
 }
 
 } // namespace
@@ -76,9 +73,13 @@ int main()
     });
     report("AES-256-ECB decrypt, 20 MiB", "OpenSSL", oursDec, sslDec);
 
+    if (mtd_crc32(0xFFFFFFFFu, data.data(), int(kSize)) != zlibJamCrc(data.data(), kSize)) {
+        std::fprintf(stderr, "bench_fwpackage: CRC differs from zlib's\n");
+        return 1;
+    }
     const double oursCrc = medianMs(5, [&] { sink = sink + mtd_crc32(0xFFFFFFFFu, data.data(), int(kSize)); });
-    const double bitCrc = medianMs(3, [&] { sink = sink + bitwiseCrc(data.data(), kSize); });
-    report("CRC-32/JAMCRC, 20 MiB", "bitwise loop", oursCrc, bitCrc);
+    const double zlibCrc = medianMs(5, [&] { sink = sink + zlibJamCrc(data.data(), kSize); });
+    report("CRC-32/JAMCRC, 20 MiB", "zlib crc32", oursCrc, zlibCrc);
 
     // Repacking a package of 20 MiB against copying the same bytes.
     char dir[] = "/tmp/bench_fwpackage-XXXXXX";

@@ -1,6 +1,8 @@
 // Frames per second of SR_UpdateFrameData + SR_Display at 1920 x 1080,
-// against a bare glTexImage2D + textured quad + swap loop on the same window
-// in the same run. Prints name, ours, reference and ratio.
+// against a bare loop on the same window in the same run that does per frame
+// what the render library does: bind its context, glTexSubImage2D into a
+// texture made once, one textured quad, swap, release the context. Neither
+// side adds a glFinish. Prints name, ours, reference and ratio.
 #include <JARender.h>
 
 #include <GL/gl.h>
@@ -42,12 +44,11 @@ std::vector<std::vector<unsigned char>> MakeFrames(int nBytesPerPixel)
 }
 
 // Frames per second of one timed run.
-double RunFps(const std::function<void(int)>& drawFrame, const std::function<void()>& finish)
+double RunFps(const std::function<void(int)>& drawFrame)
 {
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kFrames; ++i)
         drawFrame(i);
-    finish();
     return kFrames / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -57,8 +58,9 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The reference: a context of our own on the same window, a full
-// glTexImage2D per frame, one textured quad, one swap.
+// The reference: a context of our own on the same window; the texture is
+// made once, and each frame binds the context, refreshes the texture with
+// glTexSubImage2D, draws one quad, swaps and releases the context.
 class BareLoop
 {
 public:
@@ -88,20 +90,24 @@ public:
             glXDestroyContext(m_pDisplay, m_context);
     }
     bool IsValid() const { return m_context != nullptr; }
-    void Begin()
+    void Begin(GLenum nFormat)
     {
         glXMakeContextCurrent(m_pDisplay, m_window, m_window, m_context);
         glGenTextures(1, &m_texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glViewport(0, 0, kWidth, kHeight);
-    }
-    void Draw(const unsigned char* pData, GLenum nFormat)
-    {
-        glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(nFormat), kWidth, kHeight, 0, nFormat, GL_UNSIGNED_BYTE, pData);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(nFormat), kWidth, kHeight, 0, nFormat, GL_UNSIGNED_BYTE, nullptr);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glViewport(0, 0, kWidth, kHeight);
+        glXMakeContextCurrent(m_pDisplay, None, None, nullptr);
+    }
+    void Draw(const unsigned char* pData, GLenum nFormat)
+    {
+        glXMakeContextCurrent(m_pDisplay, m_window, m_window, m_context);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, nFormat, GL_UNSIGNED_BYTE, pData);
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0);
         glVertex2f(-1, 1);
@@ -113,14 +119,11 @@ public:
         glVertex2f(-1, -1);
         glEnd();
         glXSwapBuffers(m_pDisplay, m_window);
-    }
-    void Finish()
-    {
-        glFinish();
-        XSync(m_pDisplay, False);
+        glXMakeContextCurrent(m_pDisplay, None, None, nullptr);
     }
     void End()
     {
+        glXMakeContextCurrent(m_pDisplay, m_window, m_window, m_context);
         glDeleteTextures(1, &m_texture);
         glXMakeContextCurrent(m_pDisplay, None, None, nullptr);
     }
@@ -180,21 +183,19 @@ int main()
                 ++nFailures;
         };
         auto bareFrame = [&](int i) { bare.Draw(frames[size_t(i) % frames.size()].data(), c.nGLFormat); };
-        auto bareFinish = [&] { bare.Finish(); };
         // Warm both up, then alternate timed runs so that load from other
         // processes on the machine hits both alike.
         for (int i = 0; i < kWarmUp; ++i)
             oursFrame(i);
-        bare.Begin();
+        bare.Begin(c.nGLFormat);
         for (int i = 0; i < kWarmUp; ++i)
             bareFrame(i);
-        bare.Finish();
         bare.End();
         std::vector<double> oursRuns, bareRuns, ratios;
         for (int run = 0; run < kRuns; ++run) {
-            oursRuns.push_back(RunFps(oursFrame, [] {}));
-            bare.Begin();
-            bareRuns.push_back(RunFps(bareFrame, bareFinish));
+            oursRuns.push_back(RunFps(oursFrame));
+            bare.Begin(c.nGLFormat);
+            bareRuns.push_back(RunFps(bareFrame));
             bare.End();
             ratios.push_back(oursRuns.back() / bareRuns.back());
         }

@@ -452,7 +452,12 @@ void TestCameraBackEnd::registryConcurrentDeleteWhileHeld()
     }
     JA_CC_DEVICE_INFO stInfo;
     QVERIFY(FindDevice(kMonoSerial, stInfo));
-    for (int n = 0; n < 300; ++n) {
+    // At least 300 rounds, and on until the readers have used cameras a
+    // hundred times: on a loaded machine they may not run at all during
+    // the first rounds.
+    QElapsedTimer timer;
+    timer.start();
+    for (int n = 0; n < 300 || (nUses.load() < 100 && timer.elapsed() < 20000); ++n) {
         QCamera* pCamera = QCamera::NewInstance();
         QVERIFY(pCamera);
         const long lId = QFunction::GetCameraIDIndex();

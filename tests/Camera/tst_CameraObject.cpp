@@ -193,11 +193,16 @@ struct DisconnectRecord
 {
     std::atomic<int> nCalls{0};
     std::atomic<long> lLastId{-2};
+    std::atomic<bool> bEntered{false};
+    int nDelayMs = 0; // a slow receiver keeps the report in progress
 };
 
 void OnDisconnect(void* pUser, long lCameraID)
 {
     auto* pRecord = static_cast<DisconnectRecord*>(pUser);
+    pRecord->bEntered.store(true);
+    if (pRecord->nDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(pRecord->nDelayMs));
     pRecord->lLastId.store(lCameraID);
     pRecord->nCalls.fetch_add(1);
 }
@@ -313,21 +318,29 @@ void TestCameraObject::nameAndRecordAreBounded()
 void TestCameraObject::lastTwoReleasesOnTwoThreads()
 {
     // The one releaser that brings the count to zero deletes the camera; a
-    // second delete would show under the sanitisers or crash.
-    for (int i = 0; i < 200; ++i) {
+    // second delete, or a read of the count after the delete, shows under
+    // the address sanitizer. Both releasers wait spinning on one flag, so
+    // that their releases meet as closely as the machine allows.
+    for (int i = 0; i < 2000; ++i) {
         QCamera* pCamera = QCamera::NewInstance();
         QVERIFY(pCamera);
         pCamera->AddRef();
         pCamera->AddRef();
         std::atomic<bool> bGo{false};
-        std::thread other([&] {
+        std::atomic<int> nReady{0};
+        auto release = [&] {
+            nReady.fetch_add(1);
             while (!bGo.load())
-                std::this_thread::yield();
+                ;
             pCamera->ReleaseRef();
-        });
+        };
+        std::thread first(release);
+        std::thread second(release);
+        while (nReady.load() < 2)
+            std::this_thread::yield();
         bGo.store(true);
-        pCamera->ReleaseRef();
-        other.join();
+        first.join();
+        second.join();
     }
 }
 
@@ -783,7 +796,12 @@ void TestCameraObject::disconnectCloseAndLastReleaseOnThreeThreads()
 
         // The SDK reports the disconnect on a thread of its own while the GUI
         // closes the camera and the registry drops its reference on a third
-        // thread; the rounds shift which of them comes last.
+        // thread; the rounds shift which of them comes last. In the odd
+        // rounds the report is still in its receiver while the close and
+        // both releases run: the camera must outlive it (a camera freed
+        // under it shows under the address sanitizer).
+        const bool bSlowReceiver = nRound % 2 == 1;
+        record.nDelayMs = bSlowReceiver ? 30 : 0;
         std::atomic<bool> bGo{false};
         std::thread registry([&] {
             while (!bGo.load())
@@ -793,7 +811,10 @@ void TestCameraObject::disconnectCloseAndLastReleaseOnThreeThreads()
         });
         bGo.store(true);
         QCOMPARE(jasdk_test_fire_disconnect(kMonoSerial), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds((nRound % 3) * 2));
+        if (bSlowReceiver)
+            QTRY_VERIFY_WITH_TIMEOUT(record.bEntered.load(), 5000);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds((nRound % 3) * 2));
         const int nClose = pCamera->CloseCamera();
         QVERIFY(nClose <= 0);
         pCamera->ReleaseRef();

@@ -1,8 +1,9 @@
 /*
  * ZiDovuzoRidavazTest: test hooks of the camera-control layer.
  *
- * Exported by libZiDovuzoRidavaz.so but declared only here; link the
- * ZiDovuzoRidavazTestApi target (tests only) to get this header.
+ * Exported only by libZiDovuzoRidavazTest.so, the test build of the layer;
+ * the layer the programs load and install has none of them. Link the
+ * ZiDovuzoRidavazTestApi target (tests only) to get both.
  *
  * Devices are named by their serial number. Every hook applies to virtual
  * devices; scripted results apply to every backend.

@@ -1,9 +1,12 @@
 /* Entry hook of every API call: call counts, scripted results and latches
- * of the test API. Costs one atomic read while no test hook was used. */
+ * of the test API. Only the test build of the layer (JAS_TEST_HOOKS) has
+ * them; there they cost one atomic read while no test hook was used. */
 #ifndef JAS_TEST_HOOKS_H
 #define JAS_TEST_HOOKS_H
 
 #include <glib.h>
+
+#ifdef JAS_TEST_HOOKS
 
 extern gint jas_test_active;
 
@@ -14,5 +17,16 @@ static inline int jas_test_enter(const char *call)
 {
     return g_atomic_int_get(&jas_test_active) ? jas_test_enter_slow(call) : 0;
 }
+
+#else
+
+/* The layer as shipped has no hooks: the check compiles to nothing. */
+static inline int jas_test_enter(const char *call)
+{
+    (void)call;
+    return 0;
+}
+
+#endif
 
 #endif

@@ -259,6 +259,8 @@ bool QJasCentralWindow::InitCtrl()
     tabifyDockWidget(m_pDeviceDock, m_pFeatureDock);
     tabifyDockWidget(m_pFeatureDock, m_pLogDock);
     m_pDeviceDock->raise();
+    // The dock tab bars exist only once the window is laid out on screen.
+    QTimer::singleShot(0, m_pDeviceDock, &QDockWidget::raise);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
 
     QWidget* pCentral = NewWidget<QWidget>();
@@ -948,13 +950,15 @@ void QJasCentralWindow::StopRecording(bool bUser, const QString& strConfiguredFo
     if (!camera)
         return;
     if (camera->IsRecord()) {
-        const bool bRecorded = camera->IsRecordedSuccess();
         if (m_pRenderWidget)
             m_pRenderWidget->OnSetRecord(true, false);
         const int nResult = camera->StopRecord();
         camera.Reset();
         SetRecordLooks(false, true);
-        if (!QFileInfo::exists(m_strRecordFile) || !bRecorded)
+        // Judged after the stop: a frame may still be written between a
+        // look at the flag and the stop, and the stop deletes a file that
+        // got no frame.
+        if (QFileInfo(m_strRecordFile).size() <= 0)
             QFunction::ShowMessage(this, tr("Recording failed.No data."), QString(), QString(), 1);
         else if (nResult == 0 && bUser)
             OnShowSaveMsg(tr("Video files saved."), FolderOf(m_strRecordFile));
@@ -1132,10 +1136,8 @@ void QJasCentralWindow::OnShowMsg(QString strTitle, QString strDetail, int nIcon
 
 void QJasCentralWindow::OnShowSaveMsg(QString strMsg, QString strSavePath)
 {
-    // A burst from the save thread shows one toast; the GUI's own notices
-    // replace the one on screen.
-    if (QThread::currentThread() != thread() && m_bSaveHintShowing.load())
-        return;
+    // Never dropped: a new notice replaces the toast on screen, so the end
+    // of a capture is told even right after another save.
     emit SigShowSaveMsg(strMsg, strSavePath);
 }
 

@@ -4,6 +4,7 @@
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QDeviceDetectThread.h"
+#include "QDeviceText.h"
 
 #include <QSize>
 #include <QTreeWidget>
@@ -82,10 +83,23 @@ void QDevListWidget::OnNewCamera(long lCameraID, bool)
     QCameraRef camera(pRegistry ? pRegistry->GetCamera(lCameraID) : nullptr);
     if (!camera)
         return;
-    char szName[129] = {0};
-    camera->GetCameraName(szName, sizeof(szName));
-    const bool bUsb = camera->GetTLayerType() == 4;
-    auto* pItem = new QTreeWidgetItem(bUsb ? m_pUsbRoot : m_pGigERoot, QStringList(QString::fromUtf8(szName)));
+    JA_CC_DEVICE_INFO stInfo;
+    camera->GetJACCDevInfo(stInfo);
+    const bool bUsb = stInfo.nTLayerType == JA_USB_DEVICE;
+#define JAS_FIELD(f) f, sizeof(f)
+    const QString strName =
+        bUsb ? QDeviceText::RemoteDisplayName(JAS_FIELD(stInfo.SpecialInfo.stUsb3VInfo.chUserDefinedName),
+                                              JAS_FIELD(stInfo.SpecialInfo.stUsb3VInfo.chManufacturerName),
+                                              JAS_FIELD(stInfo.SpecialInfo.stUsb3VInfo.chModelName),
+                                              JAS_FIELD(stInfo.SpecialInfo.stUsb3VInfo.chSerialNumber))
+             : QDeviceText::RemoteDisplayName(JAS_FIELD(stInfo.SpecialInfo.stGigEInfo.chUserDefinedName),
+                                              JAS_FIELD(stInfo.SpecialInfo.stGigEInfo.chManufacturerName),
+                                              JAS_FIELD(stInfo.SpecialInfo.stGigEInfo.chModelName),
+                                              JAS_FIELD(stInfo.SpecialInfo.stGigEInfo.chSerialNumber));
+#undef JAS_FIELD
+    QByteArray baName = strName.toUtf8();
+    camera->SetCameraName(baName.data());
+    auto* pItem = new QTreeWidgetItem(bUsb ? m_pUsbRoot : m_pGigERoot, QStringList(strName));
     pItem->setData(0, Qt::UserRole, QSize(bUsb ? 6 : 5, int(lCameraID)));
 }
 
@@ -101,6 +115,13 @@ void QDevListWidget::OnDeleteCamera(long lCameraID)
 
 void QDevListWidget::OnDetectDevFinished()
 {
+    // Cameras registered before this list existed get their items too.
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    for (int i = 0; pRegistry && i < pRegistry->GetTotalCameraNum(); ++i) {
+        QCameraRef camera(pRegistry->GetCameraByIndex(i));
+        if (camera)
+            OnNewCamera(camera->GetCameraID(), true);
+    }
     emit SigUpdatePreTitle();
 }
 

@@ -1,7 +1,0 @@
-#include "QFeaturesWidget.h"
-
-QFeaturesWidget::QFeaturesWidget(QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("FeatureTree"));
-}
