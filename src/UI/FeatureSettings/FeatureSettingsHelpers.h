@@ -1,10 +1,24 @@
-// Small arithmetic shared by the Features dialog's pages.
+// Small arithmetic and looks shared by the Features dialog's pages.
 #ifndef FEATURESETTINGSHELPERS_H
 #define FEATURESETTINGSHELPERS_H
+
+#include <QBrush>
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 #include <limits>
 
 namespace FeatureSettings {
+
+// Pages sit on a plain white ground.
+inline void SetWhiteBackground(QWidget* pWidget)
+{
+    QPalette pal = pWidget->palette();
+    pal.setBrush(QPalette::All, pWidget->backgroundRole(), QBrush(QColor(255, 255, 255)));
+    pWidget->setPalette(pal);
+    pWidget->setAutoFillBackground(true);
+}
 
 // A 64-bit device value narrowed to int: clamped, never truncated.
 inline int ClampToInt(long long nValue)

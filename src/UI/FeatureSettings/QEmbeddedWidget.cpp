@@ -1,5 +1,6 @@
 #include "QEmbeddedWidget.h"
 
+#include "FeatureSettingsHelpers.h"
 #include "QCheckBoxEx.h"
 #include "QClassfiedFeatureManager.h"
 #include "QGroupBoxEx.h"
@@ -32,10 +33,7 @@ const int kAll = QEmbeddedWidget::kItemCount;
 QEmbeddedWidget::QEmbeddedWidget(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setBrush(QPalette::All, backgroundRole(), QBrush(QColor(255, 255, 255)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FeatureSettings::SetWhiteBackground(this);
     InitWidget();
 }
 

@@ -1,5 +1,6 @@
 #include "QHDRWidget.h"
 
+#include "FeatureSettingsHelpers.h"
 #include "QClassfiedFeatureManager.h"
 #include "QGroupBoxEx.h"
 #include "QSliderSpinCtrl.h"
@@ -29,10 +30,7 @@ const char* const kShuter = "HDRShuter";
 QHDRWidget::QHDRWidget(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setBrush(QPalette::All, backgroundRole(), QBrush(QColor(255, 255, 255)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FeatureSettings::SetWhiteBackground(this);
     InitWidget();
 }
 

@@ -32,10 +32,7 @@ const QString kEnableText = QStringLiteral("Enable   ");
 QImageDisplayWidget::QImageDisplayWidget(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setBrush(QPalette::All, backgroundRole(), QBrush(QColor(255, 255, 255)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FeatureSettings::SetWhiteBackground(this);
     InitWidget();
 }
 

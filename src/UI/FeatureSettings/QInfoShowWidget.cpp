@@ -1,5 +1,6 @@
 #include "QInfoShowWidget.h"
 
+#include "FeatureSettingsHelpers.h"
 #include "QClassfiedFeatureManager.h"
 #include "QGroupBoxEx.h"
 #include "QPushButtonExColor.h"
@@ -51,10 +52,7 @@ const char* const kValueStyle =
 QInfoShowWidget::QInfoShowWidget(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setBrush(QPalette::All, backgroundRole(), QBrush(QColor(255, 255, 255)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FeatureSettings::SetWhiteBackground(this);
     InitWidget();
 }
 

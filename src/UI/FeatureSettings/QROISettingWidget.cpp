@@ -64,10 +64,7 @@ QLabel* Value()
 QROISettingWidget::QROISettingWidget(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setBrush(QPalette::All, backgroundRole(), QBrush(QColor(255, 255, 255)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FeatureSettings::SetWhiteBackground(this);
     InitWidget();
 }
 
