@@ -228,30 +228,27 @@ void QNetworkCfg::OnSetBandWidth(QString strNodeName, qlonglong nValue)
     UpdateBandwidthCtrls();
 }
 
-bool QNetworkCfg::GetPacketSize(long long& nValue)
+bool QNetworkCfg::ReadIntegerNode(const char* strNode, long long& nValue)
 {
     QCameraContainer* pContainer = QCameraContainer::Instance();
     QCameraRef camera(pContainer ? pContainer->GetCamera(m_lCameraID) : nullptr);
     if (!camera)
         return false;
     long long nRead = 0;
-    if (!camera->GetIntegerNodePropertyValue(kPacketSizeNode, &nRead))
+    if (!camera->GetIntegerNodePropertyValue(strNode, &nRead))
         return false;
     nValue = nRead;
     return true;
 }
 
+bool QNetworkCfg::GetPacketSize(long long& nValue)
+{
+    return ReadIntegerNode(kPacketSizeNode, nValue);
+}
+
 bool QNetworkCfg::GetPacketDelay(long long& nValue)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    QCameraRef camera(pContainer ? pContainer->GetCamera(m_lCameraID) : nullptr);
-    if (!camera)
-        return false;
-    long long nRead = 0;
-    if (!camera->GetIntegerNodePropertyValue(kPacketDelayNode, &nRead))
-        return false;
-    nValue = nRead;
-    return true;
+    return ReadIntegerNode(kPacketDelayNode, nValue);
 }
 
 bool QNetworkCfg::GetPacketDelayInc(int& nInc)

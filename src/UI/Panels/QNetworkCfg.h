@@ -34,6 +34,8 @@ public:
     // Reads packet size and delay again and shows them with the bandwidth.
     void UpdateBandwidthCtrls();
 
+    // Reads an integer node of the page's camera; false when it cannot.
+    bool ReadIntegerNode(const char* strNode, long long& nValue);
     bool GetPacketSize(long long& nValue);
     bool GetPacketDelay(long long& nValue);
     // Writes the delay clamped into the node's range and snapped onto its
