@@ -4,10 +4,14 @@
 // turns, with one thread and with all threads, the ratio ours / OpenCV
 // (below 1: we are faster) with the quartiles of the run-by-run ratio, and
 // ours / memcpy of the output bytes. JPEG is compared with
-// TurboJPEG called directly. The kernel set in use is printed first;
-// FRAMEKIT_KERNELS=baseline or =sse4 caps ours. For the figures of a
-// processor without AVX2, cap OpenCV too:
-//   FRAMEKIT_KERNELS=sse4 OPENCV_CPU_DISABLE=AVX,AVX2,FMA3,FP16,AVX512_SKX bench_imaging
+// TurboJPEG called directly.
+//
+// Instruction sets: FRAMEKIT_KERNELS=baseline or =sse4 caps ours, and the
+// benchmark caps OpenCV to the same instructions (OPENCV_CPU_DISABLE, which
+// OpenCV reads once as it loads, so the program starts itself again with
+// it), so that the figures are those of a processor without AVX2 (sse4) or
+// of a bare x86-64 (baseline). Both sides' instruction sets are printed
+// first. --kernels=baseline,sse4,avx2 (or =all) runs one table per set.
 //
 // Peers: our BayerRG is OpenCV's COLOR_BayerBG2RGB (OpenCV names a pattern
 // by its second row); Hamilton-Adams is compared with OpenCV's edge-aware
@@ -20,6 +24,7 @@
 #include "simcam.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <turbojpeg.h>
 
@@ -27,9 +32,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -113,10 +122,108 @@ struct Row {
     double outBytes;
 };
 
+// OpenCV's names of everything above x86-64-v2 (AVX and its followers),
+// and of everything above SSE2.
+const char kAboveSse4[] = "FP16,AVX,AVX2,FMA3,AVX512F,AVX512BW,AVX512CD,AVX512DQ,AVX512IFMA,"
+                          "AVX512VBMI,AVX512VL,AVX512VBMI2,AVX512VNNI,AVX512BITALG,"
+                          "AVX512VPOPCNTDQ,AVX512-SKX,AVX512-COMMON,AVX512-CNL,AVX512-CLX,"
+                          "AVX512-ICL";
+const char kAboveSse2[] = "SSE3,SSSE3,SSE4.1,SSE4.2,POPCNT,";
+
+// What OPENCV_CPU_DISABLE must say for OpenCV to use no more than our set.
+std::string opencvCapFor(const std::string &set)
+{
+    if (set == "baseline")
+        return std::string(kAboveSse2) + kAboveSse4;
+    if (set == "sse4")
+        return kAboveSse4;
+    return {};
+}
+
+const char *oursIsa(const std::string &set)
+{
+    if (set == "baseline")
+        return "SSE2";
+    if (set == "sse4")
+        return "SSSE3 SSE4.1 SSE4.2 POPCNT";
+    if (set == "avx2")
+        return "AVX2";
+    return "?";
+}
+
+// The instruction sets OpenCV runs with: its build's baseline and those of
+// its dispatched kernels that this processor (and OPENCV_CPU_DISABLE)
+// allows; OpenCV marks the others with '?'.
+std::string opencvIsa()
+{
+    std::istringstream in(cv::getCPUFeaturesLine());
+    std::string word, used;
+    while (in >> word) {
+        if (word.back() == '?')
+            continue;
+        if (word.front() == '*')
+            word.erase(0, 1);
+        used += (used.empty() ? "" : " ") + word;
+    }
+    return used;
+}
+
+// Runs this program once per kernel set, each with its own environment.
+int runEach(const char *self, const std::string &list)
+{
+    std::vector<std::string> sets;
+    std::istringstream in(list == "all" ? std::string("baseline,sse4,avx2") : list);
+    for (std::string set; std::getline(in, set, ',');)
+        sets.push_back(set);
+    int failed = 0;
+    for (const std::string &set : sets) {
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("FRAMEKIT_KERNELS", set.c_str(), 1);
+            execl("/proc/self/exe", self, static_cast<char *>(nullptr));
+            std::perror("exec");
+            _exit(127);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            failed = 1;
+        std::printf("\n");
+    }
+    return failed;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--kernels=", 0) == 0)
+            return runEach(argv[0], arg.substr(10));
+        std::printf("usage: %s [--kernels=baseline,sse4,avx2|all]\n"
+                    "Our conversions against OpenCV's, one table per kernel set; without\n"
+                    "--kernels, the set of FRAMEKIT_KERNELS or the processor's best.\n"
+                    "OpenCV is held to the same instruction sets as our kernels.\n",
+                    argv[0]);
+        return arg == "--help" ? 0 : 2;
+    }
+    // A set that the processor lacks falls back to a smaller one: cap
+    // OpenCV by the set actually in use.
+    const std::string set = JA_MP_GetKernelSet();
+    const std::string cap = opencvCapFor(set);
+    const char *had = std::getenv("OPENCV_CPU_DISABLE");
+    if (cap != (had ? had : "")) {
+        if (cap.empty())
+            unsetenv("OPENCV_CPU_DISABLE");
+        else
+            setenv("OPENCV_CPU_DISABLE", cap.c_str(), 1);
+        std::fflush(stdout);
+        execv("/proc/self/exe", argv);
+        std::perror("exec");
+        return 1;
+    }
+
     void *h = JA_MP_CreateHandle();
     std::vector<uint8_t> out(kPixels * 3), sink(kPixels * 3), copySrc(kPixels * 3, 1);
 
@@ -234,9 +341,11 @@ int main()
             rows.front().peer();
         }
     }
-    std::printf("frame %dx%d, median of %d runs; kernels: %s; OpenCV %s with AVX2 %s\n", kWidth, kHeight,
-                kRuns, JA_MP_GetKernelSet(), CV_VERSION,
-                cv::checkHardwareSupport(CV_CPU_AVX2) ? "on" : "off");
+    std::printf("frame %dx%d, median of %d runs\n", kWidth, kHeight, kRuns);
+    std::printf("ours: kernel set %s (%s)\n", set.c_str(), oursIsa(set));
+    std::printf("OpenCV %s: %s (AVX2 %s, AVX-512 %s)\n", CV_VERSION, opencvIsa().c_str(),
+                cv::checkHardwareSupport(CV_CPU_AVX2) ? "on" : "off",
+                cv::checkHardwareSupport(CV_CPU_AVX_512F) ? "on" : "off");
     std::printf("%-38s %8s %8s %5s %11s | %8s %8s %5s %11s | %7s\n", "conversion", "ours 1T", "cv 1T", "ratio",
                 "(quartiles)", "ours nT", "cv nT", "ratio", "(quartiles)", "/memcpy");
     for (const Row &r : rows) {
