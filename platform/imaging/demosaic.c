@@ -7,9 +7,10 @@
  * three planes, which are then interleaved into the RGB8 output. Every loop
  * works on pairs of pixels (one green site, one red or blue site), which
  * keeps the kernels free of per-pixel branches so that the compiler can
- * vectorise them. Hamilton-Adams reads many neighbours per site, so its
- * rows are also kept split into even and odd columns: each neighbour is
- * then a unit-stride stream and the vectoriser needs no shuffles.
+ * vectorise them. The Hamilton-Adams kernels read a row as 16-bit lanes,
+ * one per pair: the low byte is the pair's first column, the high byte its
+ * second, so a neighbour two columns away is a load two bytes further and
+ * either half is one mask or shift, with no byte shuffles at all.
  *
  * Names: on a row, C is the colour of its non-green sites (red on a red
  * row, blue on a blue row) and O the other one, found on the rows above
@@ -27,7 +28,6 @@
 
 #define PAD_L 6                 /* mirrored columns left of a row */
 #define PAD_R 16                /* and right of it */
-#define HPAD (PAD_L / 2)        /* the same left padding in half rows */
 #define RAW_SLOTS 8             /* Hamilton reads rows y-3 .. y+3 */
 #define GREEN_SLOTS 4           /* and green rows y-1 .. y+1 */
 
@@ -35,15 +35,11 @@ typedef struct Ring {
     const FkFormat *f;
     const uint8_t *src;
     int64_t w, h;
-    size_t stride;              /* full padded row */
-    size_t hstride;             /* half row (even or odd columns) */
-    int64_t halves;             /* half-row entries 0 .. halves-1 filled */
-    size_t raw_slot;            /* full row + even half + odd half */
+    size_t stride;              /* padded row */
     uint8_t *raw;
-    uint8_t *green;             /* even half + odd half per slot */
+    uint8_t *green;             /* full green rows, padded like the raw rows */
     uint8_t *plane_c, *plane_g, *plane_o;
     int64_t raw_tag[RAW_SLOTS];
-    int raw_split[RAW_SLOTS];
     int64_t green_tag[GREEN_SLOTS];
     int rx, ry;                 /* column and row of the red site */
 } Ring;
@@ -59,11 +55,6 @@ static inline int64_t mirror(int64_t i, int64_t n)
         i = -i;
     i %= period;
     return i < n ? i : period - i;
-}
-
-static inline uint8_t clamp8(int v)
-{
-    return (uint8_t)(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
 static inline int16_t abs16(int16_t v)
@@ -83,26 +74,11 @@ static inline int row_c0(const Ring *r, int64_t y)
     return red_row ? r->rx : r->rx ^ 1;
 }
 
-/* A padded row and its two halves: e[k] is column 2k, o[k] column 2k+1. */
-typedef struct RowRef {
-    const uint8_t *full, *e, *o;
-} RowRef;
-
-/* The half-row stream whose entry k is the column 2k + c0 + d. */
-static inline const uint8_t *col(RowRef row, int c0, int d)
-{
-    const int t = c0 + d;
-    return (t & 1) ? row.o + ((t - 1) >> 1) : row.e + (t >> 1);
-}
-
-static RowRef raw_ref(Ring *r, int64_t y)
+static const uint8_t *raw_row(Ring *r, int64_t y)
 {
     y = mirror(y, r->h);
     const int slot = (int)(y % RAW_SLOTS);
-    uint8_t *base = r->raw + (size_t)slot * r->raw_slot;
-    uint8_t *row = base + PAD_L;
-    uint8_t *e = base + r->stride + HPAD;
-    uint8_t *o = e + r->hstride;
+    uint8_t *row = r->raw + (size_t)slot * r->stride + PAD_L;
     if (r->raw_tag[slot] != y) {
         fk_unpack8(r->f, r->src, (uint64_t)y * (uint64_t)r->w, (size_t)r->w, row);
         for (int64_t k = 1; k <= PAD_L; k++)
@@ -110,96 +86,103 @@ static RowRef raw_ref(Ring *r, int64_t y)
         for (int64_t k = 0; k < PAD_R; k++)
             row[r->w + k] = row[mirror(r->w + k, r->w)];
         r->raw_tag[slot] = y;
-        r->raw_split[slot] = 0;
     }
-    RowRef ref = { row, e, o };
-    return ref;
+    return row;
 }
 
-static const uint8_t *raw_row(Ring *r, int64_t y)
+/* 2 x FK_LANES bytes as 16-bit lanes, and the low or high byte of each. */
+static inline v8u ldw(const uint8_t *p)
 {
-    return raw_ref(r, y).full;
+    v8u w;
+    memcpy(&w, p, sizeof(w));
+    return w;
 }
 
-/* The row with its halves filled (done once per row, on first need). */
-static RowRef raw_split(Ring *r, int64_t y)
+static inline v8s lo8(v8u w)
 {
-    RowRef ref = raw_ref(r, y);
-    const int slot = (int)(mirror(y, r->h) % RAW_SLOTS);
-    if (!r->raw_split[slot]) {
-        uint8_t *e = (uint8_t *)ref.e, *o = (uint8_t *)ref.o;
-        const uint8_t *row = ref.full - PAD_L;
-        const size_t n = (size_t)(r->halves + HPAD);
-        for (size_t k = 0; k < n; k++) {
-            e[k - HPAD] = row[2 * k];
-            o[k - HPAD] = row[2 * k + 1];
-        }
-        r->raw_split[slot] = 1;
-    }
-    return ref;
+    return (v8s)(w & 0xff);
+}
+
+static inline v8s hi8(v8u w)
+{
+    return (v8s)(w >> 8);
+}
+
+/* Three-way choice of the edge-directed steps: the first estimate when its
+ * gradient is smaller, the second when that one is, else their mean. The
+ * result is twice the estimates' scale, so the mean needs no halving. */
+static inline v8s vchoose(v8s da, v8s db, v8s a, v8s b)
+{
+    return vsel(da < db, a + a, vsel(db < da, b + b, a + b));
 }
 
 /* ---- Hamilton-Adams green ---- */
 
-/* Green at the C sites of a row, one entry per pair: the direction with the
- * smaller gradient (first difference of green plus second difference of
- * the site's own colour), corrected by that second difference. Equal
- * gradients average both directions. Every intermediate fits in 16 bits,
- * which lets the vectoriser use eight or sixteen lanes. */
-static void green_half_scalar(const uint8_t *restrict cm2, const uint8_t *restrict cm1,
-                       const uint8_t *restrict c, const uint8_t *restrict cp1,
-                       const uint8_t *restrict cp2, const uint8_t *restrict u1,
-                       const uint8_t *restrict d1, const uint8_t *restrict u2,
-                       const uint8_t *restrict d2, uint8_t *restrict g, size_t n)
+/* Green at the C sites of a row: the direction with the smaller gradient
+ * (first difference of green plus second difference of the site's own
+ * colour), corrected by that second difference. Equal gradients average
+ * both directions. Every intermediate fits in 16 bits. Pair k has its C
+ * site at column 2k of c (and of the rows above and below, u and d, one
+ * and two rows away); g receives the pair: the computed green, then the
+ * green sample beside it. */
+static inline int16_t green_at(const uint8_t *c, const uint8_t *u1, const uint8_t *d1,
+                               const uint8_t *u2, const uint8_t *d2)
 {
-    for (size_t k = 0; k < n; k++) {
-        const int16_t cc = c[k], l = cm1[k], rr = cp1[k];
-        const int16_t lh = (int16_t)(2 * cc - cm2[k] - cp2[k]);
-        const int16_t lv = (int16_t)(2 * cc - u2[k] - d2[k]);
-        const int16_t up = u1[k], dn = d1[k];
-        const int16_t dh = (int16_t)(abs16(l - rr) + abs16(lh));
-        const int16_t dv = (int16_t)(abs16(up - dn) + abs16(lv));
-        const int16_t gh = (int16_t)(2 * (l + rr) + lh);
-        const int16_t gv = (int16_t)(2 * (up + dn) + lv);
-        const int16_t g8 = (int16_t)(dh < dv ? 2 * gh : dv < dh ? 2 * gv : gh + gv);
-        g[k] = clamp16((int16_t)((g8 + 4) >> 3));
+    const int16_t cc = c[0], l = c[-1], rr = c[1];
+    const int16_t lh = (int16_t)(2 * cc - c[-2] - c[2]);
+    const int16_t lv = (int16_t)(2 * cc - u2[0] - d2[0]);
+    const int16_t up = u1[0], dn = d1[0];
+    const int16_t dh = (int16_t)(abs16(l - rr) + abs16(lh));
+    const int16_t dv = (int16_t)(abs16(up - dn) + abs16(lv));
+    const int16_t gh = (int16_t)(2 * (l + rr) + lh);
+    const int16_t gv = (int16_t)(2 * (up + dn) + lv);
+    const int16_t g8 = (int16_t)(dh < dv ? 2 * gh : dv < dh ? 2 * gv : gh + gv);
+    return clamp16((int16_t)((g8 + 4) >> 3));
+}
+
+static void green_pairs(const uint8_t *restrict c, const uint8_t *restrict u1,
+                        const uint8_t *restrict d1, const uint8_t *restrict u2,
+                        const uint8_t *restrict d2, uint8_t *restrict g, size_t n)
+{
+    size_t k = 0;
+    for (; k + FK_LANES <= n; k += FK_LANES) {
+        const size_t x = 2 * k;
+        const v8u w0 = ldw(c + x), wl = ldw(c + x - 2);
+        const v8s cc = lo8(w0), rr = hi8(w0), l = hi8(wl);
+        const v8s lh = cc + cc - lo8(wl) - lo8(ldw(c + x + 2));
+        const v8s lv = cc + cc - lo8(ldw(u2 + x)) - lo8(ldw(d2 + x));
+        const v8s up = lo8(ldw(u1 + x)), dn = lo8(ldw(d1 + x));
+        const v8s dh = vabs(l - rr) + vabs(lh);
+        const v8s dv = vabs(up - dn) + vabs(lv);
+        const v8s gh = ((l + rr) << 1) + lh;
+        const v8s gv = ((up + dn) << 1) + lv;
+        const v8s g8 = vchoose(dh, dv, gh, gv);
+        const v8u out = (w0 & 0xff00) | (v8u)vclamp((g8 + 4) >> 3);
+        memcpy(g + x, &out, sizeof(out));
+    }
+    for (; k < n; k++) {
+        const size_t x = 2 * k;
+        g[x] = green_at(c + x, u1 + x, d1 + x, u2 + x, d2 + x);
+        g[x + 1] = c[x + 1];
     }
 }
 
-static void green_half(const uint8_t *restrict cm2, const uint8_t *restrict cm1,
-                       const uint8_t *restrict c, const uint8_t *restrict cp1,
-                       const uint8_t *restrict cp2, const uint8_t *restrict u1,
-                       const uint8_t *restrict d1, const uint8_t *restrict u2,
-                       const uint8_t *restrict d2, uint8_t *restrict g, size_t n);
-
-/* The full green row, split like the raw rows: computed at the C sites,
- * the samples themselves at the green sites. */
-static RowRef green_row(Ring *r, int64_t y)
+/* The full green row: computed at the C sites, the samples themselves at
+ * the green sites, from column c0 - 4 to past the row's end (the red and
+ * blue step reads two columns beyond the pairs it interpolates). */
+static const uint8_t *green_row(Ring *r, int64_t y)
 {
     y = mirror(y, r->h);
     const int slot = (int)(y % GREEN_SLOTS);
-    uint8_t *e = r->green + (size_t)slot * 2 * r->hstride + HPAD;
-    uint8_t *o = e + r->hstride;
-    RowRef ref = { NULL, e, o };
+    uint8_t *g = r->green + (size_t)slot * r->stride + PAD_L;
     if (r->green_tag[slot] != y) {
-        const int c0 = row_c0(r, y);
-        const RowRef u2 = raw_split(r, y - 2), u1 = raw_split(r, y - 1);
-        const RowRef c = raw_split(r, y);
-        const RowRef d1 = raw_split(r, y + 1), d2 = raw_split(r, y + 2);
-        /* Pairs -2 .. halves-4: the chroma step reads up to two pairs
-         * beyond the row's ends, and each pair reads two halves further. */
-        const int64_t k0 = -2;
-        const size_t n = (size_t)(r->halves - 3 - k0);
-        uint8_t *gc = c0 ? o : e;
-        const uint8_t *graw = c0 ? c.e : c.o;
-        memcpy((c0 ? e : o) - HPAD, graw - HPAD, (size_t)(r->halves + HPAD));
-        green_half(col(c, c0, -2) + k0, col(c, c0, -1) + k0, col(c, c0, 0) + k0,
-                   col(c, c0, 1) + k0, col(c, c0, 2) + k0, col(u1, c0, 0) + k0,
-                   col(d1, c0, 0) + k0, col(u2, c0, 0) + k0, col(d2, c0, 0) + k0,
-                   gc + k0, n);
+        const int64_t x0 = row_c0(r, y) - 4;
+        const size_t n = (size_t)((r->w + 4 - x0) / 2);
+        green_pairs(raw_row(r, y) + x0, raw_row(r, y - 1) + x0, raw_row(r, y + 1) + x0,
+                    raw_row(r, y - 2) + x0, raw_row(r, y + 2) + x0, g + x0, n);
         r->green_tag[slot] = y;
     }
-    return ref;
+    return g;
 }
 
 /* ---- Per-row kernels; each writes planes C, G, O at columns x0 .. ---- */
@@ -345,107 +328,69 @@ static void interleave(const uint8_t *restrict r, const uint8_t *restrict g,
 }
 
 /* Red and blue from colour differences against the full green rows, into
- * planes C, G and O from the pair's C site on: at the C site O comes from the diagonal with the smaller
- * gradient; at the green site C from the left and right, O from above and
- * below. The streams are named by their column offset from the C site. */
-static void hamilton_half_scalar(const uint8_t *restrict c0, const uint8_t *restrict c1,
-                          const uint8_t *restrict c2, const uint8_t *restrict um1,
-                          const uint8_t *restrict up1, const uint8_t *restrict dm1,
-                          const uint8_t *restrict dp1, const uint8_t *restrict g0,
-                          const uint8_t *restrict g2, const uint8_t *restrict gum1,
-                          const uint8_t *restrict gup1, const uint8_t *restrict gdm1,
-                          const uint8_t *restrict gdp1, uint8_t *restrict pc,
-                          uint8_t *restrict pg, uint8_t *restrict po, size_t n)
+ * planes C, G and O from the pair's C site on: at the C site O comes from
+ * the diagonal with the smaller gradient; at the green site C from the
+ * left and right, O from above and below. Pair k has its C site at column
+ * 2k of the raw rows c, u, d and the green rows g, gu, gd. */
+static inline void hamilton_at(const uint8_t *c, const uint8_t *u, const uint8_t *d,
+                               const uint8_t *g, const uint8_t *gu, const uint8_t *gd,
+                               uint8_t *pc, uint8_t *pg, uint8_t *po)
 {
-    for (size_t k = 0; k < n; k++) {
-        /* C site */
-        const int16_t gc = g0[k];
-        const int16_t ul = um1[k], ur = up1[k], dl = dm1[k], dr = dp1[k];
-        const int16_t ln = (int16_t)(2 * gc - gum1[k] - gdp1[k]);
-        const int16_t lp = (int16_t)(2 * gc - gup1[k] - gdm1[k]);
-        const int16_t dn = (int16_t)(abs16(ul - dr) + abs16(ln));
-        const int16_t dp = (int16_t)(abs16(ur - dl) + abs16(lp));
-        const int16_t on = (int16_t)(ul + dr + ln), op = (int16_t)(ur + dl + lp);
-        const int16_t o4 = (int16_t)(dn < dp ? 2 * on : dp < dn ? 2 * op : on + op);
-        pc[2 * k] = c0[k];
-        pg[2 * k] = (uint8_t)gc;
-        po[2 * k] = clamp16((int16_t)((o4 + 2) >> 2));
-        /* green site: its up and down neighbours are the C site's
-         * up-right and down-right ones */
-        const int16_t g1 = c1[k];
-        pc[2 * k + 1] = clamp16((int16_t)((c0[k] + c2[k] + 2 * g1 - gc - g2[k] + 1) >> 1));
-        pg[2 * k + 1] = (uint8_t)g1;
-        po[2 * k + 1] = clamp16((int16_t)((ur + dr + 2 * g1 - gup1[k] - gdp1[k] + 1) >> 1));
-    }
+    /* C site */
+    const int16_t gc = g[0];
+    const int16_t ul = u[-1], ur = u[1], dl = d[-1], dr = d[1];
+    const int16_t ln = (int16_t)(2 * gc - gu[-1] - gd[1]);
+    const int16_t lp = (int16_t)(2 * gc - gu[1] - gd[-1]);
+    const int16_t dn = (int16_t)(abs16(ul - dr) + abs16(ln));
+    const int16_t dp = (int16_t)(abs16(ur - dl) + abs16(lp));
+    const int16_t on = (int16_t)(ul + dr + ln), op = (int16_t)(ur + dl + lp);
+    const int16_t o4 = (int16_t)(dn < dp ? 2 * on : dp < dn ? 2 * op : on + op);
+    pc[0] = c[0];
+    pg[0] = (uint8_t)gc;
+    po[0] = clamp16((int16_t)((o4 + 2) >> 2));
+    /* green site: its up and down neighbours are the C site's up-right and
+     * down-right ones */
+    const int16_t g1 = c[1];
+    pc[1] = clamp16((int16_t)((c[0] + c[2] + 2 * g1 - gc - g[2] + 1) >> 1));
+    pg[1] = (uint8_t)g1;
+    po[1] = clamp16((int16_t)((ur + dr + 2 * g1 - gu[1] - gd[1] + 1) >> 1));
 }
 
-/* Three-way choice of the edge-directed steps: the first estimate when its
- * gradient is smaller, the second when that one is, else their mean. The
- * result is twice the estimates' scale, so the mean needs no halving. */
-static inline v8s vchoose(v8s da, v8s db, v8s a, v8s b)
-{
-    return vsel(da < db, a + a, vsel(db < da, b + b, a + b));
-}
-
-static void green_half(const uint8_t *restrict cm2, const uint8_t *restrict cm1,
-                       const uint8_t *restrict c, const uint8_t *restrict cp1,
-                       const uint8_t *restrict cp2, const uint8_t *restrict u1,
-                       const uint8_t *restrict d1, const uint8_t *restrict u2,
-                       const uint8_t *restrict d2, uint8_t *restrict g, size_t n)
-{
-    size_t k = 0;
-    for (; k + FK_LANES <= n; k += FK_LANES) {
-        const v8s cc = ld8(c + k), l = ld8(cm1 + k), rr = ld8(cp1 + k);
-        const v8s lh = cc + cc - ld8(cm2 + k) - ld8(cp2 + k);
-        const v8s lv = cc + cc - ld8(u2 + k) - ld8(d2 + k);
-        const v8s up = ld8(u1 + k), dn = ld8(d1 + k);
-        const v8s dh = vabs(l - rr) + vabs(lh);
-        const v8s dv = vabs(up - dn) + vabs(lv);
-        const v8s gh = ((l + rr) << 1) + lh;
-        const v8s gv = ((up + dn) << 1) + lv;
-        const v8s g8 = vchoose(dh, dv, gh, gv);
-        const v8b out = __builtin_convertvector(vclamp((g8 + 4) >> 3), v8b);
-        memcpy(g + k, &out, sizeof(out));
-    }
-    green_half_scalar(cm2 + k, cm1 + k, c + k, cp1 + k, cp2 + k, u1 + k, d1 + k, u2 + k,
-                      d2 + k, g + k, n - k);
-}
-
-static void hamilton_half(const uint8_t *restrict c0, const uint8_t *restrict c1,
-                          const uint8_t *restrict c2, const uint8_t *restrict um1,
-                          const uint8_t *restrict up1, const uint8_t *restrict dm1,
-                          const uint8_t *restrict dp1, const uint8_t *restrict g0,
-                          const uint8_t *restrict g2, const uint8_t *restrict gum1,
-                          const uint8_t *restrict gup1, const uint8_t *restrict gdm1,
-                          const uint8_t *restrict gdp1, uint8_t *restrict pc,
-                          uint8_t *restrict pg, uint8_t *restrict po, size_t n,
-                          const FkRgbOut *restrict rgb, int64_t *restrict done0,
-                          int64_t *restrict done1)
+static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
+                           const uint8_t *restrict d, const uint8_t *restrict g,
+                           const uint8_t *restrict gu, const uint8_t *restrict gd,
+                           uint8_t *restrict pc, uint8_t *restrict pg, uint8_t *restrict po,
+                           size_t n, const FkRgbOut *restrict rgb, int64_t *restrict done0,
+                           int64_t *restrict done1)
 {
     size_t k = 0;
     (void)rgb;
     *done0 = *done1 = 0;
     for (; k + FK_LANES <= n; k += FK_LANES) {
-        const v8s gc = ld8(g0 + k), g1 = ld8(c1 + k), cc = ld8(c0 + k);
-        const v8s ul = ld8(um1 + k), ur = ld8(up1 + k), dl = ld8(dm1 + k), dr = ld8(dp1 + k);
-        const v8s gur = ld8(gup1 + k), gdr = ld8(gdp1 + k);
-        const v8s ln = gc + gc - ld8(gum1 + k) - gdr;
-        const v8s lp = gc + gc - gur - ld8(gdm1 + k);
+        const size_t x = 2 * k;
+        const v8u w0 = ldw(c + x), u0 = ldw(u + x), d0 = ldw(d + x), g0 = ldw(g + x);
+        const v8s cc = lo8(w0), g1 = hi8(w0), gc = lo8(g0);
+        const v8s ul = hi8(ldw(u + x - 2)), ur = hi8(u0);
+        const v8s dl = hi8(ldw(d + x - 2)), dr = hi8(d0);
+        const v8s gur = hi8(ldw(gu + x)), gdr = hi8(ldw(gd + x));
+        const v8s ln = gc + gc - hi8(ldw(gu + x - 2)) - gdr;
+        const v8s lp = gc + gc - gur - hi8(ldw(gd + x - 2));
         const v8s dn = vabs(ul - dr) + vabs(ln);
         const v8s dp = vabs(ur - dl) + vabs(lp);
         const v8s o4 = vchoose(dn, dp, ul + dr + ln, ur + dl + lp);
         const v8s od = vclamp((o4 + 2) >> 2);
-        const v8s ch = vclamp((cc + ld8(c2 + k) + g1 + g1 - gc - ld8(g2 + k) + 1) >> 1);
+        const v8s ch =
+            vclamp((cc + lo8(ldw(c + x + 2)) + g1 + g1 - gc - lo8(ldw(g + x + 2)) + 1) >> 1);
         const v8s ov = vclamp((ur + dr + g1 + g1 - gur - gdr + 1) >> 1);
+        const v8s vc = cc | (ch << 8), vo = od | (ov << 8);
 #if FK_FUSED
         /* Chunks inside the row go straight to the output; the planes
          * keep the ones at its ends, which reach into the padding. */
-        const int64_t px = rgb->x0 + 2 * (int64_t)k;
+        const int64_t px = rgb->x0 + (int64_t)x;
         if (px >= 0 && px + 2 * FK_LANES <= rgb->w) {
-            const v8s vc = cc | (ch << 8), vg = gc | (g1 << 8), vo = od | (ov << 8);
             vplane bc, bg, bo;
             memcpy(&bc, &vc, sizeof(bc));
-            memcpy(&bg, &vg, sizeof(bg));
+            memcpy(&bg, &g0, sizeof(bg));
             memcpy(&bo, &vo, sizeof(bo));
             if (rgb->red_row)
                 rgb_store_chunk(rgb->out + 3 * px, bc, bg, bo);
@@ -457,34 +402,29 @@ static void hamilton_half(const uint8_t *restrict c0, const uint8_t *restrict c1
             continue;
         }
 #endif
-        st_pairs(pc + 2 * k, cc, ch);
-        st_pairs(pg + 2 * k, gc, g1);
-        st_pairs(po + 2 * k, od, ov);
+        memcpy(pc + x, &vc, sizeof(vc));
+        memcpy(pg + x, &g0, sizeof(g0));
+        memcpy(po + x, &vo, sizeof(vo));
     }
-    hamilton_half_scalar(c0 + k, c1 + k, c2 + k, um1 + k, up1 + k, dm1 + k, dp1 + k, g0 + k,
-                         g2 + k, gum1 + k, gup1 + k, gdm1 + k, gdp1 + k, pc + 2 * k,
-                         pg + 2 * k, po + 2 * k, n - k);
+    for (; k < n; k++) {
+        const size_t x = 2 * k;
+        hamilton_at(c + x, u + x, d + x, g + x, gu + x, gd + x, pc + x, pg + x, po + x);
+    }
 }
 
 /* Hamilton rows write the output row themselves, except for pixels
  * [0, done0) and [done1, w), left in the planes. */
 static void hamilton_row(Ring *r, int64_t y, uint8_t *out, int64_t *done0, int64_t *done1)
 {
-    const int c0 = row_c0(r, y);
-    const RowRef gu = green_row(r, y - 1), g = green_row(r, y), gd = green_row(r, y + 1);
-    const RowRef u = raw_split(r, y - 1), c = raw_split(r, y), d = raw_split(r, y + 1);
-    /* Pair k has its C site at column 2k + c0: pairs start at column -1
-     * or 0 and may end one column past the row, both in the padding. */
-    const int64_t k0 = -c0;
-    const int64_t x0 = 2 * k0 + c0;
-    const size_t n = (size_t)((r->w - c0 + 1) / 2 - k0);
+    /* Pairs start on the C column at or just left of column 0 and may end
+     * one column past the row; both are padding. */
+    const int64_t x0 = row_c0(r, y) ? -1 : 0;
+    const size_t n = (size_t)((r->w - x0 + 1) / 2);
     const FkRgbOut rgb = { out, x0, r->w, (int)(y & 1) == r->ry };
-    hamilton_half(col(c, c0, 0) + k0, col(c, c0, 1) + k0, col(c, c0, 2) + k0,
-                  col(u, c0, -1) + k0, col(u, c0, 1) + k0, col(d, c0, -1) + k0,
-                  col(d, c0, 1) + k0, col(g, c0, 0) + k0, col(g, c0, 2) + k0,
-                  col(gu, c0, -1) + k0, col(gu, c0, 1) + k0, col(gd, c0, -1) + k0,
-                  col(gd, c0, 1) + k0, r->plane_c + x0, r->plane_g + x0, r->plane_o + x0, n,
-                  &rgb, done0, done1);
+    const uint8_t *gu = green_row(r, y - 1), *g = green_row(r, y), *gd = green_row(r, y + 1);
+    hamilton_pairs(raw_row(r, y) + x0, raw_row(r, y - 1) + x0, raw_row(r, y + 1) + x0, g + x0,
+                   gu + x0, gd + x0, r->plane_c + x0, r->plane_g + x0, r->plane_o + x0, n,
+                   &rgb, done0, done1);
 }
 
 int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
@@ -499,18 +439,14 @@ int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
     r.h = height;
     r.rx = f->phase & 1;
     r.ry = (f->phase >> 1) & 1;
-    r.stride = ((size_t)width + PAD_L + PAD_R + 15) & ~(size_t)15;
-    r.halves = ((int64_t)width + PAD_R - 1) / 2;
-    r.hstride = ((size_t)(HPAD + r.halves) + 16) & ~(size_t)15;
-    r.raw_slot = r.stride + 2 * r.hstride;
+    r.stride = ((size_t)width + PAD_L + PAD_R + 31) & ~(size_t)31;
 
-    const size_t bytes = RAW_SLOTS * r.raw_slot + GREEN_SLOTS * 2 * r.hstride
-                         + 3 * r.stride;
+    const size_t bytes = (RAW_SLOTS + GREEN_SLOTS + 3) * r.stride;
     if (fk_scratch_reserve(rows, bytes) != JA_MP_OK)
         return JA_MP_E_RESOURCE;
     r.raw = rows->data;
-    r.green = r.raw + RAW_SLOTS * r.raw_slot;
-    r.plane_c = r.green + GREEN_SLOTS * 2 * r.hstride + PAD_L;
+    r.green = r.raw + RAW_SLOTS * r.stride;
+    r.plane_c = r.green + GREEN_SLOTS * r.stride + PAD_L;
     r.plane_g = r.plane_c + r.stride;
     r.plane_o = r.plane_g + r.stride;
     for (int i = 0; i < RAW_SLOTS; i++)
