@@ -412,6 +412,98 @@ static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
     }
 }
 
+/* ---- Bilinear on bytes ---- */
+
+/* Bilinear needs only means of two and of four samples, which the byte
+ * averages give exactly: pavgb is (a + b + 1) >> 1, and the mean of two
+ * such averages rounds up once too often exactly when one of the pairs
+ * had an odd sum and the two averages differ in parity. So a whole
+ * vector of pixels, C and green sites alike, is worked in bytes, and
+ * each output plane picks its even (C site) or odd (green site) lanes. */
+typedef uint8_t vbytes __attribute__((vector_size(2 * FK_LANES)));
+
+static inline vbytes ldb(const uint8_t *p)
+{
+    vbytes v;
+    memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+static inline vbytes vavg(vbytes a, vbytes b)
+{
+#if defined(__AVX2__)
+    return (vbytes)_mm256_avg_epu8((__m256i)a, (__m256i)b);
+#elif defined(__SSE2__)
+    return (vbytes)_mm_avg_epu8((__m128i)a, (__m128i)b);
+#else
+    return (a | b) - ((a ^ b) >> 1);
+#endif
+}
+
+/* (a + b + c + d + 2) >> 2 */
+static inline vbytes vavg4(vbytes a, vbytes b, vbytes c, vbytes d)
+{
+    const vbytes ab = vavg(a, b), cd = vavg(c, d);
+    return vavg(ab, cd) - (((a ^ b) | (c ^ d)) & (ab ^ cd) & 1);
+}
+
+/* 2 x FK_LANES pixels from column x on (a C site) of rows c, u and d into
+ * the byte vectors of planes C, G and O. */
+static inline void bilinear_chunk(const uint8_t *c, const uint8_t *u, const uint8_t *d,
+                                  vbytes *pc, vbytes *pg, vbytes *po)
+{
+#if FK_LANES == 16
+    const vbytes even = { 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0,
+                          255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0 };
+#else
+    const vbytes even = { 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0 };
+#endif
+    const vbytes cl = ldb(c - 1), c0 = ldb(c), cr = ldb(c + 1);
+    const vbytes u0 = ldb(u), d0 = ldb(d);
+    const vbytes h = vavg(cl, cr), v = vavg(u0, d0);
+    const vbytes g4 = vavg(h, v) - (((cl ^ cr) | (u0 ^ d0)) & (h ^ v) & 1);
+    const vbytes o4 = vavg4(ldb(u - 1), ldb(d - 1), ldb(u + 1), ldb(d + 1));
+    *pc = (c0 & even) | (h & ~even);
+    *pg = (g4 & even) | (c0 & ~even);
+    *po = (o4 & even) | (v & ~even);
+}
+
+/* A bilinear row from column x0 (a C site, 0 or -1) on: chunks inside the
+ * row go to the output where the build has byte shuffles, the rest to the
+ * planes; pixels [done0, done1) are written. */
+static void bilinear_row(const uint8_t *restrict c, const uint8_t *restrict u,
+                         const uint8_t *restrict d, uint8_t *restrict pc, uint8_t *restrict pg,
+                         uint8_t *restrict po, size_t pairs, const FkRgbOut *restrict rgb,
+                         int64_t *restrict done0, int64_t *restrict done1)
+{
+    size_t k = 0;
+    (void)rgb;
+    *done0 = *done1 = 0;
+    for (; k + FK_LANES <= pairs; k += FK_LANES) {
+        const size_t x = 2 * k;
+        vbytes vc, vg, vo;
+        bilinear_chunk(c + x, u + x, d + x, &vc, &vg, &vo);
+#if FK_FUSED
+        const int64_t px = rgb->x0 + (int64_t)x;
+        if (px >= 0 && px + 2 * FK_LANES <= rgb->w) {
+            if (rgb->red_row)
+                rgb_store_chunk(rgb->out + 3 * px, (vplane)vc, (vplane)vg, (vplane)vo);
+            else
+                rgb_store_chunk(rgb->out + 3 * px, (vplane)vo, (vplane)vg, (vplane)vc);
+            if (*done1 == 0)
+                *done0 = px;
+            *done1 = px + 2 * FK_LANES;
+            continue;
+        }
+#endif
+        memcpy(pc + x, &vc, sizeof(vc));
+        memcpy(pg + x, &vg, sizeof(vg));
+        memcpy(po + x, &vo, sizeof(vo));
+    }
+    bilinear_pairs(c + 2 * k, u + 2 * k, d + 2 * k, pc + 2 * k, pg + 2 * k, po + 2 * k,
+                   pairs - k);
+}
+
 /* Hamilton rows write the output row themselves, except for pixels
  * [0, done0) and [done1, w), left in the planes. */
 static void hamilton_row(Ring *r, int64_t y, uint8_t *out, int64_t *done0, int64_t *done1)
@@ -470,8 +562,9 @@ int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
             if (interpolation == JA_BAYER_BILINEAR) {
                 const uint8_t *u = raw_row(&r, y - 1), *c = raw_row(&r, y);
                 const uint8_t *d = raw_row(&r, y + 1);
-                bilinear_pairs(c + x0, u + x0, d + x0, r.plane_c + x0,
-                               r.plane_g + x0, r.plane_o + x0, pairs);
+                const FkRgbOut rgb = { out, x0, r.w, (int)(y & 1) == r.ry };
+                bilinear_row(c + x0, u + x0, d + x0, r.plane_c + x0, r.plane_g + x0,
+                             r.plane_o + x0, pairs, &rgb, &done0, &done1);
             } else {
                 hamilton_row(&r, y, out, &done0, &done1);
             }
