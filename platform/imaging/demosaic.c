@@ -113,7 +113,15 @@ static inline v8s hi8(v8u w)
  * result is twice the estimates' scale, so the mean needs no halving. */
 static inline v8s vchoose(v8s da, v8s db, v8s a, v8s b)
 {
+    /* a + b, plus a - b where da < db, minus it where db < da: one
+     * sign instruction where the build has it. */
+#if defined(__AVX2__)
+    return a + b + (v8s)_mm256_sign_epi16((__m256i)(a - b), (__m256i)(db - da));
+#elif defined(__SSSE3__)
+    return a + b + (v8s)_mm_sign_epi16((__m128i)(a - b), (__m128i)(db - da));
+#else
     return vsel(da < db, a + a, vsel(db < da, b + b, a + b));
+#endif
 }
 
 /* ---- Hamilton-Adams green ---- */
@@ -233,59 +241,83 @@ typedef struct FkRgbOut {
 /* ---- RGB8 output ---- */
 
 /* Byte shuffles that spread 16 pixels of one plane over the three 16-byte
- * blocks of their RGB output; -1 leaves a byte zero for the other planes. */
+ * blocks of their RGB output; -1 leaves a byte zero for the other planes.
+ * R(i), G(i) and B(i) give the byte of pixel i in each plane's register:
+ * pixel order (FK_PIX), or pair order (FK_PAIR: the first pixels of eight
+ * pairs, then their second pixels), which is how a saturating pack of two
+ * 16-bit registers leaves them. */
 #if defined(__SSSE3__)
-#define FK_RGB_MASKS(M)                                                                   \
-    const M r0 = FK_SET(0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5);       \
-    const M g0 = FK_SET(-1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1);      \
-    const M b0 = FK_SET(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);      \
-    const M r1 = FK_SET(-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1);     \
-    const M g1 = FK_SET(5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10);      \
-    const M b1 = FK_SET(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1);      \
-    const M r2 = FK_SET(-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1); \
-    const M g2 = FK_SET(-1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1); \
-    const M b2 = FK_SET(10, -1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15)
+#define FK_PIX(i) (i)
+#define FK_PAIR(i) (((i) & 1) ? 8 + (i) / 2 : (i) / 2)
+#define FK_RGB_MASKS(M, R, G, B)                                                          \
+    const M r0 = FK_SET(R(0), -1, -1, R(1), -1, -1, R(2), -1, -1, R(3), -1, -1, R(4),     \
+                        -1, -1, R(5));                                                    \
+    const M g0 = FK_SET(-1, G(0), -1, -1, G(1), -1, -1, G(2), -1, -1, G(3), -1, -1, G(4), \
+                        -1, -1);                                                          \
+    const M b0 = FK_SET(-1, -1, B(0), -1, -1, B(1), -1, -1, B(2), -1, -1, B(3), -1, -1,   \
+                        B(4), -1);                                                        \
+    const M r1 = FK_SET(-1, -1, R(6), -1, -1, R(7), -1, -1, R(8), -1, -1, R(9), -1, -1,   \
+                        R(10), -1);                                                       \
+    const M g1 = FK_SET(G(5), -1, -1, G(6), -1, -1, G(7), -1, -1, G(8), -1, -1, G(9), -1, \
+                        -1, G(10));                                                       \
+    const M b1 = FK_SET(-1, B(5), -1, -1, B(6), -1, -1, B(7), -1, -1, B(8), -1, -1, B(9), \
+                        -1, -1);                                                          \
+    const M r2 = FK_SET(-1, R(11), -1, -1, R(12), -1, -1, R(13), -1, -1, R(14), -1, -1,   \
+                        R(15), -1, -1);                                                   \
+    const M g2 = FK_SET(-1, -1, G(11), -1, -1, G(12), -1, -1, G(13), -1, -1, G(14), -1,   \
+                        -1, G(15), -1);                                                   \
+    const M b2 = FK_SET(B(10), -1, -1, B(11), -1, -1, B(12), -1, -1, B(13), -1, -1,       \
+                        B(14), -1, -1, B(15))
 
 /* 16 pixels from three registers of plane bytes. */
-static inline void rgb_store16(uint8_t *p, __m128i vr, __m128i vg, __m128i vb)
-{
+#define FK_RGB_STORE16(name, R, G, B)                                                     \
+    static inline void name(uint8_t *p, __m128i vr, __m128i vg, __m128i vb)               \
+    {                                                                                     \
+        FK_RGB_MASKS(__m128i, R, G, B);                                                   \
+        _mm_storeu_si128((__m128i *)p,                                                    \
+                         _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r0),              \
+                                                   _mm_shuffle_epi8(vg, g0)),             \
+                                      _mm_shuffle_epi8(vb, b0)));                         \
+        _mm_storeu_si128((__m128i *)(p + 16),                                             \
+                         _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r1),              \
+                                                   _mm_shuffle_epi8(vg, g1)),             \
+                                      _mm_shuffle_epi8(vb, b1)));                         \
+        _mm_storeu_si128((__m128i *)(p + 32),                                             \
+                         _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r2),              \
+                                                   _mm_shuffle_epi8(vg, g2)),             \
+                                      _mm_shuffle_epi8(vb, b2)));                         \
+    }
 #define FK_SET(...) _mm_setr_epi8(__VA_ARGS__)
-    FK_RGB_MASKS(__m128i);
+FK_RGB_STORE16(rgb_store16, FK_PIX, FK_PIX, FK_PIX)
+FK_RGB_STORE16(rgb_store16_pairs, FK_PAIR, FK_PIX, FK_PAIR)
 #undef FK_SET
-    _mm_storeu_si128((__m128i *)p,
-                     _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r0), _mm_shuffle_epi8(vg, g0)),
-                                  _mm_shuffle_epi8(vb, b0)));
-    _mm_storeu_si128((__m128i *)(p + 16),
-                     _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r1), _mm_shuffle_epi8(vg, g1)),
-                                  _mm_shuffle_epi8(vb, b1)));
-    _mm_storeu_si128((__m128i *)(p + 32),
-                     _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(vr, r2), _mm_shuffle_epi8(vg, g2)),
-                                  _mm_shuffle_epi8(vb, b2)));
-}
 #endif
 
 #if defined(__AVX2__)
 /* 32 pixels. The in-lane shuffles give the blocks of pixels 0..15 in the
  * low halves and of 16..31 in the high ones; the lane swaps put the six
  * halves in order. */
-static inline void rgb_store32(uint8_t *p, __m256i vr, __m256i vg, __m256i vb)
-{
+#define FK_RGB_STORE32(name, R, G, B)                                                     \
+    static inline void name(uint8_t *p, __m256i vr, __m256i vg, __m256i vb)               \
+    {                                                                                     \
+        FK_RGB_MASKS(__m256i, R, G, B);                                                   \
+        const __m256i o0 = _mm256_or_si256(                                               \
+            _mm256_or_si256(_mm256_shuffle_epi8(vr, r0), _mm256_shuffle_epi8(vg, g0)),    \
+            _mm256_shuffle_epi8(vb, b0));                                                 \
+        const __m256i o1 = _mm256_or_si256(                                               \
+            _mm256_or_si256(_mm256_shuffle_epi8(vr, r1), _mm256_shuffle_epi8(vg, g1)),    \
+            _mm256_shuffle_epi8(vb, b1));                                                 \
+        const __m256i o2 = _mm256_or_si256(                                               \
+            _mm256_or_si256(_mm256_shuffle_epi8(vr, r2), _mm256_shuffle_epi8(vg, g2)),    \
+            _mm256_shuffle_epi8(vb, b2));                                                 \
+        _mm256_storeu_si256((__m256i *)p, _mm256_permute2x128_si256(o0, o1, 0x20));       \
+        _mm256_storeu_si256((__m256i *)(p + 32), _mm256_permute2x128_si256(o2, o0, 0x30)); \
+        _mm256_storeu_si256((__m256i *)(p + 64), _mm256_permute2x128_si256(o1, o2, 0x31)); \
+    }
 #define FK_SET(...) _mm256_setr_epi8(__VA_ARGS__, __VA_ARGS__)
-    FK_RGB_MASKS(__m256i);
+FK_RGB_STORE32(rgb_store32, FK_PIX, FK_PIX, FK_PIX)
+FK_RGB_STORE32(rgb_store32_pairs, FK_PAIR, FK_PIX, FK_PAIR)
 #undef FK_SET
-    const __m256i o0 = _mm256_or_si256(
-        _mm256_or_si256(_mm256_shuffle_epi8(vr, r0), _mm256_shuffle_epi8(vg, g0)),
-        _mm256_shuffle_epi8(vb, b0));
-    const __m256i o1 = _mm256_or_si256(
-        _mm256_or_si256(_mm256_shuffle_epi8(vr, r1), _mm256_shuffle_epi8(vg, g1)),
-        _mm256_shuffle_epi8(vb, b1));
-    const __m256i o2 = _mm256_or_si256(
-        _mm256_or_si256(_mm256_shuffle_epi8(vr, r2), _mm256_shuffle_epi8(vg, g2)),
-        _mm256_shuffle_epi8(vb, b2));
-    _mm256_storeu_si256((__m256i *)p, _mm256_permute2x128_si256(o0, o1, 0x20));
-    _mm256_storeu_si256((__m256i *)(p + 32), _mm256_permute2x128_si256(o2, o0, 0x30));
-    _mm256_storeu_si256((__m256i *)(p + 64), _mm256_permute2x128_si256(o1, o2, 0x31));
-}
 #endif
 
 /* One register of plane bytes per chunk of 2 x FK_LANES pixels (the pairs
@@ -294,12 +326,38 @@ static inline void rgb_store32(uint8_t *p, __m256i vr, __m256i vg, __m256i vb)
 #define FK_FUSED 1
 typedef __m256i vplane;
 #define rgb_store_chunk rgb_store32
+#define rgb_store_chunk_pairs rgb_store32_pairs
 #elif defined(__SSSE3__)
 #define FK_FUSED 1
 typedef __m128i vplane;
 #define rgb_store_chunk rgb_store16
+#define rgb_store_chunk_pairs rgb_store16_pairs
 #else
 #define FK_FUSED 0
+#endif
+
+#if FK_FUSED
+/* Two registers of 16-bit lanes, clamped to 0..255 and packed: the bytes
+ * of a and b per 16-byte half (pair order, when a holds the first pixels
+ * of pairs and b their second ones). */
+static inline vplane vpack(v8s a, v8s b)
+{
+#if defined(__AVX2__)
+    return _mm256_packus_epi16((__m256i)a, (__m256i)b);
+#else
+    return _mm_packus_epi16((__m128i)a, (__m128i)b);
+#endif
+}
+
+/* Pair order back to pixel order. */
+static inline vplane pair_pixels(vplane v)
+{
+#if defined(__AVX2__)
+    return _mm256_unpacklo_epi8(v, _mm256_srli_si256(v, 8));
+#else
+    return _mm_unpacklo_epi8(v, _mm_srli_si128(v, 8));
+#endif
+}
 #endif
 
 /* Planes to RGB8. Left to itself the vectoriser builds the stride-3 stores
@@ -378,29 +436,28 @@ static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
         const v8s dn = vabs(ul - dr) + vabs(ln);
         const v8s dp = vabs(ur - dl) + vabs(lp);
         const v8s o4 = vchoose(dn, dp, ul + dr + ln, ur + dl + lp);
-        const v8s od = vclamp((o4 + 2) >> 2);
-        const v8s ch =
-            vclamp((cc + lo8(ldw(c + x + 2)) + g1 + g1 - gc - lo8(ldw(g + x + 2)) + 1) >> 1);
-        const v8s ov = vclamp((ur + dr + g1 + g1 - gur - gdr + 1) >> 1);
-        const v8s vc = cc | (ch << 8), vo = od | (ov << 8);
+        const v8s od = (o4 + 2) >> 2;
+        const v8s ch = (cc + lo8(ldw(c + x + 2)) + g1 + g1 - gc - lo8(ldw(g + x + 2)) + 1) >> 1;
+        const v8s ov = (ur + dr + g1 + g1 - gur - gdr + 1) >> 1;
 #if FK_FUSED
-        /* Chunks inside the row go straight to the output; the planes
-         * keep the ones at its ends, which reach into the padding. */
+        /* Packing clamps; chunks inside the row go straight to the output,
+         * and the planes keep the ones at its ends, which reach into the
+         * padding. */
+        const vplane bc = vpack(cc, ch), bo = vpack(od, ov);
         const int64_t px = rgb->x0 + (int64_t)x;
         if (px >= 0 && px + 2 * FK_LANES <= rgb->w) {
-            vplane bc, bg, bo;
-            memcpy(&bc, &vc, sizeof(bc));
-            memcpy(&bg, &g0, sizeof(bg));
-            memcpy(&bo, &vo, sizeof(bo));
             if (rgb->red_row)
-                rgb_store_chunk(rgb->out + 3 * px, bc, bg, bo);
+                rgb_store_chunk_pairs(rgb->out + 3 * px, bc, (vplane)g0, bo);
             else
-                rgb_store_chunk(rgb->out + 3 * px, bo, bg, bc);
+                rgb_store_chunk_pairs(rgb->out + 3 * px, bo, (vplane)g0, bc);
             if (*done1 == 0)
                 *done0 = px;
             *done1 = px + 2 * FK_LANES;
             continue;
         }
+        const vplane vc = pair_pixels(bc), vo = pair_pixels(bo);
+#else
+        const v8s vc = cc | (vclamp(ch) << 8), vo = vclamp(od) | (vclamp(ov) << 8);
 #endif
         memcpy(pc + x, &vc, sizeof(vc));
         memcpy(pg + x, &g0, sizeof(g0));
