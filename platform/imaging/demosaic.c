@@ -332,8 +332,19 @@ typedef __m256i vplane;
 typedef __m128i vplane;
 #define rgb_store_chunk rgb_store16
 #define rgb_store_chunk_pairs rgb_store16_pairs
+#elif defined(__SSE2__)
+#define FK_FUSED 1
+typedef __m128i vplane;
+#define rgb_store_chunk rgb_store16_sse2
+#define rgb_store_chunk_pairs rgb_store16_pairs_sse2
+#define FK_STORE_SLACK 1
 #else
 #define FK_FUSED 0
+#endif
+/* Pixels after a chunk that its stores may overwrite (with bytes that a
+ * later store of the same row replaces). */
+#if !defined(FK_STORE_SLACK)
+#define FK_STORE_SLACK 0
 #endif
 
 #if FK_FUSED
@@ -360,6 +371,34 @@ static inline vplane pair_pixels(vplane v)
 }
 #endif
 
+#if FK_FUSED && !defined(__SSSE3__)
+/* 16 pixels without byte shuffles: unpacking gives four pixels per
+ * register as R G B 0, a 64-bit shift closes each pair's gap, and the six
+ * bytes of each half go out in 8-byte stores that overlap: each store's
+ * last two bytes are replaced by the next one, the chunk's last two by the
+ * pixel after it (hence the slack of one pixel). */
+static inline void rgb_store16_sse2(uint8_t *p, __m128i vr, __m128i vg, __m128i vb)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low3 = _mm_set1_epi64x(0xffffff);
+    const __m128i rg0 = _mm_unpacklo_epi8(vr, vg), rg1 = _mm_unpackhi_epi8(vr, vg);
+    const __m128i b0 = _mm_unpacklo_epi8(vb, zero), b1 = _mm_unpackhi_epi8(vb, zero);
+    const __m128i q[4] = { _mm_unpacklo_epi16(rg0, b0), _mm_unpackhi_epi16(rg0, b0),
+                           _mm_unpacklo_epi16(rg1, b1), _mm_unpackhi_epi16(rg1, b1) };
+    for (int i = 0; i < 4; i++) {
+        const __m128i h = _mm_or_si128(_mm_and_si128(q[i], low3),
+                                       _mm_andnot_si128(low3, _mm_srli_epi64(q[i], 8)));
+        _mm_storel_epi64((__m128i *)(p + 12 * i), h);
+        _mm_storeh_pd((double *)(p + 12 * i + 6), _mm_castsi128_pd(h));
+    }
+}
+
+static inline void rgb_store16_pairs_sse2(uint8_t *p, __m128i vr, __m128i vg, __m128i vb)
+{
+    rgb_store16_sse2(p, pair_pixels(vr), vg, pair_pixels(vb));
+}
+#endif
+
 /* Planes to RGB8. Left to itself the vectoriser builds the stride-3 stores
  * from many more shuffles; this loop was a quarter of a bilinear frame. */
 static void interleave(const uint8_t *restrict r, const uint8_t *restrict g,
@@ -377,6 +416,11 @@ static void interleave(const uint8_t *restrict r, const uint8_t *restrict g,
         rgb_store16(out + 3 * i, _mm_loadu_si128((const __m128i *)(r + i)),
                     _mm_loadu_si128((const __m128i *)(g + i)),
                     _mm_loadu_si128((const __m128i *)(b + i)));
+#elif FK_FUSED
+    for (; i + 16 + FK_STORE_SLACK <= w; i += 16)
+        rgb_store16_sse2(out + 3 * i, _mm_loadu_si128((const __m128i *)(r + i)),
+                         _mm_loadu_si128((const __m128i *)(g + i)),
+                         _mm_loadu_si128((const __m128i *)(b + i)));
 #endif
     for (; i < w; i++) {
         out[3 * i] = r[i];
@@ -445,7 +489,7 @@ static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
          * padding. */
         const vplane bc = vpack(cc, ch), bo = vpack(od, ov);
         const int64_t px = rgb->x0 + (int64_t)x;
-        if (px >= 0 && px + 2 * FK_LANES <= rgb->w) {
+        if (px >= 0 && px + 2 * FK_LANES + FK_STORE_SLACK <= rgb->w) {
             if (rgb->red_row)
                 rgb_store_chunk_pairs(rgb->out + 3 * px, bc, (vplane)g0, bo);
             else
@@ -542,7 +586,7 @@ static void bilinear_row(const uint8_t *restrict c, const uint8_t *restrict u,
         bilinear_chunk(c + x, u + x, d + x, &vc, &vg, &vo);
 #if FK_FUSED
         const int64_t px = rgb->x0 + (int64_t)x;
-        if (px >= 0 && px + 2 * FK_LANES <= rgb->w) {
+        if (px >= 0 && px + 2 * FK_LANES + FK_STORE_SLACK <= rgb->w) {
             if (rgb->red_row)
                 rgb_store_chunk(rgb->out + 3 * px, (vplane)vc, (vplane)vg, (vplane)vo);
             else
