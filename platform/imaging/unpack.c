@@ -8,13 +8,41 @@
 #include "internal/fk_kernels.h"
 
 #include <string.h>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 static void unpack16(const uint8_t *src, size_t count, unsigned shift, uint8_t *out)
 {
-    /* Whole 16-bit loads (the layer is little-endian only): the vectoriser
-     * turns them into one shift and one saturating pack per vector, where
-     * two byte loads per sample cost it a shuffle each. */
-    for (size_t i = 0; i < count; i++) {
+    size_t i = 0;
+    /* Shifted by at least one bit, every sample is a positive 16-bit
+     * value, so the signed saturating pack clamps as the loop below does;
+     * the vectoriser, left to itself, clamps with compares. */
+#if defined(__AVX2__)
+    if (shift >= 1) {
+        const __m128i n = _mm_cvtsi32_si128((int)shift);
+        for (; i + 32 <= count; i += 32) {
+            const __m256i a = _mm256_srl_epi16(_mm256_loadu_si256((const __m256i *)(src + 2 * i)), n);
+            const __m256i b =
+                _mm256_srl_epi16(_mm256_loadu_si256((const __m256i *)(src + 2 * i + 32)), n);
+            /* The pack works per 128-bit half; the permute restores the order. */
+            _mm256_storeu_si256((__m256i *)(out + i),
+                                _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xd8));
+        }
+    }
+#endif
+#if defined(__SSE2__)
+    if (shift >= 1) {
+        const __m128i n = _mm_cvtsi32_si128((int)shift);
+        for (; i + 16 <= count; i += 16) {
+            const __m128i a = _mm_srl_epi16(_mm_loadu_si128((const __m128i *)(src + 2 * i)), n);
+            const __m128i b = _mm_srl_epi16(_mm_loadu_si128((const __m128i *)(src + 2 * i + 16)), n);
+            _mm_storeu_si128((__m128i *)(out + i), _mm_packus_epi16(a, b));
+        }
+    }
+#endif
+    /* Whole 16-bit loads (the layer is little-endian only). */
+    for (; i < count; i++) {
         uint16_t s;
         memcpy(&s, src + 2 * i, sizeof(s));
         const uint16_t v = (uint16_t)(s >> shift);
