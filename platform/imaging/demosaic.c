@@ -120,7 +120,8 @@ static inline v8s vchoose(v8s da, v8s db, v8s a, v8s b)
 #elif defined(__SSSE3__)
     return a + b + (v8s)_mm_sign_epi16((__m128i)(a - b), (__m128i)(db - da));
 #else
-    return vsel(da < db, a + a, vsel(db < da, b + b, a + b));
+    const v8s t = a - b, d = db - da, zero = { 0 };
+    return a + b + (t & (d > zero)) - (t & (d < zero));
 #endif
 }
 

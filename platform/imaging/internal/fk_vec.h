@@ -51,7 +51,7 @@ static inline v8s vsel(v8s mask, v8s a, v8s b)
 }
 
 /* The compiler does not see these two as the single instructions they are
- * (absolute value needs SSSE3; the 16-bit min and max are SSE2), so the
+ * (absolute value needs SSSE3, SSE2 has the 16-bit min and max), so the
  * x86 builds name them. */
 static inline v8s vabs(v8s a)
 {
@@ -65,6 +65,13 @@ static inline v8s vabs(v8s a)
     __m128i x;
     memcpy(&x, &a, sizeof(x));
     x = _mm_abs_epi16(x);
+    memcpy(&a, &x, sizeof(a));
+    return a;
+#elif defined(__SSE2__)
+    /* The 16-bit maximum of a and -a (our values never reach -32768). */
+    __m128i x;
+    memcpy(&x, &a, sizeof(x));
+    x = _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
     memcpy(&a, &x, sizeof(a));
     return a;
 #else
