@@ -63,7 +63,29 @@ static void unpack_3in2(const uint8_t *src, uint64_t first, size_t count, uint8_
         s += 3;
     }
     const size_t pairs = (count - i) / 2;
-    for (size_t k = 0; k < pairs; k++) {
+    size_t k = 0;
+#if defined(__SSE2__) && !defined(__SSSE3__)
+    /* Without byte shuffles: two pairs (six bytes) in a 64-bit lane give
+     * their four pixels as bytes 0, 2, 3 and 5, gathered by shifts and
+     * masks into the lane's low 32 bits. Each step reads eight pairs and
+     * two bytes beyond them. */
+    const __m128i m0 = _mm_set1_epi64x(0xff), m1 = _mm_set1_epi64x(0xffff00);
+    const __m128i m2 = _mm_set1_epi64x(0xff000000);
+    for (; k + 9 <= pairs; k += 8) {
+        const uint8_t *p = s + 3 * k;
+        __m128i v[2];
+        for (int j = 0; j < 2; j++) {
+            const __m128i a = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i *)(p + 12 * j)),
+                                                 _mm_loadl_epi64((const __m128i *)(p + 12 * j + 6)));
+            const __m128i t = _mm_or_si128(_mm_and_si128(a, m0),
+                                           _mm_and_si128(_mm_srli_epi64(a, 8), m1));
+            v[j] = _mm_shuffle_epi32(_mm_or_si128(t, _mm_and_si128(_mm_srli_epi64(a, 16), m2)),
+                                     0x08);
+        }
+        _mm_storeu_si128((__m128i *)(out + i + 2 * k), _mm_unpacklo_epi64(v[0], v[1]));
+    }
+#endif
+    for (; k < pairs; k++) {
         out[i + 2 * k] = s[3 * k];
         out[i + 2 * k + 1] = s[3 * k + 2];
     }
