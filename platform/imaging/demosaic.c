@@ -390,7 +390,7 @@ static inline void rgb_store16_sse2(uint8_t *p, __m128i vr, __m128i vg, __m128i 
         const __m128i h = _mm_or_si128(_mm_and_si128(q[i], low3),
                                        _mm_andnot_si128(low3, _mm_srli_epi64(q[i], 8)));
         _mm_storel_epi64((__m128i *)(p + 12 * i), h);
-        _mm_storeh_pd((double *)(p + 12 * i + 6), _mm_castsi128_pd(h));
+        _mm_storeh_pi((__m64 *)(p + 12 * i + 6), _mm_castsi128_ps(h));
     }
 }
 
