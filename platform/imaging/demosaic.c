@@ -337,7 +337,6 @@ typedef __m128i vplane;
 #define FK_FUSED 1
 typedef __m128i vplane;
 #define rgb_store_chunk rgb_store16_sse2
-#define rgb_store_chunk_pairs rgb_store16_pairs_sse2
 #define FK_STORE_SLACK 1
 #else
 #define FK_FUSED 0
@@ -373,30 +372,32 @@ static inline vplane pair_pixels(vplane v)
 #endif
 
 #if FK_FUSED && !defined(__SSSE3__)
-/* 16 pixels without byte shuffles: unpacking gives four pixels per
- * register as R G B 0, a 64-bit shift closes each pair's gap, and the six
- * bytes of each half go out in 8-byte stores that overlap: each store's
- * last two bytes are replaced by the next one, the chunk's last two by the
- * pixel after it (hence the slack of one pixel). */
-static inline void rgb_store16_sse2(uint8_t *p, __m128i vr, __m128i vg, __m128i vb)
+/* 16 pixels without byte shuffles, from three registers of 16-bit words
+ * per pair of pixels: x holds R G of the first pixel, y its B and the
+ * second's R, z the second's G B. Unpacking gives each pair's six bytes
+ * and two zeros in a 64-bit lane; the lanes go out in 8-byte stores that
+ * overlap: each store's last two bytes are replaced by the next one, the
+ * chunk's last two by the pixel after it (hence the slack of one pixel). */
+static inline void rgb_store_words_sse2(uint8_t *p, __m128i x, __m128i y, __m128i z)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i low3 = _mm_set1_epi64x(0xffffff);
-    const __m128i rg0 = _mm_unpacklo_epi8(vr, vg), rg1 = _mm_unpackhi_epi8(vr, vg);
-    const __m128i b0 = _mm_unpacklo_epi8(vb, zero), b1 = _mm_unpackhi_epi8(vb, zero);
-    const __m128i q[4] = { _mm_unpacklo_epi16(rg0, b0), _mm_unpackhi_epi16(rg0, b0),
-                           _mm_unpacklo_epi16(rg1, b1), _mm_unpackhi_epi16(rg1, b1) };
+    const __m128i xy0 = _mm_unpacklo_epi16(x, y), xy1 = _mm_unpackhi_epi16(x, y);
+    const __m128i z0 = _mm_unpacklo_epi16(z, zero), z1 = _mm_unpackhi_epi16(z, zero);
+    const __m128i q[4] = { _mm_unpacklo_epi32(xy0, z0), _mm_unpackhi_epi32(xy0, z0),
+                           _mm_unpacklo_epi32(xy1, z1), _mm_unpackhi_epi32(xy1, z1) };
     for (int i = 0; i < 4; i++) {
-        const __m128i h = _mm_or_si128(_mm_and_si128(q[i], low3),
-                                       _mm_andnot_si128(low3, _mm_srli_epi64(q[i], 8)));
-        _mm_storel_epi64((__m128i *)(p + 12 * i), h);
-        _mm_storeh_pi((__m64 *)(p + 12 * i + 6), _mm_castsi128_ps(h));
+        _mm_storel_epi64((__m128i *)(p + 12 * i), q[i]);
+        _mm_storeh_pi((__m64 *)(p + 12 * i + 6), _mm_castsi128_ps(q[i]));
     }
 }
 
-static inline void rgb_store16_pairs_sse2(uint8_t *p, __m128i vr, __m128i vg, __m128i vb)
+/* The same from planes in pixel order. */
+static inline void rgb_store16_sse2(uint8_t *p, __m128i vr, __m128i vg, __m128i vb)
 {
-    rgb_store16_sse2(p, pair_pixels(vr), vg, pair_pixels(vb));
+    const __m128i lo = _mm_set1_epi16(0xff), hi = _mm_set1_epi16((short)0xff00);
+    rgb_store_words_sse2(p, _mm_or_si128(_mm_and_si128(vr, lo), _mm_slli_epi16(vg, 8)),
+                         _mm_or_si128(_mm_and_si128(vb, lo), _mm_and_si128(vr, hi)),
+                         _mm_or_si128(_mm_srli_epi16(vg, 8), _mm_and_si128(vb, hi)));
 }
 #endif
 
@@ -491,10 +492,20 @@ static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
         const vplane bc = vpack(cc, ch), bo = vpack(od, ov);
         const int64_t px = rgb->x0 + (int64_t)x;
         if (px >= 0 && px + 2 * FK_LANES + FK_STORE_SLACK <= rgb->w) {
+#if defined(__SSSE3__)
             if (rgb->red_row)
                 rgb_store_chunk_pairs(rgb->out + 3 * px, bc, (vplane)g0, bo);
             else
                 rgb_store_chunk_pairs(rgb->out + 3 * px, bo, (vplane)g0, bc);
+#else
+            /* Straight to the words of the SSE2 store. */
+            if (rgb->red_row)
+                rgb_store_words_sse2(rgb->out + 3 * px, pair_pixels(vpack(cc, gc)),
+                                     pair_pixels(vpack(od, ch)), pair_pixels(vpack(g1, ov)));
+            else
+                rgb_store_words_sse2(rgb->out + 3 * px, pair_pixels(vpack(od, gc)),
+                                     pair_pixels(vpack(cc, ov)), pair_pixels(vpack(g1, ch)));
+#endif
             if (*done1 == 0)
                 *done0 = px;
             *done1 = px + 2 * FK_LANES;
