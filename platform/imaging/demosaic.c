@@ -560,10 +560,28 @@ static inline vbytes vavg4(vbytes a, vbytes b, vbytes c, vbytes d)
     return vavg(ab, cd) - (((a ^ b) | (c ^ d)) & (ab ^ cd) & 1);
 }
 
-/* 2 x FK_LANES pixels from column x on (a C site) of rows c, u and d into
- * the byte vectors of planes C, G and O. */
-static inline void bilinear_chunk(const uint8_t *c, const uint8_t *u, const uint8_t *d,
-                                  vbytes *pc, vbytes *pg, vbytes *po)
+/* 2 x FK_LANES pixels from column x on (a C site) of rows c, u and d:
+ * the samples, the horizontal and vertical means, the mean of those four
+ * and that of the diagonals. Each plane takes one of them at its even
+ * lanes (the C sites) and another at its odd ones (the green sites). */
+typedef struct BilinearChunk {
+    vbytes c0, h, v, g4, o4;
+} BilinearChunk;
+
+static inline BilinearChunk bilinear_chunk(const uint8_t *c, const uint8_t *u, const uint8_t *d)
+{
+    BilinearChunk b;
+    const vbytes cl = ldb(c - 1), cr = ldb(c + 1);
+    const vbytes u0 = ldb(u), d0 = ldb(d);
+    b.c0 = ldb(c);
+    b.h = vavg(cl, cr);
+    b.v = vavg(u0, d0);
+    b.g4 = vavg(b.h, b.v) - (((cl ^ cr) | (u0 ^ d0)) & (b.h ^ b.v) & 1);
+    b.o4 = vavg4(ldb(u - 1), ldb(d - 1), ldb(u + 1), ldb(d + 1));
+    return b;
+}
+
+static inline void bilinear_planes(const BilinearChunk *b, vbytes *pc, vbytes *pg, vbytes *po)
 {
 #if FK_LANES == 16
     const vbytes even = { 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0,
@@ -571,14 +589,9 @@ static inline void bilinear_chunk(const uint8_t *c, const uint8_t *u, const uint
 #else
     const vbytes even = { 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0 };
 #endif
-    const vbytes cl = ldb(c - 1), c0 = ldb(c), cr = ldb(c + 1);
-    const vbytes u0 = ldb(u), d0 = ldb(d);
-    const vbytes h = vavg(cl, cr), v = vavg(u0, d0);
-    const vbytes g4 = vavg(h, v) - (((cl ^ cr) | (u0 ^ d0)) & (h ^ v) & 1);
-    const vbytes o4 = vavg4(ldb(u - 1), ldb(d - 1), ldb(u + 1), ldb(d + 1));
-    *pc = (c0 & even) | (h & ~even);
-    *pg = (g4 & even) | (c0 & ~even);
-    *po = (o4 & even) | (v & ~even);
+    *pc = (b->c0 & even) | (b->h & ~even);
+    *pg = (b->g4 & even) | (b->c0 & ~even);
+    *po = (b->o4 & even) | (b->v & ~even);
 }
 
 /* A bilinear row from column x0 (a C site, 0 or -1) on: chunks inside the
@@ -594,21 +607,41 @@ static void bilinear_row(const uint8_t *restrict c, const uint8_t *restrict u,
     *done0 = *done1 = 0;
     for (; k + FK_LANES <= pairs; k += FK_LANES) {
         const size_t x = 2 * k;
+        const BilinearChunk b = bilinear_chunk(c + x, u + x, d + x);
         vbytes vc, vg, vo;
-        bilinear_chunk(c + x, u + x, d + x, &vc, &vg, &vo);
 #if FK_FUSED
         const int64_t px = rgb->x0 + (int64_t)x;
         if (px >= 0 && px + 2 * FK_LANES + FK_STORE_SLACK <= rgb->w) {
+#if defined(__SSSE3__)
+            bilinear_planes(&b, &vc, &vg, &vo);
             if (rgb->red_row)
                 rgb_store_chunk(rgb->out + 3 * px, (vplane)vc, (vplane)vg, (vplane)vo);
             else
                 rgb_store_chunk(rgb->out + 3 * px, (vplane)vo, (vplane)vg, (vplane)vc);
+#else
+            /* The store's words straight from the means: the red plane's
+             * two pixels and the blue one's are those of C and O, or of O
+             * and C. */
+            const __m128i lo = _mm_set1_epi16(0xff), hi = _mm_set1_epi16((short)0xff00);
+            const __m128i c0 = (__m128i)b.c0, h = (__m128i)b.h, v = (__m128i)b.v;
+            const __m128i g = _mm_slli_epi16((__m128i)b.g4, 8), o4 = (__m128i)b.o4;
+            const __m128i z = _mm_srli_epi16(c0, 8);
+            if (rgb->red_row)
+                rgb_store_words_sse2(rgb->out + 3 * px, _mm_or_si128(_mm_and_si128(c0, lo), g),
+                                     _mm_or_si128(_mm_and_si128(o4, lo), _mm_and_si128(h, hi)),
+                                     _mm_or_si128(z, _mm_and_si128(v, hi)));
+            else
+                rgb_store_words_sse2(rgb->out + 3 * px, _mm_or_si128(_mm_and_si128(o4, lo), g),
+                                     _mm_or_si128(_mm_and_si128(c0, lo), _mm_and_si128(v, hi)),
+                                     _mm_or_si128(z, _mm_and_si128(h, hi)));
+#endif
             if (*done1 == 0)
                 *done0 = px;
             *done1 = px + 2 * FK_LANES;
             continue;
         }
 #endif
+        bilinear_planes(&b, &vc, &vg, &vo);
         memcpy(pc + x, &vc, sizeof(vc));
         memcpy(pg + x, &vg, sizeof(vg));
         memcpy(po + x, &vo, sizeof(vo));
