@@ -1,9 +1,10 @@
 // Imaging benchmark: our conversions against OpenCV's on the same 2448 x
 // 2048 frames of the simulated cameras' test pattern, in the same run.
 // Each row gives the median time of our conversion and of OpenCV's, run in
-// turns, with one thread and with all threads, the ratio ours / OpenCV
-// (below 1: we are faster) with the quartiles of the run-by-run ratio, and
-// ours / memcpy of the output bytes. JPEG is compared with
+// turns, with one thread and with all threads (back to back, and 10 ms
+// apart as frames come), the ratio ours / OpenCV (below 1: we are faster)
+// with the quartiles of the run-by-run ratio, and ours / memcpy of the
+// output bytes. JPEG is compared with
 // TurboJPEG called directly.
 //
 // Instruction sets: FRAMEKIT_KERNELS=baseline or =sse4 caps ours, and the
@@ -36,6 +37,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -55,19 +57,26 @@ struct Pair {
     double ours, peer, lo, hi;
 };
 
-Pair pairMs(int runs, const std::function<void()> &ours, const std::function<void()> &peer)
+// With a gap, each call starts after a pause as a camera's frames do: the
+// worker threads of both sides have gone to sleep (back to back, a pool
+// that spins between calls never has to wake).
+Pair pairMs(int runs, const std::function<void()> &ours, const std::function<void()> &peer,
+            std::chrono::milliseconds gap = std::chrono::milliseconds(0))
 {
     ours();
     peer();
     std::vector<double> a, b, r;
     for (int i = 0; i < runs; i++) {
+        std::this_thread::sleep_for(gap);
         const auto t0 = std::chrono::steady_clock::now();
         ours();
         const auto t1 = std::chrono::steady_clock::now();
-        peer();
+        std::this_thread::sleep_for(gap);
         const auto t2 = std::chrono::steady_clock::now();
+        peer();
+        const auto t3 = std::chrono::steady_clock::now();
         a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        b.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
         r.push_back(a.back() / b.back());
     }
     std::sort(a.begin(), a.end());
@@ -346,8 +355,12 @@ int main(int argc, char **argv)
     std::printf("OpenCV %s: %s (AVX2 %s, AVX-512 %s)\n", CV_VERSION, opencvIsa().c_str(),
                 cv::checkHardwareSupport(CV_CPU_AVX2) ? "on" : "off",
                 cv::checkHardwareSupport(CV_CPU_AVX_512F) ? "on" : "off");
-    std::printf("%-38s %8s %8s %5s %11s | %8s %8s %5s %11s | %7s\n", "conversion", "ours 1T", "cv 1T", "ratio",
-                "(quartiles)", "ours nT", "cv nT", "ratio", "(quartiles)", "/memcpy");
+    std::printf("%-36s %6s %6s %5s %11s | %6s %6s %5s %11s | %6s %6s %5s %11s | %7s\n", "conversion",
+                "ours", "cv", "1T", "(quartiles)", "ours", "cv", "nT", "(quartiles)", "ours", "cv",
+                "nT gap", "(quartiles)", "/memcpy");
+    auto print = [](const Pair &p) {
+        std::printf(" %6.2f %6.2f %5.2f (%4.2f-%4.2f) |", p.ours, p.peer, p.ours / p.peer, p.lo, p.hi);
+    };
     for (const Row &r : rows) {
         JA_MP_SetConversionThreads(1);
         cv::setNumThreads(1);
@@ -355,13 +368,18 @@ int main(int argc, char **argv)
         JA_MP_SetConversionThreads(0);
         cv::setNumThreads(-1);
         const Pair all = pairMs(kRuns, r.ours, r.peer);
+        const Pair paced = pairMs(kRuns, r.ours, r.peer, std::chrono::milliseconds(10));
         const double mc = r.outBytes > monoBytes ? memcpyRgb : memcpyMono;
-        std::printf("%-38s %8.2f %8.2f %5.2f (%4.2f-%4.2f) | %8.2f %8.2f %5.2f (%4.2f-%4.2f) | %7.2f\n", r.name,
-                    one.ours, one.peer, one.ours / one.peer, one.lo, one.hi, all.ours, all.peer,
-                    all.ours / all.peer, all.lo, all.hi, one.ours / mc);
+        std::printf("%-36s", r.name);
+        print(one);
+        print(all);
+        print(paced);
+        std::printf(" %7.2f\n", one.ours / mc);
     }
-    std::printf("(times in ms; nT: all threads: ours up to %ld, OpenCV %d)\n", sysconf(_SC_NPROCESSORS_ONLN),
-                cv::getNumThreads());
+    std::printf("(times in ms, ratios ours / OpenCV; 1T: one thread; nT: all threads, ours up to %ld,\n"
+                "OpenCV %d, back to back; nT gap: the same, each call 10 ms after the last; /memcpy:\n"
+                "ours 1T / memcpy of the output bytes)\n",
+                sysconf(_SC_NPROCESSORS_ONLN), cv::getNumThreads());
     tjDestroy(tj);
     JA_MP_DestroyHandle(h);
     return 0;
