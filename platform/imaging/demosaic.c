@@ -74,12 +74,33 @@ static inline int row_c0(const Ring *r, int64_t y)
     return red_row ? r->rx : r->rx ^ 1;
 }
 
+/* Byte offset of pixel i in the source. */
+static inline uint64_t row_offset(const FkFormat *f, uint64_t i)
+{
+    switch (f->packing) {
+    case FK_PACK_16:
+        return 2 * i;
+    case FK_PACK_3IN2:
+        return 3 * (i / 2);
+    default:
+        return i;
+    }
+}
+
 static const uint8_t *raw_row(Ring *r, int64_t y)
 {
     y = mirror(y, r->h);
     const int slot = (int)(y % RAW_SLOTS);
     uint8_t *row = r->raw + (size_t)slot * r->stride + PAD_L;
     if (r->raw_tag[slot] != y) {
+        /* Rows are taken in order: ask for the next one while this one is
+         * unpacked, which spares the kernels a wait on memory. */
+        if (y + 1 < r->h) {
+            const uint8_t *next = r->src + row_offset(r->f, (uint64_t)(y + 1) * (uint64_t)r->w);
+            const uint8_t *end = r->src + row_offset(r->f, (uint64_t)(y + 2) * (uint64_t)r->w);
+            for (; next < end; next += 64)
+                __builtin_prefetch(next);
+        }
         fk_unpack8(r->f, r->src, (uint64_t)y * (uint64_t)r->w, (size_t)r->w, row);
         for (int64_t k = 1; k <= PAD_L; k++)
             row[-k] = row[mirror(-k, r->w)];
