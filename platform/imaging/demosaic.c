@@ -102,10 +102,19 @@ static const uint8_t *raw_row(Ring *r, int64_t y)
                 __builtin_prefetch(next);
         }
         fk_unpack8(r->f, r->src, (uint64_t)y * (uint64_t)r->w, (size_t)r->w, row);
-        for (int64_t k = 1; k <= PAD_L; k++)
-            row[-k] = row[mirror(-k, r->w)];
-        for (int64_t k = 0; k < PAD_R; k++)
-            row[r->w + k] = row[mirror(r->w + k, r->w)];
+        const int64_t w = r->w;
+        if (w > PAD_R) {
+            /* One reflection reaches every padding column. */
+            for (int64_t k = 1; k <= PAD_L; k++)
+                row[-k] = row[k];
+            for (int64_t k = 0; k < PAD_R; k++)
+                row[w + k] = row[w - 2 - k];
+        } else {
+            for (int64_t k = 1; k <= PAD_L; k++)
+                row[-k] = row[mirror(-k, w)];
+            for (int64_t k = 0; k < PAD_R; k++)
+                row[w + k] = row[mirror(w + k, w)];
+        }
         r->raw_tag[slot] = y;
     }
     return row;
