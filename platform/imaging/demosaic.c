@@ -3,14 +3,16 @@
  *
  * Rows are unpacked to 8 bits into a small ring of padded rows (each raw
  * row once), the borders mirrored so that the kernels need no edge tests
- * and the Bayer phase is kept across the mirror. A row is interpolated into
- * three planes, which are then interleaved into the RGB8 output. Every loop
- * works on pairs of pixels (one green site, one red or blue site), which
- * keeps the kernels free of per-pixel branches so that the compiler can
- * vectorise them. The Hamilton-Adams kernels read a row as 16-bit lanes,
- * one per pair: the low byte is the pair's first column, the high byte its
- * second, so a neighbour two columns away is a load two bytes further and
- * either half is one mask or shift, with no byte shuffles at all.
+ * and the Bayer phase is kept across the mirror. Every loop works on pairs
+ * of pixels (one green site, one red or blue site), which keeps the kernels
+ * free of per-pixel branches. Bilinear works a vector of pixels in bytes;
+ * the Hamilton-Adams kernels read a row as 16-bit lanes, one per pair: the
+ * low byte is the pair's first column, the high byte its second, so a
+ * neighbour two columns away is a load two bytes further and either half
+ * is one mask or shift, with no byte shuffles at all. Where a vector of
+ * pixels lies inside the row it goes straight to the RGB8 output; the rest
+ * of a row (its ends, which reach into the padding, and nearest neighbour)
+ * goes through three planes that are then interleaved.
  *
  * Names: on a row, C is the colour of its non-green sites (red on a red
  * row, blue on a blue row) and O the other one, found on the rows above

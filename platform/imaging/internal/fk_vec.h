@@ -30,14 +30,6 @@ typedef uint8_t v8b __attribute__((vector_size(FK_LANES)));
 _Static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
                "the lane layouts below assume little-endian order");
 
-/* FK_LANES bytes, widened. */
-static inline v8s ld8(const uint8_t *p)
-{
-    v8b b;
-    memcpy(&b, p, sizeof(b));
-    return __builtin_convertvector(b, v8s);
-}
-
 /* Eight lanes already within 0..255, narrowed and stored. */
 static inline void st8(uint8_t *p, v8s v)
 {
@@ -100,14 +92,6 @@ static inline v8s vclamp(v8s a)
     a = vsel(a < zero, zero, a);
     return vsel(a > top, top, a);
 #endif
-}
-
-/* Two sets of clamped lanes stored as 2 x FK_LANES interleaved bytes:
- * e0 o0 e1 o1 ... */
-static inline void st_pairs(uint8_t *p, v8s even, v8s odd)
-{
-    const v8s w = even | (odd << 8);
-    memcpy(p, &w, sizeof(w));
 }
 
 #endif
