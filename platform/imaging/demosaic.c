@@ -492,6 +492,87 @@ static inline void hamilton_at(const uint8_t *c, const uint8_t *u, const uint8_t
     po[1] = clamp16((int16_t)((ur + dr + 2 * g1 - gu[1] - gd[1] + 1) >> 1));
 }
 
+/* The chunks of a row's pairs that lie inside the row, [*k0, *k1) in
+ * pairs (multiples of FK_LANES), and the pixels they cover: those go
+ * straight to the output, the rest to the planes. Pairs start at column
+ * x0, 0 or -1. */
+static inline void fused_chunks(const FkRgbOut *rgb, size_t n, size_t *k0, size_t *k1,
+                                int64_t *done0, int64_t *done1)
+{
+    *k0 = *k1 = 0;
+    *done0 = *done1 = 0;
+#if FK_FUSED
+    const size_t first = rgb->x0 < 0 ? FK_LANES : 0;
+    const int64_t room = rgb->w - FK_STORE_SLACK - (rgb->x0 + 2 * (int64_t)first);
+    if (room < 2 * FK_LANES)
+        return;
+    size_t count = (size_t)(room / (2 * FK_LANES));
+    if (first + count * FK_LANES > n)
+        count = (n - first) / FK_LANES;
+    if (count == 0)
+        return;
+    *k0 = first;
+    *k1 = first + count * FK_LANES;
+    *done0 = rgb->x0 + 2 * (int64_t)*k0;
+    *done1 = rgb->x0 + 2 * (int64_t)*k1;
+#else
+    (void)rgb;
+    (void)n;
+#endif
+}
+
+/* FK_LANES pairs from column x on: to the output at `out` (pixel x0 + x
+ * of the row), or without one to the planes. */
+static inline __attribute__((always_inline)) void
+hamilton_chunk(const uint8_t *restrict c, const uint8_t *restrict u, const uint8_t *restrict d,
+               const uint8_t *restrict g, const uint8_t *restrict gu,
+               const uint8_t *restrict gd, size_t x, uint8_t *restrict out, int red_row,
+               uint8_t *restrict pc, uint8_t *restrict pg, uint8_t *restrict po)
+{
+    const v8u w0 = ldw(c + x), u0 = ldw(u + x), d0 = ldw(d + x), g0 = ldw(g + x);
+    const v8s cc = lo8(w0), g1 = hi8(w0), gc = lo8(g0);
+    const v8s ul = hi8(ldw(u + x - 2)), ur = hi8(u0);
+    const v8s dl = hi8(ldw(d + x - 2)), dr = hi8(d0);
+    const v8s gur = hi8(ldw(gu + x)), gdr = hi8(ldw(gd + x));
+    const v8s ln = gc + gc - hi8(ldw(gu + x - 2)) - gdr;
+    const v8s lp = gc + gc - gur - hi8(ldw(gd + x - 2));
+    const v8s dn = vabs(ul - dr) + vabs(ln);
+    const v8s dp = vabs(ur - dl) + vabs(lp);
+    const v8s o4 = vchoose(dn, dp, ul + dr + ln, ur + dl + lp);
+    const v8s od = (o4 + 2) >> 2;
+    const v8s ch = (cc + lo8(ldw(c + x + 2)) + g1 + g1 - gc - lo8(ldw(g + x + 2)) + 1) >> 1;
+    const v8s ov = (ur + dr + g1 + g1 - gur - gdr + 1) >> 1;
+#if FK_FUSED
+    /* Packing clamps. */
+    const vplane bc = vpack(cc, ch), bo = vpack(od, ov);
+    if (out) {
+#if defined(__SSSE3__)
+        if (red_row)
+            rgb_store_chunk_pairs(out, bc, (vplane)g0, bo);
+        else
+            rgb_store_chunk_pairs(out, bo, (vplane)g0, bc);
+#else
+        /* Straight to the words of the SSE2 store. */
+        if (red_row)
+            rgb_store_words_sse2(out, pair_pixels(vpack(cc, gc)), pair_pixels(vpack(od, ch)),
+                                 pair_pixels(vpack(g1, ov)));
+        else
+            rgb_store_words_sse2(out, pair_pixels(vpack(od, gc)), pair_pixels(vpack(cc, ov)),
+                                 pair_pixels(vpack(g1, ch)));
+#endif
+        return;
+    }
+    const vplane vc = pair_pixels(bc), vo = pair_pixels(bo);
+#else
+    (void)out;
+    (void)red_row;
+    const v8s vc = cc | (vclamp(ch) << 8), vo = vclamp(od) | (vclamp(ov) << 8);
+#endif
+    memcpy(pc + x, &vc, sizeof(vc));
+    memcpy(pg + x, &g0, sizeof(g0));
+    memcpy(po + x, &vo, sizeof(vo));
+}
+
 static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
                            const uint8_t *restrict d, const uint8_t *restrict g,
                            const uint8_t *restrict gu, const uint8_t *restrict gd,
@@ -499,58 +580,20 @@ static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
                            size_t n, const FkRgbOut *restrict rgb, int64_t *restrict done0,
                            int64_t *restrict done1)
 {
-    size_t k = 0;
-    (void)rgb;
-    *done0 = *done1 = 0;
-    for (; k + FK_LANES <= n; k += FK_LANES) {
-        const size_t x = 2 * k;
-        const v8u w0 = ldw(c + x), u0 = ldw(u + x), d0 = ldw(d + x), g0 = ldw(g + x);
-        const v8s cc = lo8(w0), g1 = hi8(w0), gc = lo8(g0);
-        const v8s ul = hi8(ldw(u + x - 2)), ur = hi8(u0);
-        const v8s dl = hi8(ldw(d + x - 2)), dr = hi8(d0);
-        const v8s gur = hi8(ldw(gu + x)), gdr = hi8(ldw(gd + x));
-        const v8s ln = gc + gc - hi8(ldw(gu + x - 2)) - gdr;
-        const v8s lp = gc + gc - gur - hi8(ldw(gd + x - 2));
-        const v8s dn = vabs(ul - dr) + vabs(ln);
-        const v8s dp = vabs(ur - dl) + vabs(lp);
-        const v8s o4 = vchoose(dn, dp, ul + dr + ln, ur + dl + lp);
-        const v8s od = (o4 + 2) >> 2;
-        const v8s ch = (cc + lo8(ldw(c + x + 2)) + g1 + g1 - gc - lo8(ldw(g + x + 2)) + 1) >> 1;
-        const v8s ov = (ur + dr + g1 + g1 - gur - gdr + 1) >> 1;
-#if FK_FUSED
-        /* Packing clamps; chunks inside the row go straight to the output,
-         * and the planes keep the ones at its ends, which reach into the
-         * padding. */
-        const vplane bc = vpack(cc, ch), bo = vpack(od, ov);
-        const int64_t px = rgb->x0 + (int64_t)x;
-        if (px >= 0 && px + 2 * FK_LANES + FK_STORE_SLACK <= rgb->w) {
-#if defined(__SSSE3__)
-            if (rgb->red_row)
-                rgb_store_chunk_pairs(rgb->out + 3 * px, bc, (vplane)g0, bo);
-            else
-                rgb_store_chunk_pairs(rgb->out + 3 * px, bo, (vplane)g0, bc);
-#else
-            /* Straight to the words of the SSE2 store. */
-            if (rgb->red_row)
-                rgb_store_words_sse2(rgb->out + 3 * px, pair_pixels(vpack(cc, gc)),
-                                     pair_pixels(vpack(od, ch)), pair_pixels(vpack(g1, ov)));
-            else
-                rgb_store_words_sse2(rgb->out + 3 * px, pair_pixels(vpack(od, gc)),
-                                     pair_pixels(vpack(cc, ov)), pair_pixels(vpack(g1, ch)));
-#endif
-            if (*done1 == 0)
-                *done0 = px;
-            *done1 = px + 2 * FK_LANES;
-            continue;
-        }
-        const vplane vc = pair_pixels(bc), vo = pair_pixels(bo);
-#else
-        const v8s vc = cc | (vclamp(ch) << 8), vo = vclamp(od) | (vclamp(ov) << 8);
-#endif
-        memcpy(pc + x, &vc, sizeof(vc));
-        memcpy(pg + x, &g0, sizeof(g0));
-        memcpy(po + x, &vo, sizeof(vo));
+    size_t k0, k1, k = 0;
+    fused_chunks(rgb, n, &k0, &k1, done0, done1);
+    for (; k < k0 && k + FK_LANES <= n; k += FK_LANES)
+        hamilton_chunk(c, u, d, g, gu, gd, 2 * k, NULL, 0, pc, pg, po);
+    uint8_t *out = rgb->out + 3 * *done0;
+    if (rgb->red_row) {
+        for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
+            hamilton_chunk(c, u, d, g, gu, gd, 2 * k, out, 1, pc, pg, po);
+    } else {
+        for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
+            hamilton_chunk(c, u, d, g, gu, gd, 2 * k, out, 0, pc, pg, po);
     }
+    for (; k + FK_LANES <= n; k += FK_LANES)
+        hamilton_chunk(c, u, d, g, gu, gd, 2 * k, NULL, 0, pc, pg, po);
     for (; k < n; k++) {
         const size_t x = 2 * k;
         hamilton_at(c + x, u + x, d + x, g + x, gu + x, gd + x, pc + x, pg + x, po + x);
@@ -626,58 +669,72 @@ static inline void bilinear_planes(const BilinearChunk *b, vbytes *pc, vbytes *p
     *po = (b->o4 & even) | (b->v & ~even);
 }
 
-/* A bilinear row from column x0 (a C site, 0 or -1) on: chunks inside the
- * row go to the output where the build has byte shuffles, the rest to the
- * planes; pixels [done0, done1) are written. */
+/* FK_LANES pairs of a bilinear row from column x on: to the output at
+ * `out`, or without one to the planes. */
+static inline __attribute__((always_inline)) void
+bilinear_out(const uint8_t *restrict c, const uint8_t *restrict u, const uint8_t *restrict d,
+             size_t x, uint8_t *restrict out, int red_row, uint8_t *restrict pc,
+             uint8_t *restrict pg, uint8_t *restrict po)
+{
+    const BilinearChunk b = bilinear_chunk(c + x, u + x, d + x);
+    vbytes vc, vg, vo;
+#if FK_FUSED
+    if (out) {
+#if defined(__SSSE3__)
+        bilinear_planes(&b, &vc, &vg, &vo);
+        if (red_row)
+            rgb_store_chunk(out, (vplane)vc, (vplane)vg, (vplane)vo);
+        else
+            rgb_store_chunk(out, (vplane)vo, (vplane)vg, (vplane)vc);
+#else
+        /* The store's words straight from the means: the red plane's two
+         * pixels and the blue one's are those of C and O, or of O and C. */
+        const __m128i lo = _mm_set1_epi16(0xff), hi = _mm_set1_epi16((short)0xff00);
+        const __m128i c0 = (__m128i)b.c0, h = (__m128i)b.h, v = (__m128i)b.v;
+        const __m128i g = _mm_slli_epi16((__m128i)b.g4, 8), o4 = (__m128i)b.o4;
+        const __m128i z = _mm_srli_epi16(c0, 8);
+        if (red_row)
+            rgb_store_words_sse2(out, _mm_or_si128(_mm_and_si128(c0, lo), g),
+                                 _mm_or_si128(_mm_and_si128(o4, lo), _mm_and_si128(h, hi)),
+                                 _mm_or_si128(z, _mm_and_si128(v, hi)));
+        else
+            rgb_store_words_sse2(out, _mm_or_si128(_mm_and_si128(o4, lo), g),
+                                 _mm_or_si128(_mm_and_si128(c0, lo), _mm_and_si128(v, hi)),
+                                 _mm_or_si128(z, _mm_and_si128(h, hi)));
+#endif
+        return;
+    }
+#else
+    (void)out;
+    (void)red_row;
+#endif
+    bilinear_planes(&b, &vc, &vg, &vo);
+    memcpy(pc + x, &vc, sizeof(vc));
+    memcpy(pg + x, &vg, sizeof(vg));
+    memcpy(po + x, &vo, sizeof(vo));
+}
+
+/* A bilinear row from column x0 (a C site, 0 or -1) on; pixels [done0,
+ * done1) go to the output, the rest to the planes. */
 static void bilinear_row(const uint8_t *restrict c, const uint8_t *restrict u,
                          const uint8_t *restrict d, uint8_t *restrict pc, uint8_t *restrict pg,
                          uint8_t *restrict po, size_t pairs, const FkRgbOut *restrict rgb,
                          int64_t *restrict done0, int64_t *restrict done1)
 {
-    size_t k = 0;
-    (void)rgb;
-    *done0 = *done1 = 0;
-    for (; k + FK_LANES <= pairs; k += FK_LANES) {
-        const size_t x = 2 * k;
-        const BilinearChunk b = bilinear_chunk(c + x, u + x, d + x);
-        vbytes vc, vg, vo;
-#if FK_FUSED
-        const int64_t px = rgb->x0 + (int64_t)x;
-        if (px >= 0 && px + 2 * FK_LANES + FK_STORE_SLACK <= rgb->w) {
-#if defined(__SSSE3__)
-            bilinear_planes(&b, &vc, &vg, &vo);
-            if (rgb->red_row)
-                rgb_store_chunk(rgb->out + 3 * px, (vplane)vc, (vplane)vg, (vplane)vo);
-            else
-                rgb_store_chunk(rgb->out + 3 * px, (vplane)vo, (vplane)vg, (vplane)vc);
-#else
-            /* The store's words straight from the means: the red plane's
-             * two pixels and the blue one's are those of C and O, or of O
-             * and C. */
-            const __m128i lo = _mm_set1_epi16(0xff), hi = _mm_set1_epi16((short)0xff00);
-            const __m128i c0 = (__m128i)b.c0, h = (__m128i)b.h, v = (__m128i)b.v;
-            const __m128i g = _mm_slli_epi16((__m128i)b.g4, 8), o4 = (__m128i)b.o4;
-            const __m128i z = _mm_srli_epi16(c0, 8);
-            if (rgb->red_row)
-                rgb_store_words_sse2(rgb->out + 3 * px, _mm_or_si128(_mm_and_si128(c0, lo), g),
-                                     _mm_or_si128(_mm_and_si128(o4, lo), _mm_and_si128(h, hi)),
-                                     _mm_or_si128(z, _mm_and_si128(v, hi)));
-            else
-                rgb_store_words_sse2(rgb->out + 3 * px, _mm_or_si128(_mm_and_si128(o4, lo), g),
-                                     _mm_or_si128(_mm_and_si128(c0, lo), _mm_and_si128(v, hi)),
-                                     _mm_or_si128(z, _mm_and_si128(h, hi)));
-#endif
-            if (*done1 == 0)
-                *done0 = px;
-            *done1 = px + 2 * FK_LANES;
-            continue;
-        }
-#endif
-        bilinear_planes(&b, &vc, &vg, &vo);
-        memcpy(pc + x, &vc, sizeof(vc));
-        memcpy(pg + x, &vg, sizeof(vg));
-        memcpy(po + x, &vo, sizeof(vo));
+    size_t k0, k1, k = 0;
+    fused_chunks(rgb, pairs, &k0, &k1, done0, done1);
+    for (; k < k0 && k + FK_LANES <= pairs; k += FK_LANES)
+        bilinear_out(c, u, d, 2 * k, NULL, 0, pc, pg, po);
+    uint8_t *out = rgb->out + 3 * *done0;
+    if (rgb->red_row) {
+        for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
+            bilinear_out(c, u, d, 2 * k, out, 1, pc, pg, po);
+    } else {
+        for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
+            bilinear_out(c, u, d, 2 * k, out, 0, pc, pg, po);
     }
+    for (; k + FK_LANES <= pairs; k += FK_LANES)
+        bilinear_out(c, u, d, 2 * k, NULL, 0, pc, pg, po);
     bilinear_pairs(c + 2 * k, u + 2 * k, d + 2 * k, pc + 2 * k, pg + 2 * k, po + 2 * k,
                    pairs - k);
 }
