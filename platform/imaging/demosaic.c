@@ -522,12 +522,13 @@ static inline void fused_chunks(const FkRgbOut *rgb, size_t n, size_t *k0, size_
 }
 
 /* FK_LANES pairs from column x on: to the output at `out` (pixel x0 + x
- * of the row), or without one to the planes. */
+ * of the row) when to_out (a constant wherever this is inlined), else to
+ * the planes. */
 static inline __attribute__((always_inline)) void
 hamilton_chunk(const uint8_t *restrict c, const uint8_t *restrict u, const uint8_t *restrict d,
                const uint8_t *restrict g, const uint8_t *restrict gu,
-               const uint8_t *restrict gd, size_t x, uint8_t *restrict out, int red_row,
-               uint8_t *restrict pc, uint8_t *restrict pg, uint8_t *restrict po)
+               const uint8_t *restrict gd, size_t x, int to_out, uint8_t *restrict out,
+               int red_row, uint8_t *restrict pc, uint8_t *restrict pg, uint8_t *restrict po)
 {
     const v8u w0 = ldw(c + x), u0 = ldw(u + x), d0 = ldw(d + x), g0 = ldw(g + x);
     const v8s cc = lo8(w0), g1 = hi8(w0), gc = lo8(g0);
@@ -545,7 +546,7 @@ hamilton_chunk(const uint8_t *restrict c, const uint8_t *restrict u, const uint8
 #if FK_FUSED
     /* Packing clamps. */
     const vplane bc = vpack(cc, ch), bo = vpack(od, ov);
-    if (out) {
+    if (to_out) {
 #if defined(__SSSE3__)
         if (red_row)
             rgb_store_chunk_pairs(out, bc, (vplane)g0, bo);
@@ -564,6 +565,7 @@ hamilton_chunk(const uint8_t *restrict c, const uint8_t *restrict u, const uint8
     }
     const vplane vc = pair_pixels(bc), vo = pair_pixels(bo);
 #else
+    (void)to_out;
     (void)out;
     (void)red_row;
     const v8s vc = cc | (vclamp(ch) << 8), vo = vclamp(od) | (vclamp(ov) << 8);
@@ -583,17 +585,17 @@ static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
     size_t k0, k1, k = 0;
     fused_chunks(rgb, n, &k0, &k1, done0, done1);
     for (; k < k0 && k + FK_LANES <= n; k += FK_LANES)
-        hamilton_chunk(c, u, d, g, gu, gd, 2 * k, NULL, 0, pc, pg, po);
+        hamilton_chunk(c, u, d, g, gu, gd, 2 * k, 0, NULL, 0, pc, pg, po);
     uint8_t *out = rgb->out + 3 * *done0;
     if (rgb->red_row) {
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
-            hamilton_chunk(c, u, d, g, gu, gd, 2 * k, out, 1, pc, pg, po);
+            hamilton_chunk(c, u, d, g, gu, gd, 2 * k, 1, out, 1, pc, pg, po);
     } else {
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
-            hamilton_chunk(c, u, d, g, gu, gd, 2 * k, out, 0, pc, pg, po);
+            hamilton_chunk(c, u, d, g, gu, gd, 2 * k, 1, out, 0, pc, pg, po);
     }
     for (; k + FK_LANES <= n; k += FK_LANES)
-        hamilton_chunk(c, u, d, g, gu, gd, 2 * k, NULL, 0, pc, pg, po);
+        hamilton_chunk(c, u, d, g, gu, gd, 2 * k, 0, NULL, 0, pc, pg, po);
     for (; k < n; k++) {
         const size_t x = 2 * k;
         hamilton_at(c + x, u + x, d + x, g + x, gu + x, gd + x, pc + x, pg + x, po + x);
@@ -670,16 +672,16 @@ static inline void bilinear_planes(const BilinearChunk *b, vbytes *pc, vbytes *p
 }
 
 /* FK_LANES pairs of a bilinear row from column x on: to the output at
- * `out`, or without one to the planes. */
+ * `out` when to_out, else to the planes. */
 static inline __attribute__((always_inline)) void
 bilinear_out(const uint8_t *restrict c, const uint8_t *restrict u, const uint8_t *restrict d,
-             size_t x, uint8_t *restrict out, int red_row, uint8_t *restrict pc,
+             size_t x, int to_out, uint8_t *restrict out, int red_row, uint8_t *restrict pc,
              uint8_t *restrict pg, uint8_t *restrict po)
 {
     const BilinearChunk b = bilinear_chunk(c + x, u + x, d + x);
     vbytes vc, vg, vo;
 #if FK_FUSED
-    if (out) {
+    if (to_out) {
 #if defined(__SSSE3__)
         bilinear_planes(&b, &vc, &vg, &vo);
         if (red_row)
@@ -705,6 +707,7 @@ bilinear_out(const uint8_t *restrict c, const uint8_t *restrict u, const uint8_t
         return;
     }
 #else
+    (void)to_out;
     (void)out;
     (void)red_row;
 #endif
@@ -724,17 +727,17 @@ static void bilinear_row(const uint8_t *restrict c, const uint8_t *restrict u,
     size_t k0, k1, k = 0;
     fused_chunks(rgb, pairs, &k0, &k1, done0, done1);
     for (; k < k0 && k + FK_LANES <= pairs; k += FK_LANES)
-        bilinear_out(c, u, d, 2 * k, NULL, 0, pc, pg, po);
+        bilinear_out(c, u, d, 2 * k, 0, NULL, 0, pc, pg, po);
     uint8_t *out = rgb->out + 3 * *done0;
     if (rgb->red_row) {
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
-            bilinear_out(c, u, d, 2 * k, out, 1, pc, pg, po);
+            bilinear_out(c, u, d, 2 * k, 1, out, 1, pc, pg, po);
     } else {
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
-            bilinear_out(c, u, d, 2 * k, out, 0, pc, pg, po);
+            bilinear_out(c, u, d, 2 * k, 1, out, 0, pc, pg, po);
     }
     for (; k + FK_LANES <= pairs; k += FK_LANES)
-        bilinear_out(c, u, d, 2 * k, NULL, 0, pc, pg, po);
+        bilinear_out(c, u, d, 2 * k, 0, NULL, 0, pc, pg, po);
     bilinear_pairs(c + 2 * k, u + 2 * k, d + 2 * k, pc + 2 * k, pg + 2 * k, po + 2 * k,
                    pairs - k);
 }
