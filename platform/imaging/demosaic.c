@@ -151,6 +151,12 @@ static inline v8s vchoose(v8s da, v8s db, v8s a, v8s b)
     return a + b + (v8s)_mm256_sign_epi16((__m256i)(a - b), (__m256i)(db - da));
 #elif defined(__SSSE3__)
     return a + b + (v8s)_mm_sign_epi16((__m128i)(a - b), (__m128i)(db - da));
+#elif defined(__SSE2__)
+    /* The sign as -1, 0 or 1 by the 16-bit minimum and maximum, then one
+     * multiplication. */
+    const __m128i sign = _mm_max_epi16(_mm_min_epi16((__m128i)(db - da), _mm_set1_epi16(1)),
+                                       _mm_set1_epi16(-1));
+    return a + b + (v8s)_mm_mullo_epi16((__m128i)(a - b), sign);
 #else
     const v8s t = a - b, d = db - da, zero = { 0 };
     return a + b + (t & (d > zero)) - (t & (d < zero));
