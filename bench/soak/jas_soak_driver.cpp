@@ -320,11 +320,16 @@ int main(int argc, char** argv)
         const int before = errors;
         g_messages.clear();
         long lId = -1;
-        if (!WaitFor([&] {
-                lId = CameraIdBySerial(serial);
-                return lId > 0 && pList->OnCheckCameraReachable(lId) && DeviceTreeItem(pList, lId);
-            },
-                     20000)) {
+        auto listed = [&] {
+            lId = CameraIdBySerial(serial);
+            return lId > 0 && pList->OnCheckCameraReachable(lId) && DeviceTreeItem(pList, lId);
+        };
+        // Auto-refresh is off, as it is by default: after a restart the
+        // user presses the device tree's refresh button.
+        if (!WaitFor(listed, 3000) && pList->RefreshButton())
+            QTest::mouseClick(pList->RefreshButton(), Qt::LeftButton, Qt::NoModifier,
+                              pList->RefreshButton()->rect().center());
+        if (!WaitFor(listed, 20000)) {
             QStringList rows;
             for (QTreeWidgetItemIterator it(pList->Tree()); *it; ++it)
                 rows << (*it)->text(0);
