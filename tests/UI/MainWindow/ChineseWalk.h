@@ -87,11 +87,17 @@ inline bool IsEnglish(QString text)
     return false;
 }
 
-inline QStringList EnglishIn(QWidget* root)
+// strip: the cameras' own data (names, models, serial numbers) a window
+// shows as they are; they are taken out of a text before it is judged.
+inline QStringList EnglishIn(QWidget* root, const QStringList& strip = QStringList())
 {
     QStringList found;
     auto check = [&](const QString& where, const QString& text) {
-        if (IsEnglish(text))
+        QString judged = text;
+        for (const QString& data : strip)
+            if (!data.isEmpty())
+                judged.remove(data);
+        if (IsEnglish(judged))
             found << QStringLiteral("%1: \"%2\"").arg(where, text);
     };
     auto name = [](QObject* o) {
