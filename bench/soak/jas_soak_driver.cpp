@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -63,6 +64,7 @@ void Progress() { g_lastProgressMs = g_clock.elapsed(); }
 
 struct ProcStatus {
     long rssKb = 0;
+    long heapKb = 0; // malloc's bytes in use: a leak, where RSS alone may be fragmentation
     int threads = 0;
 };
 
@@ -78,6 +80,8 @@ ProcStatus ReadStatus()
         else if (line.startsWith("Threads:"))
             s.threads = line.mid(8).trimmed().toInt();
     }
+    const struct mallinfo2 m = mallinfo2();
+    s.heapKb = long((m.uordblks + m.hblkhd) / 1024);
     return s;
 }
 
@@ -293,8 +297,8 @@ int main(int argc, char** argv)
     Spin(500);
 
     const ProcStatus start = ReadStatus();
-    printf("start rss_kb=%ld threads=%d\n", start.rssKb, start.threads);
-    printf("cycle t_s rss_kb threads frames lost_frames lost_packets errors end\n");
+    printf("start rss_kb=%ld heap_kb=%ld threads=%d\n", start.rssKb, start.heapKb, start.threads);
+    printf("cycle t_s rss_kb heap_kb threads frames lost_frames lost_packets errors end\n");
     fflush(stdout);
 
     int errors = 0, restarts = 0;
@@ -450,7 +454,8 @@ int main(int argc, char** argv)
         rss.push_back(s.rssKb);
         threads.push_back(s.threads);
         maxThreads = qMax(maxThreads, s.threads);
-        printf("%d %.0f %ld %d %llu %u %lld %d %s\n", cycle, g_clock.elapsed() / 1000.0, s.rssKb, s.threads, frames,
+        printf("%d %.0f %ld %ld %d %llu %u %lld %d %s\n", cycle, g_clock.elapsed() / 1000.0, s.rssKb, s.heapKb,
+               s.threads, frames,
                net.nLostFrameCount, static_cast<long long>(net.nLostPacketCount), errors - before, qPrintable(end));
         fflush(stdout);
     }
@@ -464,7 +469,7 @@ int main(int argc, char** argv)
     QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
     ClearJAS();
 
-    printf("end rss_kb=%ld threads=%d (max %d)\n", end.rssKb, end.threads, maxThreads);
+    printf("end rss_kb=%ld heap_kb=%ld threads=%d (max %d)\n", end.rssKb, end.heapKb, end.threads, maxThreads);
     printf("frames=%llu lost_frames=%llu lost_packets=%lld restarts=%d errors=%d\n", totalFrames, totalLostFrames,
            totalLostPackets, restarts, errors);
     for (const QString& e : errorTexts)
