@@ -304,7 +304,7 @@ int main(int argc, char** argv)
     int errors = 0, restarts = 0;
     unsigned long long totalFrames = 0, totalLostFrames = 0;
     long long totalLostPackets = 0;
-    std::vector<long> rss;
+    std::vector<long> rss, heap;
     std::vector<int> threads;
     int maxThreads = start.threads;
     QStringList errorTexts;
@@ -452,6 +452,7 @@ int main(int argc, char** argv)
         Spin(500);
         const ProcStatus s = ReadStatus();
         rss.push_back(s.rssKb);
+        heap.push_back(s.heapKb);
         threads.push_back(s.threads);
         maxThreads = qMax(maxThreads, s.threads);
         printf("%d %.0f %ld %ld %d %llu %u %lld %d %s\n", cycle, g_clock.elapsed() / 1000.0, s.rssKb, s.heapKb,
@@ -477,23 +478,37 @@ int main(int argc, char** argv)
 
     // Memory keeps growing when, after the first two cycles (caches, pools
     // and the render library's first allocations), every later third of the
-    // run sits higher than the one before and the end is well above the
-    // warm figure.
+    // run sits higher than the one before and the last is well above the
+    // first. Judged on malloc's bytes in use (a leak), and on resident
+    // memory with a wider margin: resident memory also holds what malloc
+    // keeps after frame buffers of changing sizes are freed, which rises
+    // for a while without anything being lost, so only a rise beyond
+    // 128 MB fails there (a leak outside malloc: the GL driver, mappings).
     int status = errors ? 1 : 0;
-    if (rss.size() >= 6) {
+    auto thirds = [](const std::vector<long>& v, double out[3]) {
         const size_t warm = 2;
-        const size_t n = rss.size() - warm;
+        const size_t n = v.size() - warm;
         auto avg = [&](size_t from, size_t to) {
             double sum = 0;
             for (size_t i = from; i < to; ++i)
-                sum += rss[i];
+                sum += v[i];
             return sum / double(to - from);
         };
-        const double a = avg(warm, warm + n / 3), b = avg(warm + n / 3, warm + 2 * n / 3),
-                     c = avg(warm + 2 * n / 3, rss.size());
-        const bool growing = a < b && b < c && c - a > 16 * 1024;
-        printf("rss thirds after warm-up: %.0f %.0f %.0f kB -> %s\n", a, b, c, growing ? "GROWING" : "steady");
-        if (growing && status == 0)
+        out[0] = avg(warm, warm + n / 3);
+        out[1] = avg(warm + n / 3, warm + 2 * n / 3);
+        out[2] = avg(warm + 2 * n / 3, v.size());
+        return out[0] < out[1] && out[1] < out[2];
+    };
+    if (rss.size() >= 6) {
+        double r[3], h[3];
+        const bool rssRising = thirds(rss, r), heapRising = thirds(heap, h);
+        const bool heapGrowing = heapRising && h[2] - h[0] > 16 * 1024;
+        const bool rssGrowing = rssRising && r[2] - r[0] > 128 * 1024;
+        printf("heap in use, thirds after warm-up: %.0f %.0f %.0f kB -> %s\n", h[0], h[1], h[2],
+               heapGrowing ? "GROWING" : "steady");
+        printf("resident, thirds after warm-up: %.0f %.0f %.0f kB -> %s\n", r[0], r[1], r[2],
+               rssGrowing ? "GROWING" : rssRising ? "rising (within 128 MB)" : "steady");
+        if ((heapGrowing || rssGrowing) && status == 0)
             status = 2;
     } else {
         printf("too few cycles to judge memory growth (%zu)\n", rss.size());
