@@ -1,37 +1,56 @@
-// The soak's driver: the camera back end the main program uses (QCamera with
-// the render library drawing into an X window), against one loopback GigE
-// camera, in a loop until the time is up:
-//   find the camera, open it, set size and pixel format, start live view,
-//   write ExposureTime every second, record raw frames for a few seconds,
-//   check the recording holds whole frames, stop, close.
+// The soak's driver: the real main window of jas (QJasMainWindow with its
+// central window, device tree, feature tree, toolbar and live view drawn
+// by the render library into an X window), driven only as a user drives it,
+// against a loopback GigE camera it starts on the test network. In a loop
+// until the time is up:
+//   double-click the camera in the device tree (open), set PixelFormat in
+//   the feature tree, press Start, write ExposureTime in the feature tree
+//   every second, press Record and Record again (a raw recording, checked
+//   for whole frames), press Stop; then either press the toolbar's
+//   Connect button (close), or kill the loopback camera and start it again
+//   (the window must report it offline and find it again).
 // After each cycle it prints one line of figures; at the end a verdict.
 // Exit status: 0 sound, 1 errors, 2 memory that keeps growing, 3 a hang
-// (the watchdog ends the process), 4 bad arguments or no display.
+// (the watchdog ends the process), 4 bad arguments or no camera to start.
 //
-// Run through scripts/soak only: discovery sends GigE broadcasts.
+// Run through scripts/soak only: discovery sends GigE broadcasts, and the
+// camera goes into the test network's camera namespace.
 #include "QCamera.h"
-#include "QCameraHost.h"
+#include "QCameraContainer.h"
 #include "QCameraRef.h"
+#include "QDevListWidget.h"
+#include "QDeviceText.h"
+#include "QFeaturesWidget.h"
 #include "QFunction.h"
+#include "QImageButton.h"
+#include "QJasCentralWindow.h"
+#include "QJasMainWindow.h"
+#include "QJasStartup.h"
+#include "QJasToolBar.h"
 #include "QLocalCfg.h"
 #include "QSRRenderLibrary.h"
+#include "QSaveDoneHintDlg.h"
+#include "QTreeWidgetEx.h"
 #include "ZiDovuzoRidavazTest.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
-#include <QThread>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
 
-#include <X11/Xlib.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <mutex>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -45,6 +64,7 @@ void Progress() { g_lastProgressMs = g_clock.elapsed(); }
 
 struct ProcStatus {
     long rssKb = 0;
+    long heapKb = 0; // malloc's bytes in use: a leak, where RSS alone may be fragmentation
     int threads = 0;
 };
 
@@ -60,207 +80,161 @@ ProcStatus ReadStatus()
         else if (line.startsWith("Threads:"))
             s.threads = line.mid(8).trimmed().toInt();
     }
+    const struct mallinfo2 m = mallinfo2();
+    s.heapKb = long((m.uordblks + m.hblkhd) / 1024);
     return s;
 }
 
-class SoakHost : public QCameraHost
+QStringList g_messages;
+
+void RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle, int)
 {
-public:
-    void OnShowMsg(QString strTitle, QString strDetail, int) override
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_messages << strTitle + QStringLiteral(": ") + strDetail;
-    }
-    void OnShowSaveMsg(QString, QString) override {}
-    void UpdateCaptureBtnAndAction(bool) override {}
-    void OnStopRecording() override {}
-    bool IsEmbedWidgetVisible() override { return false; }
-    QStringList Take()
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        QStringList out;
-        out.swap(m_messages);
-        return out;
-    }
+    g_messages << strTitle + QStringLiteral(": ") + strText + QStringLiteral(" ") + strDetails;
+}
 
-private:
-    std::mutex m_lock;
-    QStringList m_messages;
-};
-
-bool FindCamera(const QByteArray& serial, JA_CC_DEVICE_INFO& out, int timeoutMs)
+// Spins the event loop until fn holds or the time is up.
+bool WaitFor(const std::function<bool()>& fn, int timeoutMs)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < timeoutMs) {
-        JA_CC_DEVICE_INFO_LIST list{};
-        if (JA_CC_EnumDevices(JA_GIGE_DEVICE, &list) == JA_OK) {
-            for (unsigned i = 0; i < list.nDeviceNum; ++i) {
-                const unsigned char* p = list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chSerialNumber;
-                if (QByteArray(reinterpret_cast<const char*>(p), int(strnlen(reinterpret_cast<const char*>(p), 16))) ==
-                    serial) {
-                    out = *list.pDeviceInfo[i];
-                    return true;
-                }
-            }
-        }
-        QThread::msleep(200);
+    while (!fn()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+        Progress();
     }
-    return false;
+    return true;
 }
 
-// The render library, counting the frames it was asked to show.
-class CountingRender : public QRenderInterface
+void Spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QTest::qWait(qMin<qint64>(100, ms - t.elapsed()));
+        Progress();
+    }
+}
+
+QString SerialOf(QCamera* pCamera)
+{
+    JA_CC_DEVICE_INFO info;
+    pCamera->GetJACCDevInfo(info);
+    return QDeviceText::FromField(info.SpecialInfo.stGigEInfo.chSerialNumber,
+                                  sizeof(info.SpecialInfo.stGigEInfo.chSerialNumber));
+}
+
+long CameraIdBySerial(const QString& strSerial)
+{
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    for (int i = 0; pRegistry && i < pRegistry->GetTotalCameraNum(); ++i) {
+        QCameraRef camera(pRegistry->GetCameraByIndex(i));
+        if (camera && SerialOf(camera.Get()) == strSerial)
+            return camera->GetCameraID();
+    }
+    return -1;
+}
+
+QTreeWidgetItem* DeviceTreeItem(QDevListWidget* pList, long lId)
+{
+    for (QTreeWidgetItemIterator it(pList->Tree()); *it; ++it) {
+        const QSize data = (*it)->data(0, Qt::UserRole).toSize();
+        if ((data.width() == 5 || data.width() == 6) && data.height() == lId)
+            return *it;
+    }
+    return nullptr;
+}
+
+// A user's double-click on the camera's row of the device tree.
+bool DoubleClickCamera(QDevListWidget* pList, long lId)
+{
+    QTreeWidgetItem* pItem = DeviceTreeItem(pList, lId);
+    if (!pItem)
+        return false;
+    QTreeWidgetEx* pTree = pList->Tree();
+    pTree->scrollToItem(pItem);
+    const QPoint at = pTree->visualItemRect(pItem).center();
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+// A user's click on a toolbar button.
+bool ClickToolBar(QJasCentralWindow* pCentral, int nId)
+{
+    QImageButton* pButton = pCentral->ToolBar() ? pCentral->ToolBar()->button(nId) : nullptr;
+    if (!pButton || !pButton->isVisible() || !pButton->isEnabled())
+        return false;
+    QTest::mouseClick(pButton, Qt::LeftButton, Qt::NoModifier, pButton->rect().center());
+    return true;
+}
+
+class LoopbackCamera
 {
 public:
-    explicit CountingRender(QRenderInterface* pInner) : m_pInner(pInner) {}
-    void* CreateHandle() override { return m_pInner->CreateHandle(); }
-    unsigned int Init(void* h, tagSRPixelFormat f, tagSRRenderEngine e, unsigned int r) override
+    explicit LoopbackCamera(QString strSerial) : m_strSerial(std::move(strSerial)) {}
+    ~LoopbackCamera() { Kill(); }
+    bool Start(int nSeconds)
     {
-        return m_pInner->Init(h, f, e, r);
+        const QByteArray ns = qgetenv("JAS_TESTNET_CAMERA_NETNS");
+        if (ns.isEmpty())
+            return false;
+        m_process.reset(new QProcess);
+        m_process->setProgram(QStringLiteral("nsenter"));
+        m_process->setArguments({"--net=" + QString::fromLocal8Bit(ns),
+                                 QCoreApplication::applicationDirPath() + "/jas_loopback_camera", "--address",
+                                 "192.168.10.72", "--broadcast", "192.168.10.255", "--model", "color", "--width",
+                                 "1280", "--height", "1024", "--serial", m_strSerial, "--frame-rate", "30",
+                                 "--time-limit", QString::number(nSeconds)});
+        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process->start();
+        if (!m_process->waitForStarted(5000) || !m_process->waitForReadyRead(5000))
+            return false;
+        return m_process->readLine().trimmed() == "ready";
     }
-    unsigned int AddSubPort(void* h, void* w, unsigned int p, tagSRDisplayEffect e) override
+    void Kill()
     {
-        return m_pInner->AddSubPort(h, w, p, e);
+        if (m_process && m_process->state() != QProcess::NotRunning) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+        m_process.reset();
     }
-    unsigned int DelSubPort(void* h, unsigned int p) override { return m_pInner->DelSubPort(h, p); }
-    unsigned int SetVerticalSyncPeriod(void* h, unsigned int p, unsigned int n) override
-    {
-        return m_pInner->SetVerticalSyncPeriod(h, p, n);
-    }
-    unsigned int SetCallBack(void* h, unsigned int p, unsigned int r, SRDrawCallBack cb, void* u) override
-    {
-        return m_pInner->SetCallBack(h, p, r, cb, u);
-    }
-    unsigned int SetDisplayRect(void* h, unsigned int p, tagSRRectF* s, tagSRRectF* d) override
-    {
-        return m_pInner->SetDisplayRect(h, p, s, d);
-    }
-    unsigned int UpdateFrameData(void* h, unsigned char* d, int w, int ht) override
-    {
-        return m_pInner->UpdateFrameData(h, d, w, ht);
-    }
-    unsigned int Display(void* h, unsigned int p, void* w) override
-    {
-        const unsigned int r = m_pInner->Display(h, p, w);
-        if (r != 0) // the library answers 1 when the frame was shown
-            ++m_nShown;
-        return r;
-    }
-    unsigned int WndResolutionChange(void* h, unsigned int p) override { return m_pInner->WndResolutionChange(h, p); }
-    unsigned int DestroyHandle(void* h) override { return m_pInner->DestroyHandle(h); }
-    unsigned int Rotate(void* h, unsigned int p, tagSRTransformParam* t) override { return m_pInner->Rotate(h, p, t); }
-    std::atomic<unsigned long long> m_nShown{0};
 
 private:
-    QRenderInterface* m_pInner;
+    QString m_strSerial;
+    std::unique_ptr<QProcess> m_process;
 };
 
-double CpuSeconds()
-{
-    QFile f(QStringLiteral("/proc/self/stat"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = f.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    // utime and stime are fields 14 and 15 of the line (11 and 12 after the name).
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
-}
-
-const unsigned kMono8 = 0x01080001;
-const unsigned kBayerRG8 = 0x01080009;
+const int kMono8 = 0x01080001;
+const int kBayerRG8 = 0x01080009;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
-    QByteArray serial = "SOAK0001";
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString serial = QStringLiteral("SOAK0001");
     int seconds = 600;
     int cycleSeconds = 20;
     QString out;
-    int viewSeconds = 0;
-    unsigned viewFormat = 0x01080001;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--serial")
-            serial = args[i + 1].toUtf8();
+            serial = args[i + 1];
         else if (args[i] == "--seconds")
             seconds = args[i + 1].toInt();
         else if (args[i] == "--cycle")
-            cycleSeconds = qMax(8, args[i + 1].toInt());
+            cycleSeconds = qMax(12, args[i + 1].toInt());
         else if (args[i] == "--out")
             out = args[i + 1];
-        else if (args[i] == "--view")
-            viewSeconds = args[i + 1].toInt();
-        else if (args[i] == "--format")
-            viewFormat = args[i + 1].toUInt(nullptr, 0);
     }
-    if (out.isEmpty() || seconds <= 0 || !QDir().mkpath(out)) {
+    if (out.isEmpty() || seconds <= 0 || !QDir().mkpath(out + "/cfg") || !QDir().mkpath(out + "/data")) {
         fprintf(stderr, "usage: jas_soak_driver --out DIR [--seconds N] [--cycle N] [--serial S]\n");
         return 4;
     }
     g_clock.start();
     Progress();
-
-    // Real transports only: discovery on loopback and the test network.
-    const QString ini = out + "/ZiDovuzoRidavaz.ini";
-    QFile f(ini);
-    if (!f.open(QIODevice::WriteOnly))
-        return 4;
-    f.write("[General]\nSimulatedCameras=false\nGigEInterfaces=lo,jas0\n");
-    f.close();
-    jasdk_test_set_settings_file(ini.toUtf8().constData());
-    QLocalCfg::SetProgramDir(out);
-    QLocalCfg::Instance();
-    QFunction::Instance();
-
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        fprintf(stderr, "no X display (run under xvfb-run)\n");
-        return 4;
-    }
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1280, 1024, 0, 0, 0x808080);
-    XMapWindow(display, window);
-    XSync(display, False);
-    CountingRender render(QSRRenderLibrary::Instance());
-    QCamera::SetRenderInterface(&render);
-
-    // --view N: the benchmark's run. Live view only, for 3 s of warm-up and
-    // then N s measured: CPU time of the whole process and frames shown.
-    if (viewSeconds > 0) {
-        JA_CC_DEVICE_INFO info{};
-        if (!FindCamera(serial, info, 10000)) {
-            fprintf(stderr, "camera %s not found\n", serial.constData());
-            return 1;
-        }
-        QCameraRef cam = QCameraRef::AddRefTo(QCamera::NewInstance());
-        cam->SetCameraID(QFunction::GetCameraIDIndex());
-        cam->SetJACCDevInfo(info);
-        if (cam->OpenCamera() != 0 || cam->SetIntegerNodePropertyValue("Width", 1280) != 1 ||
-            cam->SetIntegerNodePropertyValue("Height", 1024) != 1 ||
-            cam->SetEnumerationNodePropertyValue("PixelFormat", int(viewFormat)) != 1) {
-            fprintf(stderr, "camera could not be opened and set\n");
-            return 1;
-        }
-        cam->SetPlayWnd(reinterpret_cast<void*>(uintptr_t(window)));
-        if (cam->OnStartGettingFrame(true) != 0)
-            return 1;
-        QThread::sleep(3);
-        const double cpu0 = CpuSeconds();
-        const unsigned long long shown0 = render.m_nShown, recv0 = cam->GetRecvFrameNum();
-        QThread::sleep(unsigned(viewSeconds));
-        const double cpu1 = CpuSeconds();
-        const unsigned long long shown1 = render.m_nShown, recv1 = cam->GetRecvFrameNum();
-        printf("cpu_s=%.3f shown=%llu received=%llu seconds=%d\n", cpu1 - cpu0, shown1 - shown0, recv1 - recv0,
-               viewSeconds);
-        fflush(stdout);
-        cam->StopGettingFrame();
-        cam->CloseCamera();
-        cam = QCameraRef();
-        QCamera::SetRenderInterface(nullptr);
-        return 0;
-    }
 
     // A step that makes no progress for 30 s is a hang.
     std::thread watchdog([] {
@@ -273,17 +247,65 @@ int main(int argc, char** argv)
             }
         }
     });
+    auto finish = [&](int status) {
+        g_done = true;
+        watchdog.join();
+        return status;
+    };
 
-    SoakHost host;
+    LoopbackCamera camera(serial);
+    if (!camera.Start(seconds + 120)) {
+        fprintf(stderr, "the loopback camera did not start (run through scripts/soak)\n");
+        return finish(4);
+    }
+
+    // Real transports only: discovery on the test network. Settings and
+    // the window-layout store in the soak's own folder.
+    const QString cfg = out + "/cfg";
+    QFile ini(cfg + "/ZiDovuzoRidavaz.ini");
+    if (!ini.open(QIODevice::WriteOnly))
+        return finish(4);
+    ini.write("[General]\nSimulatedCameras=false\nGigEInterfaces=jas0\n");
+    ini.close();
+    if (jasdk_test_set_settings_file(ini.fileName().toUtf8().constData()) != 0) {
+        fprintf(stderr, "the settings file %s was refused\n", qPrintable(ini.fileName()));
+        return finish(4);
+    }
+    QLocalCfg::SetProgramDir(cfg);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cfg + "/user");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, cfg + "/user");
+    if (!InitJAS())
+        return finish(4);
+    QCamera::SetRenderInterface(QSRRenderLibrary::Instance());
+    QFunction::SetMessageDialogHook(&RecordMessage);
+    QString nextSavePath;
+    QJasCentralWindow::SetSaveFileNameHook(
+        [&nextSavePath](QWidget*, const QString&, const QString&, const QString&) { return nextSavePath; });
+    QLocalCfg::Instance()->SetDataOutputFolder(out + "/data");
+
+    std::unique_ptr<QJasMainWindow> window(new QJasMainWindow(nullptr));
+    if (!window->InitWidget()) {
+        fprintf(stderr, "the main window failed: %s\n", qPrintable(window->InitError()));
+        return finish(4);
+    }
+    window->show();
+    QJasCentralWindow* pCentral = window->CentralWindow();
+    QDevListWidget* pList = pCentral->DevListWidget();
+    QFeaturesWidget* pTree = window->findChild<QFeaturesWidget*>();
+    if (!pTree || !pList)
+        return finish(4);
+    Spin(500);
+
     const ProcStatus start = ReadStatus();
-    printf("start rss_kb=%ld threads=%d\n", start.rssKb, start.threads);
-    printf("cycle t_s rss_kb threads frames lost_frames lost_packets errors\n");
+    printf("start rss_kb=%ld heap_kb=%ld threads=%d\n", start.rssKb, start.heapKb, start.threads);
+    printf("cycle t_s rss_kb heap_kb threads frames lost_frames lost_packets errors end\n");
     fflush(stdout);
 
-    int errors = 0;
+    int errors = 0, restarts = 0;
     unsigned long long totalFrames = 0, totalLostFrames = 0;
     long long totalLostPackets = 0;
-    std::vector<long> rss;
+    std::vector<long> rss, heap;
+    std::vector<int> threads;
     int maxThreads = start.threads;
     QStringList errorTexts;
     auto fail = [&](const QString& text) {
@@ -291,141 +313,211 @@ int main(int argc, char** argv)
         if (errorTexts.size() < 20)
             errorTexts << text;
     };
+    auto treeIdle = [&] { return WaitFor([&] { return !pTree->IsReaderBusy(); }, 20000); };
+    auto closeSaveHint = [&] {
+        if (pCentral->SaveDoneHintDlg() && pCentral->SaveDoneHintDlg()->isVisible())
+            pCentral->SaveDoneHintDlg()->accept();
+    };
 
     for (int cycle = 0; g_clock.elapsed() < qint64(seconds) * 1000; ++cycle) {
         Progress();
-        int cycleErrors = 0;
         const int before = errors;
-        JA_CC_DEVICE_INFO info{};
-        if (!FindCamera(serial, info, 10000)) {
-            fail(QStringLiteral("cycle %1: camera not found").arg(cycle));
+        g_messages.clear();
+        long lId = -1;
+        auto listed = [&] {
+            lId = CameraIdBySerial(serial);
+            return lId > 0 && pList->OnCheckCameraReachable(lId) && DeviceTreeItem(pList, lId);
+        };
+        // Auto-refresh is off, as it is by default: after a restart the
+        // user presses the device tree's refresh button.
+        if (!WaitFor(listed, 3000) && pList->RefreshButton())
+            QTest::mouseClick(pList->RefreshButton(), Qt::LeftButton, Qt::NoModifier,
+                              pList->RefreshButton()->rect().center());
+        if (!WaitFor(listed, 20000)) {
+            QStringList rows;
+            for (QTreeWidgetItemIterator it(pList->Tree()); *it; ++it)
+                rows << (*it)->text(0);
+            fail(QStringLiteral("cycle %1: the device tree did not list the camera (%2 cameras known; rows: %3)")
+                     .arg(cycle)
+                     .arg(QCameraContainer::Instance()->GetTotalCameraNum())
+                     .arg(rows.join(", ")));
             break;
         }
-        Progress();
-        QCameraRef cam = QCameraRef::AddRefTo(QCamera::NewInstance());
-        cam->SetCameraID(QFunction::GetCameraIDIndex());
-        cam->SetJACCDevInfo(info);
-        cam->SetCentralWindow(&host);
-        if (cam->OpenCamera() != 0) {
-            fail(QStringLiteral("cycle %1: open failed").arg(cycle));
+        DoubleClickCamera(pList, lId);
+        if (!WaitFor([&] { return pCentral->GetCurCameraID() == lId; }, 15000)) {
+            fail(QStringLiteral("cycle %1: the double-click did not open the camera").arg(cycle));
             continue;
         }
-        Progress();
-        const unsigned format = (cycle % 2) ? kBayerRG8 : kMono8;
-        if (cam->SetIntegerNodePropertyValue("Width", 1280) != 1 || cam->SetIntegerNodePropertyValue("Height", 1024) != 1 ||
-            cam->SetEnumerationNodePropertyValue("PixelFormat", int(format)) != 1)
-            fail(QStringLiteral("cycle %1: size or pixel format refused").arg(cycle));
-        cam->SetPlayWnd(reinterpret_cast<void*>(uintptr_t(window)));
-        if (cam->OnStartGettingFrame(true) != 0) {
-            fail(QStringLiteral("cycle %1: live view did not start").arg(cycle));
-            cam->CloseCamera();
+        QCameraRef cam(QCameraContainer::Instance()->GetCamera(lId));
+        if (!cam) {
+            fail(QStringLiteral("cycle %1: the camera left the registry").arg(cycle));
             continue;
         }
-        Progress();
-        const QByteArray file = QStringLiteral("%1/rec%2.raw").arg(out).arg(cycle % 2).toUtf8();
-        QByteArray folder = out.toUtf8();
-        QFile::remove(QString::fromUtf8(file));
+        // The pixel format through the feature tree (locked while grabbing).
+        const int format = (cycle % 2) ? kBayerRG8 : kMono8;
+        if (!WaitFor([&] { return pTree->GetItemByName("PixelFormat", false) && !pTree->IsReaderBusy(); }, 20000))
+            fail(QStringLiteral("cycle %1: the feature tree did not show PixelFormat").arg(cycle));
+        pTree->OnEnumerationNodeValueChanged("PixelFormat", format, nullptr);
+        treeIdle();
+        int nFormat = 0;
+        char szSymbol[64] = {0};
+        if (!cam->GetEnumerationNodePropertyValue("PixelFormat", &nFormat, szSymbol, sizeof szSymbol) ||
+            nFormat != format)
+            fail(QStringLiteral("cycle %1: PixelFormat is %2, not %3").arg(cycle).arg(nFormat).arg(format));
+
+        if (!ClickToolBar(pCentral, 22) || !WaitFor([&] { return int(cam->GetCameraState()) == 2; }, 5000)) {
+            fail(QStringLiteral("cycle %1: Start did not start live view").arg(cycle));
+            continue;
+        }
+        const QString file = QStringLiteral("%1/data/rec%2").arg(out).arg(cycle % 2);
+        QFile::remove(file + ".raw");
         QElapsedTimer live;
         live.start();
         int step = 0;
         bool recording = false;
-        while (live.elapsed() < qint64(cycleSeconds) * 1000 && g_clock.elapsed() < qint64(seconds) * 1000 + 5000) {
-            QThread::msleep(250);
-            Progress();
+        while (live.elapsed() < qint64(cycleSeconds) * 1000) {
+            Spin(250);
             const int second = int(live.elapsed() / 1000);
-            if (second > step) {
-                step = second;
-                const float exposure = (step % 2) ? 8000.0f : 12000.0f;
-                if (cam->SetFloatNodePropertyValue("ExposureTime", exposure) != 1)
-                    fail(QStringLiteral("cycle %1: ExposureTime write refused").arg(cycle));
-                if (step == 2 && !recording) {
-                    QByteArray name = file;
-                    if (cam->StartRecordRawData(name.data(), folder.data()) != 0)
-                        fail(QStringLiteral("cycle %1: recording did not start").arg(cycle));
-                    else
-                        recording = true;
-                }
-                if (step == cycleSeconds / 2 && recording) {
-                    if (cam->StopRecord() != 0)
-                        fail(QStringLiteral("cycle %1: recording did not stop").arg(cycle));
-                    recording = false;
-                    const qint64 size = QFileInfo(QString::fromUtf8(file)).size();
-                    const qint64 frame = cam->GetPayloadSize();
-                    if (size <= 0 || frame <= 0 || size % frame != 0)
-                        fail(QStringLiteral("cycle %1: recording of %2 bytes is not whole frames of %3")
-                                 .arg(cycle)
-                                 .arg(size)
-                                 .arg(frame));
-                }
+            if (second <= step)
+                continue;
+            step = second;
+            const float exposure = (step % 2) ? 8000.0f : 12000.0f;
+            pTree->OnFloatNodeValueChanged("ExposureTime", exposure);
+            if (step == 2) {
+                nextSavePath = file;
+                if (!ClickToolBar(pCentral, 23) || !pCentral->ToolBar()->IsRecordingLook())
+                    fail(QStringLiteral("cycle %1: Record did not start a recording").arg(cycle));
+                else
+                    recording = true;
+            } else if (step == cycleSeconds / 2 && recording) {
+                ClickToolBar(pCentral, 23);
+                recording = false;
+                if (pCentral->ToolBar()->IsRecordingLook())
+                    fail(QStringLiteral("cycle %1: Record did not stop the recording").arg(cycle));
+                const qint64 size = QFileInfo(file + ".raw").size();
+                const qint64 frame = cam->GetPayloadSize();
+                if (size <= 0 || frame <= 0 || size % frame != 0)
+                    fail(QStringLiteral("cycle %1: recording of %2 bytes is not whole frames of %3")
+                             .arg(cycle)
+                             .arg(size)
+                             .arg(frame));
+                Spin(300);
+                closeSaveHint();
             }
         }
-        if (recording)
-            cam->StopRecord();
+        treeIdle();
+        float fExposure = 0;
+        if (!cam->GetFloatNodePropertyValue("ExposureTime", &fExposure) ||
+            qRound(fExposure) != ((step % 2) ? 8000 : 12000))
+            fail(QStringLiteral("cycle %1: ExposureTime is %2 after the tree's writes").arg(cycle).arg(fExposure));
         JA_MATCH_INFO_NET_DETECT net{};
         cam->GetMatchInfoNetDetect(net);
         const unsigned long long frames = cam->GetRecvFrameNum();
-        if (frames == 0)
-            fail(QStringLiteral("cycle %1: no frame received").arg(cycle));
+        if (frames < unsigned(cycleSeconds) * 10)
+            fail(QStringLiteral("cycle %1: %2 frames in %3 s at 30 fps").arg(cycle).arg(frames).arg(cycleSeconds));
         totalFrames += frames;
         totalLostFrames += net.nLostFrameCount;
         totalLostPackets += net.nLostPacketCount;
-        Progress();
-        if (cam->StopGettingFrame() != 0)
-            fail(QStringLiteral("cycle %1: stop failed").arg(cycle));
-        if (cam->CloseCamera() != 0)
-            fail(QStringLiteral("cycle %1: close failed").arg(cycle));
-        cam->SetCentralWindow(nullptr);
-        cam = QCameraRef();
-        for (const QString& m : host.Take())
-            fail(QStringLiteral("cycle %1: message: %2").arg(cycle).arg(m));
-        Progress();
+        if (!g_messages.isEmpty())
+            fail(QStringLiteral("cycle %1: message box: %2").arg(cycle).arg(g_messages.join(" | ")));
+        g_messages.clear();
+
+        // The end of the cycle: Stop, then close with the Connect button,
+        // or (every third cycle) the camera dies and comes back.
+        const bool restart = cycle % 3 == 2;
+        QString end;
+        if (!ClickToolBar(pCentral, 22) || !WaitFor([&] { return int(cam->GetCameraState()) != 2; }, 5000))
+            fail(QStringLiteral("cycle %1: Stop did not stop live view").arg(cycle));
+        if (restart) {
+            cam.Reset();
+            camera.Kill();
+            if (!WaitFor([&] { return pCentral->GetCurCameraID() == -1; }, 10000))
+                fail(QStringLiteral("cycle %1: the dead camera was not reported offline in 10 s").arg(cycle));
+            Spin(300);
+            g_messages.clear(); // what the window says about the camera it lost
+            if (!camera.Start(seconds + 120)) {
+                fail(QStringLiteral("cycle %1: the loopback camera did not start again").arg(cycle));
+                break;
+            }
+            ++restarts;
+            end = QStringLiteral("restart");
+        } else {
+            cam.Reset();
+            if (!ClickToolBar(pCentral, 21) || !WaitFor([&] { return pCentral->GetCurCameraID() == -1; }, 10000))
+                fail(QStringLiteral("cycle %1: the Connect button did not close the camera").arg(cycle));
+            end = QStringLiteral("close");
+        }
+        if (!g_messages.isEmpty())
+            fail(QStringLiteral("cycle %1: message box: %2").arg(cycle).arg(g_messages.join(" | ")));
+        Spin(500);
         const ProcStatus s = ReadStatus();
         rss.push_back(s.rssKb);
+        heap.push_back(s.heapKb);
+        threads.push_back(s.threads);
         maxThreads = qMax(maxThreads, s.threads);
-        cycleErrors = errors - before;
-        printf("%d %.0f %ld %d %llu %u %lld %d\n", cycle, g_clock.elapsed() / 1000.0, s.rssKb, s.threads, frames,
-               net.nLostFrameCount, static_cast<long long>(net.nLostPacketCount), cycleErrors);
+        printf("%d %.0f %ld %ld %d %llu %u %lld %d %s\n", cycle, g_clock.elapsed() / 1000.0, s.rssKb, s.heapKb,
+               s.threads, frames,
+               net.nLostFrameCount, static_cast<long long>(net.nLostPacketCount), errors - before, qPrintable(end));
         fflush(stdout);
     }
 
-    g_done = true;
-    watchdog.join();
-    QCamera::SetRenderInterface(nullptr);
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
-
+    if (pCentral->GetCurCameraID() > 0)
+        pCentral->OnCloseCamera(pCentral->GetCurCameraID());
+    camera.Kill();
     const ProcStatus end = ReadStatus();
-    printf("end rss_kb=%ld threads=%d (max %d)\n", end.rssKb, end.threads, maxThreads);
-    printf("frames=%llu lost_frames=%llu lost_packets=%lld errors=%d\n", totalFrames, totalLostFrames,
-           totalLostPackets, errors);
+    window->Release();
+    window.reset();
+    QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
+    ClearJAS();
+
+    printf("end rss_kb=%ld heap_kb=%ld threads=%d (max %d)\n", end.rssKb, end.heapKb, end.threads, maxThreads);
+    printf("frames=%llu lost_frames=%llu lost_packets=%lld restarts=%d errors=%d\n", totalFrames, totalLostFrames,
+           totalLostPackets, restarts, errors);
     for (const QString& e : errorTexts)
         printf("error: %s\n", qPrintable(e));
 
     // Memory keeps growing when, after the first two cycles (caches, pools
     // and the render library's first allocations), every later third of the
-    // run sits higher than the one before and the end is well above the
-    // warm figure.
+    // run sits higher than the one before and the last is well above the
+    // first. Judged on malloc's bytes in use (a leak), and on resident
+    // memory with a wider margin: resident memory also holds what malloc
+    // keeps after frame buffers of changing sizes are freed, which rises
+    // for a while without anything being lost, so only a rise beyond
+    // 128 MB fails there (a leak outside malloc: the GL driver, mappings).
     int status = errors ? 1 : 0;
-    if (rss.size() >= 6) {
+    auto thirds = [](const std::vector<long>& v, double out[3]) {
         const size_t warm = 2;
-        const size_t n = rss.size() - warm;
+        const size_t n = v.size() - warm;
         auto avg = [&](size_t from, size_t to) {
             double sum = 0;
             for (size_t i = from; i < to; ++i)
-                sum += rss[i];
+                sum += v[i];
             return sum / double(to - from);
         };
-        const double a = avg(warm, warm + n / 3), b = avg(warm + n / 3, warm + 2 * n / 3),
-                     c = avg(warm + 2 * n / 3, rss.size());
-        const bool growing = a < b && b < c && c - a > 16 * 1024;
-        printf("rss thirds after warm-up: %.0f %.0f %.0f kB -> %s\n", a, b, c, growing ? "GROWING" : "steady");
-        if (growing && status == 0)
+        out[0] = avg(warm, warm + n / 3);
+        out[1] = avg(warm + n / 3, warm + 2 * n / 3);
+        out[2] = avg(warm + 2 * n / 3, v.size());
+        return out[0] < out[1] && out[1] < out[2];
+    };
+    if (rss.size() >= 6) {
+        double r[3], h[3];
+        const bool rssRising = thirds(rss, r), heapRising = thirds(heap, h);
+        const bool heapGrowing = heapRising && h[2] - h[0] > 16 * 1024;
+        const bool rssGrowing = rssRising && r[2] - r[0] > 128 * 1024;
+        printf("heap in use, thirds after warm-up: %.0f %.0f %.0f kB -> %s\n", h[0], h[1], h[2],
+               heapGrowing ? "GROWING" : "steady");
+        printf("resident, thirds after warm-up: %.0f %.0f %.0f kB -> %s\n", r[0], r[1], r[2],
+               rssGrowing ? "GROWING" : rssRising ? "rising (within 128 MB)" : "steady");
+        if ((heapGrowing || rssGrowing) && status == 0)
             status = 2;
     } else {
         printf("too few cycles to judge memory growth (%zu)\n", rss.size());
     }
-    if (end.threads > start.threads + 2)
-        printf("note: %d threads at the end, %d at the start\n", end.threads, start.threads);
+    // The first cycle starts the device tree's, the camera's and the
+    // render library's threads; later cycles must not add to them.
+    if (!threads.empty() && end.threads > threads.front() + 2)
+        printf("note: %d threads at the end, %d after the first cycle\n", end.threads, threads.front());
     printf("verdict: %s\n", status == 0 ? "PASS" : "FAIL");
-    return status;
+    fflush(stdout);
+    return finish(status);
 }

@@ -33,6 +33,11 @@
  *                      and ignores requests; ignore: offers it but never
  *                      answers, as a camera whose frame memory is gone
  *   --frame-rate F     frames per second, in place of the model's timing
+ *   --width W  --height H  --pixel-format CODE
+ *                      the image the camera starts with (CODE as a number,
+ *                      e.g. 0x01080001 Mono8, 0x01080009 BayerRG8), as
+ *                      if a client had set them; refused when the model
+ *                      cannot take them
  *   --bandwidth MBIT   stream link speed in Mbit/s (default 1000)
  *   --time-limit S     exits after S seconds (default 60, at most 3600)
  *
@@ -748,12 +753,35 @@ static void on_signal(int sig)
     atomic_store(&quit, 1);
 }
 
+/* Writes a start setting into the camera's register, as a client would:
+ * big-endian, with the device's checks. */
+static int set_start_value(SimCamera *cam, const char *feature, const char *text)
+{
+    char *end = NULL;
+    unsigned long long v = strtoull(text, &end, 0);
+    uint64_t address;
+    uint32_t length;
+    if (end == text || *end != '\0' || simcam_register(cam, feature, &address, &length) != 0 || length > 8) {
+        fprintf(stderr, "jas_loopback_camera: cannot set %s to %s\n", feature, text);
+        return -1;
+    }
+    uint8_t be[8];
+    for (uint32_t i = 0; i < length; i++)
+        be[i] = (uint8_t)(v >> (8 * (length - 1 - i)));
+    if (simcam_write(cam, address, be, length) != 0) {
+        fprintf(stderr, "jas_loopback_camera: the %s model refuses %s %s\n", simcam_model(cam), feature, text);
+        return -1;
+    }
+    return 0;
+}
+
 static void usage(void)
 {
     fprintf(stderr, "usage: jas_loopback_camera --address 127.0.0.N [--broadcast B] [--model M] [--serial S] [--mac M]\n"
                     "  [--mask M] [--gateway G] [--ip-config N] [--user-name U] [--model-name N]\n"
                     "  [--version V] [--vendor V] [--packet-loss P] [--packet-resend on|off|ignore]\n"
-                    "  [--frame-rate F] [--bandwidth MBIT] [--time-limit S]\n");
+                    "  [--frame-rate F] [--width W] [--height H] [--pixel-format CODE]\n"
+                    "  [--bandwidth MBIT] [--time-limit S]\n");
 }
 
 int main(int argc, char **argv)
@@ -771,6 +799,7 @@ int main(int argc, char **argv)
     int have_identity_option = 0;
     const char *serial = NULL, *mac = NULL, *mask = NULL, *gateway = NULL, *ipcfg = NULL, *user = NULL;
     const char *model_name = NULL, *version = NULL, *vendor = NULL;
+    const char *width = NULL, *height = NULL, *pixel_format = NULL;
     for (int i = 1; i < argc; i++) {
         const char *opt = argv[i];
         const char *val = i + 1 < argc ? argv[i + 1] : NULL;
@@ -824,6 +853,12 @@ int main(int argc, char **argv)
             }
         } else if (!strcmp(opt, "--frame-rate")) {
             lb.frame_rate = atof(val);
+        } else if (!strcmp(opt, "--width")) {
+            width = val;
+        } else if (!strcmp(opt, "--height")) {
+            height = val;
+        } else if (!strcmp(opt, "--pixel-format")) {
+            pixel_format = val;
         } else if (!strcmp(opt, "--bandwidth")) {
             lb.bandwidth_mbit = atof(val);
         } else if (!strcmp(opt, "--time-limit")) {
@@ -890,6 +925,12 @@ int main(int argc, char **argv)
         char name[16];
         set_text(name, sizeof name, user);
         simcam_write(lb.cam, JAS_GVBS_USER_NAME, name, sizeof name);
+    }
+    if ((pixel_format && set_start_value(lb.cam, "PixelFormat", pixel_format) != 0) ||
+        (width && set_start_value(lb.cam, "Width", width) != 0) ||
+        (height && set_start_value(lb.cam, "Height", height) != 0)) {
+        simcam_free(lb.cam);
+        return 2;
     }
     lb.address = address;
     pthread_mutex_init(&lb.lock, NULL);

@@ -466,6 +466,23 @@ const char *simcam_xml(const SimCamera *cam, size_t *length)
     return cam->model.xml.c_str();
 }
 
+int simcam_register(const SimCamera *cam, const char *feature, uint64_t *address, uint32_t *length)
+{
+    if (!cam || !feature)
+        return -1;
+    const std::string name(feature);
+    const SimRegInfo *r = cam->reg((name + "Reg").c_str());
+    if (!r)
+        r = cam->reg((name + "_Reg").c_str());
+    if (!r)
+        return -1;
+    if (address)
+        *address = cam->address(*r);
+    if (length)
+        *length = r->length;
+    return 0;
+}
+
 int simcam_read(SimCamera *cam, uint64_t address, void *buffer, uint32_t size)
 {
     if (!cam || (!buffer && size))

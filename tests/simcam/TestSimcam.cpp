@@ -259,6 +259,7 @@ private slots:
     void portRegistersAreBigEndian();
     void selectorOutOfRangeStaysInMemory();
     void payloadFollowsGeometry();
+    void registersFoundByFeatureName();
     void frameBytesPerFormat_data();
     void frameBytesPerFormat();
     void everyOfferedFormatFillsItsPayload_data();
@@ -847,6 +848,27 @@ void TestSimcam::payloadFollowsGeometry()
         QCOMPARE(uint64_t(simcam_payload_size(cam)), expected);
         QCOMPARE(n.getEnum("PixelSize"), r.bits);
     }
+}
+
+// The loopback camera's start options write through these addresses.
+void TestSimcam::registersFoundByFeatureName()
+{
+    SimCamera *cam = simcam_new("color", nullptr);
+    QVERIFY(cam);
+    uint64_t width = 0, format = 0, unused = 0;
+    uint32_t widthLen = 0, formatLen = 0;
+    QCOMPARE(simcam_register(cam, "Width", &width, &widthLen), 0);
+    QCOMPARE(simcam_register(cam, "PixelFormat", &format, &formatLen), 0);
+    QCOMPARE(simcam_register(cam, "NoSuchFeature", &unused, nullptr), -1);
+    QVERIFY(width != format);
+    const uint8_t mono8[4] = {0x01, 0x08, 0x00, 0x01};
+    const uint8_t w1280[4] = {0x00, 0x00, 0x05, 0x00};
+    QCOMPARE(formatLen, 4u);
+    QCOMPARE(widthLen, 4u);
+    QCOMPARE(simcam_write(cam, format, mono8, 4), 0);
+    QCOMPARE(simcam_write(cam, width, w1280, 4), 0);
+    QCOMPARE(uint64_t(simcam_payload_size(cam)), simcam_frame_bytes(0x01080001, 1280, 1080));
+    simcam_free(cam);
 }
 
 void TestSimcam::frameBytesPerFormat_data()

@@ -86,6 +86,12 @@ const char *simcam_xml(const SimCamera *cam, size_t *length);
 int simcam_read(SimCamera *cam, uint64_t address, void *buffer, uint32_t size);
 int simcam_write(SimCamera *cam, uint64_t address, const void *buffer, uint32_t size);
 
+/* Where the register of a feature lies (its <Name>Reg or <Name>_Reg, at
+ * the selectors' current values) and its length in bytes: 0, or -1 when
+ * the camera has no such register. For programs that set a device up
+ * before a client connects (the loopback camera's start options). */
+int simcam_register(const SimCamera *cam, const char *feature, uint64_t *address, uint32_t *length);
+
 /* Current identity: reflects DeviceUserID writes, forced addresses and
  * DeviceReset. */
 void simcam_get_identity(const SimCamera *cam, SimIdentity *out);

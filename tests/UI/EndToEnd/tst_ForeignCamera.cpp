@@ -1,36 +1,35 @@
 // Aravis's fake GigE camera (arv-fake-gv-camera-0.8, serving on 127.0.0.1)
-// through the layer's GigE Vision road into the camera object and the
-// feature tree: found by discovery, opened, every category of its own
-// GenICam XML shown in the tree with no error message, a feature it
-// offers written through the tree, and its frames reaching the display.
-#include "QCamera.h"
-#include "QCameraContainer.h"
-#include "QCameraRef.h"
+// through the whole main window: found by the device tree's discovery,
+// opened from it, every category of its own GenICam XML shown in the
+// feature tree with no error message, every page of the Features dialog
+// shown on it with no error message, a feature it offers written through
+// the tree, and its frames reaching the display after Start.
+#include "MainWindowTestKit.h"
+#include "QClassifiedFeaturesWidget.h"
+#include "QDevListWidget.h"
 #include "QFeaturesWidget.h"
-#include "QFunction.h"
-#include "QLocalCfg.h"
+#include "QJasCentralWindow.h"
+#include "QJasMainWindow.h"
+#include "QJasStartup.h"
 #include "QRenderInterface.h"
-#include "QTreeWidgetEx.h"
 #include "ZiDovuzoRidavazTest.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
 #include <QProcess>
-#include <QScopeGuard>
+#include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
-#include <cstring>
+#include <memory>
 
 namespace {
 
-QStringList g_messages;
-
-void RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle, int)
-{
-    g_messages << strTitle + ": " + strText + " " + strDetails;
-}
+const char* const kSerial = "FOREIGN2";
 
 // Counts the frames handed to the display.
 class FrameCountRender : public QRenderInterface
@@ -54,26 +53,6 @@ public:
     unsigned int DestroyHandle(void*) override { return 1; }
     std::atomic<int> m_nFrames{0};
 };
-
-bool FindBySerial(const QByteArray& serial, JA_CC_DEVICE_INFO& out)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        JA_CC_DEVICE_INFO_LIST list{};
-        if (JA_CC_EnumDevices(JA_GIGE_DEVICE, &list) == JA_OK) {
-            for (unsigned i = 0; i < list.nDeviceNum; ++i) {
-                const auto* p = reinterpret_cast<const char*>(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chSerialNumber);
-                if (QByteArray(p, int(strnlen(p, 16))) == serial) {
-                    out = *list.pDeviceInfo[i];
-                    return true;
-                }
-            }
-        }
-        QTest::qWait(200);
-    }
-    return false;
-}
 
 bool WaitIdle(QFeaturesWidget* pPanel)
 {
@@ -110,6 +89,14 @@ QStringList ReachableCategories(const QDomDocument& doc)
     return out;
 }
 
+QStringList MessagesShown()
+{
+    QStringList shown;
+    for (const RecordedMessage& m : RecordedMessages())
+        shown << m.strTitle + ": " + m.strText + " " + m.strDetails;
+    return shown;
+}
+
 } // namespace
 
 class TestForeignCamera : public QObject
@@ -119,103 +106,157 @@ class TestForeignCamera : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void treeLiveAndWrite();
+    void foreignCameraThroughTheWindow();
 
 private:
     QTemporaryDir m_dir;
     FrameCountRender m_render;
+    QProcess m_fake;
+    std::unique_ptr<QJasMainWindow> m_pWindow;
+    QJasCentralWindow* m_pCentral = nullptr;
 };
 
 void TestForeignCamera::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    const QString ini = m_dir.filePath("ZiDovuzoRidavaz.ini");
-    QFile f(ini);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[General]\nSimulatedCameras=false\nGigEInterfaces=lo,jas0\n");
-    f.close();
-    QCOMPARE(jasdk_test_set_settings_file(ini.toUtf8().constData()), 0);
-    QLocalCfg::SetProgramDir(m_dir.path());
-    QVERIFY(QLocalCfg::Instance());
-    QVERIFY(QFunction::Instance());
+    const QString cfg = m_dir.path() + "/cfg";
+    QVERIFY(QDir().mkpath(cfg));
+    QFile ini(cfg + "/ZiDovuzoRidavaz.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\nSimulatedCameras=false\nGigEInterfaces=lo,jas0\n");
+    ini.close();
+    QCOMPARE(jasdk_test_set_settings_file(ini.fileName().toUtf8().constData()), 0);
+
+    m_fake.setProgram("arv-fake-gv-camera-0.8");
+    m_fake.setArguments({"-i", "127.0.0.1", "-s", kSerial});
+    m_fake.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_fake.start();
+    QVERIFY2(m_fake.waitForStarted(5000), "arv-fake-gv-camera-0.8 (aravis-tools) did not start");
+
+    UseSettingsFolder(cfg);
     QFunction::SetMessageDialogHook(&RecordMessage);
+    QVERIFY(InitJAS());
     QCamera::SetRenderInterface(&m_render);
-    QFeaturesWidget::SetFavoritesDir(m_dir.path());
+    QFeaturesWidget::SetFavoritesDir(cfg);
+    m_pWindow.reset(new QJasMainWindow(nullptr));
+    QVERIFY(m_pWindow->InitWidget());
+    m_pWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    m_pCentral = m_pWindow->CentralWindow();
 }
 
 void TestForeignCamera::cleanupTestCase()
 {
+    if (m_pCentral && m_pCentral->GetCurCameraID() > 0)
+        m_pCentral->OnCloseCamera(m_pCentral->GetCurCameraID());
+    if (m_fake.state() != QProcess::NotRunning) {
+        m_fake.kill();
+        m_fake.waitForFinished(5000);
+    }
+    m_pWindow.reset();
+    ClearJAS();
     QCamera::SetRenderInterface(nullptr);
     jasdk_test_set_settings_file(nullptr);
 }
 
-void TestForeignCamera::treeLiveAndWrite()
+void TestForeignCamera::foreignCameraThroughTheWindow()
 {
-    QProcess fake;
-    fake.setProgram("arv-fake-gv-camera-0.8");
-    fake.setArguments({"-i", "127.0.0.1", "-s", "FOREIGN2"});
-    fake.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fake.start();
-    QVERIFY2(fake.waitForStarted(5000), "arv-fake-gv-camera-0.8 (aravis-tools) did not start");
-    const auto stop = qScopeGuard([&] {
-        fake.kill();
-        fake.waitForFinished(5000);
-    });
-
-    JA_CC_DEVICE_INFO info{};
-    QVERIFY2(FindBySerial("FOREIGN2", info), "discovery did not find Aravis's fake camera");
-    QCamera* pNew = QCamera::NewInstance();
-    QVERIFY(pNew);
-    const long lId = QFunction::GetCameraIDIndex();
-    pNew->SetCameraID(lId);
-    pNew->SetJACCDevInfo(info);
-    QByteArray name("Foreign Cam");
-    pNew->SetCameraName(name.data());
-    QCameraContainer::Instance()->AddCamera(pNew);
-    const auto forget = qScopeGuard([&] {
-        {
-            QCameraRef c(QCameraContainer::Instance()->GetCamera(lId));
-            if (c)
-                c->CloseCamera();
-        }
-        QCameraContainer::Instance()->DelCameraByID(lId);
-    });
+    // Found by the device tree's scan, opened as its double-click does.
+    QTRY_VERIFY_WITH_TIMEOUT(CameraIdBySerial(kSerial) > 0, 20000);
+    const long lId = CameraIdBySerial(kSerial);
+    QTRY_VERIFY_WITH_TIMEOUT(m_pCentral->DevListWidget()->OnCheckCameraReachable(lId), 20000);
+    m_pCentral->OnClickedDeviceTreeItem(5, int(lId));
+    m_pCentral->OnOpenCamera(lId);
+    QCOMPARE(m_pCentral->GetCurCameraID(), lId);
+    QCOMPARE(CameraState(lId), 1);
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
     QVERIFY(camera);
-    QCOMPARE(camera->OpenCamera(), 0);
 
-    // The tree from the camera's own XML: every category, no error box.
-    QScopedPointer<QFeaturesWidget> panel(new QFeaturesWidget());
-    panel->OnCameraOpen(lId);
-    QVERIFY(WaitIdle(panel.data()));
+    // The feature tree from the camera's own XML: every category, no error box.
+    QFeaturesWidget* pTree = m_pWindow->findChild<QFeaturesWidget*>();
+    QVERIFY(pTree);
+    QTRY_VERIFY_WITH_TIMEOUT(pTree->GetItemByName("ExposureTimeAbs", false) && !pTree->IsReaderBusy(), 20000);
+    QVERIFY(WaitIdle(pTree));
     QDomDocument doc;
     camera->GetXMLDomDocument(doc);
     const QStringList categories = ReachableCategories(doc);
     QVERIFY2(categories.size() >= 3, qPrintable(categories.join(',')));
     QStringList missing;
     for (const QString& c : categories)
-        if (!panel->GetItemByName(c, false))
+        if (!pTree->GetItemByName(c, false))
             missing << c;
     QVERIFY2(missing.isEmpty(), qPrintable("categories not in the tree: " + missing.join(',')));
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
+    QVERIFY2(RecordedMessages().isEmpty(), qPrintable(MessagesShown().join('\n')));
+
+    // The Features dialog on it: each of its category rows shown in turn,
+    // each page filled from this camera, and no error box on the way.
+    QStringList rowsShown;
+    QStringList infoTexts;
+    bool bDialogSeen = false;
+    QTimer poll;
+    poll.setInterval(50);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* pDialog = m_pCentral->findChild<QClassifiedFeaturesWidget*>();
+        if (!pDialog)
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QClassifiedFeaturesWidget*>(top))
+                    pDialog = d;
+        if (!pDialog || !pDialog->isVisible() || bDialogSeen)
+            return;
+        bDialogSeen = true;
+        poll.stop();
+        QListWidget* pList = pDialog->ListWidget();
+        for (int row = 0; row < pList->count(); ++row) {
+            // A page running a camera transaction locks the list until it ends.
+            QElapsedTimer t;
+            t.start();
+            while (!pList->isEnabled() && t.elapsed() < 15000)
+                QTest::qWait(20);
+            pList->setCurrentRow(row);
+            QTest::qWait(300);
+            t.restart();
+            while (!pList->isEnabled() && t.elapsed() < 15000)
+                QTest::qWait(20);
+            if (pDialog->Stack()->currentIndex() == row && pDialog->Stack()->currentWidget()->isVisible())
+                rowsShown << pList->item(row)->text().trimmed();
+        }
+        // The last row, Camera Information, read this camera's identity
+        // (its XML has no serial number or network nodes: those rows say
+        // "N/A", as for any camera without them).
+        for (QLabel* pLabel : pDialog->Stack()->currentWidget()->findChildren<QLabel*>())
+            infoTexts << pLabel->text();
+        pDialog->close();
+    });
+    poll.start();
+    QTimer::singleShot(60000, this, [&] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    m_pCentral->OnToolBarBtnClicked(29);
+    QTRY_VERIFY_WITH_TIMEOUT(bDialogSeen, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
+    QCOMPARE(rowsShown.size(), 7);
+    QVERIFY2(infoTexts.contains("Fake") && infoTexts.contains("Aravis"), qPrintable(infoTexts.join(", ")));
+    QVERIFY2(RecordedMessages().isEmpty(), qPrintable(MessagesShown().join('\n')));
+    QVERIFY(WaitIdle(pTree));
 
     // A feature it offers, written through the tree.
-    QVERIFY(panel->GetItemByName("ExposureTimeAbs", false));
-    panel->OnFloatNodeValueChanged("ExposureTimeAbs", 20000.0f);
-    QVERIFY(WaitIdle(panel.data()));
+    pTree->OnFloatNodeValueChanged("ExposureTimeAbs", 20000.0f);
+    QVERIFY(WaitIdle(pTree));
     float exposure = 0;
     QVERIFY(camera->GetFloatNodePropertyValue("ExposureTimeAbs", &exposure));
     QCOMPARE(qRound(exposure), 20000);
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
+    QVERIFY2(RecordedMessages().isEmpty(), qPrintable(MessagesShown().join('\n')));
 
-    // Its frames reach the display.
+    // Start: its frames reach the display.
     const int before = m_render.m_nFrames;
-    QCOMPARE(camera->OnStartGettingFrame(true), 0);
+    m_pCentral->OnToolBarBtnClicked(22);
+    QCOMPARE(CameraState(lId), 2);
     QTRY_VERIFY_WITH_TIMEOUT(m_render.m_nFrames >= before + 5, 15000);
-    QVERIFY(camera->GetRecvFrameNum() >= 5);
-    QCOMPARE(camera->StopGettingFrame(), 0);
-    panel->OnCameraClose(lId);
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(camera->GetRecvFrameNum() >= 5, 15000);
+    m_pCentral->OnToolBarBtnClicked(22);
+    QTRY_VERIFY_WITH_TIMEOUT(CameraState(lId) == 1, 5000);
+    QVERIFY2(RecordedMessages().isEmpty(), qPrintable(MessagesShown().join('\n')));
 }
 
 QTEST_MAIN(TestForeignCamera)

@@ -1,25 +1,35 @@
-// The main program in Chinese: the main window, its menus, and every
-// dialog reachable without a camera are walked, and each visible text
-// (window titles, labels, buttons, group and tab titles, menu entries,
-// tree headers) must hold no English word, except the names kept as they
-// are in every language (units, file types, standards, the product name).
+// The main program in Chinese: the main window, its menus, every dialog
+// reachable from them, the message boxes it shows and the file dialogs it
+// opens (Qt's own texts come from Qt's Chinese catalogue) are walked, and
+// each visible text (window titles, labels, buttons, group and tab titles,
+// menu entries, tree and table headers) must hold no English word, except
+// the names kept as they are in every language (units, file types,
+// standards, the product name).
+#include "ChineseWalk.h"
+#include "MainWindowTestKit.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
+#include "QDevListWidget.h"
 #include "QJasCentralWindow.h"
 #include "QJasMainWindow.h"
+#include "QFunction.h"
 #include "QJasStartup.h"
 #include "QLocalCfg.h"
+#include "QShowMessageDlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,111 +42,17 @@
 #include <functional>
 #include <memory>
 
+using namespace ChineseWalk;
+
 namespace {
 
-// Words every language shows as they are.
-const QSet<QString>& KeptWords()
+// The styled message dialog, as the program installs it.
+void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+                       int nType)
 {
-    static const QSet<QString> words = {
-        // product and standards
-        "JAS", "DRUX", "CAPTURE", "GigE", "USB", "USB3", "Vision", "GenICam", "GenApi", "IP", "MAC", "DHCP", "LLA", "TCP", "UDP",
-        "OpenGL", "GDI", "XML", "ID", "SN", "CPU", "GPU", "HDR", "ROI", "AOI", "RGB", "YUV", "Bayer", "Mono",
-        // file types
-        "BMP", "JPG", "JPEG", "PNG", "TIF", "TIFF", "RAW", "AVI", "INI", "bmp", "jpg", "png", "tif", "raw", "avi",
-        "xml", "ini", "zip",
-        // units
-        "ms", "us", "fps", "FPS", "MB", "KB", "GB", "Mbps", "Gbps", "Kbps", "Hz", "kHz", "MHz", "px", "MiB",
-        "bit", "bits", "B",
-    };
-    return words;
-}
-
-// Whole texts the program shows as they are in every language.
-const QSet<QString>& KeptTexts()
-{
-    static const QSet<QString> texts = {
-        "DRUX CAPTURE(Linux)", "Open Directory", "Execute", "N/A", "Off", "Once", "Continuous",
-        // the language menu names each language in that language
-        "English",
-    };
-    return texts;
-}
-
-bool HasCjk(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF)
-            return true;
-    return false;
-}
-
-// An English word left in the text: a Latin word of two letters or more
-// that is not kept as it is, in a text without any Chinese.
-bool IsEnglish(QString text)
-{
-    if (text.contains('<'))
-        text = [&] {
-            QTextDocument doc;
-            doc.setHtml(text);
-            return doc.toPlainText();
-        }();
-    text.remove('&');
-    static const QRegularExpression version(QStringLiteral("^V\\d+\\.\\d+\\.\\d+ build\\s*\\d+$"));
-    if (KeptTexts().contains(text.trimmed()) || text.startsWith("RGB:") || text.startsWith("YUV:") ||
-        version.match(text.trimmed()).hasMatch())
-        return false;
-    if (HasCjk(text))
-        return false;
-    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z]+"));
-    auto it = word.globalMatch(text);
-    while (it.hasNext()) {
-        const QString w = it.next().captured();
-        if (!KeptWords().contains(w))
-            return true;
-    }
-    return false;
-}
-
-QStringList EnglishIn(QWidget* root)
-{
-    QStringList found;
-    auto check = [&](const QString& where, const QString& text) {
-        if (IsEnglish(text))
-            found << QStringLiteral("%1: \"%2\"").arg(where, text);
-    };
-    auto name = [](QObject* o) {
-        return QString::fromLatin1(o->metaObject()->className()) +
-               (o->objectName().isEmpty() ? QString() : QStringLiteral("#") + o->objectName());
-    };
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
-    for (QWidget* w : widgets) {
-        if (w->isWindow())
-            check(name(w) + QStringLiteral(" title"), w->windowTitle());
-        if (auto* l = qobject_cast<QLabel*>(w))
-            check(name(l), l->text());
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            check(name(b), b->text());
-        else if (auto* g = qobject_cast<QGroupBox*>(w))
-            check(name(g), g->title());
-        else if (auto* d = qobject_cast<QDockWidget*>(w))
-            check(name(d) + QStringLiteral(" title"), d->windowTitle());
-        else if (auto* t = qobject_cast<QTabBar*>(w)) {
-            for (int i = 0; i < t->count(); ++i)
-                check(name(t) + QStringLiteral(" tab"), t->tabText(i));
-        } else if (auto* m = qobject_cast<QMenu*>(w)) {
-            check(name(m) + QStringLiteral(" title"), m->title());
-            for (QAction* a : m->actions())
-                if (!a->isSeparator())
-                    check(name(m) + QStringLiteral(" entry"), a->text());
-        } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
-            if (!tree->isHeaderHidden())
-                for (int c = 0; c < tree->columnCount(); ++c)
-                    check(name(tree) + QStringLiteral(" header"), tree->headerItem()->text(c));
-        }
-    }
-    found.removeDuplicates();
-    return found;
+    QShowMessageDlg dialog(pParent, 1);
+    dialog.SetInfo(strText, strDetails, strTitle, nType);
+    dialog.exec(false);
 }
 
 } // namespace
@@ -153,9 +69,12 @@ private slots:
     void dialogsInChinese();
     void cameraDialogsInChinese_data();
     void cameraDialogsInChinese();
+    void messagesAndFileDialogsInChinese_data();
+    void messagesAndFileDialogsInChinese();
 
 private:
-    void WalkDialogOf(int action);
+    bool OpenSimulatedCamera();
+    void WalkDialogOf(int action, QString* pClass = nullptr, QStringList* pTexts = nullptr);
     QTemporaryDir m_dir;
     std::unique_ptr<QJasMainWindow> m_window;
 };
@@ -224,29 +143,106 @@ void TestJasChinese::cameraDialogsInChinese_data()
     QTest::newRow("Camera files") << 26;
 }
 
+bool TestJasChinese::OpenSimulatedCamera()
+{
+    QJasCentralWindow* pCentral = m_window->CentralWindow();
+    if (!pCentral)
+        return false;
+    if (pCentral->GetCurCameraID() > 0 && QCameraRef(QCameraContainer::Instance()->GetCamera(pCentral->GetCurCameraID())))
+        return true;
+    // The build tree's first mono camera: free and reachable.
+    long lId = -1;
+    if (!QTest::qWaitFor([&] {
+            lId = CameraIdBySerial(QStringLiteral("SIM10000001"));
+            return lId > 0 && pCentral->DevListWidget()->OnCheckCameraReachable(lId);
+        }, 15000))
+        return false;
+    pCentral->OnClickedDeviceTreeItem(5, int(lId));
+    pCentral->OnOpenCamera(lId);
+    const bool bOpen = QTest::qWaitFor([&] {
+        QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+        return camera && camera->IsConnect() && pCentral->GetCurCameraID() == lId;
+    }, 15000);
+    if (!bOpen) {
+        QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+        qWarning("camera %ld: connected %d, current %ld, modal %s", lId, camera ? int(camera->IsConnect()) : -1,
+                 pCentral->GetCurCameraID(),
+                 QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "-");
+    }
+    return bOpen;
+}
+
 // The dialogs that need an open camera: a simulated one of the build tree.
 void TestJasChinese::cameraDialogsInChinese()
 {
     QFETCH(int, action);
-    QJasCentralWindow* pCentral = m_window->CentralWindow();
-    QVERIFY(pCentral);
-    if (!pCentral->GetCurCameraID() || !QCameraRef(QCameraContainer::Instance()->GetCamera(pCentral->GetCurCameraID()))) {
-        QTRY_VERIFY_WITH_TIMEOUT(QCameraContainer::Instance()->GetTotalCameraNum() > 0, 15000);
-        long lId = 0;
-        {
-            QCameraRef camera(QCameraContainer::Instance()->GetCameraByIndex(0));
-            QVERIFY(camera);
-            lId = camera->GetCameraID();
-        }
-        pCentral->OnClickedDeviceTreeItem(5, int(lId));
-        pCentral->OnOpenCamera(lId);
-        QTRY_VERIFY_WITH_TIMEOUT(QCameraRef(QCameraContainer::Instance()->GetCamera(lId))->IsConnect(), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(pCentral->GetCurCameraID(), lId, 5000);
-    }
+    QVERIFY(OpenSimulatedCamera());
     WalkDialogOf(action);
 }
 
-void TestJasChinese::WalkDialogOf(int action)
+void TestJasChinese::messagesAndFileDialogsInChinese_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::addColumn<QString>("savedAs");
+    // A recording named as a hidden file: the styled message box warns.
+    QTest::newRow("message box") << 23 << true << "QShowMessageDlg" << ".hidden.raw";
+    // The raw recording's file name, asked with Qt's file dialog.
+    QTest::newRow("Record file dialog") << 23 << true << "QFileDialog" << QString();
+    QTest::newRow("Load Features file dialog") << 24 << false << "QFileDialog" << QString();
+    QTest::newRow("Save Features file dialog") << 25 << false << "QFileDialog" << QString();
+}
+
+// What jas shows beyond its own dialogs: its message boxes, and Qt's file
+// dialog, whose texts come from Qt's own catalogue (qt_zh_CN.qm).
+void TestJasChinese::messagesAndFileDialogsInChinese()
+{
+    QFETCH(int, action);
+    QFETCH(bool, live);
+    QFETCH(QString, dialogClass);
+    QFETCH(QString, savedAs);
+    QVERIFY(OpenSimulatedCamera());
+    QJasCentralWindow* pCentral = m_window->CentralWindow();
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(pCentral->GetCurCameraID()));
+    QVERIFY(camera);
+    QFunction::SetMessageDialogHook(&ShowStyledMessage);
+    if (!savedAs.isEmpty()) {
+        const QString strPath = m_dir.filePath(savedAs);
+        QJasCentralWindow::SetSaveFileNameHook(
+            [strPath](QWidget*, const QString&, const QString&, const QString&) { return strPath; });
+    }
+    const auto restore = qScopeGuard([&] {
+        QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
+        QFunction::SetMessageDialogHook(nullptr);
+        if (camera->IsRecord())
+            pCentral->OnToolBarBtnClicked(23);
+        QList<QPointer<QWidget>> open;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(top) && top->isVisible())
+                open << top;
+        for (const QPointer<QWidget>& top : open)
+            if (top)
+                top->close();
+        if (int(camera->GetCameraState()) == 2)
+            pCentral->OnToolBarBtnClicked(22);
+    });
+    if (live) {
+        pCentral->OnToolBarBtnClicked(22);
+        QTRY_COMPARE_WITH_TIMEOUT(int(camera->GetCameraState()), 2, 5000);
+    }
+    QString shownClass;
+    QStringList texts;
+    WalkDialogOf(action, &shownClass, &texts);
+    QCOMPARE(shownClass, dialogClass);
+    // The walk saw the dialog's texts in Chinese, not an empty dialog.
+    int chinese = 0;
+    for (const QString& t : texts)
+        chinese += HasCjk(t) ? 1 : 0;
+    QVERIFY2(chinese >= 2, qPrintable(texts.join(" | ")));
+}
+
+void TestJasChinese::WalkDialogOf(int action, QString* pClass, QStringList* pTexts)
 {
     // An id without a menu entry goes to the dispatcher as the toolbar
     // sends it.
@@ -271,6 +267,15 @@ void TestJasChinese::WalkDialogOf(int action)
         seen = true;
         title = w->windowTitle();
         english = EnglishIn(w);
+        if (pClass)
+            *pClass = QString::fromLatin1(qobject_cast<QFileDialog*>(w) ? "QFileDialog" : w->metaObject()->className());
+        if (pTexts) {
+            *pTexts << w->windowTitle();
+            for (QLabel* l : w->findChildren<QLabel*>())
+                *pTexts << l->text();
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                *pTexts << b->text();
+        }
         if (auto* d = qobject_cast<QDialog*>(w))
             d->reject();
         else
