@@ -705,10 +705,12 @@ void TestFeatureTree::reReadRequestsDuringPassAreMerged()
 {
     QScopedPointer<QFeaturesWidget> panel(NewPanel());
     QVERIFY(panel);
-    panel->OnCameraOpen(m_lColor);
-    QVERIFY(panel->IsReaderBusy()); // the full read is running
+    // Spies first: the reader emits from its own thread, so a spy made after
+    // the open can miss the start of the full pass on a loaded machine.
     QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
     QSignalSpy values(panel->GetReader(), &QGetFeaturesThread::SigUpdataFeature);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(panel->IsReaderBusy()); // the full read is running
     panel->UpdateFeatures(FEATURES_UPDATE_INVALIDATED, "Gamma");
     panel->UpdateFeatures(FEATURES_UPDATE_INVALIDATED, "Brightness");
     QVERIFY(WaitIdle(panel.data()));
