@@ -1,5 +1,5 @@
 /* The part of the real transports that goes through an Aravis device:
- * XML, payload size, acquisition and the stream pump into the frame
+ * XML, payload size, acquisition, the stream's frames lent to the frame
  * queue, control-lost. */
 #include "internal/arv_handle.h"
 #include "internal/gvcp.h"
@@ -12,7 +12,6 @@
  * (lent to it, waiting for the caller): a frame being reassembled needs
  * one of its own, and a busy host a few more. */
 #define JAS_ARV_SPARE_BUFFERS 4u
-#define JAS_ARV_POP_TIMEOUT_US 100000
 /* Bytes of the mark at the start of each packet-sized block. */
 #define JAS_ARV_MARK 16u
 
@@ -30,15 +29,19 @@ typedef struct JasArvLender {
     guint8 *marks;
 } JasArvLender;
 
+/* Held by the handle until the grab is over, and by the stream's frame
+ * handler until the stream lets it go. */
 struct JasArvGrab {
-    GThread *thread;
+    gint refcount;
+    JasMutex lock;                /* the frame handler against the stop */
+    gboolean over;                /* stopped: frames go back unseen */
+    gulong handler;
     ArvStream *stream;
     JasFrameQueue *queue;
     JasArvLender *lender;
     JasArvCounters *counters;     /* the handle's, which outlives the grab */
     gboolean throw_abnormal;
     gboolean device_dead;         /* at stop */
-    gint stop;
     gint resend_requests_info;    /* index of the stream's counter, -1: none */
     GrabFrameInfo settings;       /* size and format at start, for incomplete frames */
 };
@@ -126,7 +129,7 @@ static unsigned count_missing(const JasArvLender *l, guint8 *bytes, gboolean cle
 }
 
 /* The frame queue's give-back: the caller has its copy, or the frame was
- * dropped. Runs on the pump thread or the caller's. */
+ * dropped. Runs on the stream's thread or the caller's. */
 static void lender_give_back(void *owner, void *lent)
 {
     JasArvLender *l = owner;
@@ -300,58 +303,66 @@ static void update_counters(JasArvGrab *g)
                          __ATOMIC_RELAXED);
 }
 
-/* Pops finished Aravis buffers and lends each frame to the queue: the
- * caller's copy out of the queue is the only one. Runs without the device
- * mutex. */
-static gpointer pump_main(gpointer data)
+/* Lends a finished frame to the queue (TRUE), or leaves the buffer to
+ * be given back (FALSE); counts what came. */
+static gboolean take_frame(JasArvGrab *g, ArvBuffer *buffer)
 {
-    JasArvGrab *g = data;
     JasArvLender *l = g->lender;
-    while (!g_atomic_int_get(&g->stop)) {
-        ArvBuffer *buffer = arv_stream_timeout_pop_buffer(g->stream, JAS_ARV_POP_TIMEOUT_US);
-        if (buffer == NULL)
-            continue;
-        guint8 *bytes = buffer_bytes(buffer);
-        size_t size = 0;
-        arv_buffer_get_data(buffer, &size);
-        ArvBufferStatus status = arv_buffer_get_status(buffer);
-        gboolean complete = status == ARV_BUFFER_STATUS_SUCCESS;
-        /* Closed with packets missing: at the next frame (no resend), or
-         * when the resends did not come in time. */
-        gboolean incomplete = status == ARV_BUFFER_STATUS_MISSING_PACKETS || status == ARV_BUFFER_STATUS_TIMEOUT;
-        gboolean image = arv_buffer_get_payload_type(buffer) == ARV_BUFFER_PAYLOAD_TYPE_IMAGE;
-        /* An incomplete frame is delivered when asked, from the first one
-         * on, with the size and format of the grab's settings; what never
-         * arrived reads as zeros. */
-        gboolean deliver = complete ? image && size > 0 : incomplete && !g->throw_abnormal;
-        unsigned lost_now = 0;
-        if (incomplete) {
-            size_t missing_bytes = 0;
-            lost_now = count_missing(l, bytes, deliver, &missing_bytes);
-            size = l->payload;
-            __atomic_add_fetch(&g->counters->lost_packets, (gint64)lost_now, __ATOMIC_RELAXED);
-            __atomic_add_fetch(&g->counters->received_bytes, (gint64)(l->payload - missing_bytes), __ATOMIC_RELAXED);
-        } else if (complete) {
-            __atomic_add_fetch(&g->counters->received_bytes, (gint64)size, __ATOMIC_RELAXED);
-        }
-        update_counters(g);
-        if (!complete)
-            g_atomic_int_inc(&g->counters->lost_frames);
-        JasFrameSlot *slot = deliver ? jas_frame_queue_acquire(g->queue) : NULL;
-        if (slot != NULL && size <= l->payload) {
-            slot->data = bytes;
-            slot->lent = buffer;
-            slot->length = (uint32_t)size;
-            fill_info(&slot->info, buffer, size, lost_now, complete, &g->settings);
-            jas_frame_queue_push(g->queue, slot);
-            continue;
-        }
-        if (slot != NULL)
-            jas_frame_queue_discard(g->queue, slot);
-        lender_give_back(l, buffer);
+    guint8 *bytes = buffer_bytes(buffer);
+    size_t size = 0;
+    arv_buffer_get_data(buffer, &size);
+    ArvBufferStatus status = arv_buffer_get_status(buffer);
+    gboolean complete = status == ARV_BUFFER_STATUS_SUCCESS;
+    /* Closed with packets missing: at the next frame (no resend), or
+     * when the resends did not come in time. */
+    gboolean incomplete = status == ARV_BUFFER_STATUS_MISSING_PACKETS || status == ARV_BUFFER_STATUS_TIMEOUT;
+    gboolean image = arv_buffer_get_payload_type(buffer) == ARV_BUFFER_PAYLOAD_TYPE_IMAGE;
+    /* An incomplete frame is delivered when asked, from the first one
+     * on, with the size and format of the grab's settings; what never
+     * arrived reads as zeros. */
+    gboolean deliver = complete ? image && size > 0 : incomplete && !g->throw_abnormal;
+    unsigned lost_now = 0;
+    if (incomplete) {
+        size_t missing_bytes = 0;
+        lost_now = count_missing(l, bytes, deliver, &missing_bytes);
+        size = l->payload;
+        __atomic_add_fetch(&g->counters->lost_packets, (gint64)lost_now, __ATOMIC_RELAXED);
+        __atomic_add_fetch(&g->counters->received_bytes, (gint64)(l->payload - missing_bytes), __ATOMIC_RELAXED);
+    } else if (complete) {
+        __atomic_add_fetch(&g->counters->received_bytes, (gint64)size, __ATOMIC_RELAXED);
     }
     update_counters(g);
-    return NULL;
+    if (!complete)
+        g_atomic_int_inc(&g->counters->lost_frames);
+    JasFrameSlot *slot = deliver ? jas_frame_queue_acquire(g->queue) : NULL;
+    if (slot == NULL)
+        return FALSE;
+    if (size > l->payload) {
+        jas_frame_queue_discard(g->queue, slot);
+        return FALSE;
+    }
+    slot->data = bytes;
+    slot->lent = buffer;
+    slot->length = (uint32_t)size;
+    fill_info(&slot->info, buffer, size, lost_now, complete, &g->settings);
+    jas_frame_queue_push(g->queue, slot);
+    return TRUE;
+}
+
+/* The stream's new-buffer signal, on its own thread: the finished frame
+ * goes to the queue right there, with no thread of ours to wake, and the
+ * caller's copy out of the queue is the only one. */
+static void on_new_buffer(ArvStream *stream, gpointer data)
+{
+    JasArvGrab *g = data;
+    ArvBuffer *buffer = arv_stream_try_pop_buffer(stream);
+    if (buffer == NULL)
+        return;
+    jas_mutex_lock(&g->lock);
+    gboolean taken = !g->over && take_frame(g, buffer);
+    jas_mutex_unlock(&g->lock);
+    if (!taken)
+        lender_give_back(g->lender, buffer);
 }
 
 static gint64 feature_or_zero(ArvDevice *device, const char *name)
@@ -378,12 +389,21 @@ static void read_settings(ArvDevice *device, size_t payload, GrabFrameInfo *out)
     out->nFrameLen = (unsigned int)payload;
 }
 
-static void free_grab(JasArvGrab *g)
+static void grab_unref(JasArvGrab *g)
 {
+    if (!g_atomic_int_dec_and_test(&g->refcount))
+        return;
     lender_close(g->lender);
     jas_frame_queue_unref(g->queue);
     lender_unref(g->lender);
+    jas_mutex_clear(&g->lock);
     g_free(g);
+}
+
+static void handler_gone(gpointer data, GClosure *closure)
+{
+    (void)closure;
+    grab_unref(data);
 }
 
 int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
@@ -424,6 +444,8 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
         }
     }
     JasArvGrab *g = g_new0(JasArvGrab, 1);
+    g->refcount = 1;
+    jas_mutex_init(&g->lock);
     g->stream = stream;
     g->queue = jas_frame_queue_ref(q);
     g->lender = l;
@@ -442,6 +464,10 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
         arv_stream_push_buffer(stream, buffer);
     }
 
+    g_atomic_int_inc(&g->refcount);
+    g->handler = g_signal_connect_data(stream, "new-buffer", G_CALLBACK(on_new_buffer), g, handler_gone, 0);
+    arv_stream_set_emit_signals(stream, TRUE);
+
     /* Lock the transport-layer parameters, then start: a camera without
      * TLParamsLocked simply has nothing to lock. */
     arv_device_set_integer_feature_value(a->device, "TLParamsLocked", 1, NULL);
@@ -450,17 +476,10 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
         int rc = jas_result_from_gerror(error);
         g_clear_error(&error);
         arv_device_set_integer_feature_value(a->device, "TLParamsLocked", 0, NULL);
+        lender_close(l);
         g_object_unref(stream);
-        free_grab(g);
+        grab_unref(g);
         return rc;
-    }
-    g->thread = g_thread_try_new("jas-arv-frames", pump_main, g, NULL);
-    if (g->thread == NULL) {
-        arv_device_execute_command(a->device, "AcquisitionStop", NULL);
-        arv_device_set_integer_feature_value(a->device, "TLParamsLocked", 0, NULL);
-        g_object_unref(stream);
-        free_grab(g);
-        return JA_E_RESOURCE;
     }
     a->grab = g;
     return JA_OK;
@@ -478,7 +497,9 @@ void *jas_arv_stop(JasArvHandle *a)
         arv_device_set_integer_feature_value(a->device, "TLParamsLocked", 0, NULL);
     }
     g->device_dead = g_atomic_int_get(&a->dead);
-    g_atomic_int_set(&g->stop, 1);
+    jas_mutex_lock(&g->lock);
+    g->over = TRUE;
+    jas_mutex_unlock(&g->lock);
     return g;
 }
 
@@ -487,7 +508,10 @@ void jas_arv_stop_wait(void *token)
     JasArvGrab *g = token;
     if (g == NULL)
         return;
-    g_thread_join(g->thread);
+    /* The handler sees no more frames (it may still be giving one back). */
+    update_counters(g);
+    arv_stream_set_emit_signals(g->stream, FALSE);
+    g_signal_handler_disconnect(g->stream, g->handler);
     /* Frames nobody took go back now; one being copied out, when its copy
      * is done. */
     lender_close(g->lender);
@@ -499,7 +523,7 @@ void jas_arv_stop_wait(void *token)
         g_thread_unref(t);
     else
         g_object_unref(g->stream);
-    free_grab(g);
+    grab_unref(g);
 }
 
 void jas_arv_net_stats(JasArvHandle *a, JA_MATCH_INFO_NET_DETECT *out)
