@@ -1,9 +1,10 @@
 // Node access over the GenICam interpreter, exercised on a test device
-// whose registers the tests read and write directly.
+// whose registers the tests read and write directly, and on the simulated
+// cameras through the transport-layer port the SDK layer hands out.
 
 #include <GenApi/GenApi.h>
 
-#include "SimcamDevice.h"
+#include "SimulatedCamera.h"
 #include "TestDevice.h"
 
 #include <QFile>
@@ -572,31 +573,6 @@ void TestGenApi::concurrentAccessIsSerialised()
     QCOMPARE(test_device_max_overlap(m_device), 1);
 }
 
-namespace {
-
-// A node map over a simulated camera, built as the camera object builds it.
-struct SimulatedCamera {
-    explicit SimulatedCamera(const char *model) : device(simcam_device_new(simcam_new(model, nullptr)))
-    {
-        size_t length = 0;
-        const char *xml = simcam_xml(simcam_device_camera(device), &length);
-        CNodeMapFactory factory(ContentType_Auto, xml, length, CacheUsage_Automatic, false);
-        ref._Attach(factory.CreateNodeMap("Device"));
-        ref._Connect(reinterpret_cast<IPort *>(device), "Device");
-    }
-    ~SimulatedCamera()
-    {
-        ref._Destroy();
-        g_object_unref(device);
-    }
-    SimCamera *camera() const { return simcam_device_camera(device); }
-
-    SimcamDevice *device;
-    CNodeMapRef ref;
-};
-
-} // namespace
-
 void TestGenApi::simulatedCameraDescription_data()
 {
     QTest::addColumn<QString>("model");
@@ -612,7 +588,7 @@ void TestGenApi::simulatedCameraDescription()
     QFETCH(QString, model);
     SimulatedCamera cam(model.toLatin1().constData());
     NodeList_t nodes;
-    cam.ref._GetNodes(nodes);
+    cam.nodes()._GetNodes(nodes);
     QVERIFY(nodes.size() > 50);
     QStringList faults;
     for (INode *n : nodes) {
@@ -666,7 +642,7 @@ void TestGenApi::simulatedCameraBehaviour()
 
     // The user ID is written as a register of its own length and becomes
     // the device's user-defined name.
-    CRegisterPtr userId = cam.ref._GetNode("DeviceUserID");
+    CRegisterPtr userId = cam.nodes()._GetNode("DeviceUserID");
     QVERIFY(userId.IsValid());
     QCOMPARE(userId->GetLength(), int64_t(16));
     uint8_t block[16] = {};
@@ -675,11 +651,11 @@ void TestGenApi::simulatedCameraBehaviour()
     SimIdentity identity;
     simcam_get_identity(cam.camera(), &identity);
     QCOMPARE(QByteArray(identity.user_name, 6), QByteArray("line-3"));
-    QCOMPARE(QString(CStringPtr(cam.ref._GetNode("DeviceUserID"))->GetValue()), QString("line-3"));
+    QCOMPARE(QString(CStringPtr(cam.nodes()._GetNode("DeviceUserID"))->GetValue()), QString("line-3"));
 
     // Streaming locks the transport-layer parameters.
-    CIntegerPtr width = cam.ref._GetNode("Width");
-    CIntegerPtr packet = cam.ref._GetNode("GevSCPSPacketSize");
+    CIntegerPtr width = cam.nodes()._GetNode("Width");
+    CIntegerPtr packet = cam.nodes()._GetNode("GevSCPSPacketSize");
     QVERIFY(width.IsValid() && packet.IsValid());
     QCOMPARE(int(width->GetAccessMode()), int(RW));
     QCOMPARE(simcam_start(cam.camera()), 0);
@@ -699,9 +675,9 @@ void TestGenApi::simulatedCameraBehaviour()
     }
 
     // The software trigger is available only with the Software source.
-    CEnumerationPtr source = cam.ref._GetNode("TriggerSource");
-    CEnumerationPtr mode = cam.ref._GetNode("TriggerMode");
-    CCommandPtr trigger = cam.ref._GetNode("TriggerSoftware");
+    CEnumerationPtr source = cam.nodes()._GetNode("TriggerSource");
+    CEnumerationPtr mode = cam.nodes()._GetNode("TriggerMode");
+    CCommandPtr trigger = cam.nodes()._GetNode("TriggerSoftware");
     QVERIFY(source.IsValid() && mode.IsValid() && trigger.IsValid());
     QVERIFY(source->GetEntryByName("Software"));
     mode->FromString("On");

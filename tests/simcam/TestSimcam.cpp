@@ -1,8 +1,9 @@
 // Tests of the simulated camera models: their GenICam descriptions run
-// through Aravis's interpreter, their register behaviour and their frames.
+// through the GenApi facade over the SDK layer's transport-layer port,
+// their register behaviour and their frames.
 // Aravis pulls in GLib headers that use "signals" as a name: include them
 // before Qt defines its keywords.
-#include "SimDevice.h"
+#include "SimulatedCamera.h"
 
 #include <QtTest>
 #include <QtXml/QDomDocument>
@@ -11,155 +12,137 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
 #include <vector>
 
-namespace {
+using namespace GenApi;
 
-struct DeviceDeleter {
-    void operator()(SimDevice *d) const { sim_device_free(d); }
-};
-using DevicePtr = std::unique_ptr<SimDevice, DeviceDeleter>;
+namespace {
 
 struct CameraDeleter {
     void operator()(SimCamera *c) const { simcam_free(c); }
 };
 using CameraPtr = std::unique_ptr<SimCamera, CameraDeleter>;
 
-// Node access in the shape the GenApi layer uses: every call names the
-// node, errors come back as false. Aravis checks ranges and access modes;
-// like the GenApi layer, writes are also refused when the node is locked,
-// unavailable or not implemented, and integers off their increment.
-class Nodes {
+// Node access through the GenApi facade, as the program makes it, in the
+// shape these tests read best: a refusal (any GenICam exception) comes
+// back as false, a failed read as a value no feature holds. The range,
+// increment, entry and access checks are all the facade's.
+class Features {
 public:
-    explicit Nodes(SimDevice *dev) : gc_(sim_device_gc(dev)) {}
+    explicit Features(SimulatedCamera &cam) : cam_(cam) {}
 
-    ArvGcNode *node(const char *name) const { return arv_gc_get_node(gc_, name); }
+    INode *node(const char *name) const { return cam_.nodes()._GetNode(name); }
+    // The node's type as the interpreter reads the description ("-" when
+    // the model has no such node).
     QString kind(const char *name) const
     {
-        ArvGcNode *n = node(name);
+        ArvGcNode *n = arv_gc_get_node(cam_.portNodeMap(), name);
         return n ? QString::fromLatin1(arv_dom_node_get_node_name(ARV_DOM_NODE(n))) : QString("-");
-    }
-    bool writable(const char *name) const
-    {
-        ArvGcFeatureNode *f = ARV_GC_FEATURE_NODE(node(name));
-        GError *e = nullptr;
-        bool ok = arv_gc_feature_node_is_implemented(f, &e) && done(e);
-        ok = ok && arv_gc_feature_node_is_available(f, &e) && done(e);
-        ok = ok && !arv_gc_feature_node_is_locked(f, &e) && done(e);
-        return ok;
     }
     bool setInt(const char *name, int64_t v) const
     {
-        if (!writable(name))
-            return false;
-        ArvGcInteger *i = ARV_GC_INTEGER(node(name));
-        GError *e = nullptr;
-        const int64_t inc = arv_gc_integer_get_inc(i, &e);
-        if (!done(e))
-            return false;
-        const int64_t min = arv_gc_integer_get_min(i, &e);
-        if (!done(e))
-            return false;
-        if (inc > 1 && (v - min) % inc != 0)
-            return false;
-        arv_gc_integer_set_value(i, v, &e);
-        return done(e);
+        return attempt([&] { CIntegerPtr(node(name))->SetValue(v); });
     }
     int64_t getInt(const char *name) const
     {
-        GError *e = nullptr;
-        int64_t v = arv_gc_integer_get_value(ARV_GC_INTEGER(node(name)), &e);
-        return done(e) ? v : -999999;
+        int64_t v = -999999;
+        return attempt([&] { v = CIntegerPtr(node(name))->GetValue(); }) ? v : -999999;
     }
     bool setFloat(const char *name, double v) const
     {
-        if (!writable(name))
-            return false;
-        GError *e = nullptr;
-        arv_gc_float_set_value(ARV_GC_FLOAT(node(name)), v, &e);
-        return done(e);
+        return attempt([&] { CFloatPtr(node(name))->SetValue(v); });
     }
     double getFloat(const char *name) const
     {
-        GError *e = nullptr;
-        double v = arv_gc_float_get_value(ARV_GC_FLOAT(node(name)), &e);
-        return done(e) ? v : -999999.0;
+        double v = -999999.0;
+        return attempt([&] { v = CFloatPtr(node(name))->GetValue(); }) ? v : -999999.0;
     }
     bool setBool(const char *name, bool v) const
     {
-        if (!writable(name))
-            return false;
-        GError *e = nullptr;
-        arv_gc_boolean_set_value(ARV_GC_BOOLEAN(node(name)), v, &e);
-        return done(e);
+        return attempt([&] { CBooleanPtr(node(name))->SetValue(v); });
     }
     int getBool(const char *name) const
     {
-        GError *e = nullptr;
-        gboolean v = arv_gc_boolean_get_value(ARV_GC_BOOLEAN(node(name)), &e);
-        return done(e) ? (v ? 1 : 0) : -1;
+        bool v = false;
+        return attempt([&] { v = CBooleanPtr(node(name))->GetValue(); }) ? (v ? 1 : 0) : -1;
     }
     bool setEnum(const char *name, int64_t v) const
     {
-        if (!writable(name))
-            return false;
-        GError *e = nullptr;
-        arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(node(name)), v, &e);
-        return done(e);
+        return attempt([&] { CEnumerationPtr(node(name))->SetIntValue(v); });
     }
     int64_t getEnum(const char *name) const
     {
-        GError *e = nullptr;
-        int64_t v = arv_gc_enumeration_get_int_value(ARV_GC_ENUMERATION(node(name)), &e);
-        return done(e) ? v : -999999;
+        int64_t v = -999999;
+        return attempt([&] { v = CEnumerationPtr(node(name))->GetIntValue(); }) ? v : -999999;
+    }
+    // The values of the entries available now, in description order.
+    QList<qint64> entries(const char *name) const
+    {
+        QList<qint64> values;
+        NodeList_t list;
+        CEnumerationPtr e(node(name));
+        if (!attempt([&] { e->GetEntries(list); }))
+            return values;
+        for (INode *n : list)
+            if (IsAvailable(n))
+                values << CEnumEntryPtr(n)->GetValue();
+        return values;
     }
     bool execute(const char *name) const
     {
-        if (!writable(name))
-            return false;
-        GError *e = nullptr;
-        arv_gc_command_execute(ARV_GC_COMMAND(node(name)), &e);
-        return done(e);
+        return attempt([&] { CCommandPtr(node(name))->Execute(); });
     }
     bool setString(const char *name, const char *v) const
     {
-        if (!writable(name))
-            return false;
-        GError *e = nullptr;
-        arv_gc_string_set_value(ARV_GC_STRING(node(name)), v, &e);
-        return done(e);
+        return attempt([&] { CStringPtr(node(name))->SetValue(v); });
     }
     QString getString(const char *name) const
     {
-        GError *e = nullptr;
-        const char *v = arv_gc_string_get_value(ARV_GC_STRING(node(name)), &e);
-        return done(e) ? QString::fromUtf8(v) : QString("<error>");
+        QString v;
+        return attempt([&] { v = QString::fromUtf8(CStringPtr(node(name))->GetValue().c_str()); }) ? v
+                                                                                                 : QString("<error>");
     }
+    QString text(const char *name) const
+    {
+        QString v;
+        return attempt([&] { v = QString::fromUtf8(CValuePtr(node(name))->ToString().c_str()); }) ? v
+                                                                                                : QString("<error>");
+    }
+    // The description's lock condition holds, and the facade refuses the
+    // write for it.
     bool locked(const char *name) const
     {
         GError *e = nullptr;
-        gboolean v = arv_gc_feature_node_is_locked(ARV_GC_FEATURE_NODE(node(name)), &e);
-        return done(e) && v;
+        ArvGcNode *n = arv_gc_get_node(cam_.portNodeMap(), name);
+        const bool v = n && arv_gc_feature_node_is_locked(ARV_GC_FEATURE_NODE(n), &e);
+        if (e) {
+            g_error_free(e);
+            return false;
+        }
+        bool writable = true;
+        return v && attempt([&] { writable = IsWritable(node(name)); }) && !writable;
     }
     bool available(const char *name) const
     {
-        GError *e = nullptr;
-        gboolean v = arv_gc_feature_node_is_available(ARV_GC_FEATURE_NODE(node(name)), &e);
-        return done(e) && v;
+        bool v = false;
+        return attempt([&] { v = IsAvailable(node(name)); }) && v;
     }
 
 private:
-    static bool done(GError *e)
+    static bool attempt(const std::function<void()> &access)
     {
-        if (!e)
+        try {
+            access();
             return true;
-        g_error_free(e);
-        return false;
+        } catch (const GenICam::GenericException &) {
+            return false;
+        }
     }
-    ArvGc *gc_;
+    SimulatedCamera &cam_;
 };
 
 // Decoder of the per-frame information, written from the byte layout the
@@ -273,6 +256,7 @@ private slots:
     void writesAreVerified();
     void transportParametersLockWhileStreaming();
     void registerLayerRefusesReadOnlyAndUnmapped();
+    void portRegistersAreBigEndian();
     void selectorOutOfRangeStaysInMemory();
     void payloadFollowsGeometry();
     void frameBytesPerFormat_data();
@@ -408,18 +392,23 @@ void TestSimcam::featureTypes()
     QFETCH(QString, feature);
     QFETCH(QString, kind);
     // Reading leaves the device as it was, so the rows share one per model.
-    static std::map<QString, DevicePtr> devices;
-    DevicePtr &dev = devices[model];
+    static std::map<QString, std::unique_ptr<SimulatedCamera>> devices;
+    std::unique_ptr<SimulatedCamera> &dev = devices[model];
     if (!dev)
-        dev.reset(sim_device_new(qPrintable(model)));
-    QVERIFY(dev);
-    Nodes n(dev.get());
+        dev.reset(new SimulatedCamera(qPrintable(model)));
+    QVERIFY(dev->camera());
+    Features n(*dev);
     QCOMPARE(n.kind(qPrintable(feature)), kind);
+    QCOMPARE(n.node(qPrintable(feature)) != nullptr, kind != "-");
     if (kind != "-" && kind != "Command") {
-        // Every present feature can be read through the interpreter.
-        GError *e = nullptr;
-        arv_gc_feature_node_get_value_as_string(ARV_GC_FEATURE_NODE(n.node(qPrintable(feature))), &e);
-        QVERIFY2(e == nullptr, e ? e->message : "");
+        // Every present feature can be read through the facade.
+        QString error;
+        try {
+            CValuePtr(n.node(qPrintable(feature)))->ToString();
+        } catch (const GenICam::GenericException &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 }
 
@@ -566,24 +555,17 @@ void TestSimcam::modelVariants()
     QFETCH(qint64, linkSpeed);
     QFETCH(qint64, lutIndexMax);
     QFETCH(QList<qint64>, lutTables);
-    DevicePtr dev(sim_device_new(qPrintable(model)));
-    Nodes n(dev.get());
+    SimulatedCamera dev(qPrintable(model));
+    Features n(dev);
     QCOMPARE(n.getInt("DeviceLinkSpeed"), linkSpeed);
     if (lutIndexMax < 0) {
         QVERIFY(!n.node("LUTIndex"));
         return;
     }
-    GError *e = nullptr;
-    QCOMPARE(arv_gc_integer_get_max(ARV_GC_INTEGER(n.node("LUTIndex")), &e), lutIndexMax);
-    QVERIFY(!e);
-    guint count = 0;
-    gint64 *values = arv_gc_enumeration_dup_available_int_values(ARV_GC_ENUMERATION(n.node("LUTSelector")),
-                                                                 &count, &e);
-    QList<qint64> got;
-    for (guint i = 0; i < count; i++)
-        got << values[i];
-    g_free(values);
-    QCOMPARE(got, lutTables);
+    CIntegerPtr lutIndex(n.node("LUTIndex"));
+    QVERIFY(lutIndex.IsValid());
+    QCOMPARE(lutIndex->GetMax(), lutIndexMax);
+    QCOMPARE(n.entries("LUTSelector"), lutTables);
     // Each table keeps its own entries.
     for (qint64 t : lutTables) {
         QVERIFY(n.setEnum("LUTSelector", t));
@@ -604,8 +586,8 @@ void TestSimcam::modelVariants()
 
 void TestSimcam::selectorsSwitchValues()
 {
-    DevicePtr dev(sim_device_new("color"));
-    Nodes n(dev.get());
+    SimulatedCamera dev("color");
+    Features n(dev);
     for (int i = 0; i < 4; i++) {
         QVERIFY(n.setInt("HDRSelector", i));
         QVERIFY(n.setFloat("HDRGain", 1.5 * i));
@@ -654,7 +636,7 @@ void TestSimcam::selectorsSwitchValues()
     QCOMPARE(n.getEnum("LineMode"), 1);
 
     // Selectors name what they select, so the tree re-reads it.
-    ArvGcNode *sel = n.node("HDRSelector");
+    ArvGcNode *sel = arv_gc_get_node(dev.portNodeMap(), "HDRSelector");
     QVERIFY(arv_gc_selector_is_selector(ARV_GC_SELECTOR(sel)));
     const GSList *selected = arv_gc_selector_get_selected_features(ARV_GC_SELECTOR(sel));
     QCOMPARE(g_slist_length(const_cast<GSList *>(selected)), 2u);
@@ -703,8 +685,8 @@ void TestSimcam::writesAreVerified()
     QFETCH(QString, feature);
     QFETCH(qint64, value);
     QFETCH(bool, accepted);
-    DevicePtr dev(sim_device_new(qPrintable(model)));
-    Nodes n(dev.get());
+    SimulatedCamera dev(qPrintable(model));
+    Features n(dev);
     if (!setup.isEmpty()) {
         const QStringList kv = setup.split('=');
         const QByteArray name = kv[0].toLatin1();
@@ -716,24 +698,21 @@ void TestSimcam::writesAreVerified()
     }
     const QByteArray name = feature.toLatin1();
     const QString k = n.kind(name.constData());
-    const QString before = QString::fromUtf8(
-        arv_gc_feature_node_get_value_as_string(ARV_GC_FEATURE_NODE(n.node(name.constData())), nullptr));
+    const QString before = n.text(name.constData());
     bool ok = k == "Enumeration" ? n.setEnum(name.constData(), value)
               : k == "Boolean"   ? n.setBool(name.constData(), value != 0)
                                  : n.setInt(name.constData(), value);
     QCOMPARE(ok, accepted);
     if (!accepted) {
-        const QString after = QString::fromUtf8(
-            arv_gc_feature_node_get_value_as_string(ARV_GC_FEATURE_NODE(n.node(name.constData())), nullptr));
-        QCOMPARE(after, before);
+        QCOMPARE(n.text(name.constData()), before);
     }
 }
 
 void TestSimcam::transportParametersLockWhileStreaming()
 {
-    DevicePtr dev(sim_device_new("color"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("color");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QCOMPARE(n.getInt("TLParamsLocked"), 0);
     QVERIFY(n.setInt("Width", 1280));
     QVERIFY(simcam_start(cam) == 0);
@@ -789,13 +768,50 @@ void TestSimcam::registerLayerRefusesReadOnlyAndUnmapped()
     QCOMPARE(simcam_write(cam.get(), address, "x", 1), -2);
 }
 
+void TestSimcam::portRegistersAreBigEndian()
+{
+    // Single registers cross the port as on GigE Vision: big-endian in the
+    // device, host order in the value.
+    SimulatedCamera dev("mono");
+    Features n(dev);
+    ArvDevice *port = ARV_DEVICE(dev.port());
+    SimIdentity id;
+    simcam_get_identity(dev.camera(), &id);
+    QVERIFY(id.ip != 0);
+    GError *e = nullptr;
+    guint32 value = 0;
+    QVERIFY(arv_device_read_register(port, 0x0024, &value, &e)); // current IP address
+    QCOMPARE(value, id.ip);
+
+    guint64 address = 0, length = 0;
+    QVERIFY(jas_sim_port_node_range(dev.port(), "GevSCPD", &address, &length));
+    QCOMPARE(length, 4ull);
+    QVERIFY(arv_device_write_register(port, address, 0x000003E8u, &e));
+    uint8_t b[4] = {};
+    QCOMPARE(simcam_read(dev.camera(), address, b, 4), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(b), 4).toHex(), QByteArray("000003e8"));
+    QCOMPARE(n.getInt("GevSCPD"), 1000);
+    QVERIFY(arv_device_read_register(port, address, &value, &e));
+    QCOMPARE(value, 1000u);
+
+    // Refusals leave as the device errors of a GigE Vision device.
+    QVERIFY(!arv_device_write_register(port, 0x0024, 1, &e));
+    QVERIFY(e);
+    QCOMPARE(e->code, int(ARV_DEVICE_ERROR_PROTOCOL_ERROR_WRITE_PROTECT));
+    g_clear_error(&e);
+    QVERIFY(!arv_device_read_register(port, 0x7FFFFFFF0ull, &value, &e));
+    QVERIFY(e);
+    QCOMPARE(e->code, int(ARV_DEVICE_ERROR_PROTOCOL_ERROR_INVALID_ADDRESS));
+    g_clear_error(&e);
+}
+
 void TestSimcam::selectorOutOfRangeStaysInMemory()
 {
     // A client writing the raw selector registers past their entries must
     // not reach memory outside the selected block.
-    DevicePtr dev(sim_device_new("usb3"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("usb3");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QVERIFY(n.setInt("RegionSelectorReg", 99));
     QVERIFY(n.setInt("LUTIndexReg", 0x7FFFFFFF));
     QVERIFY(n.setInt("LUTSelectorReg", 0xFFFFFFFF));
@@ -814,9 +830,9 @@ void TestSimcam::selectorOutOfRangeStaysInMemory()
 
 void TestSimcam::payloadFollowsGeometry()
 {
-    DevicePtr dev(sim_device_new("color"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("color");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     struct Row {
         int64_t w, h, format;
         int64_t bits;
@@ -886,13 +902,9 @@ void TestSimcam::everyOfferedFormatFillsItsPayload_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<uint>("format");
     for (const char *m : {"mono", "color", "line", "usb3", "minimal", "hdrshuter"}) {
-        DevicePtr dev(sim_device_new(m));
-        guint count = 0;
-        gint64 *values = arv_gc_enumeration_dup_available_int_values(
-            ARV_GC_ENUMERATION(arv_gc_get_node(sim_device_gc(dev.get()), "PixelFormat")), &count, nullptr);
-        for (guint i = 0; i < count; i++)
-            QTest::addRow("%s %08x", m, uint(values[i])) << QString(m) << uint(values[i]);
-        g_free(values);
+        SimulatedCamera dev(m);
+        for (qint64 format : Features(dev).entries("PixelFormat"))
+            QTest::addRow("%s %08x", m, uint(format)) << QString(m) << uint(format);
     }
 }
 
@@ -900,9 +912,9 @@ void TestSimcam::everyOfferedFormatFillsItsPayload()
 {
     QFETCH(QString, model);
     QFETCH(uint, format);
-    DevicePtr dev(sim_device_new(qPrintable(model)));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev(qPrintable(model));
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QVERIFY(n.setEnum("PixelFormat", format));
     QVERIFY(n.setInt("Width", 320));
     QVERIFY(n.setInt("Height", 240));
@@ -987,9 +999,9 @@ void TestSimcam::embeddedInformation()
 {
     QFETCH(QString, model);
     QFETCH(uint, mask);
-    DevicePtr dev(sim_device_new(qPrintable(model)));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev(qPrintable(model));
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QVERIFY(n.setFloat("Gain", 2.5));
     QVERIFY(n.setFloat("ExposureTime", 12345.0));
     QVERIFY(n.setInt("Brightness", 77));
@@ -1067,9 +1079,9 @@ void TestSimcam::settingsShapeThePicture()
     QFETCH(qint64, brightness);
     QFETCH(bool, invertingLut);
     QFETCH(int, expected);
-    DevicePtr dev(sim_device_new("mono"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("mono");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QVERIFY(n.setInt("Width", 128));
     QVERIFY(n.setInt("Height", 2));
     QVERIFY(n.setFloat("Gain", gain));
@@ -1097,8 +1109,8 @@ void TestSimcam::settingsShapeThePicture()
 
 void TestSimcam::embeddedItemsFollowSelector()
 {
-    DevicePtr dev(sim_device_new("mono"));
-    Nodes n(dev.get());
+    SimulatedCamera dev("mono");
+    Features n(dev);
     QVERIFY(n.setInt("FrameSpecInfo_Reg", 0x10000));
     QVERIFY(n.setEnum("FrameSpecInfoSelector", 5));
     QVERIFY(n.setBool("FrameSpecInfo", true));
@@ -1119,9 +1131,9 @@ void TestSimcam::embeddedItemsFollowSelector()
 
 void TestSimcam::jpegFrames()
 {
-    DevicePtr dev(sim_device_new("color"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("color");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QVERIFY(n.setInt("Width", 320));
     QVERIFY(n.setInt("Height", 240));
     QVERIFY(n.setInt("FrameSpecInfo_Reg", 0x1FF));
@@ -1166,9 +1178,9 @@ void TestSimcam::jpegFrames()
 
 void TestSimcam::triggeredMode()
 {
-    DevicePtr dev(sim_device_new("mono"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("mono");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QVERIFY(simcam_frame_period_ns(cam) > 0);
     QVERIFY(n.locked("TriggerSoftware")); // trigger mode off
     QVERIFY(n.setEnum("TriggerMode", 1));
@@ -1205,9 +1217,9 @@ void TestSimcam::triggeredMode()
 
 void TestSimcam::acquisitionCommands()
 {
-    DevicePtr dev(sim_device_new("mono"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("mono");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QVERIFY(n.execute("AcquisitionStart"));
     QVERIFY(simcam_is_streaming(cam));
     // A command register reads back 0 once done.
@@ -1232,9 +1244,9 @@ void TestSimcam::acquisitionCommands()
 
 void TestSimcam::frameRate()
 {
-    DevicePtr dev(sim_device_new("mono"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("mono");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QVERIFY(n.setFloat("ExposureTime", 1000.0));
     QVERIFY(n.setBool("AcquisitionFrameRateEnable", true));
     QVERIFY(n.setFloat("AcquisitionFrameRate", 25.0));
@@ -1257,8 +1269,8 @@ void TestSimcam::frameRate()
     QCOMPARE(r, -2);
     simcam_stop(cam);
 
-    DevicePtr line(sim_device_new("line"));
-    Nodes l(line.get());
+    SimulatedCamera line("line");
+    Features l(line);
     QVERIFY(l.setInt("Height", 100));
     QVERIFY(l.setFloat("ExposureTime", 1000.0));
     QVERIFY(l.setFloat("AcquisitionFrameRate", 10.0));
@@ -1268,9 +1280,9 @@ void TestSimcam::frameRate()
 
 void TestSimcam::identityReflectsUserIdAndForcedIp()
 {
-    DevicePtr dev(sim_device_new("mono"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("mono");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     SimIdentity id;
     simcam_get_identity(cam, &id);
     QCOMPARE(QString::fromLatin1(id.model, int(strnlen(id.model, sizeof id.model))), n.getString("DeviceModelName"));
@@ -1336,9 +1348,9 @@ void TestSimcam::deviceResetAppliesIpConfiguration()
     QFETCH(bool, dhcp);
     QFETCH(uint, expectedConfig);
     QFETCH(uint, expectedIp);
-    DevicePtr dev(sim_device_new("mono"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("mono");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     simcam_force_ip(cam, 0xC0A80A05u, 0xFFFFFF00u, 0xC0A80A01u);
     QVERIFY(n.setInt("GevPersistentIPAddress", 0xC0A80164));
     QVERIFY(n.setInt("GevPersistentSubnetMask", 0xFFFFFF00));
@@ -1367,8 +1379,8 @@ void TestSimcam::deviceResetAppliesIpConfiguration()
 
 void TestSimcam::userSets()
 {
-    DevicePtr dev(sim_device_new("color"));
-    Nodes n(dev.get());
+    SimulatedCamera dev("color");
+    Features n(dev);
     QVERIFY(n.setFloat("Gain", 4.0));
     QVERIFY(n.setEnum("PixelFormat", 0x02180014));
     QVERIFY(n.setInt("Width", 800));
@@ -1395,15 +1407,15 @@ void TestSimcam::userSets()
 
     // The user-set loader invalidates what a parameter file saves.
     size_t len = 0;
-    const QByteArray xml(simcam_xml(sim_device_camera(dev.get()), &len));
+    const QByteArray xml(simcam_xml(dev.camera(), &len));
     QVERIFY(xml.count("<pInvalidator>UserSetLoad</pInvalidator>") > 20);
 }
 
 void TestSimcam::autoFunctionOnceReturnsToOff()
 {
-    DevicePtr dev(sim_device_new("color"));
-    Nodes n(dev.get());
-    SimCamera *cam = sim_device_camera(dev.get());
+    SimulatedCamera dev("color");
+    Features n(dev);
+    SimCamera *cam = dev.camera();
     QVERIFY(n.setFloat("ExposureTime", 200000.0));
     QVERIFY(n.setEnum("ExposureAuto", 1));
     QVERIFY(n.setEnum("GainAuto", 1));
@@ -1425,8 +1437,8 @@ void TestSimcam::autoFunctionOnceReturnsToOff()
 
 void TestSimcam::temperatureDrifts()
 {
-    DevicePtr dev(sim_device_new("mono"));
-    Nodes n(dev.get());
+    SimulatedCamera dev("mono");
+    Features n(dev);
     const double t1 = n.getFloat("DeviceTemperature");
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const double t2 = n.getFloat("DeviceTemperature");

@@ -11,6 +11,7 @@
 #include "internal/sync.h"
 #include "ZiDovuzoRidavazTest.h"
 #include "internal/handle.h"
+#include "sim_port.h"
 #include "simcam.h"
 
 #include <arv.h>
@@ -80,9 +81,10 @@ gboolean jas_virtual_logging(void);
 void jas_virtual_reset_hooks(void);
 void jas_virtual_script_upgrade(int behaviour, unsigned at_percent, int result, unsigned duration_ms);
 
-/* The transport-layer port of an open virtual device (virtual_port.c). */
+/* The transport-layer port of an open virtual device (virtual_port.c): the
+ * simulated camera's port under the device mutex. */
 #define JAS_TYPE_VIRTUAL_PORT (jas_virtual_port_get_type())
-G_DECLARE_FINAL_TYPE(JasVirtualPort, jas_virtual_port, JAS, VIRTUAL_PORT, ArvDevice)
+G_DECLARE_FINAL_TYPE(JasVirtualPort, jas_virtual_port, JAS, VIRTUAL_PORT, JasSimPort)
 
 JasVirtualPort *jas_virtual_port_new(JasVirtualDevice *d);
 /* After close: every access fails as a lost connection. */
