@@ -1,23 +1,36 @@
 // Receiving 1920x1080 Mono8 frames from a loopback GigE Vision camera:
 // through the layer (JA_CC_GetOneFrameTimeout into a caller buffer) and
 // through Aravis's own arv-camera-test-0.8, on the same camera model in the
-// same run. Reports CPU time per frame and the highest loss-free frame
-// rate of each, and their ratios.
+// same run, with the same packet size, automatic socket buffer and the
+// stream's default packet resend. Reports CPU time per frame and the
+// highest loss-free frame rate of each, and their ratios. arv-camera-test
+// copies no frame anywhere, while the layer's call copies each into the
+// caller's buffer: a third column is the floor for that promise, Aravis's
+// stream driven as arv-camera-test drives it plus one copy of each frame.
+//
+// Both sides are measured alike: each prints one line a second with the
+// frames (and errors) of that second; at each line this program reads the
+// child's CPU time (every thread's run time, from /proc), so that start-up
+// (opening the camera, first touch of the buffers) and the first second
+// (warm-up) stay out of the figures. Each point is the median of several
+// runs, the two sides taking turns.
 //
 // Runs only inside scripts/netns (a namespace with loopback only): it
-// streams GigE Vision packets. Usage: scripts/netns build/bin/bench_camsdk
+// streams GigE Vision packets.
+// Usage: scripts/netns build/bin/bench_camsdk [--runs N]
 #include "ZiDovuzoRidavaz.h"
 
 #include <arv.h>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <net/if.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +43,10 @@ namespace {
 
 const char *kCameraAddress = "127.0.0.2";
 const unsigned kWidth = 1920, kHeight = 1080;
-const int kSeconds = 4;     // per measurement, the first one is warm-up
+const int kSeconds = 5;     // a run
+// Warm-up: the first second, and until this many frames have come, so
+// that every stream buffer (arv-camera-test has 50) has been filled once.
+const unsigned kWarmUpFrames = 64;
 const int kPacketSize = 9000;
 
 bool onlyLoopback()
@@ -87,24 +103,10 @@ Run spawn(const std::vector<std::string> &args)
     return {pid, pipefd[0]};
 }
 
-std::string readAll(int fd)
-{
-    std::string s;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        s.append(buf, size_t(n));
-    close(fd);
-    return s;
-}
-
-// Waits for the child; its CPU seconds (user + system).
-double reap(pid_t pid)
+void reap(pid_t pid)
 {
     int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
-    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + 1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+    waitpid(pid, &status, 0);
 }
 
 struct Camera {
@@ -128,16 +130,78 @@ struct Camera {
     }
 };
 
+// CPU time of every live thread of a process, in nanoseconds.
+long long processCpuNs(pid_t pid)
+{
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR *d = opendir(dir.c_str());
+    if (d == nullptr)
+        return -1;
+    long long total = 0;
+    while (dirent *e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        FILE *f = std::fopen((dir + "/" + e->d_name + "/schedstat").c_str(), "r");
+        if (f == nullptr)
+            continue;
+        long long ns = 0;
+        if (std::fscanf(f, "%lld", &ns) == 1)
+            total += ns;
+        std::fclose(f);
+    }
+    closedir(d);
+    return total;
+}
+
 struct Result {
     double cpuPerFrameMs = 0;
-    unsigned frames = 0;
+    unsigned frames = 0;      // after warm-up
     bool lossFree = false;
     double rate = 0;          // frames per second after warm-up
 };
 
+// Reads the child's lines "<n> frames/s - ...[ - <e> errors]", one a
+// second, taking its CPU time at each; the first ones are warm-up.
+Result measure(const std::vector<std::string> &args, int fps)
+{
+    Run run = spawn(args);
+    FILE *out = fdopen(run.out, "r");
+    char line[512];
+    unsigned seconds = 0, frames = 0, warmUpFrames = 0;
+    bool warm = false, errors = false;
+    long long cpuStart = -1, cpuEnd = -1;
+    while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) {
+        if (std::strstr(line, " frame") == nullptr || std::strstr(line, "/s") == nullptr)
+            continue;
+        const long long cpu = processCpuNs(run.pid);
+        if (!warm) {
+            warmUpFrames += unsigned(std::atoi(line));
+            warm = warmUpFrames >= kWarmUpFrames;
+            cpuStart = cpu;
+            continue;
+        }
+        seconds++;
+        cpuEnd = cpu;
+        frames += unsigned(std::atoi(line));
+        if (std::strstr(line, "error") != nullptr)
+            errors = true;
+    }
+    if (out != nullptr)
+        std::fclose(out);
+    reap(run.pid);
+    Result r;
+    if (seconds == 0 || cpuStart < 0 || cpuEnd < cpuStart || frames == 0)
+        return r;
+    r.frames = frames;
+    r.cpuPerFrameMs = 1e-6 * double(cpuEnd - cpuStart) / frames;
+    r.rate = frames / double(seconds);
+    r.lossFree = !errors && r.rate >= 0.95 * fps;
+    return r;
+}
+
 // ---- the layer, in a child process of this program ----
 
-int clientMain(int fps)
+int clientMain()
 {
     JA_CC_DEVICE_INFO r{};
     r.nTLayerType = JA_GIGE_DEVICE;
@@ -162,56 +226,43 @@ int clientMain(int fps)
         return 1;
     }
     std::vector<unsigned char> buf(size_t(kWidth) * kHeight);
-    auto stats = [&] {
+    auto lostFrames = [&] {
         JA_MATCH_INFO_NET_DETECT s{};
         JA_ALL_MATCH_INFO req{JA_MATCH_TYPE_NET_DETECT, &s, sizeof s};
         JA_CC_GetAllMatchInfo(h, &req);
-        return s;
+        return s.nLostFrameCount;
     };
+    // As arv-camera-test does: a line a second with the frames of that
+    // second and the frames lost in it (on the wire or in the queue).
     using clock = std::chrono::steady_clock;
-    const auto start = clock::now();
-    unsigned frames = 0, steadyFrames = 0;
-    JA_MATCH_INFO_NET_DETECT warm{};
-    bool warmed = false;
-    while (clock::now() - start < std::chrono::seconds(kSeconds)) {
-        if (!warmed && clock::now() - start >= std::chrono::seconds(1)) {
-            warm = stats();
-            warmed = true;
-        }
+    auto next = clock::now() + std::chrono::seconds(1);
+    unsigned frames = 0, lostBefore = lostFrames();
+    for (int second = 0; second < kSeconds;) {
         GrabFrameInfo info{};
-        if (JA_CC_GetOneFrameTimeout(h, buf.data(), unsigned(buf.size()), &info, 200) == JA_OK) {
+        if (JA_CC_GetOneFrameTimeout(h, buf.data(), unsigned(buf.size()), &info, 200) == JA_OK)
             frames++;
-            if (warmed)
-                steadyFrames++;
+        if (clock::now() >= next) {
+            const unsigned lost = lostFrames();
+            std::printf("%3u frames/s", frames);
+            if (lost != lostBefore)
+                std::printf(" - %u errors", lost - lostBefore);
+            std::printf("\n");
+            std::fflush(stdout);
+            frames = 0;
+            lostBefore = lost;
+            next += std::chrono::seconds(1);
+            second++;
         }
     }
-    const JA_MATCH_INFO_NET_DETECT end = stats();
     JA_CC_StopGrabbing(h);
     JA_CC_DestroyHandle(h);
-    std::printf("frames=%u steady=%u lost_frames=%u lost_packets=%lld\n", frames, steadyFrames,
-                end.nLostFrameCount - warm.nLostFrameCount,
-                static_cast<long long>(end.nLostPacketCount - warm.nLostPacketCount));
-    (void)fps;
     return 0;
 }
 
 Result measureLayer(int fps)
 {
     Camera cam(fps);
-    Run run = spawn({programDir() + "/bench_camsdk", "--client", std::to_string(fps)});
-    const std::string out = readAll(run.out);
-    Result r;
-    const double cpu = reap(run.pid);
-    unsigned frames = 0, steady = 0, lostFrames = 0;
-    long long lostPackets = 0;
-    if (std::sscanf(out.c_str(), "frames=%u steady=%u lost_frames=%u lost_packets=%lld", &frames, &steady,
-                    &lostFrames, &lostPackets) == 4) {
-        r.frames = frames;
-        r.cpuPerFrameMs = frames ? 1000.0 * cpu / frames : 0;
-        r.rate = steady / double(kSeconds - 1);
-        r.lossFree = lostFrames == 0 && lostPackets == 0 && r.rate >= 0.95 * fps;
-    }
-    return r;
+    return measure({programDir() + "/bench_camsdk", "--client"}, fps);
 }
 
 // ---- Aravis's own tool ----
@@ -219,38 +270,113 @@ Result measureLayer(int fps)
 Result measureAravis(int fps)
 {
     Camera cam(fps);
-    Run run = spawn({"arv-camera-test-0.8", "-n", kCameraAddress, "-w", std::to_string(kWidth), "-h",
-                     std::to_string(kHeight), "-i", std::to_string(kPacketSize), "-a", "--features",
-                     "PixelFormat=Mono8", "--duration", std::to_string(kSeconds)});
-    const std::string out = readAll(run.out);
-    Result r;
-    const double cpu = reap(run.pid);
-    // One line per second: "<n> frames/s - <x> MiB/s[ - <e> errors]"; the
-    // first is warm-up.
-    unsigned line = 0, steady = 0;
-    bool errors = false;
-    size_t pos = 0;
-    while ((pos = out.find("frames/s", pos)) != std::string::npos) {
-        size_t begin = out.rfind('\n', pos);
-        begin = begin == std::string::npos ? 0 : begin + 1;
-        const size_t end = out.find('\n', pos);
-        const std::string text = out.substr(begin, end - begin);
-        if (line++ > 0) {
-            steady += unsigned(std::atoi(text.c_str()));
-            if (text.find("error") != std::string::npos)
-                errors = true;
-        }
-        pos = end == std::string::npos ? out.size() : end;
+    // Line-buffered, so that each second's line comes when it is printed.
+    return measure({"stdbuf", "-oL", "arv-camera-test-0.8", "-n", kCameraAddress, "-w", std::to_string(kWidth),
+                    "-h", std::to_string(kHeight), "-i", std::to_string(kPacketSize), "-a", "--features",
+                    "PixelFormat=Mono8", "--duration", std::to_string(kSeconds)},
+                   fps);
+}
+
+// ---- the floor: Aravis's stream driven as arv-camera-test drives it,
+// plus the one copy of each frame into a caller's buffer that the layer's
+// call promises; in a child process of this program ----
+
+struct CopyClient {
+    std::vector<unsigned char> dst;
+    std::atomic<unsigned> frames{0}, errors{0};
+};
+
+void onNewBuffer(ArvStream *stream, gpointer data)
+{
+    auto *c = static_cast<CopyClient *>(data);
+    ArvBuffer *buffer = arv_stream_try_pop_buffer(stream);
+    if (buffer == nullptr)
+        return;
+    if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
+        size_t size = 0;
+        const void *bytes = arv_buffer_get_data(buffer, &size);
+        std::memcpy(c->dst.data(), bytes, std::min(size, c->dst.size()));
+        c->frames++;
+    } else {
+        c->errors++;
     }
-    unsigned completed = 0;
-    const size_t c = out.find("n_completed_buffers");
-    if (c != std::string::npos)
-        std::sscanf(out.c_str() + out.find('=', c) + 1, "%u", &completed);
-    r.frames = completed;
-    r.cpuPerFrameMs = completed ? 1000.0 * cpu / completed : 0;
-    r.rate = line > 1 ? steady / double(line - 1) : 0;
-    r.lossFree = !errors && line > 1 && r.rate >= 0.95 * fps;
-    return r;
+    arv_stream_push_buffer(stream, buffer);
+}
+
+int copyClientMain()
+{
+    // By address: no enumeration.
+    GInetAddress *host = g_inet_address_new_from_string("127.0.0.1");
+    GInetAddress *camera = g_inet_address_new_from_string(kCameraAddress);
+    GError *error = nullptr;
+    ArvDevice *dev = arv_gv_device_new(host, camera, &error);
+    g_object_unref(host);
+    g_object_unref(camera);
+    if (dev == nullptr) {
+        std::printf("error open: %s\n", error != nullptr ? error->message : "");
+        g_clear_error(&error);
+        return 1;
+    }
+    arv_device_set_string_feature_value(dev, "PixelFormat", "Mono8", nullptr);
+    arv_device_set_integer_feature_value(dev, "Width", kWidth, nullptr);
+    arv_device_set_integer_feature_value(dev, "Height", kHeight, nullptr);
+    arv_device_set_integer_feature_value(dev, "GevSCPSPacketSize", kPacketSize, nullptr);
+    const gint64 payload = arv_device_get_integer_feature_value(dev, "PayloadSize", nullptr);
+    ArvStream *stream = payload > 0 ? arv_device_create_stream(dev, nullptr, nullptr, &error) : nullptr;
+    if (stream == nullptr) {
+        std::printf("error stream\n");
+        g_clear_error(&error);
+        g_object_unref(dev);
+        return 1;
+    }
+    g_object_set(stream, "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "socket-buffer-size", 0, nullptr);
+    for (int i = 0; i < 50; i++)
+        arv_stream_push_buffer(stream, arv_buffer_new(size_t(payload), nullptr));
+    CopyClient c;
+    c.dst.resize(size_t(payload));
+    g_signal_connect(stream, "new-buffer", G_CALLBACK(onNewBuffer), &c);
+    arv_stream_set_emit_signals(stream, TRUE);
+    arv_device_execute_command(dev, "AcquisitionStart", nullptr);
+    auto next = std::chrono::steady_clock::now();
+    for (int second = 0; second < kSeconds; second++) {
+        next += std::chrono::seconds(1);
+        std::this_thread::sleep_until(next);
+        const unsigned errors = c.errors.exchange(0);
+        std::printf("%3u frames/s", c.frames.exchange(0));
+        if (errors != 0)
+            std::printf(" - %u errors", errors);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    arv_device_execute_command(dev, "AcquisitionStop", nullptr);
+    arv_stream_set_emit_signals(stream, FALSE);
+    g_object_unref(stream);
+    g_object_unref(dev);
+    return 0;
+}
+
+Result measureAravisCopy(int fps)
+{
+    Camera cam(fps);
+    return measure({programDir() + "/bench_camsdk", "--aravis-copy"}, fps);
+}
+
+// The median run by CPU per frame; loss-free when most runs were.
+Result median(std::vector<Result> runs)
+{
+    std::sort(runs.begin(), runs.end(),
+              [](const Result &a, const Result &b) { return a.cpuPerFrameMs < b.cpuPerFrameMs; });
+    Result m = runs[runs.size() / 2];
+    std::vector<double> rates;
+    unsigned ok = 0;
+    for (const Result &r : runs) {
+        rates.push_back(r.rate);
+        ok += r.lossFree ? 1 : 0;
+    }
+    std::sort(rates.begin(), rates.end());
+    m.rate = rates[rates.size() / 2];
+    m.lossFree = ok * 2 > runs.size();
+    return m;
 }
 
 } // namespace
@@ -261,22 +387,39 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_camsdk streams GigE Vision packets: run it inside scripts/netns\n");
         return 2;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--client") == 0)
-        return clientMain(std::atoi(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "--client") == 0)
+        return clientMain();
+    if (argc == 2 && std::strcmp(argv[1], "--aravis-copy") == 0)
+        return copyClientMain();
+    int runs = 3;
+    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
+        runs = std::max(1, std::atoi(argv[2]));
 
-    std::printf("1920x1080 Mono8 from a loopback GigE Vision camera, packets of %d bytes, %d s per point\n",
-                kPacketSize, kSeconds);
-    std::printf("%-8s %-28s %-28s %s\n", "fps", "layer: cpu ms/frame, ok", "arv-camera-test: cpu, ok",
-                "cpu ratio");
+    std::printf("1920x1080 Mono8 from a loopback GigE Vision camera, packets of %d bytes, %d s a run (the first "
+                "second is warm-up), median of %d runs a point\n",
+                kPacketSize, kSeconds, runs);
+    std::printf("%-6s %-26s %-26s %-7s %-26s %s\n", "fps", "layer: cpu ms/frame, ok", "arv-camera-test: cpu, ok",
+                "ratio", "arv + one copy: cpu, ok", "layer / arv + copy");
+    // One run of each, unmeasured: the first start of each program pays
+    // for loading it.
+    measureLayer(30);
+    measureAravis(30);
+    measureAravisCopy(30);
     const int rates[] = {30, 60, 120, 180, 240, 300, 400, 500};
     int bestLayer = 0, bestAravis = 0;
     bool layerDone = false, aravisDone = false;
-    std::vector<double> ratios;
+    std::vector<double> ratios, floorRatios;
     for (int fps : rates) {
-        if (layerDone && aravisDone)
+        // Beyond the highest rate asked for, only while a side keeps up.
+        if (fps > 400 && layerDone && aravisDone)
             break;
-        Result ours = layerDone ? Result{} : measureLayer(fps);
-        Result theirs = aravisDone ? Result{} : measureAravis(fps);
+        std::vector<Result> oursRuns, theirsRuns, floorRuns;
+        for (int i = 0; i < runs; i++) {
+            oursRuns.push_back(measureLayer(fps));
+            theirsRuns.push_back(measureAravis(fps));
+            floorRuns.push_back(measureAravisCopy(fps));
+        }
+        const Result ours = median(oursRuns), theirs = median(theirsRuns), floor = median(floorRuns);
         if (!layerDone) {
             if (ours.lossFree)
                 bestLayer = fps;
@@ -292,17 +435,28 @@ int main(int argc, char **argv)
         const double ratio = theirs.cpuPerFrameMs > 0 && ours.cpuPerFrameMs > 0
                                  ? ours.cpuPerFrameMs / theirs.cpuPerFrameMs
                                  : 0;
+        const double floorRatio = floor.cpuPerFrameMs > 0 && ours.cpuPerFrameMs > 0
+                                      ? ours.cpuPerFrameMs / floor.cpuPerFrameMs
+                                      : 0;
         if (ratio > 0)
             ratios.push_back(ratio);
-        std::printf("%-8d %6.3f ms %5.1f fps %-4s     %6.3f ms %5.1f fps %-4s     %.2f\n", fps, ours.cpuPerFrameMs,
-                    ours.rate, ours.frames ? (ours.lossFree ? "ok" : "LOSS") : "-", theirs.cpuPerFrameMs,
-                    theirs.rate, theirs.frames ? (theirs.lossFree ? "ok" : "LOSS") : "-", ratio);
+        if (floorRatio > 0)
+            floorRatios.push_back(floorRatio);
+        auto ok = [](const Result &r) { return r.frames ? (r.lossFree ? "ok" : "LOSS") : "-"; };
+        std::printf("%-6d %6.3f ms %5.1f fps %-4s   %6.3f ms %5.1f fps %-4s   %5.2f   %6.3f ms %5.1f fps %-4s   %5.2f\n",
+                    fps, ours.cpuPerFrameMs, ours.rate, ok(ours), theirs.cpuPerFrameMs, theirs.rate, ok(theirs), ratio,
+                    floor.cpuPerFrameMs, floor.rate, ok(floor), floorRatio);
         std::fflush(stdout);
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf("highest loss-free rate: layer %d fps, arv-camera-test %d fps (ratio %.2f)\n", bestLayer, bestAravis,
                 bestAravis ? double(bestLayer) / bestAravis : 0.0);
+    std::sort(floorRatios.begin(), floorRatios.end());
     if (!ratios.empty())
-        std::printf("cpu per frame, layer / arv-camera-test: median %.2f\n", ratios[ratios.size() / 2]);
+        std::printf("cpu per frame, layer / arv-camera-test: median %.2f, highest %.2f\n", ratios[ratios.size() / 2],
+                    ratios.back());
+    if (!floorRatios.empty())
+        std::printf("cpu per frame, layer / arv + one copy: median %.2f, highest %.2f\n",
+                    floorRatios[floorRatios.size() / 2], floorRatios.back());
     return 0;
 }

@@ -1,41 +1,83 @@
 /* The part of the real transports that goes through an Aravis device:
- * XML, payload size, acquisition and the stream pump into the frame
+ * XML, payload size, acquisition, the stream's frames lent to the frame
  * queue, control-lost. */
 #include "internal/arv_handle.h"
 #include "internal/gvcp.h"
 #include "internal/result_map.h"
+#include "internal/sync.h"
 
 #include <string.h>
 
-/* Aravis buffers waiting for packets, at least this many whatever the
- * caller's queue size: a frame being reassembled needs one of its own. */
-#define JAS_ARV_MIN_BUFFERS 4u
-#define JAS_ARV_POP_TIMEOUT_US 100000
+/* Aravis buffers the stream can fill beside those the frame queue holds
+ * (lent to it, waiting for the caller): a frame being reassembled needs
+ * one of its own, and a busy host a few more. */
+#define JAS_ARV_SPARE_BUFFERS 4u
+/* Bytes of the mark at the start of each packet-sized block. */
+#define JAS_ARV_MARK 16u
 
+/* Where the Aravis buffers lent to the frame queue go back once the
+ * caller has its copy: to the stream while the grab runs, freed after.
+ * Shared by the grab and the queue, which may outlive it. */
+typedef struct JasArvLender {
+    gint refcount;
+    JasMutex lock;
+    ArvStream *stream;            /* NULL once the grab is over */
+    size_t payload;               /* bytes of each buffer */
+    /* GigE only: the data bytes a stream packet carries, and the mark of
+     * each packet-sized block (see mark_buffer); 0 and NULL otherwise. */
+    size_t block;
+    guint8 *marks;
+} JasArvLender;
+
+/* Held by the handle until the grab is over, and by the stream's frame
+ * handler until the stream lets it go. */
 struct JasArvGrab {
-    GThread *thread;
+    gint refcount;
+    JasMutex lock;                /* the frame handler against the stop */
+    gboolean over;                /* stopped: frames go back unseen */
+    gulong handler;
     ArvStream *stream;
     JasFrameQueue *queue;
+    JasArvLender *lender;
     JasArvCounters *counters;     /* the handle's, which outlives the grab */
     gboolean throw_abnormal;
     gboolean device_dead;         /* at stop */
-    gint stop;
-    size_t payload;               /* bytes of each buffer: PayloadSize at start */
+    gint resend_requests_info;    /* index of the stream's counter, -1: none */
     GrabFrameInfo settings;       /* size and format at start, for incomplete frames */
-    /* GigE only: the data bytes a stream packet carries, and what a buffer
-     * holds before the stream writes into it (see mark_buffer). */
-    size_t block;
-    guint8 *unfilled;
 };
+
+static JasArvLender *lender_ref(JasArvLender *l)
+{
+    g_atomic_int_inc(&l->refcount);
+    return l;
+}
+
+static void lender_unref(void *data)
+{
+    JasArvLender *l = data;
+    if (!g_atomic_int_dec_and_test(&l->refcount))
+        return;
+    jas_mutex_clear(&l->lock);
+    g_free(l->marks);
+    g_free(l);
+}
+
+static guint8 *buffer_bytes(ArvBuffer *buffer)
+{
+    /* The layer allocates every buffer's memory (arv_buffer_new_full) and
+     * keeps its address as the user data. */
+    return (guint8 *)arv_buffer_get_user_data(buffer);
+}
 
 /* Aravis tells of an incomplete frame neither which packets nor how many
  * were lost (its own counter counts every packet after the first gap), nor
- * how many bytes arrived. So each buffer is filled with a pseudo-random
- * pattern before it goes to the stream: a packet-sized block that still
- * holds the pattern when the frame comes back never arrived. No image
- * carries that pattern by chance. */
-static guint8 *unfilled_pattern(size_t size)
+ * how many bytes arrived. So before a buffer goes to the stream, the start
+ * of each packet-sized block gets a pseudo-random mark of its own: a block
+ * that still holds its mark when the frame comes back never arrived. No
+ * image carries those bytes there by chance. */
+static guint8 *block_marks(size_t n_blocks)
 {
+    size_t size = n_blocks * JAS_ARV_MARK;
     guint8 *p = g_malloc(size);
     guint64 x = 0x9E3779B97F4A7C15ull;
     for (size_t i = 0; i < size; i++) {
@@ -47,60 +89,66 @@ static guint8 *unfilled_pattern(size_t size)
     return p;
 }
 
-static guint8 *buffer_bytes(ArvBuffer *buffer)
+static size_t block_length(const JasArvLender *l, size_t offset)
 {
-    /* The layer allocates every buffer's memory (arv_buffer_new_full) and
-     * keeps its address as the user data. */
-    return (guint8 *)arv_buffer_get_user_data(buffer);
+    return MIN(l->block, l->payload - offset);
 }
 
-static void mark_buffer(JasArvGrab *g, ArvBuffer *buffer)
+static size_t mark_length(const JasArvLender *l, size_t offset)
 {
-    if (g->unfilled != NULL)
-        memcpy(buffer_bytes(buffer), g->unfilled, g->payload);
+    return MIN(JAS_ARV_MARK, l->payload - offset);
 }
 
-static size_t block_length(const JasArvGrab *g, size_t offset)
+static void mark_buffer(const JasArvLender *l, guint8 *bytes)
 {
-    return MIN(g->block, g->payload - offset);
-}
-
-static gboolean block_missing(const JasArvGrab *g, const guint8 *bytes, size_t offset)
-{
-    return memcmp(bytes + offset, g->unfilled + offset, block_length(g, offset)) == 0;
+    if (l->marks == NULL)
+        return;
+    const guint8 *mark = l->marks;
+    for (size_t off = 0; off < l->payload; off += l->block, mark += JAS_ARV_MARK)
+        memcpy(bytes + off, mark, mark_length(l, off));
 }
 
 /* Packets missing from an incomplete frame, and the bytes they would have
- * carried. */
-static unsigned count_missing(const JasArvGrab *g, const guint8 *bytes, size_t *missing_bytes)
+ * carried. With `clear`, what never arrived is made zeros. */
+static unsigned count_missing(const JasArvLender *l, guint8 *bytes, gboolean clear, size_t *missing_bytes)
 {
     unsigned n = 0;
     *missing_bytes = 0;
-    if (g->unfilled == NULL)
+    if (l->marks == NULL)
         return 0;
-    for (size_t off = 0; off < g->payload; off += g->block) {
-        if (block_missing(g, bytes, off)) {
-            n++;
-            *missing_bytes += block_length(g, off);
-        }
+    const guint8 *mark = l->marks;
+    for (size_t off = 0; off < l->payload; off += l->block, mark += JAS_ARV_MARK) {
+        if (memcmp(bytes + off, mark, mark_length(l, off)) != 0)
+            continue;
+        n++;
+        *missing_bytes += block_length(l, off);
+        if (clear)
+            memset(bytes + off, 0, block_length(l, off));
     }
     return n;
 }
 
-/* Copies an incomplete frame; what never arrived reads as zeros. */
-static void copy_incomplete(const JasArvGrab *g, guint8 *to, const guint8 *bytes)
+/* The frame queue's give-back: the caller has its copy, or the frame was
+ * dropped. Runs on the stream's thread or the caller's. */
+static void lender_give_back(void *owner, void *lent)
 {
-    if (g->unfilled == NULL) {
-        memcpy(to, bytes, g->payload);
-        return;
-    }
-    for (size_t off = 0; off < g->payload; off += g->block) {
-        size_t len = block_length(g, off);
-        if (block_missing(g, bytes, off))
-            memset(to + off, 0, len);
-        else
-            memcpy(to + off, bytes + off, len);
-    }
+    JasArvLender *l = owner;
+    ArvBuffer *buffer = lent;
+    mark_buffer(l, buffer_bytes(buffer));
+    jas_mutex_lock(&l->lock);
+    if (l->stream != NULL)
+        arv_stream_push_buffer(l->stream, buffer);
+    else
+        g_object_unref(buffer);
+    jas_mutex_unlock(&l->lock);
+}
+
+/* The grab is over: buffers still lent are freed when they come back. */
+static void lender_close(JasArvLender *l)
+{
+    jas_mutex_lock(&l->lock);
+    l->stream = NULL;
+    jas_mutex_unlock(&l->lock);
 }
 
 void jas_arv_handle_init(JasArvHandle *a, JasHandle *h)
@@ -234,12 +282,12 @@ static void fill_info(GrabFrameInfo *info, ArvBuffer *buffer, size_t length, uns
     info->nFrameLen = (unsigned int)length;
 }
 
-static guint64 stream_info(ArvStream *stream, const char *name)
+static gint stream_info_index(ArvStream *stream, const char *name)
 {
     for (guint i = 0; i < arv_stream_get_n_infos(stream); i++)
         if (g_strcmp0(arv_stream_get_info_name(stream, i), name) == 0)
-            return arv_stream_get_info_uint64(stream, i);
-    return 0;
+            return (gint)i;
+    return -1;
 }
 
 static void update_counters(JasArvGrab *g)
@@ -249,65 +297,72 @@ static void update_counters(JasArvGrab *g)
     guint64 resent = 0;
     arv_gv_stream_get_statistics(ARV_GV_STREAM(g->stream), &resent, NULL);
     __atomic_store_n(&g->counters->resent_packets, (gint64)resent, __ATOMIC_RELAXED);
-    __atomic_store_n(&g->counters->resend_requests, (gint64)stream_info(g->stream, "n_resend_requests"),
-                     __ATOMIC_RELAXED);
+    if (g->resend_requests_info >= 0)
+        __atomic_store_n(&g->counters->resend_requests,
+                         (gint64)arv_stream_get_info_uint64(g->stream, (guint)g->resend_requests_info),
+                         __ATOMIC_RELAXED);
 }
 
-/* Pops finished Aravis buffers, copies each into a queue slot and gives
- * the buffer back to the stream. Runs without the device mutex. */
-static gpointer pump_main(gpointer data)
+/* Lends a finished frame to the queue (TRUE), or leaves the buffer to
+ * be given back (FALSE); counts what came. */
+static gboolean take_frame(JasArvGrab *g, ArvBuffer *buffer)
 {
-    JasArvGrab *g = data;
-    while (!g_atomic_int_get(&g->stop)) {
-        ArvBuffer *buffer = arv_stream_timeout_pop_buffer(g->stream, JAS_ARV_POP_TIMEOUT_US);
-        if (buffer == NULL)
-            continue;
-        const guint8 *bytes = buffer_bytes(buffer);
-        size_t size = 0;
-        arv_buffer_get_data(buffer, &size);
-        ArvBufferStatus status = arv_buffer_get_status(buffer);
-        gboolean complete = status == ARV_BUFFER_STATUS_SUCCESS;
-        /* Closed with packets missing: at the next frame (no resend), or
-         * when the resends did not come in time. */
-        gboolean incomplete = status == ARV_BUFFER_STATUS_MISSING_PACKETS || status == ARV_BUFFER_STATUS_TIMEOUT;
-        gboolean image = arv_buffer_get_payload_type(buffer) == ARV_BUFFER_PAYLOAD_TYPE_IMAGE;
-        unsigned lost_now = 0;
-        if (incomplete) {
-            size_t missing_bytes = 0;
-            lost_now = count_missing(g, bytes, &missing_bytes);
-            size = g->payload;
-            __atomic_add_fetch(&g->counters->lost_packets, (gint64)lost_now, __ATOMIC_RELAXED);
-            __atomic_add_fetch(&g->counters->received_bytes, (gint64)(g->payload - missing_bytes), __ATOMIC_RELAXED);
-        } else if (complete) {
-            __atomic_add_fetch(&g->counters->received_bytes, (gint64)size, __ATOMIC_RELAXED);
-        }
-        update_counters(g);
-        if (!complete)
-            g_atomic_int_inc(&g->counters->lost_frames);
-        /* An incomplete frame is delivered when asked, from the first one
-         * on, with the size and format of the grab's settings. */
-        gboolean deliver = size > 0 && (complete ? image : incomplete && !g->throw_abnormal);
-        if (deliver) {
-            JasFrameSlot *slot = jas_frame_queue_acquire(g->queue);
-            if (slot != NULL) {
-                if (size <= slot->capacity) {
-                    if (complete)
-                        memcpy(slot->data, bytes, size);
-                    else
-                        copy_incomplete(g, slot->data, bytes);
-                    slot->length = (uint32_t)size;
-                    fill_info(&slot->info, buffer, size, lost_now, complete, &g->settings);
-                    jas_frame_queue_push(g->queue, slot);
-                } else {
-                    jas_frame_queue_discard(g->queue, slot);
-                }
-            }
-        }
-        mark_buffer(g, buffer);
-        arv_stream_push_buffer(g->stream, buffer);
+    JasArvLender *l = g->lender;
+    guint8 *bytes = buffer_bytes(buffer);
+    size_t size = 0;
+    arv_buffer_get_data(buffer, &size);
+    ArvBufferStatus status = arv_buffer_get_status(buffer);
+    gboolean complete = status == ARV_BUFFER_STATUS_SUCCESS;
+    /* Closed with packets missing: at the next frame (no resend), or
+     * when the resends did not come in time. */
+    gboolean incomplete = status == ARV_BUFFER_STATUS_MISSING_PACKETS || status == ARV_BUFFER_STATUS_TIMEOUT;
+    gboolean image = arv_buffer_get_payload_type(buffer) == ARV_BUFFER_PAYLOAD_TYPE_IMAGE;
+    /* An incomplete frame is delivered when asked, from the first one
+     * on, with the size and format of the grab's settings; what never
+     * arrived reads as zeros. */
+    gboolean deliver = complete ? image && size > 0 : incomplete && !g->throw_abnormal;
+    unsigned lost_now = 0;
+    if (incomplete) {
+        size_t missing_bytes = 0;
+        lost_now = count_missing(l, bytes, deliver, &missing_bytes);
+        size = l->payload;
+        __atomic_add_fetch(&g->counters->lost_packets, (gint64)lost_now, __ATOMIC_RELAXED);
+        __atomic_add_fetch(&g->counters->received_bytes, (gint64)(l->payload - missing_bytes), __ATOMIC_RELAXED);
+    } else if (complete) {
+        __atomic_add_fetch(&g->counters->received_bytes, (gint64)size, __ATOMIC_RELAXED);
     }
     update_counters(g);
-    return NULL;
+    if (!complete)
+        g_atomic_int_inc(&g->counters->lost_frames);
+    JasFrameSlot *slot = deliver ? jas_frame_queue_acquire(g->queue) : NULL;
+    if (slot == NULL)
+        return FALSE;
+    if (size > l->payload) {
+        jas_frame_queue_discard(g->queue, slot);
+        return FALSE;
+    }
+    slot->data = bytes;
+    slot->lent = buffer;
+    slot->length = (uint32_t)size;
+    fill_info(&slot->info, buffer, size, lost_now, complete, &g->settings);
+    jas_frame_queue_push(g->queue, slot);
+    return TRUE;
+}
+
+/* The stream's new-buffer signal, on its own thread: the finished frame
+ * goes to the queue right there, with no thread of ours to wake, and the
+ * caller's copy out of the queue is the only one. */
+static void on_new_buffer(ArvStream *stream, gpointer data)
+{
+    JasArvGrab *g = data;
+    ArvBuffer *buffer = arv_stream_try_pop_buffer(stream);
+    if (buffer == NULL)
+        return;
+    jas_mutex_lock(&g->lock);
+    gboolean taken = !g->over && take_frame(g, buffer);
+    jas_mutex_unlock(&g->lock);
+    if (!taken)
+        lender_give_back(g->lender, buffer);
 }
 
 static gint64 feature_or_zero(ArvDevice *device, const char *name)
@@ -334,11 +389,21 @@ static void read_settings(ArvDevice *device, size_t payload, GrabFrameInfo *out)
     out->nFrameLen = (unsigned int)payload;
 }
 
-static void free_grab(JasArvGrab *g)
+static void grab_unref(JasArvGrab *g)
 {
+    if (!g_atomic_int_dec_and_test(&g->refcount))
+        return;
+    lender_close(g->lender);
     jas_frame_queue_unref(g->queue);
-    g_free(g->unfilled);
+    lender_unref(g->lender);
+    jas_mutex_clear(&g->lock);
     g_free(g);
+}
+
+static void handler_gone(gpointer data, GClosure *closure)
+{
+    (void)closure;
+    grab_unref(data);
 }
 
 int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
@@ -364,29 +429,44 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
         g_object_set(stream, "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, NULL);
 
     memset(&a->counters, 0, sizeof a->counters);
-    JasArvGrab *g = g_new0(JasArvGrab, 1);
-    g->stream = stream;
-    g->queue = jas_frame_queue_ref(q);
-    g->counters = &a->counters;
-    g->throw_abnormal = a->h->throw_abnormal;
-    g->payload = payload;
-    read_settings(a->device, payload, &g->settings);
+    JasArvLender *l = g_new0(JasArvLender, 1);
+    l->refcount = 1;
+    jas_mutex_init(&l->lock);
+    l->stream = stream;
+    l->payload = payload;
     /* The packet size is final once the stream exists (Aravis may have
      * adjusted it). IPv4, UDP and GVSP headers take 36 bytes of each. */
     if (ARV_IS_GV_STREAM(stream) && ARV_IS_GV_DEVICE(a->device)) {
         guint packet_size = arv_gv_device_get_packet_size(ARV_GV_DEVICE(a->device), NULL);
         if (packet_size > JAS_GVSP_OVERHEAD) {
-            g->block = packet_size - JAS_GVSP_OVERHEAD;
-            g->unfilled = unfilled_pattern(payload);
+            l->block = packet_size - JAS_GVSP_OVERHEAD;
+            l->marks = block_marks((payload + l->block - 1) / l->block);
         }
     }
-    unsigned n = MAX(a->h->node_num, JAS_ARV_MIN_BUFFERS);
+    JasArvGrab *g = g_new0(JasArvGrab, 1);
+    g->refcount = 1;
+    jas_mutex_init(&g->lock);
+    g->stream = stream;
+    g->queue = jas_frame_queue_ref(q);
+    g->lender = l;
+    g->counters = &a->counters;
+    g->throw_abnormal = a->h->throw_abnormal;
+    g->resend_requests_info = stream_info_index(stream, "n_resend_requests");
+    read_settings(a->device, payload, &g->settings);
+    jas_frame_queue_lend(q, lender_give_back, lender_ref(l), lender_unref);
+    /* The queue may hold as many frames as it has slots, each in a buffer
+     * of the stream's. */
+    unsigned n = a->h->node_num + JAS_ARV_SPARE_BUFFERS;
     for (unsigned i = 0; i < n; i++) {
         guint8 *memory = g_malloc(payload);
         ArvBuffer *buffer = arv_buffer_new_full(payload, memory, memory, g_free);
-        mark_buffer(g, buffer);
+        mark_buffer(l, memory);
         arv_stream_push_buffer(stream, buffer);
     }
+
+    g_atomic_int_inc(&g->refcount);
+    g->handler = g_signal_connect_data(stream, "new-buffer", G_CALLBACK(on_new_buffer), g, handler_gone, 0);
+    arv_stream_set_emit_signals(stream, TRUE);
 
     /* Lock the transport-layer parameters, then start: a camera without
      * TLParamsLocked simply has nothing to lock. */
@@ -396,17 +476,10 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
         int rc = jas_result_from_gerror(error);
         g_clear_error(&error);
         arv_device_set_integer_feature_value(a->device, "TLParamsLocked", 0, NULL);
+        lender_close(l);
         g_object_unref(stream);
-        free_grab(g);
+        grab_unref(g);
         return rc;
-    }
-    g->thread = g_thread_try_new("jas-arv-frames", pump_main, g, NULL);
-    if (g->thread == NULL) {
-        arv_device_execute_command(a->device, "AcquisitionStop", NULL);
-        arv_device_set_integer_feature_value(a->device, "TLParamsLocked", 0, NULL);
-        g_object_unref(stream);
-        free_grab(g);
-        return JA_E_RESOURCE;
     }
     a->grab = g;
     return JA_OK;
@@ -424,7 +497,9 @@ void *jas_arv_stop(JasArvHandle *a)
         arv_device_set_integer_feature_value(a->device, "TLParamsLocked", 0, NULL);
     }
     g->device_dead = g_atomic_int_get(&a->dead);
-    g_atomic_int_set(&g->stop, 1);
+    jas_mutex_lock(&g->lock);
+    g->over = TRUE;
+    jas_mutex_unlock(&g->lock);
     return g;
 }
 
@@ -433,7 +508,14 @@ void jas_arv_stop_wait(void *token)
     JasArvGrab *g = token;
     if (g == NULL)
         return;
-    g_thread_join(g->thread);
+    /* The handler sees no more frames (it may still be giving one back). */
+    update_counters(g);
+    arv_stream_set_emit_signals(g->stream, FALSE);
+    g_signal_handler_disconnect(g->stream, g->handler);
+    /* Frames nobody took go back now; one being copied out, when its copy
+     * is done. */
+    lender_close(g->lender);
+    jas_frame_queue_drain(g->queue);
     GThread *t = NULL;
     if (g->device_dead) /* its release talks to the vanished camera */
         t = g_thread_try_new("jas-release", release_main, g->stream, NULL);
@@ -441,7 +523,7 @@ void jas_arv_stop_wait(void *token)
         g_thread_unref(t);
     else
         g_object_unref(g->stream);
-    free_grab(g);
+    grab_unref(g);
 }
 
 void jas_arv_net_stats(JasArvHandle *a, JA_MATCH_INFO_NET_DETECT *out)

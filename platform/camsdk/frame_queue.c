@@ -15,7 +15,26 @@ struct JasFrameQueue {
     gboolean stopped;
     gboolean lost;            /* the device is gone: no frame will come */
     JasFrameQueueStats stats;
+    /* Lent queues: where the producer's buffers go back. */
+    JasFrameGiveBack give_back;
+    void *owner;
+    void (*owner_free)(void *);
 };
+
+/* Takes the lent buffer off a slot that leaves a frame behind; the caller
+ * gives it back once the queue lock is released. */
+static void *take_lent(JasFrameSlot *slot)
+{
+    void *lent = slot->lent;
+    slot->lent = NULL;
+    return lent;
+}
+
+static void give_back(JasFrameQueue *q, void *lent)
+{
+    if (lent != NULL)
+        q->give_back(q->owner, lent);
+}
 
 JasFrameQueue *jas_frame_queue_new(unsigned slots, size_t capacity)
 {
@@ -58,10 +77,16 @@ void jas_frame_queue_unref(JasFrameQueue *q)
     if (q == NULL || !g_atomic_int_dec_and_test(&q->refcount))
         return;
     if (q->slots != NULL) {
-        for (unsigned i = 0; i < q->n_slots; i++)
-            g_free(q->slots[i].data);
+        for (unsigned i = 0; i < q->n_slots; i++) {
+            if (q->give_back != NULL)
+                give_back(q, take_lent(&q->slots[i]));
+            else
+                g_free(q->slots[i].data);
+        }
         g_free(q->slots);
     }
+    if (q->owner_free != NULL)
+        q->owner_free(q->owner);
     g_queue_clear(&q->free_slots);
     g_queue_clear(&q->ready);
     jas_cond_clear(&q->ready_cond);
@@ -69,9 +94,40 @@ void jas_frame_queue_unref(JasFrameQueue *q)
     g_free(q);
 }
 
+void jas_frame_queue_lend(JasFrameQueue *q, JasFrameGiveBack give_back_fn, void *owner, void (*owner_free)(void *))
+{
+    jas_mutex_lock(&q->lock);
+    for (unsigned i = 0; i < q->n_slots; i++) {
+        g_free(q->slots[i].data);
+        q->slots[i].data = NULL;
+        q->slots[i].capacity = 0;
+    }
+    q->give_back = give_back_fn;
+    q->owner = owner;
+    q->owner_free = owner_free;
+    jas_mutex_unlock(&q->lock);
+}
+
+void jas_frame_queue_drain(JasFrameQueue *q)
+{
+    GSList *lent = NULL;
+    jas_mutex_lock(&q->lock);
+    JasFrameSlot *slot;
+    while ((slot = g_queue_pop_head(&q->ready)) != NULL) {
+        if (slot->lent != NULL)
+            lent = g_slist_prepend(lent, take_lent(slot));
+        g_queue_push_tail(&q->free_slots, slot);
+    }
+    jas_mutex_unlock(&q->lock);
+    for (GSList *l = lent; l != NULL; l = l->next)
+        give_back(q, l->data);
+    g_slist_free(lent);
+}
+
 JasFrameSlot *jas_frame_queue_acquire(JasFrameQueue *q)
 {
     JasFrameSlot *slot = NULL;
+    void *lent = NULL;
     jas_mutex_lock(&q->lock);
     if (!q->stopped) {
         slot = g_queue_pop_head(&q->free_slots);
@@ -79,11 +135,14 @@ JasFrameSlot *jas_frame_queue_acquire(JasFrameQueue *q)
             /* Every slot is waiting for the consumer or being copied out:
              * the oldest waiting frame makes room for the new one. */
             slot = g_queue_pop_head(&q->ready);
-            if (slot != NULL)
+            if (slot != NULL) {
                 q->stats.lost++;
+                lent = take_lent(slot);
+            }
         }
     }
     jas_mutex_unlock(&q->lock);
+    give_back(q, lent);
     return slot;
 }
 
@@ -101,8 +160,10 @@ void jas_frame_queue_discard(JasFrameQueue *q, JasFrameSlot *slot)
 {
     jas_mutex_lock(&q->lock);
     q->stats.lost++;
+    void *lent = take_lent(slot);
     g_queue_push_tail(&q->free_slots, slot);
     jas_mutex_unlock(&q->lock);
+    give_back(q, lent);
 }
 
 int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameInfo *info,
@@ -148,8 +209,10 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
     jas_mutex_lock(&q->lock);
     if (rc != JA_OK)
         q->stats.lost++;
+    void *lent = take_lent(slot);
     g_queue_push_tail(&q->free_slots, slot);
     jas_mutex_unlock(&q->lock);
+    give_back(q, lent);
     return rc;
 }
 

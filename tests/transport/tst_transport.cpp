@@ -6,6 +6,7 @@
 // Aravis's own fake GigE Vision camera, which no one here wrote: what a
 // camera that follows the standard answers, the layer must find.
 #include "ZiDovuzoRidavazTest.h"
+#include "simcam.h"
 
 #include <arv.h>
 
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
@@ -194,6 +196,7 @@ private slots:
     void packetLossShowsInCounters();
     void lossyStreamDelivers_data();
     void lossyStreamDelivers();
+    void waitingFramesKeepTheNewestIntact();
     void forcedAddressReachesOnlyItsCamera();
     void forcedAddressEndToEnd();
     void otherSubnetAnsweredByBroadcast();
@@ -462,7 +465,39 @@ struct LossyGrab {
     bool consecutive = true;  // frame numbers without a gap
     QString fault;            // the first frame that was not as set
     QString firstIncomplete;  // number and lost packets of the first incomplete frame
+    QString damaged;          // the first frame whose bytes were not the camera's
 };
+
+// Data bytes of each stream packet at a packet size of 1500.
+const unsigned kBlock1500 = 1500 - 36;
+
+// Compares a Mono8 frame with the camera's pattern for its number: each
+// packet-sized block holds the camera's bytes or, where the packet never
+// came, zeros; as many zero blocks as the record says were lost. Empty when
+// the frame is right.
+QString frameDamage(const unsigned char *data, const GrabFrameInfo &info, unsigned block)
+{
+    const unsigned bytes = info.nFrameLen;
+    std::vector<unsigned char> expected(bytes);
+    if (simcam_fill_pattern(JA_PixelType_Gvsp_Mono8, info.nWidth, info.nHeight, info.nFrameNum, expected.data(),
+                            expected.size()) != 0)
+        return QString("frame %1: no pattern for %2x%3").arg(info.nFrameNum).arg(info.nWidth).arg(info.nHeight);
+    unsigned zeroBlocks = 0;
+    for (unsigned off = 0; off < bytes; off += block) {
+        const unsigned len = std::min(block, bytes - off);
+        if (std::memcmp(data + off, expected.data() + off, len) == 0)
+            continue;
+        if (std::all_of(data + off, data + off + len, [](unsigned char c) { return c == 0; })) {
+            zeroBlocks++;
+            continue;
+        }
+        return QString("frame %1: block at %2 is neither the camera's bytes nor zeros").arg(info.nFrameNum).arg(off);
+    }
+    if (zeroBlocks != info.nLostPacket)
+        return QString("frame %1: %2 blocks of zeros, %3 packets lost").arg(info.nFrameNum).arg(zeroBlocks).arg(
+            info.nLostPacket);
+    return QString();
+}
 
 // Standard Ethernet frames: 1464 data bytes a packet, 1417 packets a
 // 1920x1080 Mono8 frame.
@@ -497,6 +532,8 @@ LossyGrab grabFor(Handle &h, int ms, unsigned width = 1920, unsigned height = 10
                           .arg(info.nHeight)
                           .arg(qint64(info.enPixelType), 0, 16)
                           .arg(info.nFrameLen);
+        if (g.damaged.isEmpty())
+            g.damaged = frameDamage(buf.data(), info, kBlock1500);
         if (g.delivered > 0 && info.nFrameNum != previous + 1)
             g.consecutive = false;
         previous = info.nFrameNum;
@@ -576,6 +613,7 @@ void TestTransport::packetLossShowsInCounters()
     QVERIFY2(stats.nLostFrameCount > 0, qPrintable(seen));
     QCOMPARE(stats.nResendPacketCount, int64_t(0));
     QVERIFY2(g.fault.isEmpty(), qPrintable(g.fault));
+    QVERIFY2(g.damaged.isEmpty(), qPrintable(g.damaged));
     // Frames come through (a busy host may lose a few whole ones).
     QVERIFY2(camera.frames >= 20, qPrintable(seen));
     QVERIFY2((g.delivered + stats.nLostFrameCount * unsigned(throwAbnormal)) * 4 >= camera.frames * 3,
@@ -636,6 +674,7 @@ void TestTransport::lossyStreamDelivers()
     qInfo("%s", qPrintable(seen));
 
     QVERIFY2(g.fault.isEmpty(), qPrintable(g.fault));
+    QVERIFY2(g.damaged.isEmpty(), qPrintable(g.damaged));
     QVERIFY2(camera.dropped > 0, qPrintable(seen));
     // The camera sends about 40 frames; with resend every one of them
     // arrives (but those in flight at start and stop), without it most do
@@ -658,6 +697,46 @@ void TestTransport::lossyStreamDelivers()
         QCOMPARE(g.whole, 0u);
         QVERIFY2(stats.nLostPacketCount > 0, qPrintable(seen));
     }
+}
+
+void TestTransport::waitingFramesKeepTheNewestIntact()
+{
+    // Frames nobody asks for wait in the queue: the newest as many as it
+    // has places, the older ones dropped and counted; each waiting frame
+    // stays as the camera sent it until the caller has its copy.
+    LoopbackCamera cam({"--address", "127.0.0.14", "--mac", "00:1a:2b:aa:00:0e", "--frame-rate", "50"});
+    QVERIFY(cam.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:0e", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h, JA_ACCESS_Exclusive, 640, 480) && setPacketSize1500(h));
+    const unsigned places = 3;
+    QCOMPARE(JA_CC_SetImageNodeNum(h.h, places), JA_OK);
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+    QThread::msleep(1000);
+
+    std::vector<unsigned char> buf(640 * 480);
+    std::vector<unsigned> numbers;
+    for (unsigned i = 0; i < places + 20; i++) {
+        GrabFrameInfo info{};
+        QCOMPARE(JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 1000), JA_OK);
+        const QString damage = frameDamage(buf.data(), info, kBlock1500);
+        QVERIFY2(damage.isEmpty(), qPrintable(damage));
+        QCOMPARE(info.nLostPacket, 0u);
+        numbers.push_back(info.nFrameNum);
+    }
+    const JA_MATCH_INFO_NET_DETECT stats = netStats(h.h);
+    QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+    QString seen;
+    for (unsigned n : numbers)
+        seen += QString::number(n) + ' ';
+    seen += QString("; lost frames %1").arg(stats.nLostFrameCount);
+    // About 50 frames came in the second nobody asked; the first taken is
+    // among the last ones of it, and every earlier one counts as lost.
+    QVERIFY2(numbers.front() >= 30, qPrintable(seen));
+    QVERIFY2(stats.nLostFrameCount >= numbers.front() - 1, qPrintable(seen));
+    for (size_t i = 1; i < numbers.size(); i++)
+        QVERIFY2(numbers[i] == numbers[i - 1] + 1, qPrintable(seen));
 }
 
 void TestTransport::forcedAddressReachesOnlyItsCamera()

@@ -1,10 +1,11 @@
 /* What the real transports (GigE Vision, USB3 Vision) share: an Aravis
- * device opened for one handle, its GenICam XML, and a grab that pumps
- * Aravis stream buffers into the layer's frame queue.
+ * device opened for one handle, its GenICam XML, and a grab that lends
+ * Aravis stream buffers to the layer's frame queue.
  *
  * Threads: the device mutex of the handle is `lock` (one Aravis device
- * per handle). The pump thread touches only the stream, the frame queue
- * and the atomic counters. The control-lost handler runs on Aravis's
+ * per handle). The grab's frame handler runs on the stream's thread and
+ * touches only the stream, the frame queue and the atomic counters, under
+ * the grab's own lock, which the stop takes to end it. The control-lost handler runs on Aravis's
  * heartbeat thread and only sets `dead` and raises the exception. */
 #ifndef JAS_ARV_HANDLE_H
 #define JAS_ARV_HANDLE_H

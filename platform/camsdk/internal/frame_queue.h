@@ -6,7 +6,13 @@
  * ready frame is recycled (counted as lost). Consumers pop with a time-out
  * and copy out of the slot without the queue lock. All calls are
  * thread-safe; the queue is reference-counted so that a consumer blocked
- * in a pop keeps it alive across a stop. */
+ * in a pop keeps it alive across a stop.
+ *
+ * A producer that receives frames into buffers of its own can lend them
+ * instead (jas_frame_queue_lend): a slot then points at the lent bytes,
+ * and the buffer goes back to its owner once the frame is copied out,
+ * recycled, dropped or drained, so the frame is copied only once, into
+ * the consumer's buffer. */
 #ifndef JAS_FRAME_QUEUE_H
 #define JAS_FRAME_QUEUE_H
 
@@ -22,6 +28,7 @@ typedef struct JasFrameSlot {
     size_t capacity;
     uint32_t length;          /* bytes of the frame in data */
     GrabFrameInfo info;
+    void *lent;               /* lent queues: the producer's buffer of data */
 } JasFrameSlot;
 
 typedef struct JasFrameQueueStats {
@@ -34,6 +41,18 @@ typedef struct JasFrameQueueStats {
 JasFrameQueue *jas_frame_queue_new(unsigned slots, size_t capacity);
 JasFrameQueue *jas_frame_queue_ref(JasFrameQueue *q);
 void jas_frame_queue_unref(JasFrameQueue *q);
+
+/* Gives a lent buffer back to its owner: called without the queue lock,
+ * on whichever thread lets go of the frame (producer or consumer). */
+typedef void (*JasFrameGiveBack)(void *owner, void *lent);
+
+/* Makes the queue a lent one, before its first frame: its slots' own
+ * buffers are released; each pushed slot carries data and lent set by the
+ * producer. The queue keeps owner until it goes (then owner_free). */
+void jas_frame_queue_lend(JasFrameQueue *q, JasFrameGiveBack give_back, void *owner, void (*owner_free)(void *));
+/* Gives back every lent buffer of a frame still waiting (the producer has
+ * stopped); a frame being copied out goes back when its copy ends. */
+void jas_frame_queue_drain(JasFrameQueue *q);
 
 /* Producer side. acquire returns NULL once the queue is stopped. */
 JasFrameSlot *jas_frame_queue_acquire(JasFrameQueue *q);
