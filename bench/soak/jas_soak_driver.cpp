@@ -15,6 +15,7 @@
 //
 // Run through scripts/soak only: discovery sends GigE broadcasts, and the
 // camera goes into the test network's camera namespace.
+#include "MainWindowTestKit.h"
 #include "QCamera.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
@@ -87,7 +88,7 @@ ProcStatus ReadStatus()
 
 QStringList g_messages;
 
-void RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle, int)
+void RecordError(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle, int)
 {
     g_messages << strTitle + QStringLiteral(": ") + strText + QStringLiteral(" ") + strDetails;
 }
@@ -114,25 +115,6 @@ void Spin(int ms)
         QTest::qWait(qMin<qint64>(100, ms - t.elapsed()));
         Progress();
     }
-}
-
-QString SerialOf(QCamera* pCamera)
-{
-    JA_CC_DEVICE_INFO info;
-    pCamera->GetJACCDevInfo(info);
-    return QDeviceText::FromField(info.SpecialInfo.stGigEInfo.chSerialNumber,
-                                  sizeof(info.SpecialInfo.stGigEInfo.chSerialNumber));
-}
-
-long CameraIdBySerial(const QString& strSerial)
-{
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    for (int i = 0; pRegistry && i < pRegistry->GetTotalCameraNum(); ++i) {
-        QCameraRef camera(pRegistry->GetCameraByIndex(i));
-        if (camera && SerialOf(camera.Get()) == strSerial)
-            return camera->GetCameraID();
-    }
-    return -1;
 }
 
 QTreeWidgetItem* DeviceTreeItem(QDevListWidget* pList, long lId)
@@ -277,7 +259,7 @@ int main(int argc, char** argv)
     if (!InitJAS())
         return finish(4);
     QCamera::SetRenderInterface(QSRRenderLibrary::Instance());
-    QFunction::SetMessageDialogHook(&RecordMessage);
+    QFunction::SetMessageDialogHook(&RecordError);
     QString nextSavePath;
     QJasCentralWindow::SetSaveFileNameHook(
         [&nextSavePath](QWidget*, const QString&, const QString&, const QString&) { return nextSavePath; });

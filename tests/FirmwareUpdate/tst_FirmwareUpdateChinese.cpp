@@ -61,11 +61,7 @@ void TestFirmwareUpdateChinese::windowsInChinese()
     QTest::qWait(1500);
     const QStringList english = EnglishIn(w.get());
     QVERIFY2(english.isEmpty(), qPrintable(english.join('\n')));
-    int chinese = HasCjk(w->windowTitle()) ? 1 : 0;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        chinese += HasCjk(l->text()) ? 1 : 0;
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        chinese += HasCjk(b->text()) ? 1 : 0;
+    const int chinese = ChineseTexts(w.get());
     QVERIFY2(chinese >= 3, qPrintable(QString::number(chinese)));
     w->close();
 }

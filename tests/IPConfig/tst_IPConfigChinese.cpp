@@ -65,11 +65,7 @@ void TestIPConfigChinese::windowsInChinese()
             data << ini.value(group + '/' + key).toString();
     const QStringList english = EnglishIn(w.get(), data);
     QVERIFY2(english.isEmpty(), qPrintable(english.join('\n')));
-    int chinese = HasCjk(w->windowTitle()) ? 1 : 0;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        chinese += HasCjk(l->text()) ? 1 : 0;
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        chinese += HasCjk(b->text()) ? 1 : 0;
+    const int chinese = ChineseTexts(w.get());
     QVERIFY2(chinese >= 3, qPrintable(QString::number(chinese)));
     w->close();
 }

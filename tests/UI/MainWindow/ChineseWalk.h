@@ -136,6 +136,18 @@ inline QStringList EnglishIn(QWidget* root, const QStringList& strip = QStringLi
     return found;
 }
 
+// How many of a window's title, labels and buttons are in Chinese: a
+// window with none left in English must still show translated texts.
+inline int ChineseTexts(QWidget* root)
+{
+    int n = HasCjk(root->windowTitle()) ? 1 : 0;
+    for (QLabel* l : root->findChildren<QLabel*>())
+        n += HasCjk(l->text()) ? 1 : 0;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        n += HasCjk(b->text()) ? 1 : 0;
+    return n;
+}
+
 } // namespace ChineseWalk
 
 #endif
