@@ -31,7 +31,8 @@
 #define PAD_L 6                 /* mirrored columns left of a row */
 #define PAD_R 16                /* and right of it */
 #define RAW_SLOTS 8             /* Hamilton reads rows y-3 .. y+3 */
-#define GREEN_SLOTS 4           /* and green rows y-1 .. y+1 */
+#define GREEN_SLOTS 4           /* and site rows y-1 .. y+1 */
+#define SITE_ORIGIN 8           /* site row entries left of column 0 */
 
 typedef struct Ring {
     const FkFormat *f;
@@ -39,7 +40,12 @@ typedef struct Ring {
     int64_t w, h;
     size_t stride;              /* padded row */
     uint8_t *raw;
-    uint8_t *green;             /* full green rows, padded like the raw rows */
+    /* Per row, one entry per C site (site x at index floor(x / 2)): the
+     * sample with the computed green above it, and their difference. */
+    uint16_t *site_g;
+    int16_t *site_d;
+    size_t site_stride;         /* entries per site row */
+    int16_t *zero_d;            /* a difference row of zeros */
     uint8_t *plane_c, *plane_g, *plane_o;
     int64_t raw_tag[RAW_SLOTS];
     int64_t green_tag[GREEN_SLOTS];
@@ -170,9 +176,8 @@ static inline v8s vchoose(v8s da, v8s db, v8s a, v8s b)
  * colour), corrected by that second difference. Equal gradients average
  * both directions. Every intermediate fits in 16 bits. Pair k has its C
  * site at column 2k of c (and of the rows above and below, u and d, one
- * and two rows away); g receives the pair: the computed green, then the
- * green sample beside it. */
-static inline int16_t green_at(const uint8_t *c, const uint8_t *u1, const uint8_t *d1,
+ * and two rows away). */
+static inline uint8_t green_at(const uint8_t *c, const uint8_t *u1, const uint8_t *d1,
                                const uint8_t *u2, const uint8_t *d2)
 {
     const int16_t cc = c[0], l = c[-1], rr = c[1];
@@ -187,9 +192,16 @@ static inline int16_t green_at(const uint8_t *c, const uint8_t *u1, const uint8_
     return clamp16((int16_t)((g8 + 4) >> 3));
 }
 
+/* The red and blue step needs, per C site, only the green there and the
+ * colour difference sample - green (at its diagonal neighbours, the up and
+ * down neighbours of the green sites and the left and right ones): so the
+ * pass keeps those, one entry per site, and never a full green row. sg
+ * receives the sample in the low byte and the green in the high one (the
+ * first two bytes of an RGB pixel on a red row), sd the difference. */
 static void green_pairs(const uint8_t *restrict c, const uint8_t *restrict u1,
                         const uint8_t *restrict d1, const uint8_t *restrict u2,
-                        const uint8_t *restrict d2, uint8_t *restrict g, size_t n)
+                        const uint8_t *restrict d2, uint16_t *restrict sg,
+                        int16_t *restrict sd, size_t n)
 {
     size_t k = 0;
     for (; k + FK_LANES <= n; k += FK_LANES) {
@@ -203,33 +215,42 @@ static void green_pairs(const uint8_t *restrict c, const uint8_t *restrict u1,
         const v8s dv = vabs(up - dn) + vabs(lv);
         const v8s gh = ((l + rr) << 1) + lh;
         const v8s gv = ((up + dn) << 1) + lv;
-        const v8s g8 = vchoose(dh, dv, gh, gv);
-        const v8u out = (w0 & 0xff00) | (v8u)vclamp((g8 + 4) >> 3);
-        memcpy(g + x, &out, sizeof(out));
+        const v8s g = vclamp((vchoose(dh, dv, gh, gv) + 4) >> 3);
+        const v8s both = cc | (g << 8), diff = cc - g;
+        memcpy(sg + k, &both, sizeof(both));
+        memcpy(sd + k, &diff, sizeof(diff));
     }
     for (; k < n; k++) {
         const size_t x = 2 * k;
-        g[x] = green_at(c + x, u1 + x, d1 + x, u2 + x, d2 + x);
-        g[x + 1] = c[x + 1];
+        const uint8_t g = green_at(c + x, u1 + x, d1 + x, u2 + x, d2 + x);
+        sg[k] = (uint16_t)(c[x] | g << 8);
+        sd[k] = (int16_t)(c[x] - g);
     }
 }
 
-/* The full green row: computed at the C sites, the samples themselves at
- * the green sites, from column c0 - 4 to past the row's end (the red and
- * blue step reads two columns beyond the pairs it interpolates). */
-static const uint8_t *green_row(Ring *r, int64_t y)
+/* The site row of row y, from index -1 (column c0 - 2) to past the row's
+ * end: the red and blue step reads one site beyond the pairs it
+ * interpolates, on its own row and on the rows above and below. */
+static size_t green_row(Ring *r, int64_t y)
 {
     y = mirror(y, r->h);
-    const int slot = (int)(y % GREEN_SLOTS);
-    uint8_t *g = r->green + (size_t)slot * r->stride + PAD_L;
+    const size_t slot = (size_t)(y % GREEN_SLOTS);
     if (r->green_tag[slot] != y) {
-        const int64_t x0 = row_c0(r, y) - 4;
-        const size_t n = (size_t)((r->w + 4 - x0) / 2);
+        const int c0 = row_c0(r, y);
+        const int64_t x0 = c0 - 2;
+        const size_t n = (size_t)(r->w / 2 + 3);
+        uint16_t *sg = r->site_g + slot * r->site_stride + SITE_ORIGIN - 1;
+        int16_t *sd = r->site_d + slot * r->site_stride + SITE_ORIGIN - 1;
         green_pairs(raw_row(r, y) + x0, raw_row(r, y - 1) + x0, raw_row(r, y + 1) + x0,
-                    raw_row(r, y - 2) + x0, raw_row(r, y + 2) + x0, g + x0, n);
+                    raw_row(r, y - 2) + x0, raw_row(r, y + 2) + x0, sg, sd, n);
+        /* A row one pixel wide mirrors every column onto column 0: where
+         * that is a green site, the padding's C sites are that green
+         * sample, whose difference is zero. */
+        if (r->w == 1 && c0)
+            memset(sd, 0, n * sizeof(*sd));
         r->green_tag[slot] = y;
     }
-    return g;
+    return slot;
 }
 
 /* ---- Per-row kernels; each writes planes C, G, O at columns x0 .. ---- */
@@ -328,7 +349,7 @@ typedef struct FkRgbOut {
     }
 #define FK_SET(...) _mm_setr_epi8(__VA_ARGS__)
 FK_RGB_STORE16(rgb_store16, FK_PIX, FK_PIX, FK_PIX)
-FK_RGB_STORE16(rgb_store16_pairs, FK_PAIR, FK_PIX, FK_PAIR)
+FK_RGB_STORE16(rgb_store16_pairs, FK_PAIR, FK_PAIR, FK_PAIR)
 #undef FK_SET
 #endif
 
@@ -355,7 +376,7 @@ FK_RGB_STORE16(rgb_store16_pairs, FK_PAIR, FK_PIX, FK_PAIR)
     }
 #define FK_SET(...) _mm256_setr_epi8(__VA_ARGS__, __VA_ARGS__)
 FK_RGB_STORE32(rgb_store32, FK_PIX, FK_PIX, FK_PIX)
-FK_RGB_STORE32(rgb_store32_pairs, FK_PAIR, FK_PIX, FK_PAIR)
+FK_RGB_STORE32(rgb_store32_pairs, FK_PAIR, FK_PAIR, FK_PAIR)
 #undef FK_SET
 #endif
 
@@ -469,33 +490,45 @@ static void interleave(const uint8_t *restrict r, const uint8_t *restrict g,
     }
 }
 
-/* Red and blue from colour differences against the full green rows, into
- * planes C, G and O from the pair's C site on: at the C site O comes from
- * the diagonal with the smaller gradient; at the green site C from the
- * left and right, O from above and below. Pair k has its C site at column
- * 2k of the raw rows c, u, d and the green rows g, gu, gd. */
+/* The site rows of a Hamilton row: its own and those of the rows above and
+ * below, each indexed by pair (entry k of sd holds the site of pair k, of
+ * su and sdn the sites at the pair's second column, so entry k - 1 those
+ * left of its first). */
+typedef struct SiteRows {
+    const uint16_t *sg;
+    const int16_t *sd, *su, *sdn;
+} SiteRows;
+
+/* Red and blue from colour differences against green, into planes C, G, O
+ * from the pair's C site on: at the C site O comes from the diagonal with
+ * the smaller gradient; at the green site C from the left and right, O
+ * from above and below. Pair k has its C site at column 2k of the raw
+ * rows c, u and d. The gradient of a diagonal, |ul - dr| plus the second
+ * difference of green along it, is written as the larger of the two
+ * distances between the sum `on` and twice each end; they are the same
+ * number. */
 static inline void hamilton_at(const uint8_t *c, const uint8_t *u, const uint8_t *d,
-                               const uint8_t *g, const uint8_t *gu, const uint8_t *gd,
-                               uint8_t *pc, uint8_t *pg, uint8_t *po)
+                               const SiteRows *s, size_t k, uint8_t *pc, uint8_t *pg,
+                               uint8_t *po)
 {
+    const size_t x = 2 * k;
     /* C site */
-    const int16_t gc = g[0];
-    const int16_t ul = u[-1], ur = u[1], dl = d[-1], dr = d[1];
-    const int16_t ln = (int16_t)(2 * gc - gu[-1] - gd[1]);
-    const int16_t lp = (int16_t)(2 * gc - gu[1] - gd[-1]);
-    const int16_t dn = (int16_t)(abs16(ul - dr) + abs16(ln));
-    const int16_t dp = (int16_t)(abs16(ur - dl) + abs16(lp));
-    const int16_t on = (int16_t)(ul + dr + ln), op = (int16_t)(ur + dl + lp);
+    const int16_t gc = (int16_t)(s->sg[k] >> 8);
+    const int16_t ul = u[x - 1], ur = u[x + 1], dl = d[x - 1], dr = d[x + 1];
+    const int16_t on = (int16_t)(2 * gc + s->su[k - 1] + s->sdn[k]);
+    const int16_t op = (int16_t)(2 * gc + s->su[k] + s->sdn[k - 1]);
+    const int16_t dn = (int16_t)(abs16(ul - dr) + abs16(on - ul - dr));
+    const int16_t dp = (int16_t)(abs16(ur - dl) + abs16(op - ur - dl));
     const int16_t o4 = (int16_t)(dn < dp ? 2 * on : dp < dn ? 2 * op : on + op);
-    pc[0] = c[0];
-    pg[0] = (uint8_t)gc;
-    po[0] = clamp16((int16_t)((o4 + 2) >> 2));
+    pc[x] = c[x];
+    pg[x] = (uint8_t)gc;
+    po[x] = clamp16((int16_t)((o4 + 2) >> 2));
     /* green site: its up and down neighbours are the C site's up-right and
      * down-right ones */
-    const int16_t g1 = c[1];
-    pc[1] = clamp16((int16_t)((c[0] + c[2] + 2 * g1 - gc - g[2] + 1) >> 1));
-    pg[1] = (uint8_t)g1;
-    po[1] = clamp16((int16_t)((ur + dr + 2 * g1 - gu[1] - gd[1] + 1) >> 1));
+    const int16_t g1 = c[x + 1];
+    pc[x + 1] = clamp16((int16_t)(g1 + ((s->sd[k] + s->sd[k + 1] + 1) >> 1)));
+    pg[x + 1] = (uint8_t)g1;
+    po[x + 1] = clamp16((int16_t)(g1 + ((s->su[k] + s->sdn[k] + 1) >> 1)));
 }
 
 /* The chunks of a row's pairs that lie inside the row, [*k0, *k1) in
@@ -527,63 +560,90 @@ static inline void fused_chunks(const FkRgbOut *rgb, size_t n, size_t *k0, size_
 #endif
 }
 
-/* FK_LANES pairs from column x on: to the output at `out` (pixel x0 + x
- * of the row) when to_out (a constant wherever this is inlined), else to
- * the planes. */
+static inline v8s lds(const int16_t *p)
+{
+    v8s v;
+    memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+/* The diagonal gradient of hamilton_at: without a one-instruction
+ * absolute value the form with the minimum and maximum is shorter. */
+static inline v8s diag_gradient(v8s a, v8s b, v8s sum)
+{
+#if defined(__SSSE3__) || !defined(__SSE2__)
+    return vabs(a - b) + vabs(sum - a - b);
+#else
+    const __m128i lo = _mm_min_epi16((__m128i)a, (__m128i)b);
+    const __m128i hi = _mm_max_epi16((__m128i)a, (__m128i)b);
+    return (v8s)_mm_max_epi16((__m128i)(sum - (v8s)_mm_add_epi16(lo, lo)),
+                              (__m128i)((v8s)_mm_add_epi16(hi, hi) - sum));
+#endif
+}
+
+/* FK_LANES pairs from pair k on: to the output at `out` (pixel x0 + 2k of
+ * the row) when to_out (a constant wherever this is inlined), else to the
+ * planes. */
 static inline __attribute__((always_inline)) void
 hamilton_chunk(const uint8_t *restrict c, const uint8_t *restrict u, const uint8_t *restrict d,
-               const uint8_t *restrict g, const uint8_t *restrict gu,
-               const uint8_t *restrict gd, size_t x, int to_out, uint8_t *restrict out,
+               const SiteRows *restrict s, size_t k, int to_out, uint8_t *restrict out,
                int red_row, uint8_t *restrict pc, uint8_t *restrict pg, uint8_t *restrict po)
 {
-    const v8u w0 = ldw(c + x), u0 = ldw(u + x), d0 = ldw(d + x), g0 = ldw(g + x);
-    const v8s cc = lo8(w0), g1 = hi8(w0), gc = lo8(g0);
-    const v8s ul = hi8(ldw(u + x - 2)), ur = hi8(u0);
-    const v8s dl = hi8(ldw(d + x - 2)), dr = hi8(d0);
-    const v8s gur = hi8(ldw(gu + x)), gdr = hi8(ldw(gd + x));
-    const v8s ln = gc + gc - hi8(ldw(gu + x - 2)) - gdr;
-    const v8s lp = gc + gc - gur - hi8(ldw(gd + x - 2));
-    const v8s dn = vabs(ul - dr) + vabs(ln);
-    const v8s dp = vabs(ur - dl) + vabs(lp);
-    const v8s o4 = vchoose(dn, dp, ul + dr + ln, ur + dl + lp);
-    const v8s od = (o4 + 2) >> 2;
-    const v8s ch = (cc + lo8(ldw(c + x + 2)) + g1 + g1 - gc - lo8(ldw(g + x + 2)) + 1) >> 1;
-    const v8s ov = (ur + dr + g1 + g1 - gur - gdr + 1) >> 1;
+    const size_t x = 2 * k;
+    const v8u w0 = ldw(c + x);
+    v8u sg;
+    memcpy(&sg, s->sg + k, sizeof(sg));
+    const v8s g1 = hi8(w0), gc = hi8(sg), gc2 = gc + gc;
+    const v8s ul = hi8(ldw(u + x - 2)), ur = hi8(ldw(u + x));
+    const v8s dl = hi8(ldw(d + x - 2)), dr = hi8(ldw(d + x));
+    const v8s eur = lds(s->su + k), edr = lds(s->sdn + k);
+    const v8s on = gc2 + lds(s->su + k - 1) + edr;
+    const v8s op = gc2 + eur + lds(s->sdn + k - 1);
+    const v8s dn = diag_gradient(ul, dr, on), dp = diag_gradient(ur, dl, op);
+    const v8s od = (vchoose(dn, dp, on, op) + 2) >> 2;
+    const v8s ch = g1 + ((lds(s->sd + k) + lds(s->sd + k + 1) + 1) >> 1);
+    const v8s ov = g1 + ((eur + edr + 1) >> 1);
 #if FK_FUSED
     /* Packing clamps. */
-    const vplane bc = vpack(cc, ch), bo = vpack(od, ov);
     if (to_out) {
 #if defined(__SSSE3__)
+        const vplane bc = vpack(lo8(w0), ch), bg = vpack(gc, g1), bo = vpack(od, ov);
         if (red_row)
-            rgb_store_chunk_pairs(out, bc, (vplane)g0, bo);
+            rgb_store_chunk_pairs(out, bc, bg, bo);
         else
-            rgb_store_chunk_pairs(out, bo, (vplane)g0, bc);
+            rgb_store_chunk_pairs(out, bo, bg, bc);
 #else
-        /* Straight to the words of the SSE2 store. */
-        if (red_row)
-            rgb_store_words_sse2(out, pair_pixels(vpack(cc, gc)), pair_pixels(vpack(od, ch)),
-                                 pair_pixels(vpack(g1, ov)));
-        else
-            rgb_store_words_sse2(out, pair_pixels(vpack(od, gc)), pair_pixels(vpack(cc, ov)),
-                                 pair_pixels(vpack(g1, ch)));
+        /* The words of the SSE2 store: per pair R G, B R, G B. A site
+         * entry is the first of them on a red row; the others are
+         * two packs interleaved. */
+        if (red_row) {
+            const __m128i p = vpack(od, g1), q = vpack(ch, ov);
+            rgb_store_words_sse2(out, (__m128i)sg, _mm_unpacklo_epi8(p, q),
+                                 _mm_unpackhi_epi8(p, q));
+        } else {
+            const __m128i p = vpack(od, g1), q = vpack(gc, ch);
+            rgb_store_words_sse2(out, _mm_unpacklo_epi8(p, q),
+                                 pair_pixels(vpack(lo8(w0), ov)), _mm_unpackhi_epi8(p, q));
+        }
 #endif
         return;
     }
-    const vplane vc = pair_pixels(bc), vo = pair_pixels(bo);
+    const vplane vc = pair_pixels(vpack(lo8(w0), ch)), vg = pair_pixels(vpack(gc, g1));
+    const vplane vo = pair_pixels(vpack(od, ov));
 #else
     (void)to_out;
     (void)out;
     (void)red_row;
-    const v8s vc = cc | (vclamp(ch) << 8), vo = vclamp(od) | (vclamp(ov) << 8);
+    const v8s vc = lo8(w0) | (vclamp(ch) << 8), vg = gc | (g1 << 8);
+    const v8s vo = vclamp(od) | (vclamp(ov) << 8);
 #endif
     memcpy(pc + x, &vc, sizeof(vc));
-    memcpy(pg + x, &g0, sizeof(g0));
+    memcpy(pg + x, &vg, sizeof(vg));
     memcpy(po + x, &vo, sizeof(vo));
 }
 
 static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
-                           const uint8_t *restrict d, const uint8_t *restrict g,
-                           const uint8_t *restrict gu, const uint8_t *restrict gd,
+                           const uint8_t *restrict d, const SiteRows *restrict s,
                            uint8_t *restrict pc, uint8_t *restrict pg, uint8_t *restrict po,
                            size_t n, const FkRgbOut *restrict rgb, int64_t *restrict done0,
                            int64_t *restrict done1)
@@ -591,21 +651,19 @@ static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
     size_t k0, k1, k = 0;
     fused_chunks(rgb, n, &k0, &k1, done0, done1);
     for (; k < k0 && k + FK_LANES <= n; k += FK_LANES)
-        hamilton_chunk(c, u, d, g, gu, gd, 2 * k, 0, NULL, 0, pc, pg, po);
+        hamilton_chunk(c, u, d, s, k, 0, NULL, 0, pc, pg, po);
     uint8_t *out = rgb->out + 3 * *done0;
     if (rgb->red_row) {
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
-            hamilton_chunk(c, u, d, g, gu, gd, 2 * k, 1, out, 1, pc, pg, po);
+            hamilton_chunk(c, u, d, s, k, 1, out, 1, pc, pg, po);
     } else {
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
-            hamilton_chunk(c, u, d, g, gu, gd, 2 * k, 1, out, 0, pc, pg, po);
+            hamilton_chunk(c, u, d, s, k, 1, out, 0, pc, pg, po);
     }
     for (; k + FK_LANES <= n; k += FK_LANES)
-        hamilton_chunk(c, u, d, g, gu, gd, 2 * k, 0, NULL, 0, pc, pg, po);
-    for (; k < n; k++) {
-        const size_t x = 2 * k;
-        hamilton_at(c + x, u + x, d + x, g + x, gu + x, gd + x, pc + x, pg + x, po + x);
-    }
+        hamilton_chunk(c, u, d, s, k, 0, NULL, 0, pc, pg, po);
+    for (; k < n; k++)
+        hamilton_at(c, u, d, s, k, pc, pg, po);
 }
 
 /* ---- Bilinear on bytes ---- */
@@ -757,10 +815,20 @@ static void hamilton_row(Ring *r, int64_t y, uint8_t *out, int64_t *done0, int64
     const int64_t x0 = row_c0(r, y) ? -1 : 0;
     const size_t n = (size_t)((r->w - x0 + 1) / 2);
     const FkRgbOut rgb = { out, x0, r->w, (int)(y & 1) == r->ry };
-    const uint8_t *gu = green_row(r, y - 1), *g = green_row(r, y), *gd = green_row(r, y + 1);
-    hamilton_pairs(raw_row(r, y) + x0, raw_row(r, y - 1) + x0, raw_row(r, y + 1) + x0, g + x0,
-                   gu + x0, gd + x0, r->plane_c + x0, r->plane_g + x0, r->plane_o + x0, n,
-                   &rgb, done0, done1);
+    const size_t su = green_row(r, y - 1), sc = green_row(r, y), sdn = green_row(r, y + 1);
+    /* Site x of a row is entry floor(x / 2): the pair at column x0 + 2k
+     * has its own site at k + x0 / 2 and those of the rows above and
+     * below right of it at k. */
+    const size_t at = SITE_ORIGIN - (x0 < 0);
+    SiteRows s = { r->site_g + sc * r->site_stride + at, r->site_d + sc * r->site_stride + at,
+                   r->site_d + su * r->site_stride + SITE_ORIGIN,
+                   r->site_d + sdn * r->site_stride + SITE_ORIGIN };
+    /* A single row is its own neighbour above and below, where the C
+     * sites' neighbours are green samples: differences of zero. */
+    if (r->h == 1)
+        s.su = s.sdn = r->zero_d + SITE_ORIGIN;
+    hamilton_pairs(raw_row(r, y) + x0, raw_row(r, y - 1) + x0, raw_row(r, y + 1) + x0, &s,
+                   r->plane_c + x0, r->plane_g + x0, r->plane_o + x0, n, &rgb, done0, done1);
 }
 
 int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
@@ -777,14 +845,22 @@ int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
     r.ry = (f->phase >> 1) & 1;
     r.stride = ((size_t)width + PAD_L + PAD_R + 31) & ~(size_t)31;
 
-    const size_t bytes = (RAW_SLOTS + GREEN_SLOTS + 3) * r.stride;
+    /* Site rows: a multiple of 16 entries keeps the rows 32-byte apart. */
+    r.site_stride = r.stride / 2 + 2 * SITE_ORIGIN;
+    const size_t site_bytes = r.site_stride * sizeof(int16_t);
+    const size_t bytes = (RAW_SLOTS + 3) * r.stride + (2 * GREEN_SLOTS + 1) * site_bytes;
     if (fk_scratch_reserve(rows, bytes) != JA_MP_OK)
         return JA_MP_E_RESOURCE;
     r.raw = rows->data;
-    r.green = r.raw + RAW_SLOTS * r.stride;
-    r.plane_c = r.green + GREEN_SLOTS * r.stride + PAD_L;
+    r.plane_c = r.raw + RAW_SLOTS * r.stride + PAD_L;
     r.plane_g = r.plane_c + r.stride;
     r.plane_o = r.plane_g + r.stride;
+    uint8_t *sites = r.raw + (RAW_SLOTS + 3) * r.stride;
+    r.site_g = (uint16_t *)(void *)sites;
+    r.site_d = (int16_t *)(void *)(sites + GREEN_SLOTS * site_bytes);
+    r.zero_d = (int16_t *)(void *)(sites + 2 * GREEN_SLOTS * site_bytes);
+    if (interpolation == JA_BAYER_HAMILTON && height == 1)
+        memset(r.zero_d, 0, site_bytes);
     for (int i = 0; i < RAW_SLOTS; i++)
         r.raw_tag[i] = -1;
     for (int i = 0; i < GREEN_SLOTS; i++)

@@ -417,15 +417,23 @@ void TestFramekit::bayerMatchesReference_data()
     QTest::addColumn<uint32_t>("mode");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    const int sizes[][2] = { { 2, 2 }, { 3, 5 }, { 33, 17 }, { 64, 6 } };
+    QTest::addColumn<bool>("twoLevels");
+    const int sizes[][2] = { { 2, 2 }, { 3, 5 }, { 33, 17 }, { 64, 6 }, { 1, 5 }, { 6, 1 }, { 1, 1 } };
     for (uint32_t code = 0; code < 32; code++) {
         if (!isBayer(code))
             continue;
         for (uint32_t mode = 0; mode < 3; mode++)
             for (const auto &s : sizes)
                 QTest::addRow("%s, %s, %dx%d", kNames[code], kModes[mode], s[0], s[1])
-                    << code << mode << s[0] << s[1];
+                    << code << mode << s[0] << s[1] << false;
     }
+    // Samples of 0 and 255 only: flat runs, where the gradients tie and
+    // a frame one pixel high or wide takes the mean of both directions.
+    const int flatSizes[][2] = { { 8, 1 }, { 1, 8 }, { 33, 17 } };
+    for (uint32_t code = JA_PIXEL_BAYGR8; code <= JA_PIXEL_BAYBG8; code++)
+        for (const auto &s : flatSizes)
+            QTest::addRow("%s, Hamilton, %dx%d, two levels", kNames[code], s[0], s[1])
+                << code << uint32_t(JA_BAYER_HAMILTON) << s[0] << s[1] << true;
 }
 
 void TestFramekit::bayerMatchesReference()
@@ -434,11 +442,15 @@ void TestFramekit::bayerMatchesReference()
     QFETCH(uint32_t, mode);
     QFETCH(int, width);
     QFETCH(int, height);
+    QFETCH(bool, twoLevels);
 
     // Noise reaches every branch of the edge-directed choices, borders
     // included; the conversion must equal the per-pixel reference exactly.
     const uint32_t len = uint32_t(frameBytes(code, uint64_t(width) * height));
     auto src = randomBytes(len, code * 131 + mode * 7 + uint32_t(width));
+    if (twoLevels)
+        for (auto &b : src)
+            b = b & 1 ? 255 : 0;
     std::vector<uint8_t> expected(size_t(width) * height * 3);
     QCOMPARE(fkref_bayer_to_rgb8(code, src.data(), uint32_t(width), uint32_t(height), int(mode),
                                  expected.data()),
