@@ -56,6 +56,9 @@ typedef struct Ring {
  * is even, so the parity (and with it the Bayer colour) is kept. */
 static inline int64_t mirror(int64_t i, int64_t n)
 {
+    /* Most rows ask for themselves: spare them the division. */
+    if (i >= 0 && i < n)
+        return i;
     if (n == 1)
         return 0;
     const int64_t period = 2 * (n - 1);
@@ -207,7 +210,7 @@ static void green_pairs(const uint8_t *restrict c, const uint8_t *restrict u1,
     for (; k + FK_LANES <= n; k += FK_LANES) {
         const size_t x = 2 * k;
         const v8u w0 = ldw(c + x), wl = ldw(c + x - 2);
-        const v8s cc = lo8(w0), rr = hi8(w0), l = hi8(wl);
+        const v8s cc = lo8(w0), rr = lo8(ldw(c + x + 1)), l = lo8(ldw(c + x - 1));
         const v8s lh = cc + cc - lo8(wl) - lo8(ldw(c + x + 2));
         const v8s lv = cc + cc - lo8(ldw(u2 + x)) - lo8(ldw(d2 + x));
         const v8s up = lo8(ldw(u1 + x)), dn = lo8(ldw(d1 + x));
@@ -593,9 +596,10 @@ hamilton_chunk(const uint8_t *restrict c, const uint8_t *restrict u, const uint8
     const v8u w0 = ldw(c + x);
     v8u sg;
     memcpy(&sg, s->sg + k, sizeof(sg));
-    const v8s g1 = hi8(w0), gc = hi8(sg), gc2 = gc + gc;
-    const v8s ul = hi8(ldw(u + x - 2)), ur = hi8(ldw(u + x));
-    const v8s dl = hi8(ldw(d + x - 2)), dr = hi8(ldw(d + x));
+    const v8s g1 = lo8(ldw(c + x + 1)), gc = lo8(ldw((const uint8_t *)(s->sg + k) + 1));
+    const v8s gc2 = gc + gc;
+    const v8s ul = lo8(ldw(u + x - 1)), ur = lo8(ldw(u + x + 1));
+    const v8s dl = lo8(ldw(d + x - 1)), dr = lo8(ldw(d + x + 1));
     const v8s eur = lds(s->su + k), edr = lds(s->sdn + k);
     const v8s on = gc2 + lds(s->su + k - 1) + edr;
     const v8s op = gc2 + eur + lds(s->sdn + k - 1);
