@@ -33,6 +33,10 @@
 #define RAW_SLOTS 8             /* Hamilton reads rows y-3 .. y+3 */
 #define GREEN_SLOTS 4           /* and site rows y-1 .. y+1 */
 #define SITE_ORIGIN 8           /* site row entries left of column 0 */
+/* Differences sample - green are stored plus 0x8000, as unsigned: then the
+ * unsigned rounding average of two is that of the differences, plus the
+ * bias, and in a sum of two the biases cancel (modulo 2^16). */
+#define DIFF_BIAS 0x8000
 
 typedef struct Ring {
     const FkFormat *f;
@@ -41,11 +45,12 @@ typedef struct Ring {
     size_t stride;              /* padded row */
     uint8_t *raw;
     /* Per row, one entry per C site (site x at index floor(x / 2)): the
-     * sample with the computed green above it, and their difference. */
+     * sample with the computed green above it, and their difference
+     * (biased, see DIFF_BIAS). */
     uint16_t *site_g;
-    int16_t *site_d;
+    uint16_t *site_d;
     size_t site_stride;         /* entries per site row */
-    int16_t *zero_d;            /* a difference row of zeros */
+    uint16_t *zero_d;           /* a row of zero differences */
     uint8_t *plane_c, *plane_g, *plane_o;
     int64_t raw_tag[RAW_SLOTS];
     int64_t green_tag[GREEN_SLOTS];
@@ -204,7 +209,7 @@ static inline uint8_t green_at(const uint8_t *c, const uint8_t *u1, const uint8_
 static void green_pairs(const uint8_t *restrict c, const uint8_t *restrict u1,
                         const uint8_t *restrict d1, const uint8_t *restrict u2,
                         const uint8_t *restrict d2, uint16_t *restrict sg,
-                        int16_t *restrict sd, size_t n)
+                        uint16_t *restrict sd, size_t n)
 {
     size_t k = 0;
     for (; k + FK_LANES <= n; k += FK_LANES) {
@@ -219,7 +224,7 @@ static void green_pairs(const uint8_t *restrict c, const uint8_t *restrict u1,
         const v8s gh = ((l + rr) << 1) + lh;
         const v8s gv = ((up + dn) << 1) + lv;
         const v8s g = vclamp((vchoose(dh, dv, gh, gv) + 4) >> 3);
-        const v8s both = cc | (g << 8), diff = cc - g;
+        const v8s both = cc | (g << 8), diff = (cc - g) ^ (int16_t)DIFF_BIAS;
         memcpy(sg + k, &both, sizeof(both));
         memcpy(sd + k, &diff, sizeof(diff));
     }
@@ -227,7 +232,7 @@ static void green_pairs(const uint8_t *restrict c, const uint8_t *restrict u1,
         const size_t x = 2 * k;
         const uint8_t g = green_at(c + x, u1 + x, d1 + x, u2 + x, d2 + x);
         sg[k] = (uint16_t)(c[x] | g << 8);
-        sd[k] = (int16_t)(c[x] - g);
+        sd[k] = (uint16_t)((c[x] - g) ^ DIFF_BIAS);
     }
 }
 
@@ -243,14 +248,15 @@ static size_t green_row(Ring *r, int64_t y)
         const int64_t x0 = c0 - 2;
         const size_t n = (size_t)(r->w / 2 + 3);
         uint16_t *sg = r->site_g + slot * r->site_stride + SITE_ORIGIN - 1;
-        int16_t *sd = r->site_d + slot * r->site_stride + SITE_ORIGIN - 1;
+        uint16_t *sd = r->site_d + slot * r->site_stride + SITE_ORIGIN - 1;
         green_pairs(raw_row(r, y) + x0, raw_row(r, y - 1) + x0, raw_row(r, y + 1) + x0,
                     raw_row(r, y - 2) + x0, raw_row(r, y + 2) + x0, sg, sd, n);
         /* A row one pixel wide mirrors every column onto column 0: where
          * that is a green site, the padding's C sites are that green
          * sample, whose difference is zero. */
         if (r->w == 1 && c0)
-            memset(sd, 0, n * sizeof(*sd));
+            for (size_t k = 0; k < n; k++)
+                sd[k] = DIFF_BIAS;
         r->green_tag[slot] = y;
     }
     return slot;
@@ -499,8 +505,13 @@ static void interleave(const uint8_t *restrict r, const uint8_t *restrict g,
  * left of its first). */
 typedef struct SiteRows {
     const uint16_t *sg;
-    const int16_t *sd, *su, *sdn;
+    const uint16_t *sd, *su, *sdn;
 } SiteRows;
+
+static inline int16_t unbias(uint16_t d)
+{
+    return (int16_t)(d ^ DIFF_BIAS);
+}
 
 /* Red and blue from colour differences against green, into planes C, G, O
  * from the pair's C site on: at the C site O comes from the diagonal with
@@ -518,8 +529,8 @@ static inline void hamilton_at(const uint8_t *c, const uint8_t *u, const uint8_t
     /* C site */
     const int16_t gc = (int16_t)(s->sg[k] >> 8);
     const int16_t ul = u[x - 1], ur = u[x + 1], dl = d[x - 1], dr = d[x + 1];
-    const int16_t on = (int16_t)(2 * gc + s->su[k - 1] + s->sdn[k]);
-    const int16_t op = (int16_t)(2 * gc + s->su[k] + s->sdn[k - 1]);
+    const int16_t on = (int16_t)(2 * gc + unbias(s->su[k - 1]) + unbias(s->sdn[k]));
+    const int16_t op = (int16_t)(2 * gc + unbias(s->su[k]) + unbias(s->sdn[k - 1]));
     const int16_t dn = (int16_t)(abs16(ul - dr) + abs16(on - ul - dr));
     const int16_t dp = (int16_t)(abs16(ur - dl) + abs16(op - ur - dl));
     const int16_t o4 = (int16_t)(dn < dp ? 2 * on : dp < dn ? 2 * op : on + op);
@@ -529,9 +540,9 @@ static inline void hamilton_at(const uint8_t *c, const uint8_t *u, const uint8_t
     /* green site: its up and down neighbours are the C site's up-right and
      * down-right ones */
     const int16_t g1 = c[x + 1];
-    pc[x + 1] = clamp16((int16_t)(g1 + ((s->sd[k] + s->sd[k + 1] + 1) >> 1)));
+    pc[x + 1] = clamp16((int16_t)(g1 + ((unbias(s->sd[k]) + unbias(s->sd[k + 1]) + 1) >> 1)));
     pg[x + 1] = (uint8_t)g1;
-    po[x + 1] = clamp16((int16_t)(g1 + ((s->su[k] + s->sdn[k] + 1) >> 1)));
+    po[x + 1] = clamp16((int16_t)(g1 + ((unbias(s->su[k]) + unbias(s->sdn[k]) + 1) >> 1)));
 }
 
 /* The chunks of a row's pairs that lie inside the row, [*k0, *k1) in
@@ -563,11 +574,23 @@ static inline void fused_chunks(const FkRgbOut *rgb, size_t n, size_t *k0, size_
 #endif
 }
 
-static inline v8s lds(const int16_t *p)
+static inline v8u lds(const uint16_t *p)
 {
-    v8s v;
+    v8u v;
     memcpy(&v, p, sizeof(v));
     return v;
+}
+
+/* (a + b + 1) >> 1 on unsigned 16-bit lanes, without overflow. */
+static inline v8s vavgw(v8u a, v8u b)
+{
+#if defined(__AVX2__)
+    return (v8s)_mm256_avg_epu16((__m256i)a, (__m256i)b);
+#elif defined(__SSE2__)
+    return (v8s)_mm_avg_epu16((__m128i)a, (__m128i)b);
+#else
+    return (v8s)((a | b) - ((a ^ b) >> 1));
+#endif
 }
 
 /* The diagonal gradient of hamilton_at: without a one-instruction
@@ -600,13 +623,15 @@ hamilton_chunk(const uint8_t *restrict c, const uint8_t *restrict u, const uint8
     const v8s gc2 = gc + gc;
     const v8s ul = lo8(ldw(u + x - 1)), ur = lo8(ldw(u + x + 1));
     const v8s dl = lo8(ldw(d + x - 1)), dr = lo8(ldw(d + x + 1));
-    const v8s eur = lds(s->su + k), edr = lds(s->sdn + k);
-    const v8s on = gc2 + lds(s->su + k - 1) + edr;
-    const v8s op = gc2 + eur + lds(s->sdn + k - 1);
+    const v8u eur = lds(s->su + k), edr = lds(s->sdn + k);
+    const v8s on = gc2 + (v8s)(lds(s->su + k - 1) + edr);
+    const v8s op = gc2 + (v8s)(eur + lds(s->sdn + k - 1));
     const v8s dn = diag_gradient(ul, dr, on), dp = diag_gradient(ur, dl, op);
     const v8s od = (vchoose(dn, dp, on, op) + 2) >> 2;
-    const v8s ch = g1 + ((lds(s->sd + k) + lds(s->sd + k + 1) + 1) >> 1);
-    const v8s ov = g1 + ((eur + edr + 1) >> 1);
+    /* The averages carry the bias; so does g1 once flipped. */
+    const v8s gb = g1 ^ (int16_t)DIFF_BIAS;
+    const v8s ch = gb + vavgw(lds(s->sd + k), lds(s->sd + k + 1));
+    const v8s ov = gb + vavgw(eur, edr);
 #if FK_FUSED
     /* Packing clamps. */
     if (to_out) {
@@ -851,7 +876,7 @@ int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
 
     /* Site rows: a multiple of 16 entries keeps the rows 32-byte apart. */
     r.site_stride = r.stride / 2 + 2 * SITE_ORIGIN;
-    const size_t site_bytes = r.site_stride * sizeof(int16_t);
+    const size_t site_bytes = r.site_stride * sizeof(uint16_t);
     const size_t bytes = (RAW_SLOTS + 3) * r.stride + (2 * GREEN_SLOTS + 1) * site_bytes;
     if (fk_scratch_reserve(rows, bytes) != JA_MP_OK)
         return JA_MP_E_RESOURCE;
@@ -861,10 +886,11 @@ int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
     r.plane_o = r.plane_g + r.stride;
     uint8_t *sites = r.raw + (RAW_SLOTS + 3) * r.stride;
     r.site_g = (uint16_t *)(void *)sites;
-    r.site_d = (int16_t *)(void *)(sites + GREEN_SLOTS * site_bytes);
-    r.zero_d = (int16_t *)(void *)(sites + 2 * GREEN_SLOTS * site_bytes);
+    r.site_d = (uint16_t *)(void *)(sites + GREEN_SLOTS * site_bytes);
+    r.zero_d = (uint16_t *)(void *)(sites + 2 * GREEN_SLOTS * site_bytes);
     if (interpolation == JA_BAYER_HAMILTON && height == 1)
-        memset(r.zero_d, 0, site_bytes);
+        for (size_t i = 0; i < r.site_stride; i++)
+            r.zero_d[i] = DIFF_BIAS;
     for (int i = 0; i < RAW_SLOTS; i++)
         r.raw_tag[i] = -1;
     for (int i = 0; i < GREEN_SLOTS; i++)
