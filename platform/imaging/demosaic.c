@@ -212,6 +212,7 @@ static void green_pairs(const uint8_t *restrict c, const uint8_t *restrict u1,
                         uint16_t *restrict sd, size_t n)
 {
     size_t k = 0;
+    #pragma GCC unroll 2
     for (; k + FK_LANES <= n; k += FK_LANES) {
         const size_t x = 2 * k;
         const v8u w0 = ldw(c + x), wl = ldw(c + x - 2);
@@ -683,9 +684,11 @@ static void hamilton_pairs(const uint8_t *restrict c, const uint8_t *restrict u,
         hamilton_chunk(c, u, d, s, k, 0, NULL, 0, pc, pg, po);
     uint8_t *out = rgb->out + 3 * *done0;
     if (rgb->red_row) {
+        #pragma GCC unroll 2
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
             hamilton_chunk(c, u, d, s, k, 1, out, 1, pc, pg, po);
     } else {
+        #pragma GCC unroll 2
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
             hamilton_chunk(c, u, d, s, k, 1, out, 0, pc, pg, po);
     }
