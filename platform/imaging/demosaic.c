@@ -826,9 +826,11 @@ static void bilinear_row(const uint8_t *restrict c, const uint8_t *restrict u,
         bilinear_out(c, u, d, 2 * k, 0, NULL, 0, pc, pg, po);
     uint8_t *out = rgb->out + 3 * *done0;
     if (rgb->red_row) {
+        #pragma GCC unroll 2
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
             bilinear_out(c, u, d, 2 * k, 1, out, 1, pc, pg, po);
     } else {
+        #pragma GCC unroll 2
         for (; k < k1; k += FK_LANES, out += 6 * FK_LANES)
             bilinear_out(c, u, d, 2 * k, 1, out, 0, pc, pg, po);
     }
