@@ -418,7 +418,9 @@ void TestFramekit::bayerMatchesReference_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("twoLevels");
-    const int sizes[][2] = { { 2, 2 }, { 3, 5 }, { 33, 17 }, { 64, 6 }, { 1, 5 }, { 6, 1 }, { 1, 1 } };
+    // 20 and 97 columns: odd counts of vector chunks on each kernel set.
+    const int sizes[][2] = { { 2, 2 }, { 3, 5 }, { 33, 17 }, { 64, 6 }, { 20, 9 }, { 97, 7 },
+                             { 1, 5 }, { 6, 1 }, { 1, 1 } };
     for (uint32_t code = 0; code < 32; code++) {
         if (!isBayer(code))
             continue;
