@@ -9,10 +9,13 @@
  * the Hamilton-Adams kernels read a row as 16-bit lanes, one per pair: the
  * low byte is the pair's first column, the high byte its second, so a
  * neighbour two columns away is a load two bytes further and either half
- * is one mask or shift, with no byte shuffles at all. Where a vector of
- * pixels lies inside the row it goes straight to the RGB8 output; the rest
- * of a row (its ends, which reach into the padding, and nearest neighbour)
- * goes through three planes that are then interleaved.
+ * is one mask (of a load one byte further for the second), with no byte
+ * shuffles at all. Their green pass keeps per row, for each red or blue
+ * site, the green there and the difference sample - green, which is all
+ * the red and blue step reads of green. Where a vector of pixels lies
+ * inside the row it goes straight to the RGB8 output; the rest of a row
+ * (its ends, which reach into the padding, and nearest neighbour) goes
+ * through three planes that are then interleaved.
  *
  * Names: on a row, C is the colour of its non-green sites (red on a red
  * row, blue on a blue row) and O the other one, found on the rows above
@@ -205,7 +208,8 @@ static inline uint8_t green_at(const uint8_t *c, const uint8_t *u1, const uint8_
  * down neighbours of the green sites and the left and right ones): so the
  * pass keeps those, one entry per site, and never a full green row. sg
  * receives the sample in the low byte and the green in the high one (the
- * first two bytes of an RGB pixel on a red row), sd the difference. */
+ * first two bytes of an RGB pixel on a red row), sd the difference
+ * (biased). */
 static void green_pairs(const uint8_t *restrict c, const uint8_t *restrict u1,
                         const uint8_t *restrict d1, const uint8_t *restrict u2,
                         const uint8_t *restrict d2, uint16_t *restrict sg,
