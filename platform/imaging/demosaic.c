@@ -587,14 +587,14 @@ static inline v8u lds(const uint16_t *p)
 }
 
 /* (a + b + 1) >> 1 on unsigned 16-bit lanes, without overflow. */
-static inline v8s vavgw(v8u a, v8u b)
+static inline v8u vavgw(v8u a, v8u b)
 {
 #if defined(__AVX2__)
-    return (v8s)_mm256_avg_epu16((__m256i)a, (__m256i)b);
+    return (v8u)_mm256_avg_epu16((__m256i)a, (__m256i)b);
 #elif defined(__SSE2__)
-    return (v8s)_mm_avg_epu16((__m128i)a, (__m128i)b);
+    return (v8u)_mm_avg_epu16((__m128i)a, (__m128i)b);
 #else
-    return (v8s)((a | b) - ((a ^ b) >> 1));
+    return (a | b) - ((a ^ b) >> 1);
 #endif
 }
 
@@ -633,10 +633,11 @@ hamilton_chunk(const uint8_t *restrict c, const uint8_t *restrict u, const uint8
     const v8s op = gc2 + (v8s)(eur + lds(s->sdn + k - 1));
     const v8s dn = diag_gradient(ul, dr, on), dp = diag_gradient(ur, dl, op);
     const v8s od = (vchoose(dn, dp, on, op) + 2) >> 2;
-    /* The averages carry the bias; so does g1 once flipped. */
-    const v8s gb = g1 ^ (int16_t)DIFF_BIAS;
-    const v8s ch = gb + vavgw(lds(s->sd + k), lds(s->sd + k + 1));
-    const v8s ov = gb + vavgw(eur, edr);
+    /* The averages carry the bias; so does g1 once flipped. The sums
+     * wrap, in unsigned lanes, to the unbiased values. */
+    const v8u gb = (v8u)g1 ^ DIFF_BIAS;
+    const v8s ch = (v8s)(gb + vavgw(lds(s->sd + k), lds(s->sd + k + 1)));
+    const v8s ov = (v8s)(gb + vavgw(eur, edr));
 #if FK_FUSED
     /* Packing clamps. */
     if (to_out) {
