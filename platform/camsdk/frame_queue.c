@@ -313,15 +313,19 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
         if (state == WAITER_DONE)
             return w.rc;
         jas_mutex_lock(&q->lock);
-        /* Timed out, unless a producer took it meanwhile. */
-        if (waiter_state(&w) == WAITER_WAITING)
+        state = waiter_state(&w);
+        if (state == WAITER_WAITING) {
+            /* Timed out: look once more, then give up. */
             g_queue_remove(&q->waiters, &w);
-        else if (waiter_state(&w) == WAITER_FILLING) {
-            jas_mutex_unlock(&q->lock);
-            while ((state = waiter_state(&w)) != WAITER_DONE)
-                word_wait(&w.state, state, -1);
-            return w.rc;
+            continue;
         }
+        if (state == WAITER_WOKEN)
+            continue;
+        /* A producer took it just now (FILLING, or already DONE). */
+        jas_mutex_unlock(&q->lock);
+        while ((state = waiter_state(&w)) != WAITER_DONE)
+            word_wait(&w.state, state, -1);
+        return w.rc;
     }
 }
 
