@@ -6,7 +6,10 @@
 // highest loss-free frame rate of each, and their ratios. arv-camera-test
 // copies no frame anywhere, while the layer's call copies each into the
 // caller's buffer: a third column is the floor for that promise, Aravis's
-// stream driven as arv-camera-test drives it plus one copy of each frame.
+// stream driven as arv-camera-test drives it plus one copy of each frame,
+// into the same two caller buffers taken in turn as the layer's client.
+// The camera draws one frame and sends it over and over (--still-frame),
+// so that near its top rate it spends its time sending, not drawing.
 //
 // Both sides are measured alike: each prints one line a second with the
 // frames (and errors) of that second; at each line this program reads the
@@ -48,6 +51,10 @@ const int kSeconds = 5;     // a run
 // that every stream buffer (arv-camera-test has 50) has been filled once.
 const unsigned kWarmUpFrames = 64;
 const int kPacketSize = 9000;
+// Where each side copies its frames: as the program's grab thread does,
+// two caller buffers taken in turn (it swaps the one just filled with the
+// one it hands on).
+const int kDestinations = 2;
 
 bool onlyLoopback()
 {
@@ -114,7 +121,8 @@ struct Camera {
     explicit Camera(int fps)
     {
         run = spawn({programDir() + "/jas_loopback_camera", "--address", kCameraAddress, "--frame-rate",
-                     std::to_string(fps), "--bandwidth", "20000", "--time-limit", std::to_string(kSeconds + 10)});
+                     std::to_string(fps), "--bandwidth", "20000", "--still-frame", "on", "--time-limit",
+                     std::to_string(kSeconds + 10)});
         char c;
         std::string line;
         while (read(run.out, &c, 1) == 1 && c != '\n')
@@ -225,7 +233,8 @@ int clientMain()
         std::printf("error start\n");
         return 1;
     }
-    std::vector<unsigned char> buf(size_t(kWidth) * kHeight);
+    std::vector<std::vector<unsigned char>> dst(kDestinations, std::vector<unsigned char>(size_t(kWidth) * kHeight));
+    unsigned turn = 0;
     auto lostFrames = [&] {
         JA_MATCH_INFO_NET_DETECT s{};
         JA_ALL_MATCH_INFO req{JA_MATCH_TYPE_NET_DETECT, &s, sizeof s};
@@ -239,8 +248,11 @@ int clientMain()
     unsigned frames = 0, lostBefore = lostFrames();
     for (int second = 0; second < kSeconds;) {
         GrabFrameInfo info{};
-        if (JA_CC_GetOneFrameTimeout(h, buf.data(), unsigned(buf.size()), &info, 200) == JA_OK)
+        std::vector<unsigned char> &buf = dst[turn % kDestinations];
+        if (JA_CC_GetOneFrameTimeout(h, buf.data(), unsigned(buf.size()), &info, 200) == JA_OK) {
             frames++;
+            turn++;
+        }
         if (clock::now() >= next) {
             const unsigned lost = lostFrames();
             std::printf("%3u frames/s", frames);
@@ -282,7 +294,8 @@ Result measureAravis(int fps)
 // call promises; in a child process of this program ----
 
 struct CopyClient {
-    std::vector<unsigned char> dst;
+    std::vector<std::vector<unsigned char>> dst;
+    unsigned turn = 0;
     std::atomic<unsigned> frames{0}, errors{0};
 };
 
@@ -295,7 +308,8 @@ void onNewBuffer(ArvStream *stream, gpointer data)
     if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
         size_t size = 0;
         const void *bytes = arv_buffer_get_data(buffer, &size);
-        std::memcpy(c->dst.data(), bytes, std::min(size, c->dst.size()));
+        std::vector<unsigned char> &dst = c->dst[c->turn++ % kDestinations];
+        std::memcpy(dst.data(), bytes, std::min(size, dst.size()));
         c->frames++;
     } else {
         c->errors++;
@@ -333,7 +347,7 @@ int copyClientMain()
     for (int i = 0; i < 50; i++)
         arv_stream_push_buffer(stream, arv_buffer_new(size_t(payload), nullptr));
     CopyClient c;
-    c.dst.resize(size_t(payload));
+    c.dst.assign(kDestinations, std::vector<unsigned char>(size_t(payload)));
     g_signal_connect(stream, "new-buffer", G_CALLBACK(onNewBuffer), &c);
     arv_stream_set_emit_signals(stream, TRUE);
     arv_device_execute_command(dev, "AcquisitionStart", nullptr);

@@ -6,7 +6,9 @@
 #include "internal/result_map.h"
 #include "internal/sync.h"
 
+#include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 
 /* Aravis buffers the stream can fill beside those the frame queue holds
  * (lent to it, waiting for the caller): a frame being reassembled needs
@@ -14,6 +16,8 @@
 #define JAS_ARV_SPARE_BUFFERS 4u
 /* Bytes of the mark at the start of each packet-sized block. */
 #define JAS_ARV_MARK 16u
+/* Stream buffers of half this or more are laid out in whole huge pages. */
+#define JAS_ARV_HUGE_PAGE ((size_t)2 << 20)
 
 /* Where the Aravis buffers lent to the frame queue go back once the
  * caller has its copy: to the stream while the grab runs, freed after.
@@ -60,6 +64,25 @@ static void lender_unref(void *data)
     jas_mutex_clear(&l->lock);
     g_free(l->marks);
     g_free(l);
+}
+
+/* Memory for one stream buffer, freed with g_free. A frame buffer of a
+ * megabyte or more starts on a huge-page boundary, spans whole huge pages
+ * and asks the kernel for transparent huge pages: the stream's writes and
+ * the caller's copy then walk one page-table entry per 2 MiB instead of 512
+ * (each walk costs twice over under virtualization). A kernel without them,
+ * or without memory for them, leaves ordinary pages. */
+static guint8 *buffer_memory_new(size_t payload)
+{
+    if (payload >= JAS_ARV_HUGE_PAGE / 2) {
+        size_t size = (payload + JAS_ARV_HUGE_PAGE - 1) & ~(JAS_ARV_HUGE_PAGE - 1);
+        void *p = NULL;
+        if (posix_memalign(&p, JAS_ARV_HUGE_PAGE, size) == 0) {
+            (void)madvise(p, size, MADV_HUGEPAGE);
+            return p; /* g_free is free() */
+        }
+    }
+    return g_malloc(payload);
 }
 
 static guint8 *buffer_bytes(ArvBuffer *buffer)
@@ -458,7 +481,7 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
      * of the stream's. */
     unsigned n = a->h->node_num + JAS_ARV_SPARE_BUFFERS;
     for (unsigned i = 0; i < n; i++) {
-        guint8 *memory = g_malloc(payload);
+        guint8 *memory = buffer_memory_new(payload);
         ArvBuffer *buffer = arv_buffer_new_full(payload, memory, memory, g_free);
         mark_buffer(l, memory);
         arv_stream_push_buffer(stream, buffer);

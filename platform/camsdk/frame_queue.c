@@ -2,16 +2,79 @@
 #include "internal/frame_queue.h"
 
 #include <glib.h>
+#include <linux/futex.h>
 #include <string.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+/* A consumer blocked in a pop with the queue empty. The producer of the
+ * next frame copies it straight into the consumer's buffer, on its own
+ * thread, while the frame is still in that core's caches, and gives the
+ * lent buffer back at once; the consumer only wakes to return.
+ *
+ * The consumer sleeps on its state word (a futex), not on a condition
+ * variable: a condition variable must be signalled under the queue lock
+ * (the waiter lives on the consumer's stack), and the consumer, woken on
+ * the producer's core, would then block on that lock at once and cost a
+ * second pair of switches per frame. DONE is the only state the consumer
+ * returns on without the lock; the producer stores it last and wakes the
+ * word afterwards, a wake that at worst reaches an address reused by then,
+ * which futex waiters take as a spurious wake-up. */
+enum {
+    WAITER_WAITING,           /* in the queue's waiters */
+    WAITER_FILLING,           /* a producer is copying into dst */
+    WAITER_DONE,              /* rc and the copy are final */
+    WAITER_WOKEN              /* taken off by a stop or a loss: look again */
+};
+
+typedef struct JasFrameWaiter {
+    uint8_t *dst;
+    size_t dst_size;
+    GrabFrameInfo *info;
+    int state;                /* WAITER_*: set under the queue lock, except DONE */
+    int rc;                   /* at DONE */
+} JasFrameWaiter;
+
+/* Sleeps while *word holds expected, until woken or the deadline
+ * (g_get_monotonic_time(); <0: none). */
+static void word_wait(int *word, int expected, gint64 deadline_us)
+{
+    struct timespec ts, *timeout = NULL;
+    if (deadline_us >= 0) {
+        gint64 left = deadline_us - g_get_monotonic_time();
+        if (left <= 0)
+            return;
+        ts.tv_sec = (time_t)(left / G_USEC_PER_SEC);
+        ts.tv_nsec = (long)((left % G_USEC_PER_SEC) * 1000);
+        timeout = &ts;
+    }
+    syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, expected, timeout, NULL, 0);
+}
+
+static void word_wake(int *word)
+{
+    syscall(SYS_futex, word, FUTEX_WAKE_PRIVATE, 1, NULL, NULL, 0);
+}
+
+static int waiter_state(JasFrameWaiter *w)
+{
+    return __atomic_load_n(&w->state, __ATOMIC_ACQUIRE);
+}
+
+static void set_waiter_state(JasFrameWaiter *w, int state)
+{
+    __atomic_store_n(&w->state, state, __ATOMIC_RELEASE);
+}
 
 struct JasFrameQueue {
     gint refcount;
     JasMutex lock;
-    JasCond ready_cond;
     JasFrameSlot *slots;
     unsigned n_slots;
     GQueue free_slots;        /* JasFrameSlot*, owned by nobody */
     GQueue ready;             /* oldest first */
+    GQueue waiters;           /* JasFrameWaiter* still WAITING, oldest first;
+                               * while any, ready stays empty */
     gboolean stopped;
     gboolean lost;            /* the device is gone: no frame will come */
     JasFrameQueueStats stats;
@@ -45,9 +108,9 @@ JasFrameQueue *jas_frame_queue_new(unsigned slots, size_t capacity)
         return NULL;
     q->refcount = 1;
     jas_mutex_init(&q->lock);
-    jas_cond_init(&q->ready_cond);
     g_queue_init(&q->free_slots);
     g_queue_init(&q->ready);
+    g_queue_init(&q->waiters);
     q->slots = g_try_new0(JasFrameSlot, slots);
     q->n_slots = slots;
     if (q->slots == NULL) {
@@ -89,7 +152,7 @@ void jas_frame_queue_unref(JasFrameQueue *q)
         q->owner_free(q->owner);
     g_queue_clear(&q->free_slots);
     g_queue_clear(&q->ready);
-    jas_cond_clear(&q->ready_cond);
+    g_queue_clear(&q->waiters);
     jas_mutex_clear(&q->lock);
     g_free(q);
 }
@@ -146,14 +209,53 @@ JasFrameSlot *jas_frame_queue_acquire(JasFrameQueue *q)
     return slot;
 }
 
+/* Copies a frame into a consumer's buffer: JA_OK, or JA_E_BUFOVER when
+ * it does not fit (the frame is then dropped). */
+static int copy_out(const JasFrameSlot *slot, uint8_t *dst, size_t dst_size, GrabFrameInfo *info)
+{
+    if (slot->length > dst_size)
+        return JA_E_BUFOVER;
+    memcpy(dst, slot->data, slot->length);
+    *info = slot->info;
+    return JA_OK;
+}
+
+/* The consumer has let go of the slot's frame (copied or dropped): the
+ * slot is free again. Returns the lent buffer to give back unlocked. */
+static void *release_slot(JasFrameQueue *q, JasFrameSlot *slot, int rc)
+{
+    if (rc != JA_OK)
+        q->stats.lost++;
+    void *lent = take_lent(slot);
+    g_queue_push_tail(&q->free_slots, slot);
+    return lent;
+}
+
 void jas_frame_queue_push(JasFrameQueue *q, JasFrameSlot *slot)
 {
     jas_mutex_lock(&q->lock);
     q->stats.frames++;
     q->stats.bytes += slot->length;
-    g_queue_push_tail(&q->ready, slot);
-    jas_cond_signal(&q->ready_cond);
+    JasFrameWaiter *w = q->stopped ? NULL : g_queue_pop_head(&q->waiters);
+    if (w == NULL) {
+        g_queue_push_tail(&q->ready, slot);
+        jas_mutex_unlock(&q->lock);
+        return;
+    }
+    /* Once FILLING, the consumer waits for the copy, whatever its time-out
+     * or a stop says, so its buffer and record stay valid until DONE. */
+    set_waiter_state(w, WAITER_FILLING);
     jas_mutex_unlock(&q->lock);
+
+    int rc = copy_out(slot, w->dst, w->dst_size, w->info);
+
+    jas_mutex_lock(&q->lock);
+    void *lent = release_slot(q, slot, rc);
+    jas_mutex_unlock(&q->lock);
+    w->rc = rc;
+    set_waiter_state(w, WAITER_DONE);
+    word_wake(&w->state); /* w may be gone already: see JasFrameWaiter */
+    give_back(q, lent);
 }
 
 void jas_frame_queue_discard(JasFrameQueue *q, JasFrameSlot *slot)
@@ -170,7 +272,7 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
                         unsigned timeout_ms)
 {
     gint64 deadline = g_get_monotonic_time() + (gint64)timeout_ms * G_TIME_SPAN_MILLISECOND;
-    JasFrameSlot *slot = NULL;
+    JasFrameWaiter w = {.dst = dst, .dst_size = dst_size, .info = info};
 
     jas_mutex_lock(&q->lock);
     for (;;) {
@@ -178,49 +280,71 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
             jas_mutex_unlock(&q->lock);
             return JA_E_CALLORDER;
         }
-        slot = g_queue_pop_head(&q->ready);
-        if (slot != NULL)
-            break;
+        JasFrameSlot *slot = g_queue_pop_head(&q->ready);
+        if (slot != NULL) {
+            jas_mutex_unlock(&q->lock);
+            /* The slot is ours until it goes back to the free list: copy
+             * unlocked. */
+            int rc = copy_out(slot, dst, dst_size, info);
+            jas_mutex_lock(&q->lock);
+            void *lent = release_slot(q, slot, rc);
+            jas_mutex_unlock(&q->lock);
+            give_back(q, lent);
+            return rc;
+        }
         if (q->lost) {
             jas_mutex_unlock(&q->lock);
             return JA_E_NETER;
         }
-        if (!jas_cond_wait_until(&q->ready_cond, &q->lock, deadline)) {
-            slot = g_queue_pop_head(&q->ready);
-            if (slot != NULL && !q->stopped)
-                break;
-            if (slot != NULL)
-                g_queue_push_head(&q->ready, slot);
+        if (g_get_monotonic_time() >= deadline) {
             jas_mutex_unlock(&q->lock);
-            return q->stopped ? JA_E_CALLORDER : JA_E_NODATA;
+            return JA_E_NODATA;
         }
-    }
-    jas_mutex_unlock(&q->lock);
 
-    /* The slot is ours until it goes back to the free list: copy unlocked. */
-    int rc = JA_OK;
-    if (slot->length > dst_size) {
-        rc = JA_E_BUFOVER;
-    } else {
-        memcpy(dst, slot->data, slot->length);
-        *info = slot->info;
+        /* Nothing waiting: the next frame's producer fills dst. */
+        set_waiter_state(&w, WAITER_WAITING);
+        g_queue_push_tail(&q->waiters, &w);
+        jas_mutex_unlock(&q->lock);
+        int state;
+        while ((state = waiter_state(&w)) == WAITER_WAITING && g_get_monotonic_time() < deadline)
+            word_wait(&w.state, WAITER_WAITING, deadline);
+        while ((state = waiter_state(&w)) == WAITER_FILLING)
+            word_wait(&w.state, WAITER_FILLING, -1);
+        if (state == WAITER_DONE)
+            return w.rc;
+        jas_mutex_lock(&q->lock);
+        state = waiter_state(&w);
+        if (state == WAITER_WAITING) {
+            /* Timed out: look once more, then give up. */
+            g_queue_remove(&q->waiters, &w);
+            continue;
+        }
+        if (state == WAITER_WOKEN)
+            continue;
+        /* A producer took it just now (FILLING, or already DONE). */
+        jas_mutex_unlock(&q->lock);
+        while ((state = waiter_state(&w)) != WAITER_DONE)
+            word_wait(&w.state, state, -1);
+        return w.rc;
     }
+}
 
-    jas_mutex_lock(&q->lock);
-    if (rc != JA_OK)
-        q->stats.lost++;
-    void *lent = take_lent(slot);
-    g_queue_push_tail(&q->free_slots, slot);
-    jas_mutex_unlock(&q->lock);
-    give_back(q, lent);
-    return rc;
+/* Sends every consumer still waiting for a frame back to look again;
+ * under the queue lock, which keeps each waiter alive until it is woken. */
+static void wake_waiters(JasFrameQueue *q)
+{
+    JasFrameWaiter *w;
+    while ((w = g_queue_pop_head(&q->waiters)) != NULL) {
+        set_waiter_state(w, WAITER_WOKEN);
+        word_wake(&w->state);
+    }
 }
 
 void jas_frame_queue_stop(JasFrameQueue *q)
 {
     jas_mutex_lock(&q->lock);
     q->stopped = TRUE;
-    jas_cond_broadcast(&q->ready_cond);
+    wake_waiters(q);
     jas_mutex_unlock(&q->lock);
 }
 
@@ -228,7 +352,7 @@ void jas_frame_queue_mark_lost(JasFrameQueue *q)
 {
     jas_mutex_lock(&q->lock);
     q->lost = TRUE;
-    jas_cond_broadcast(&q->ready_cond);
+    wake_waiters(q);
     jas_mutex_unlock(&q->lock);
 }
 

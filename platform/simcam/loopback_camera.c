@@ -39,6 +39,12 @@
  *                      if a client had set them; refused when the model
  *                      cannot take them
  *   --bandwidth MBIT   stream link speed in Mbit/s (default 1000)
+ *   --still-frame M    off (default): each frame is drawn anew; on: while
+ *                      frames run free at one payload size, every frame
+ *                      carries the pixels of the last one drawn (with a
+ *                      block id, number and time stamp of its own), so
+ *                      that a benchmark's camera spends its time sending,
+ *                      not drawing
  *   --time-limit S     exits after S seconds (default 60, at most 3600)
  *
  * It prints "ready" on stdout once it listens, and exits by itself at the
@@ -87,6 +93,7 @@ typedef struct {
     int resend_mode;               /* RESEND_* */
     double frame_rate;
     double bandwidth_mbit;
+    int still_frame;
     uint64_t rng;
 } Loopback;
 
@@ -360,6 +367,12 @@ static void *stream_main(void *data)
     uint16_t block_id = 0;
     int64_t next_frame = now_us();
     int64_t link_clock = now_us();
+    /* --still-frame: the last frame drawn, sent again while the free run
+     * and the payload size last. */
+    SimFrameInfo still = {0};
+    uint64_t still_frames = 0;
+    int64_t still_us = 0;
+    int have_still = 0;
 
     while (!atomic_load(&lb->stream_stop) && !atomic_load(&quit)) {
         pthread_mutex_lock(&lb->lock);
@@ -384,8 +397,20 @@ static void *stream_main(void *data)
         int due = period_ns == 0 || now >= next_frame;
         SimFrameInfo info;
         int rc = -1;
-        if (due && frame != NULL)
+        if (due && frame != NULL && lb->still_frame && have_still && period_ns != 0 && need == still.length) {
+            info = still;
+            info.frame_id = still.frame_id + ++still_frames;
+            info.timestamp_ns = still.timestamp_ns + (uint64_t)(now - still_us) * 1000u;
+            rc = 0;
+        } else if (due && frame != NULL) {
             rc = simcam_generate_frame(lb->cam, frame, capacity, &info);
+            if (rc == 0) {
+                still = info;
+                still_frames = 0;
+                still_us = now;
+                have_still = !info.compressed;
+            }
+        }
         pthread_mutex_unlock(&lb->lock);
 
         if (rc != 0) {
@@ -781,7 +806,7 @@ static void usage(void)
                     "  [--mask M] [--gateway G] [--ip-config N] [--user-name U] [--model-name N]\n"
                     "  [--version V] [--vendor V] [--packet-loss P] [--packet-resend on|off|ignore]\n"
                     "  [--frame-rate F] [--width W] [--height H] [--pixel-format CODE]\n"
-                    "  [--bandwidth MBIT] [--time-limit S]\n");
+                    "  [--bandwidth MBIT] [--still-frame on|off] [--time-limit S]\n");
 }
 
 int main(int argc, char **argv)
@@ -861,6 +886,13 @@ int main(int argc, char **argv)
             pixel_format = val;
         } else if (!strcmp(opt, "--bandwidth")) {
             lb.bandwidth_mbit = atof(val);
+        } else if (!strcmp(opt, "--still-frame")) {
+            if (!strcmp(val, "on") || !strcmp(val, "off")) {
+                lb.still_frame = !strcmp(val, "on");
+            } else {
+                usage();
+                return 2;
+            }
         } else if (!strcmp(opt, "--time-limit")) {
             time_limit = atof(val);
         } else {

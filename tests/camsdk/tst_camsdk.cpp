@@ -14,6 +14,7 @@
 #include <future>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -188,6 +189,7 @@ private slots:
     void tooSmallBufferIsRefused();
     void triggeredModeWaitsForSoftwareTrigger();
     void stopWakesBlockedFrameWait();
+    void waitingReadersGetOneFrameEach();
     void tlProxyGoesThroughLayer();
     void tlProxyFailsAfterClose();
     void forcedIpShowsAtNextEnumeration();
@@ -535,6 +537,57 @@ void TestCamsdk::stopWakesBlockedFrameWait()
     waiter.join();
     QVERIFY(timer.elapsed() < 5000);
     QCOMPARE(result.load(), JA_E_CALLORDER);
+}
+
+// Readers already blocked when frames come each get a frame of their own,
+// whole, in their own buffer; a reader that gave up before a frame came
+// gets nothing written into its buffer later.
+void TestCamsdk::waitingReadersGetOneFrameEach()
+{
+    Handle cam("TSTMONO1");
+    QCOMPARE(cam.open(), JA_OK);
+    NodeMap map(cam.h);
+    QVERIFY(map.set("TriggerMode", "On"));
+    if (map.has("TriggerSource"))
+        QVERIFY(map.set("TriggerSource", "Software"));
+    QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
+
+    const size_t size = 16u << 20;
+    std::vector<unsigned char> gaveUp(size, 0xA5);
+    GrabFrameInfo info{};
+    QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, gaveUp.data(), unsigned(size), &info, 50), JA_E_NODATA);
+
+    struct Reader {
+        std::vector<unsigned char> buf = std::vector<unsigned char>(16u << 20, 0xA5);
+        GrabFrameInfo info{};
+        std::atomic<int> rc{1};
+        std::thread t;
+    } readers[2];
+    for (Reader &r : readers)
+        r.t = std::thread([&cam, &r] {
+            r.rc = JA_CC_GetOneFrameTimeout(cam.h, r.buf.data(), unsigned(r.buf.size()), &r.info, 5000);
+        });
+    QThread::msleep(100); // both are waiting
+    QVERIFY(map.execute("TriggerSoftware"));
+    QThread::msleep(100);
+    QVERIFY(map.execute("TriggerSoftware"));
+    for (Reader &r : readers)
+        r.t.join();
+
+    std::vector<unsigned> numbers;
+    for (const Reader &r : readers) {
+        QCOMPARE(r.rc.load(), JA_OK);
+        QVERIFY(r.info.nFrameLen > 0 && r.info.nFrameLen < size);
+        QCOMPARE(r.info.nFrameLen, unsigned(r.info.nWidth) * r.info.nHeight);
+        // The frame fills its length and nothing beyond it.
+        QVERIFY(std::any_of(r.buf.begin(), r.buf.begin() + r.info.nFrameLen, [](unsigned char b) { return b != 0xA5; }));
+        QVERIFY(std::all_of(r.buf.begin() + r.info.nFrameLen, r.buf.end(), [](unsigned char b) { return b == 0xA5; }));
+        numbers.push_back(r.info.nFrameNum);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QCOMPARE(numbers, (std::vector<unsigned>{1, 2}));
+    QVERIFY(std::all_of(gaveUp.begin(), gaveUp.end(), [](unsigned char b) { return b == 0xA5; }));
+    QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 100), JA_E_NODATA);
 }
 
 void TestCamsdk::lossWakesBlockedFrameWait_data()

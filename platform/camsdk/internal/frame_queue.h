@@ -4,7 +4,10 @@
  * creation. The producer (a backend thread) takes a free slot, fills it
  * without any lock held, and pushes it; when no slot is free the oldest
  * ready frame is recycled (counted as lost). Consumers pop with a time-out
- * and copy out of the slot without the queue lock. All calls are
+ * and copy out of the slot without the queue lock; a consumer already
+ * waiting when a frame is pushed gets it copied into its buffer by the
+ * pushing thread instead, which keeps the copy on the core that has just
+ * received the frame. Either way the frame is copied once. All calls are
  * thread-safe; the queue is reference-counted so that a consumer blocked
  * in a pop keeps it alive across a stop.
  *
@@ -54,7 +57,9 @@ void jas_frame_queue_lend(JasFrameQueue *q, JasFrameGiveBack give_back, void *ow
  * stopped); a frame being copied out goes back when its copy ends. */
 void jas_frame_queue_drain(JasFrameQueue *q);
 
-/* Producer side. acquire returns NULL once the queue is stopped. */
+/* Producer side. acquire returns NULL once the queue is stopped. push may
+ * copy the frame into a waiting consumer's buffer before it returns, and
+ * then gives a lent buffer back from the calling thread. */
 JasFrameSlot *jas_frame_queue_acquire(JasFrameQueue *q);
 void jas_frame_queue_push(JasFrameQueue *q, JasFrameSlot *slot);
 /* Returns a slot unused (a failed generation); counts a lost frame. */
