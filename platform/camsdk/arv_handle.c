@@ -16,7 +16,7 @@
 #define JAS_ARV_SPARE_BUFFERS 4u
 /* Bytes of the mark at the start of each packet-sized block. */
 #define JAS_ARV_MARK 16u
-/* Stream buffers of half this or more are laid out in whole huge pages. */
+/* The transparent huge page size the stream buffers are laid out in. */
 #define JAS_ARV_HUGE_PAGE ((size_t)2 << 20)
 
 /* Where the Aravis buffers lent to the frame queue go back once the
@@ -66,16 +66,19 @@ static void lender_unref(void *data)
     g_free(l);
 }
 
-/* Memory for one stream buffer, freed with g_free. A frame buffer of a
- * megabyte or more starts on a huge-page boundary, spans whole huge pages
- * and asks the kernel for transparent huge pages: the stream's writes and
- * the caller's copy then walk one page-table entry per 2 MiB instead of 512
- * (each walk costs twice over under virtualization). A kernel without them,
- * or without memory for them, leaves ordinary pages. */
+/* Memory for one stream buffer, freed with g_free. A frame buffer that
+ * fills whole huge pages, or would with at most an eighth more memory,
+ * starts on a huge-page boundary and asks the kernel for transparent huge
+ * pages: the stream's writes and the caller's copy then walk one page-table
+ * entry per 2 MiB instead of 512 (each walk costs twice over under
+ * virtualization). Any other frame of 2 MiB or more keeps its size: its
+ * whole huge pages get huge pages, its tail ordinary ones. A kernel
+ * without them, or without memory for them, leaves ordinary pages. */
 static guint8 *buffer_memory_new(size_t payload)
 {
-    if (payload >= JAS_ARV_HUGE_PAGE / 2) {
-        size_t size = (payload + JAS_ARV_HUGE_PAGE - 1) & ~(JAS_ARV_HUGE_PAGE - 1);
+    const size_t whole = (payload + JAS_ARV_HUGE_PAGE - 1) & ~(JAS_ARV_HUGE_PAGE - 1);
+    const size_t size = whole - payload <= payload / 8 ? whole : payload;
+    if (size >= JAS_ARV_HUGE_PAGE) {
         void *p = NULL;
         if (posix_memalign(&p, JAS_ARV_HUGE_PAGE, size) == 0) {
             (void)madvise(p, size, MADV_HUGEPAGE);
