@@ -579,11 +579,10 @@ static inline void fused_chunks(const FkRgbOut *rgb, size_t n, size_t *k0, size_
 #endif
 }
 
+/* FK_LANES entries of a site row. */
 static inline v8u lds(const uint16_t *p)
 {
-    v8u v;
-    memcpy(&v, p, sizeof(v));
-    return v;
+    return ldw((const uint8_t *)p);
 }
 
 /* (a + b + 1) >> 1 on unsigned 16-bit lanes, without overflow. */
