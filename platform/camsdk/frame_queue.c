@@ -209,26 +209,27 @@ JasFrameSlot *jas_frame_queue_acquire(JasFrameQueue *q)
     return slot;
 }
 
-/* Copies a frame into a consumer's buffer: JA_OK, or JA_E_BUFOVER when
- * it does not fit (the frame is then dropped). */
-static int copy_out(const JasFrameSlot *slot, uint8_t *dst, size_t dst_size, GrabFrameInfo *info)
+/* Copies a ready slot's frame into a consumer's buffer, unlocked (the
+ * slot is the caller's until it goes back to the free list), then frees
+ * the slot and gives its lent buffer back. JA_OK, or JA_E_BUFOVER when
+ * the frame does not fit (it is then dropped and counted lost). */
+static int deliver(JasFrameQueue *q, JasFrameSlot *slot, uint8_t *dst, size_t dst_size, GrabFrameInfo *info)
 {
-    if (slot->length > dst_size)
-        return JA_E_BUFOVER;
-    memcpy(dst, slot->data, slot->length);
-    *info = slot->info;
-    return JA_OK;
-}
-
-/* The consumer has let go of the slot's frame (copied or dropped): the
- * slot is free again. Returns the lent buffer to give back unlocked. */
-static void *release_slot(JasFrameQueue *q, JasFrameSlot *slot, int rc)
-{
+    int rc = JA_OK;
+    if (slot->length > dst_size) {
+        rc = JA_E_BUFOVER;
+    } else {
+        memcpy(dst, slot->data, slot->length);
+        *info = slot->info;
+    }
+    jas_mutex_lock(&q->lock);
     if (rc != JA_OK)
         q->stats.lost++;
     void *lent = take_lent(slot);
     g_queue_push_tail(&q->free_slots, slot);
-    return lent;
+    jas_mutex_unlock(&q->lock);
+    give_back(q, lent);
+    return rc;
 }
 
 void jas_frame_queue_push(JasFrameQueue *q, JasFrameSlot *slot)
@@ -247,15 +248,9 @@ void jas_frame_queue_push(JasFrameQueue *q, JasFrameSlot *slot)
     set_waiter_state(w, WAITER_FILLING);
     jas_mutex_unlock(&q->lock);
 
-    int rc = copy_out(slot, w->dst, w->dst_size, w->info);
-
-    jas_mutex_lock(&q->lock);
-    void *lent = release_slot(q, slot, rc);
-    jas_mutex_unlock(&q->lock);
-    w->rc = rc;
+    w->rc = deliver(q, slot, w->dst, w->dst_size, w->info);
     set_waiter_state(w, WAITER_DONE);
     word_wake(&w->state); /* w may be gone already: see JasFrameWaiter */
-    give_back(q, lent);
 }
 
 void jas_frame_queue_discard(JasFrameQueue *q, JasFrameSlot *slot)
@@ -283,14 +278,7 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
         JasFrameSlot *slot = g_queue_pop_head(&q->ready);
         if (slot != NULL) {
             jas_mutex_unlock(&q->lock);
-            /* The slot is ours until it goes back to the free list: copy
-             * unlocked. */
-            int rc = copy_out(slot, dst, dst_size, info);
-            jas_mutex_lock(&q->lock);
-            void *lent = release_slot(q, slot, rc);
-            jas_mutex_unlock(&q->lock);
-            give_back(q, lent);
-            return rc;
+            return deliver(q, slot, dst, dst_size, info);
         }
         if (q->lost) {
             jas_mutex_unlock(&q->lock);

@@ -115,6 +115,11 @@ struct NodeMap {
         g_clear_error(&error);
         return ok;
     }
+    // Frames only on TriggerSoftware (the source, where the camera has one).
+    bool softwareTriggered()
+    {
+        return set("TriggerMode", "On") && (!has("TriggerSource") || set("TriggerSource", "Software"));
+    }
     bool execute(const char *name)
     {
         GError *error = nullptr;
@@ -502,9 +507,7 @@ void TestCamsdk::triggeredModeWaitsForSoftwareTrigger()
     QCOMPARE(cam.open(), JA_OK);
     NodeMap map(cam.h);
     QVERIFY(map.gc);
-    QVERIFY(map.set("TriggerMode", "On"));
-    if (map.has("TriggerSource"))
-        QVERIFY(map.set("TriggerSource", "Software"));
+    QVERIFY(map.softwareTriggered());
     QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
         GrabFrameInfo info{};
     QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 300), JA_E_NODATA);
@@ -518,12 +521,7 @@ void TestCamsdk::stopWakesBlockedFrameWait()
 {
     Handle cam("TSTMONO1");
     QCOMPARE(cam.open(), JA_OK);
-    {
-        NodeMap map(cam.h);
-        QVERIFY(map.set("TriggerMode", "On"));
-        if (map.has("TriggerSource"))
-            QVERIFY(map.set("TriggerSource", "Software"));
-    }
+    QVERIFY(NodeMap(cam.h).softwareTriggered());
     QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
     std::atomic<int> result{1};
     std::thread waiter([&] {
@@ -547,9 +545,7 @@ void TestCamsdk::waitingReadersGetOneFrameEach()
     Handle cam("TSTMONO1");
     QCOMPARE(cam.open(), JA_OK);
     NodeMap map(cam.h);
-    QVERIFY(map.set("TriggerMode", "On"));
-    if (map.has("TriggerSource"))
-        QVERIFY(map.set("TriggerSource", "Software"));
+    QVERIFY(map.softwareTriggered());
     QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
 
     const size_t size = 16u << 20;
@@ -604,12 +600,7 @@ void TestCamsdk::lossWakesBlockedFrameWait()
     QFETCH(bool, removed);
     Handle cam("TSTMONO1");
     QCOMPARE(cam.open(), JA_OK);
-    {
-        NodeMap map(cam.h);
-        QVERIFY(map.set("TriggerMode", "On"));
-        if (map.has("TriggerSource"))
-            QVERIFY(map.set("TriggerSource", "Software"));
-    }
+    QVERIFY(NodeMap(cam.h).softwareTriggered());
     std::atomic<int> message{0};
     QCOMPARE(JA_CC_RegisterExceptionCallBack(cam.h, onException, &message), JA_OK);
     QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
