@@ -8,15 +8,20 @@
 // caller's buffer: a third column is the floor for that promise, Aravis's
 // stream driven as arv-camera-test drives it plus one copy of each frame,
 // into the same two caller buffers taken in turn as the layer's client.
+// The layer's call blocks its caller until a frame is there, so each frame
+// also wakes the caller's thread, which the copy in Aravis's own callback
+// does not: a fourth column is Aravis used that way, a thread of the
+// program blocked in arv_stream_timeout_pop_buffer that copies each frame
+// it gets into the caller's buffers and gives the buffer back.
 // The camera draws one frame and sends it over and over (--still-frame),
 // so that near its top rate it spends its time sending, not drawing.
 //
-// Both sides are measured alike: each prints one line a second with the
+// Every side is measured alike: each prints one line a second with the
 // frames (and errors) of that second; at each line this program reads the
 // child's CPU time (every thread's run time, from /proc), so that start-up
 // (opening the camera, first touch of the buffers) and the first second
 // (warm-up) stay out of the figures. Each point is the median of several
-// runs, the two sides taking turns.
+// runs, the sides taking turns, each on the same cores.
 //
 // Runs only inside scripts/netns (a namespace with loopback only): it
 // streams GigE Vision packets.
@@ -28,6 +33,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <net/if.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,13 +94,38 @@ struct Run {
     int out = -1;
 };
 
-Run spawn(const std::vector<std::string> &args)
+// Where the programs run, on a machine of four cores or more: the camera
+// on one core and each receiving side on two others, the same for every
+// side. Left to the scheduler, where each run's threads land against the
+// camera's moves the CPU per frame by a fifth from run to run at the low
+// rates, more than the differences measured.
+const int kCameraCore = 1, kClientCores[] = {2, 3};
+
+bool pinning()
+{
+    static const bool four = sysconf(_SC_NPROCESSORS_ONLN) >= 4;
+    return four;
+}
+
+enum class Cores { Any, Camera, Client };
+
+Run spawn(const std::vector<std::string> &args, Cores cores = Cores::Any)
 {
     int pipefd[2];
     if (pipe(pipefd) != 0)
         return {};
     pid_t pid = fork();
     if (pid == 0) {
+        if (cores != Cores::Any && pinning()) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            if (cores == Cores::Camera)
+                CPU_SET(kCameraCore, &set);
+            else
+                for (int c : kClientCores)
+                    CPU_SET(c, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
         dup2(pipefd[1], STDOUT_FILENO);
         dup2(pipefd[1], STDERR_FILENO);
         close(pipefd[0]);
@@ -122,7 +153,8 @@ struct Camera {
     {
         run = spawn({programDir() + "/jas_loopback_camera", "--address", kCameraAddress, "--frame-rate",
                      std::to_string(fps), "--bandwidth", "20000", "--still-frame", "on", "--time-limit",
-                     std::to_string(kSeconds + 10)});
+                     std::to_string(kSeconds + 10)},
+                    Cores::Camera);
         char c;
         std::string line;
         while (read(run.out, &c, 1) == 1 && c != '\n')
@@ -172,7 +204,7 @@ struct Result {
 // second, taking its CPU time at each; the first ones are warm-up.
 Result measure(const std::vector<std::string> &args, int fps)
 {
-    Run run = spawn(args);
+    Run run = spawn(args, Cores::Client);
     FILE *out = fdopen(run.out, "r");
     char line[512];
     unsigned seconds = 0, frames = 0, warmUpFrames = 0;
@@ -317,7 +349,9 @@ void onNewBuffer(ArvStream *stream, gpointer data)
     arv_stream_push_buffer(stream, buffer);
 }
 
-int copyClientMain()
+// pop: a thread of the program waits for each frame and copies it; else
+// the copy is made in the stream's new-buffer callback.
+int copyClientMain(bool pop)
 {
     // By address: no enumeration.
     GInetAddress *host = g_inet_address_new_from_string("127.0.0.1");
@@ -348,8 +382,30 @@ int copyClientMain()
         arv_stream_push_buffer(stream, arv_buffer_new(size_t(payload), nullptr));
     CopyClient c;
     c.dst.assign(kDestinations, std::vector<unsigned char>(size_t(payload)));
-    g_signal_connect(stream, "new-buffer", G_CALLBACK(onNewBuffer), &c);
-    arv_stream_set_emit_signals(stream, TRUE);
+    std::atomic<bool> done{false};
+    std::thread reader;
+    if (pop) {
+        reader = std::thread([&] {
+            while (!done) {
+                ArvBuffer *buffer = arv_stream_timeout_pop_buffer(stream, 200000);
+                if (buffer == nullptr)
+                    continue;
+                if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
+                    size_t size = 0;
+                    const void *bytes = arv_buffer_get_data(buffer, &size);
+                    std::vector<unsigned char> &dst = c.dst[c.turn++ % kDestinations];
+                    std::memcpy(dst.data(), bytes, std::min(size, dst.size()));
+                    c.frames++;
+                } else {
+                    c.errors++;
+                }
+                arv_stream_push_buffer(stream, buffer);
+            }
+        });
+    } else {
+        g_signal_connect(stream, "new-buffer", G_CALLBACK(onNewBuffer), &c);
+        arv_stream_set_emit_signals(stream, TRUE);
+    }
     arv_device_execute_command(dev, "AcquisitionStart", nullptr);
     auto next = std::chrono::steady_clock::now();
     for (int second = 0; second < kSeconds; second++) {
@@ -363,6 +419,9 @@ int copyClientMain()
         std::fflush(stdout);
     }
     arv_device_execute_command(dev, "AcquisitionStop", nullptr);
+    done = true;
+    if (reader.joinable())
+        reader.join();
     arv_stream_set_emit_signals(stream, FALSE);
     g_object_unref(stream);
     g_object_unref(dev);
@@ -373,6 +432,12 @@ Result measureAravisCopy(int fps)
 {
     Camera cam(fps);
     return measure({programDir() + "/bench_camsdk", "--aravis-copy"}, fps);
+}
+
+Result measureAravisPop(int fps)
+{
+    Camera cam(fps);
+    return measure({programDir() + "/bench_camsdk", "--aravis-pop"}, fps);
 }
 
 // The median run by CPU per frame; loss-free when most runs were.
@@ -404,7 +469,9 @@ int main(int argc, char **argv)
     if (argc == 2 && std::strcmp(argv[1], "--client") == 0)
         return clientMain();
     if (argc == 2 && std::strcmp(argv[1], "--aravis-copy") == 0)
-        return copyClientMain();
+        return copyClientMain(false);
+    if (argc == 2 && std::strcmp(argv[1], "--aravis-pop") == 0)
+        return copyClientMain(true);
     int runs = 3;
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
         runs = std::max(1, std::atoi(argv[2]));
@@ -412,28 +479,35 @@ int main(int argc, char **argv)
     std::printf("1920x1080 Mono8 from a loopback GigE Vision camera, packets of %d bytes, %d s a run (the first "
                 "second is warm-up), median of %d runs a point\n",
                 kPacketSize, kSeconds, runs);
-    std::printf("%-6s %-26s %-26s %-7s %-26s %s\n", "fps", "layer: cpu ms/frame, ok", "arv-camera-test: cpu, ok",
-                "ratio", "arv + one copy: cpu, ok", "layer / arv + copy");
+    if (pinning())
+        std::printf("camera on core %d, each receiving side on cores %d and %d\n", kCameraCore, kClientCores[0],
+                    kClientCores[1]);
+    std::printf("%-6s %-26s %-26s %-7s %-26s %-7s %-26s %s\n", "fps", "layer: cpu ms/frame, ok",
+                "arv-camera-test: cpu, ok", "ratio", "arv + one copy: cpu, ok", "ratio", "arv pop + copy: cpu, ok",
+                "ratio");
     // One run of each, unmeasured: the first start of each program pays
     // for loading it.
     measureLayer(30);
     measureAravis(30);
     measureAravisCopy(30);
+    measureAravisPop(30);
     const int rates[] = {30, 60, 120, 180, 240, 300, 400, 500};
     int bestLayer = 0, bestAravis = 0;
     bool layerDone = false, aravisDone = false;
-    std::vector<double> ratios, floorRatios;
+    std::vector<double> ratios, floorRatios, popRatios;
     for (int fps : rates) {
         // Beyond the highest rate asked for, only while a side keeps up.
         if (fps > 400 && layerDone && aravisDone)
             break;
-        std::vector<Result> oursRuns, theirsRuns, floorRuns;
+        std::vector<Result> oursRuns, theirsRuns, floorRuns, popRuns;
         for (int i = 0; i < runs; i++) {
             oursRuns.push_back(measureLayer(fps));
             theirsRuns.push_back(measureAravis(fps));
             floorRuns.push_back(measureAravisCopy(fps));
+            popRuns.push_back(measureAravisPop(fps));
         }
-        const Result ours = median(oursRuns), theirs = median(theirsRuns), floor = median(floorRuns);
+        const Result ours = median(oursRuns), theirs = median(theirsRuns), floor = median(floorRuns),
+                     popped = median(popRuns);
         if (!layerDone) {
             if (ours.lossFree)
                 bestLayer = fps;
@@ -452,14 +526,21 @@ int main(int argc, char **argv)
         const double floorRatio = floor.cpuPerFrameMs > 0 && ours.cpuPerFrameMs > 0
                                       ? ours.cpuPerFrameMs / floor.cpuPerFrameMs
                                       : 0;
+        const double popRatio = popped.cpuPerFrameMs > 0 && ours.cpuPerFrameMs > 0
+                                    ? ours.cpuPerFrameMs / popped.cpuPerFrameMs
+                                    : 0;
         if (ratio > 0)
             ratios.push_back(ratio);
+        if (popRatio > 0)
+            popRatios.push_back(popRatio);
         if (floorRatio > 0)
             floorRatios.push_back(floorRatio);
         auto ok = [](const Result &r) { return r.frames ? (r.lossFree ? "ok" : "LOSS") : "-"; };
-        std::printf("%-6d %6.3f ms %5.1f fps %-4s   %6.3f ms %5.1f fps %-4s   %5.2f   %6.3f ms %5.1f fps %-4s   %5.2f\n",
+        std::printf("%-6d %6.3f ms %5.1f fps %-4s   %6.3f ms %5.1f fps %-4s   %5.2f   %6.3f ms %5.1f fps %-4s   %5.2f   "
+                    "%6.3f ms %5.1f fps %-4s   %5.2f\n",
                     fps, ours.cpuPerFrameMs, ours.rate, ok(ours), theirs.cpuPerFrameMs, theirs.rate, ok(theirs), ratio,
-                    floor.cpuPerFrameMs, floor.rate, ok(floor), floorRatio);
+                    floor.cpuPerFrameMs, floor.rate, ok(floor), floorRatio, popped.cpuPerFrameMs, popped.rate,
+                    ok(popped), popRatio);
         std::fflush(stdout);
     }
     std::sort(ratios.begin(), ratios.end());
@@ -472,5 +553,9 @@ int main(int argc, char **argv)
     if (!floorRatios.empty())
         std::printf("cpu per frame, layer / arv + one copy: median %.2f, highest %.2f\n",
                     floorRatios[floorRatios.size() / 2], floorRatios.back());
+    std::sort(popRatios.begin(), popRatios.end());
+    if (!popRatios.empty())
+        std::printf("cpu per frame, layer / arv pop + copy: median %.2f, highest %.2f\n",
+                    popRatios[popRatios.size() / 2], popRatios.back());
     return 0;
 }
