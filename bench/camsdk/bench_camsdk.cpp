@@ -331,12 +331,10 @@ struct CopyClient {
     std::atomic<unsigned> frames{0}, errors{0};
 };
 
-void onNewBuffer(ArvStream *stream, gpointer data)
+// Copies a finished buffer's frame into the next caller buffer and gives
+// the buffer back to the stream.
+void copyAndReturn(CopyClient *c, ArvStream *stream, ArvBuffer *buffer)
 {
-    auto *c = static_cast<CopyClient *>(data);
-    ArvBuffer *buffer = arv_stream_try_pop_buffer(stream);
-    if (buffer == nullptr)
-        return;
     if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
         size_t size = 0;
         const void *bytes = arv_buffer_get_data(buffer, &size);
@@ -347,6 +345,13 @@ void onNewBuffer(ArvStream *stream, gpointer data)
         c->errors++;
     }
     arv_stream_push_buffer(stream, buffer);
+}
+
+void onNewBuffer(ArvStream *stream, gpointer data)
+{
+    ArvBuffer *buffer = arv_stream_try_pop_buffer(stream);
+    if (buffer != nullptr)
+        copyAndReturn(static_cast<CopyClient *>(data), stream, buffer);
 }
 
 // pop: a thread of the program waits for each frame and copies it; else
@@ -388,18 +393,8 @@ int copyClientMain(bool pop)
         reader = std::thread([&] {
             while (!done) {
                 ArvBuffer *buffer = arv_stream_timeout_pop_buffer(stream, 200000);
-                if (buffer == nullptr)
-                    continue;
-                if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
-                    size_t size = 0;
-                    const void *bytes = arv_buffer_get_data(buffer, &size);
-                    std::vector<unsigned char> &dst = c.dst[c.turn++ % kDestinations];
-                    std::memcpy(dst.data(), bytes, std::min(size, dst.size()));
-                    c.frames++;
-                } else {
-                    c.errors++;
-                }
-                arv_stream_push_buffer(stream, buffer);
+                if (buffer != nullptr)
+                    copyAndReturn(&c, stream, buffer);
             }
         });
     } else {

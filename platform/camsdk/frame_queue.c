@@ -296,21 +296,20 @@ int jas_frame_queue_pop(JasFrameQueue *q, void *dst, size_t dst_size, GrabFrameI
         int state;
         while ((state = waiter_state(&w)) == WAITER_WAITING && g_get_monotonic_time() < deadline)
             word_wait(&w.state, WAITER_WAITING, deadline);
-        while ((state = waiter_state(&w)) == WAITER_FILLING)
-            word_wait(&w.state, WAITER_FILLING, -1);
-        if (state == WAITER_DONE)
-            return w.rc;
-        jas_mutex_lock(&q->lock);
-        state = waiter_state(&w);
-        if (state == WAITER_WAITING) {
-            /* Timed out: look once more, then give up. */
-            g_queue_remove(&q->waiters, &w);
-            continue;
+        if (state == WAITER_WAITING || state == WAITER_WOKEN) {
+            jas_mutex_lock(&q->lock);
+            state = waiter_state(&w);
+            if (state == WAITER_WAITING) {
+                /* Timed out: look once more, then give up. */
+                g_queue_remove(&q->waiters, &w);
+                continue;
+            }
+            if (state == WAITER_WOKEN)
+                continue;
+            /* A producer took it just now. */
+            jas_mutex_unlock(&q->lock);
         }
-        if (state == WAITER_WOKEN)
-            continue;
-        /* A producer took it just now (FILLING, or already DONE). */
-        jas_mutex_unlock(&q->lock);
+        /* A producer has it: FILLING, or already DONE. */
         while ((state = waiter_state(&w)) != WAITER_DONE)
             word_wait(&w.state, state, -1);
         return w.rc;

@@ -41,6 +41,13 @@
  * bias, and in a sum of two the biases cancel (modulo 2^16). */
 #define DIFF_BIAS 0x8000
 
+/* n site-row entries of difference zero. */
+static void zero_diffs(uint16_t *d, size_t n)
+{
+    for (size_t k = 0; k < n; k++)
+        d[k] = DIFF_BIAS;
+}
+
 typedef struct Ring {
     const FkFormat *f;
     const uint8_t *src;
@@ -260,8 +267,7 @@ static size_t green_row(Ring *r, int64_t y)
          * that is a green site, the padding's C sites are that green
          * sample, whose difference is zero. */
         if (r->w == 1 && c0)
-            for (size_t k = 0; k < n; k++)
-                sd[k] = DIFF_BIAS;
+            zero_diffs(sd, n);
         r->green_tag[slot] = y;
     }
     return slot;
@@ -898,8 +904,7 @@ int fk_demosaic_rows(FkScratch *rows, const FkFormat *f, const uint8_t *src,
     r.site_d = (uint16_t *)(void *)(sites + GREEN_SLOTS * site_bytes);
     r.zero_d = (uint16_t *)(void *)(sites + 2 * GREEN_SLOTS * site_bytes);
     if (interpolation == JA_BAYER_HAMILTON && height == 1)
-        for (size_t i = 0; i < r.site_stride; i++)
-            r.zero_d[i] = DIFF_BIAS;
+        zero_diffs(r.zero_d, r.site_stride);
     for (int i = 0; i < RAW_SLOTS; i++)
         r.raw_tag[i] = -1;
     for (int i = 0; i < GREEN_SLOTS; i++)

@@ -509,7 +509,7 @@ void TestCamsdk::triggeredModeWaitsForSoftwareTrigger()
     QVERIFY(map.gc);
     QVERIFY(map.softwareTriggered());
     QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
-        GrabFrameInfo info{};
+    GrabFrameInfo info{};
     QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 300), JA_E_NODATA);
     QVERIFY(map.execute("TriggerSoftware"));
     QCOMPARE(JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 2000), JA_OK);
@@ -525,7 +525,7 @@ void TestCamsdk::stopWakesBlockedFrameWait()
     QCOMPARE(JA_CC_StartGrabbing(cam.h), JA_OK);
     std::atomic<int> result{1};
     std::thread waiter([&] {
-                GrabFrameInfo info{};
+        GrabFrameInfo info{};
         result = JA_CC_GetOneFrameTimeout(cam.h, buf.data(), unsigned(buf.size()), &info, 10000);
     });
     QThread::msleep(100);
