@@ -1,5 +1,7 @@
 #include "QLocalCfg.h"
 
+#include "QRegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -114,13 +116,15 @@ QString QLocalCfg::LangConfigPath() const
 bool QLocalCfg::LoadDataFromIniFile()
 {
     const QString strPath = LocalConfigPath();
-    if (!QFileInfo::exists(strPath)) {
+    // Only a regular file is read: QSettings would wait in open() forever on
+    // a FIFO in its place. Anything else leaves the defaults.
+    if (!QRegularFile::IsRegularOrMissing(strPath, false)) {
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_strDataOutputFolder.isEmpty()) {
             m_strDataOutputFolder = m_strDir + QStringLiteral("/Data");
             QDir().mkpath(m_strDataOutputFolder);
         }
-        return true;
+        return !QFileInfo::exists(strPath);
     }
 
     QSettings settings(strPath, QSettings::IniFormat);
@@ -162,6 +166,8 @@ bool QLocalCfg::LoadDataFromIniFile()
 
 bool QLocalCfg::SaveDataToIniFile()
 {
+    if (!QRegularFile::IsRegularOrMissing(LocalConfigPath()))
+        return false;
     QSettings settings(LocalConfigPath(), QSettings::IniFormat);
     std::unique_lock<std::mutex> lock(m_lock);
     settings.setValue(QStringLiteral("AddCamera/IP"), m_strRemoteCamIP);
@@ -206,8 +212,8 @@ bool QLocalCfg::SaveDataToIniFile()
 bool QLocalCfg::LoadLangDataFromInitFile()
 {
     const QString strPath = LangConfigPath();
-    if (!QFileInfo::exists(strPath))
-        return true;
+    if (!QRegularFile::IsRegularOrMissing(strPath, false))
+        return !QFileInfo::exists(strPath);
     QSettings settings(strPath, QSettings::IniFormat);
     std::lock_guard<std::mutex> lock(m_lock);
     m_nLanguageVersion = settings.value(QStringLiteral("Common/Language"), QVariant(0)).toInt();
@@ -216,6 +222,8 @@ bool QLocalCfg::LoadLangDataFromInitFile()
 
 bool QLocalCfg::SaveLangDataToIniFile()
 {
+    if (!QRegularFile::IsRegularOrMissing(LangConfigPath()))
+        return false;
     QSettings settings(LangConfigPath(), QSettings::IniFormat);
     {
         std::lock_guard<std::mutex> lock(m_lock);

@@ -1,5 +1,7 @@
 #include "SideToolStartup.h"
 
+#include "QRegularFile.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopWidget>
@@ -116,8 +118,13 @@ bool runSingleInstance(const QStringList& lstLockDirs)
 bool GetCurLanguageVersion(int& nLanguage)
 {
     try {
-        QSettings settings(QCoreApplication::applicationDirPath() + QStringLiteral("/LangConfig.ini"),
-                           QSettings::IniFormat);
+        const QString strPath = QCoreApplication::applicationDirPath() + QStringLiteral("/LangConfig.ini");
+        // QSettings would wait in open() forever on a FIFO in the file's place.
+        if (!QRegularFile::IsRegularOrMissing(strPath)) {
+            nLanguage = 0;
+            return true;
+        }
+        QSettings settings(strPath, QSettings::IniFormat);
         bool bOk = false;
         const int nValue = settings.value(QStringLiteral("Common/Language"), 0).toInt(&bOk);
         nLanguage = bOk ? nValue : 0;
