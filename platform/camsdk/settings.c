@@ -1,7 +1,12 @@
 #include "internal/sync.h"
 #include "internal/settings.h"
+#include "file_open.h"
 
+#include <errno.h>
 #include <unistd.h>
+
+/* A settings file is a few hundred bytes. */
+#define SETTINGS_MAX_SIZE (1024 * 1024)
 
 static JasMutex settings_lock = JAS_MUTEX_INIT;
 static JasSettings *current;
@@ -20,6 +25,33 @@ static gchar *default_path(void)
     return path;
 }
 
+/* The whole file as NUL-terminated text, or NULL (*missing set when there is
+ * no file at all). */
+static gchar *read_settings_text(const char *path, gsize *length, gboolean *missing)
+{
+    struct stat st;
+    FILE *f = firm_fopen_regular(path, &st);
+    if (f == NULL) {
+        *missing = errno == ENOENT;
+        return NULL;
+    }
+    if (st.st_size < 0 || st.st_size > SETTINGS_MAX_SIZE) {
+        fclose(f);
+        return NULL;
+    }
+    gchar *text = g_malloc((gsize)st.st_size + 1);
+    const size_t n = fread(text, 1, (size_t)st.st_size, f);
+    const int failed = ferror(f);
+    fclose(f);
+    if (failed) {
+        g_free(text);
+        return NULL;
+    }
+    text[n] = '\0';
+    *length = n;
+    return text;
+}
+
 static JasSettings *load(const char *path, gboolean *parse_failed)
 {
     JasSettings *s = g_new0(JasSettings, 1);
@@ -28,17 +60,24 @@ static JasSettings *load(const char *path, gboolean *parse_failed)
     s->file = g_key_file_new();
     *parse_failed = FALSE;
 
+    /* Read through the regular-file check: a FIFO in the file's place would
+     * hold g_key_file_load_from_file() in open() and the program with it. */
+    gboolean missing = FALSE;
+    gsize length = 0;
+    gchar *text = read_settings_text(path, &length, &missing);
     GError *error = NULL;
-    if (!g_key_file_load_from_file(s->file, path, G_KEY_FILE_NONE, &error)) {
+    if (text == NULL || !g_key_file_load_from_data(s->file, text, length, G_KEY_FILE_NONE, &error)) {
         /* A missing file means the installed defaults; a broken one too,
          * but the caller may want to know. */
-        if (!g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT))
+        if (!missing)
             *parse_failed = TRUE;
         g_clear_error(&error);
+        g_free(text);
         g_key_file_free(s->file);
         s->file = g_key_file_new();
         return s;
     }
+    g_free(text);
     s->simulated = g_key_file_get_boolean(s->file, "General", "SimulatedCameras", NULL);
     gchar *ifaces = g_key_file_get_string(s->file, "General", "GigEInterfaces", NULL);
     if (ifaces != NULL) {

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <future>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -181,6 +183,7 @@ private slots:
 
     void settingsFile_data();
     void settingsFile();
+    void settingsFileThatIsAFifo();
     void recordFields_data();
     void recordFields();
     void fullTextFieldKeepsNeighbours();
@@ -270,6 +273,31 @@ void TestCamsdk::settingsFile()
     QCOMPARE(JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &list), JA_OK);
     QCOMPARE(list.nDeviceNum, devices);
     QCOMPARE(jasdk_test_set_settings_file(m_dir.filePath("missing.ini").toUtf8().constData()), JA_E_PARAMETER);
+}
+
+void TestCamsdk::settingsFileThatIsAFifo()
+{
+    // A FIFO in the settings file's place is refused at once; reading it
+    // would wait for a writer for ever (and keep the program from ending).
+    const QString path = m_dir.filePath("fifo.ini");
+    QFile::remove(path);
+    QCOMPARE(mkfifo(path.toUtf8().constData(), 0600), 0);
+    std::packaged_task<int()> task([&]() { return jasdk_test_set_settings_file(path.toUtf8().constData()); });
+    std::future<int> result = task.get_future();
+    std::thread thread(std::move(task));
+    const bool bReturned = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!bReturned) {
+        // Blocked: opening and closing the other end lets it go.
+        const int fd = open(path.toUtf8().constData(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+    }
+    thread.join();
+    QVERIFY2(bReturned, "blocked on the FIFO");
+    QCOMPARE(result.get(), int(JA_E_PARAMETER));
+    JA_CC_DEVICE_INFO_LIST list{};
+    QCOMPARE(JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &list), JA_OK);
+    QCOMPARE(list.nDeviceNum, 6u); // the previous file's devices stay
 }
 
 void TestCamsdk::recordFields_data()
