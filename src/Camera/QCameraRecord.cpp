@@ -3,6 +3,7 @@
 #include "QCameraInternal.h"
 #include "QCameraHost.h"
 #include "QFunction.h"
+#include "QRegularFile.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -41,7 +42,9 @@ int QCamera::StartRecordRawData(char* pFile, char* pFolder)
     if (m_pRecordFile)
         CloseRecordFile(false);
     m_pRecordFile.reset(new QFile(QString::fromUtf8(pFile)));
-    if (!m_pRecordFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // Only a regular file: a FIFO in its place would hold open() forever.
+    if (QRegularFile::Open(*m_pRecordFile, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) !=
+        QRegularFile::Opened) {
         m_pRecordFile.reset();
         return -25;
     }

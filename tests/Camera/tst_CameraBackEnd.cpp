@@ -24,7 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -1174,6 +1176,35 @@ void TestCameraBackEnd::recordingRefusals()
     QVERIFY(!QFileInfo::exists(QString::fromUtf8(file)));
     QByteArray unwritable = (m_strOutput + QStringLiteral("/none/x.raw")).toUtf8();
     QCOMPARE(cam->StartRecordRawData(unwritable.data(), folder.data()), -25);
+
+    // A FIFO as the record file is refused at once: opened for writing it
+    // would wait for a reader for ever. A guard thread lets a blocked open go.
+    QByteArray fifo = (m_strOutput + QStringLiteral("/pipe.raw")).toUtf8();
+    QFile::remove(QString::fromUtf8(fifo));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> bDone{false};
+    std::atomic<bool> bReleased{false};
+    std::thread guard([&]() {
+        QElapsedTimer timer;
+        timer.start();
+        while (!bDone.load() && timer.elapsed() < 10000)
+            std::this_thread::yield();
+        if (!bDone.load()) {
+            bReleased.store(true);
+            const int fd = open(fifo.constData(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        }
+    });
+    const int nFifoResult = cam->StartRecordRawData(fifo.data(), folder.data());
+    bDone.store(true);
+    guard.join();
+    if (nFifoResult == 0)
+        cam->StopRecord();
+    QVERIFY2(!bReleased.load(), "blocked opening the FIFO");
+    QCOMPARE(nFifoResult, -25);
+    QFile::remove(QString::fromUtf8(fifo));
     QCOMPARE(cam->CloseCamera(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "QPropertyComboBox.h"
 #include "QPushButtonEx.h"
 #include "QPushButtonExColor.h"
+#include "QRegularFile.h"
 
 #include <QEvent>
 #include <QFile>
@@ -350,14 +351,16 @@ bool QLUTWidget::ImportFromFile(const QString& strPath)
 {
     if (!m_pDraw || strPath.isEmpty())
         return false;
+    // A FIFO or device is no curve file; opened plainly it would block here.
     QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const QRegularFile::OpenResult eOpen = QRegularFile::Open(file, QIODevice::ReadOnly);
+    if (eOpen == QRegularFile::OpenFailed)
         return false;
     // A curve file is a few kilobytes; anything far larger is no curve file.
-    const QByteArray data = file.read(64 * 1024 + 1);
+    const QByteArray data = eOpen == QRegularFile::Opened ? file.read(64 * 1024 + 1) : QByteArray();
     file.close();
     QVector<QPoint> points;
-    if (data.size() > 64 * 1024 || !ParseCurveFile(data, points)) {
+    if (eOpen != QRegularFile::Opened || data.size() > 64 * 1024 || !ParseCurveFile(data, points)) {
         QFunction::ShowMessage(this, tr("Failed to import file. Incorrect file format."), QString(), QString(), 1);
         return false;
     }

@@ -49,7 +49,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 #include <mutex>
 #include <set>
@@ -1218,6 +1222,35 @@ void TestFeatureSettings::lutFailuresAreReported()
     QVector<QPoint> after;
     pPage->Plot()->GetSettinngPoints(after);
     QCOMPARE(after, before);
+    // A FIFO is no curve file either, and must not hold the page in open():
+    // a guard thread lets a blocked open go and the test fails.
+    const QString strFifo = m_dir.filePath(QStringLiteral("curve.fifo"));
+    QFile::remove(strFifo);
+    QCOMPARE(mkfifo(QFile::encodeName(strFifo).constData(), 0600), 0);
+    std::atomic<bool> bDone{false};
+    std::atomic<bool> bReleased{false};
+    std::thread guard([&]() {
+        QElapsedTimer timer;
+        timer.start();
+        while (!bDone.load() && timer.elapsed() < 10000)
+            std::this_thread::yield();
+        if (!bDone.load()) {
+            bReleased.store(true);
+            const int fd = open(QFile::encodeName(strFifo).constData(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        }
+    });
+    g_messages.clear();
+    const bool bImported = pPage->ImportFromFile(strFifo);
+    bDone.store(true);
+    guard.join();
+    QVERIFY2(!bReleased.load(), "blocked opening the FIFO");
+    QVERIFY(!bImported);
+    QCOMPARE(g_messages.back().strText, QStringLiteral("Failed to import file. Incorrect file format."));
+    QVector<QPoint> afterFifo;
+    pPage->Plot()->GetSettinngPoints(afterFifo);
+    QCOMPARE(afterFifo, before);
     // An export that cannot be written is reported, never "completed".
     g_messages.clear();
     QVERIFY(!pPage->ExportToFile(m_dir.filePath(QStringLiteral("no/such/dir/c.txt"))));
