@@ -1,5 +1,6 @@
 // Opening and closing a camera: the SDK handle, the GenICam description and
 // node map, the open-time options and the disconnect report.
+#include "QBoundedXml.h"
 #include "QCamera.h"
 #include "QCameraInternal.h"
 #include "QFunction.h"
@@ -90,8 +91,10 @@ int QCamera::OpenCamera()
 
     const char* pXml = reinterpret_cast<const char*>(m_xmlBuf.Data());
     const int nTextLen = static_cast<int>(strnlen(pXml, m_nXmlLen));
+    // The camera's description is input like any file: a deeply nested one
+    // is refused before the DOM parser could overflow the stack.
     QDomDocument doc;
-    if (!doc.setContent(QString::fromLatin1(pXml, nTextLen), true)) {
+    if (QBoundedXml::Parse(QString::fromLatin1(pXml, nTextLen), doc, true).eResult != QBoundedXml::Ok) {
         CleanUpFailedOpen(true);
         return -1;
     }

@@ -498,6 +498,13 @@ void TestGenApi::malformedDescription_data()
     QTest::newRow("broken zip") << QByteArray("PK\x03\x04garbage", 11);
     QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?><RegisterDescription><Integer Name=\"A\"><Value>3</Value></Integer>");
     QTest::newRow("tag left open") << QByteArray("<RegisterDescription><Integer Name=\"A\"><Value>3</Integer></RegisterDescription>");
+    // Deeper than any parser here walks: refused, never a stack overflow.
+    QByteArray deep("<RegisterDescription>");
+    for (int i = 0; i < 200000; ++i)
+        deep += "<Category>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</Category>";
+    QTest::newRow("nested 200000 deep") << deep + "</RegisterDescription>";
 }
 
 void TestGenApi::malformedDescription()

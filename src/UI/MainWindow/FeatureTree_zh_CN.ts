@@ -125,5 +125,29 @@ camera later.</source>
         <source>The camera refused: %1</source>
         <translation>相机拒绝了：%1</translation>
     </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取该文件。</translation>
+    </message>
+    <message>
+        <source>The file is not a regular file.</source>
+        <translation>该文件不是普通文件。</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 bytes.</source>
+        <translation>该文件大于 %1 字节。</translation>
+    </message>
+    <message>
+        <source>The file&apos;s elements are nested deeper than %1 levels.</source>
+        <translation>该文件的元素嵌套超过 %1 层。</translation>
+    </message>
+    <message>
+        <source>The file is not well-formed XML (line %1: %2).</source>
+        <translation>该文件不是格式正确的 XML（第 %1 行：%2）。</translation>
+    </message>
+    <message>
+        <source>Values not valid for their type, not written: %1</source>
+        <translation>以下值与其类型不符，未写入：%1</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "QFeaturesLoadSaveThread.h"
 
+#include "QBoundedXml.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
 
@@ -7,7 +8,9 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QSaveFile>
+#include <QWidget>
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -27,6 +30,82 @@ bool HasModelLine(QCamera* pCamera)
 {
     const unsigned int nType = pCamera->GetCameraType();
     return nType == JA_GIGE_DEVICE || nType == JA_USB_DEVICE;
+}
+
+// One block's value, converted from the file's text by its type.
+struct BlockValue
+{
+    long long nInteger = 0; // Boolean (0 or 1), Enumeration, Integer
+    float fFloat = 0;
+    QByteArray string;
+};
+
+// The file's text in its type's own form, or false: a Boolean is 0 or 1, an
+// Enumeration and an Integer a decimal number of their width, a Float a finite
+// number of float range. Nothing else is ever turned into a 0.
+bool ParseBlockValue(const QString& strType, const QString& strText, BlockValue& value)
+{
+    bool bOk = false;
+    if (strType == QLatin1String("Boolean")) {
+        const QString strTrimmed = strText.trimmed();
+        bOk = strTrimmed == QLatin1String("0") || strTrimmed == QLatin1String("1");
+        value.nInteger = strTrimmed == QLatin1String("1") ? 1 : 0;
+    } else if (strType == QLatin1String("Enumeration")) {
+        value.nInteger = strText.toInt(&bOk);
+    } else if (strType == QLatin1String("Integer")) {
+        value.nInteger = strText.toLongLong(&bOk);
+    } else if (strType == QLatin1String("Float")) {
+        value.fFloat = strText.toFloat(&bOk);
+        bOk = bOk && std::isfinite(value.fFloat);
+    } else if (strType == QLatin1String("StringReg")) {
+        value.string = strText.toUtf8();
+        bOk = true;
+    }
+    return bOk;
+}
+
+// A value as the save writes it, so that a value read back compares with the
+// file's text however the file spelled it ("0.5" and "0.500000").
+QString FormatBlockValue(const QString& strType, const BlockValue& value)
+{
+    if (strType == QLatin1String("Float"))
+        return QString::number(static_cast<double>(value.fFloat), 'f', 6);
+    if (strType == QLatin1String("StringReg"))
+        return QString::fromUtf8(value.string);
+    return QString::number(value.nInteger);
+}
+
+// Reads the feature's current value; false when it cannot be read.
+bool ReadBlockValue(QCamera* pCamera, const char* pName, const QString& strType, BlockValue& value)
+{
+    if (strType == QLatin1String("Boolean")) {
+        int nValue = 0;
+        if (!pCamera->GetBooleanNodePropertyValue(pName, &nValue))
+            return false;
+        value.nInteger = nValue != 0 ? 1 : 0;
+        return true;
+    }
+    if (strType == QLatin1String("Enumeration")) {
+        int nValue = 0;
+        if (!pCamera->GetEnumerationNodePropertyValue(pName, &nValue, nullptr, 0))
+            return false;
+        value.nInteger = nValue;
+        return true;
+    }
+    if (strType == QLatin1String("Integer"))
+        return pCamera->GetIntegerNodePropertyValue(pName, &value.nInteger) != 0;
+    if (strType == QLatin1String("Float"))
+        return pCamera->GetFloatNodePropertyValue(pName, &value.fFloat) != 0;
+    if (strType == QLatin1String("StringReg")) {
+        char szBuf[513];
+        std::memset(szBuf, 0, sizeof(szBuf));
+        if (!pCamera->GetStringRegNodePropertyValue(pName, szBuf, 512))
+            return false;
+        szBuf[512] = '\0';
+        value.string = QByteArray(szBuf, static_cast<int>(strnlen(szBuf, 512)));
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -63,9 +142,59 @@ QStringList QFeaturesLoadSaveThread::GetRefusedFeatures()
     QMutexLocker locker(&m_lock);
     QStringList list;
     for (auto it = m_mapLoadResults.constBegin(); it != m_mapLoadResults.constEnd(); ++it)
-        if (!it.value())
+        if (it.value() == BlockRefused)
             list << it.key();
     return list;
+}
+
+QStringList QFeaturesLoadSaveThread::GetInvalidFeatures()
+{
+    QMutexLocker locker(&m_lock);
+    QStringList list;
+    for (auto it = m_mapLoadResults.constBegin(); it != m_mapLoadResults.constEnd(); ++it)
+        if (it.value() == BlockInvalid)
+            list << it.key();
+    return list;
+}
+
+QString QFeaturesLoadSaveThread::GetLoadFailureDetails()
+{
+    QStringList lines;
+    QBoundedXml::Result eFileResult = QBoundedXml::Ok;
+    QString strParserMessage;
+    qint64 nParserLine = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        eFileResult = static_cast<QBoundedXml::Result>(m_nFileResult);
+        strParserMessage = m_strParserMessage;
+        nParserLine = m_nParserLine;
+    }
+    switch (eFileResult) {
+    case QBoundedXml::Ok:
+        break;
+    case QBoundedXml::NotOpened:
+        lines << QWidget::tr("The file cannot be read.");
+        break;
+    case QBoundedXml::NotRegular:
+        lines << QWidget::tr("The file is not a regular file.");
+        break;
+    case QBoundedXml::TooLarge:
+        lines << QWidget::tr("The file is larger than %1 bytes.").arg(QBoundedXml::kMaxFileSize);
+        break;
+    case QBoundedXml::TooDeep:
+        lines << QWidget::tr("The file's elements are nested deeper than %1 levels.").arg(QBoundedXml::kMaxDepth);
+        break;
+    case QBoundedXml::Malformed:
+        lines << QWidget::tr("The file is not well-formed XML (line %1: %2).").arg(nParserLine).arg(strParserMessage);
+        break;
+    }
+    const QStringList invalid = GetInvalidFeatures();
+    if (!invalid.isEmpty())
+        lines << QWidget::tr("Values not valid for their type, not written: %1").arg(invalid.join(QStringLiteral(", ")));
+    const QStringList refused = GetRefusedFeatures();
+    if (!refused.isEmpty())
+        lines << QWidget::tr("The camera refused: %1").arg(refused.join(QStringLiteral(", ")));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void QFeaturesLoadSaveThread::run()
@@ -187,16 +316,23 @@ bool QFeaturesLoadSaveThread::LoadFeatures()
     {
         QMutexLocker locker(&m_lock);
         m_mapLoadResults.clear();
+        m_nFileResult = QBoundedXml::Ok;
+        m_strParserMessage.clear();
+        m_nParserLine = 0;
     }
     if (m_strLoadPath.isEmpty() || !QFile::exists(m_strLoadPath))
         return false;
-    QFile file(m_strLoadPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    // Bounded: a FIFO, a huge or a deeply nested file is refused with its
+    // reason instead of hanging this thread or overflowing its stack.
     QDomDocument doc;
-    if (!doc.setContent(&file))
+    const QBoundedXml::Outcome outcome = QBoundedXml::ParseFile(m_strLoadPath, doc);
+    if (outcome.eResult != QBoundedXml::Ok) {
+        QMutexLocker locker(&m_lock);
+        m_nFileResult = outcome.eResult;
+        m_strParserMessage = outcome.strMessage;
+        m_nParserLine = outcome.nLine;
         return false;
-    file.close();
+    }
 
     const QDomElement root = doc.documentElement();
     const QDomElement first = root.firstChildElement();
@@ -220,7 +356,7 @@ bool QFeaturesLoadSaveThread::LoadFeatures()
         for (QDomElement e = first.nextSiblingElement(); !e.isNull(); e = e.nextSiblingElement())
             LoadInterFloatStringFeature(e);
 
-    return GetRefusedFeatures().isEmpty();
+    return GetRefusedFeatures().isEmpty() && GetInvalidFeatures().isEmpty();
 }
 
 bool QFeaturesLoadSaveThread::LoadBoolFeature(QDomElement& element)
@@ -263,23 +399,43 @@ bool QFeaturesLoadSaveThread::LoadFeature(QDomElement& element, LoadKind eKind)
     if (!bMine)
         return false;
 
+    // Text that is no value of the block's type is named and nothing is
+    // written for it. The mark stays, even if another block of that name
+    // is written later.
+    BlockValue value;
+    if (!ParseBlockValue(strType, strValue, value)) {
+        QMutexLocker locker(&m_lock);
+        m_mapLoadResults[strName] = BlockInvalid;
+        return false;
+    }
+
     QCameraRef camera = LookUp(m_lCameraID);
     if (!camera)
         return false;
     const QByteArray name = strName.toUtf8();
     int nResult = 0;
     if (strType == QLatin1String("Boolean")) {
-        nResult = camera->SetBooleanNodePropertyValue(name.constData(), strValue.toInt());
+        nResult = camera->SetBooleanNodePropertyValue(name.constData(), static_cast<int>(value.nInteger));
     } else if (strType == QLatin1String("Enumeration")) {
-        nResult = camera->SetEnumerationNodePropertyValue(name.constData(), strValue.toInt());
+        nResult = camera->SetEnumerationNodePropertyValue(name.constData(), static_cast<int>(value.nInteger));
     } else if (strType == QLatin1String("Integer")) {
-        nResult = camera->SetIntegerNodePropertyValue(name.constData(), strValue.toLongLong());
+        nResult = camera->SetIntegerNodePropertyValue(name.constData(), value.nInteger);
     } else if (strType == QLatin1String("Float")) {
-        nResult = camera->SetFloatNodePropertyValue(name.constData(), strValue.toFloat());
+        nResult = camera->SetFloatNodePropertyValue(name.constData(), value.fFloat);
     } else {
-        nResult = camera->SetStringRegNodePropertyValue(name.constData(), strValue.toUtf8().constData());
+        nResult = camera->SetStringRegNodePropertyValue(name.constData(), value.string.constData());
+    }
+    if (nResult == 0) {
+        // A refused write changes nothing that matters when the feature
+        // already holds the file's value: a camera's own file names, for
+        // example, the mode of an input line, which is locked.
+        BlockValue current;
+        if (ReadBlockValue(camera.Get(), name.constData(), strType, current) &&
+            FormatBlockValue(strType, current) == FormatBlockValue(strType, value))
+            nResult = 1;
     }
     QMutexLocker locker(&m_lock);
-    m_mapLoadResults[strName] = nResult != 0;
+    if (m_mapLoadResults.value(strName, BlockWritten) != BlockInvalid)
+        m_mapLoadResults[strName] = nResult != 0 ? BlockWritten : BlockRefused;
     return nResult != 0;
 }

@@ -38,8 +38,15 @@ public:
     bool SaveFeatures();
     bool LoadFeatures();
     // The names of the blocks whose last write the camera refused, after a
-    // load.
+    // load (a block whose feature already held the file's value counts as
+    // written).
     QStringList GetRefusedFeatures();
+    // The names of the blocks whose value text is not of their type; nothing
+    // was written for them.
+    QStringList GetInvalidFeatures();
+    // Why the last load failed, one line per reason (file refused, invalid
+    // values, refused writes); empty when no reason is known.
+    QString GetLoadFailureDetails();
 
     QString GenerateFeatureValueInfo(QString strName, QString strType, QString strValue);
     bool LoadBoolFeature(QDomElement& element);
@@ -58,6 +65,7 @@ protected:
 
 private:
     enum LoadKind { LoadBool, LoadEnum, LoadOther };
+    enum BlockResult { BlockWritten, BlockRefused, BlockInvalid };
     bool LoadFeature(QDomElement& element, LoadKind eKind);
 
     long m_lCameraID = -1;
@@ -66,8 +74,14 @@ private:
     QMap<QString, QString> m_mapFeatures;
     QString m_strSavePath;
     QString m_strLoadPath;
-    // Outcome of the last write of each block name during a load.
-    QMap<QString, bool> m_mapLoadResults;
+    // Outcome of the last write of each block name during a load; an
+    // invalid value marks its name for the rest of the load.
+    QMap<QString, BlockResult> m_mapLoadResults;
+    // Why the file itself was refused (QBoundedXml::Result), with the
+    // parser's message and line for a malformed file.
+    int m_nFileResult = 0;
+    QString m_strParserMessage;
+    qint64 m_nParserLine = 0;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "QFeaturesWidget.h"
 
+#include "QBoundedXml.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QFeaturesLoadSaveThread.h"
@@ -2180,20 +2181,19 @@ bool QFeaturesWidget::GetFavoritesFromFile()
 {
     m_mapFavoriteItems.clear();
     m_mapFavorites.clear();
-    QFile file(FavoritesFilePath());
-    if (!file.exists())
+    const QString strPath = FavoritesFilePath();
+    if (!QFile::exists(strPath))
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    // Bounded: a FIFO, a huge or a deeply nested file is refused like a
+    // malformed one instead of hanging or overflowing the stack.
     QDomDocument doc;
-    if (!doc.setContent(&file))
+    if (QBoundedXml::ParseFile(strPath, doc).eResult != QBoundedXml::Ok)
         return false;
     const QDomElement root = doc.documentElement();
     if (!root.isNull()) {
         for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
             ReadOneFavorite(child);
     }
-    file.close();
     return true;
 }
 
@@ -2434,11 +2434,11 @@ void QFeaturesWidget::OnFeaturesLoadRst(bool bRst)
         QFunction::ShowMessage(MessageParent(), strText, QString(), QString::fromLatin1(kLogSource), 0);
     } else {
         const QString strText = QWidget::tr("Loading attributes failed.");
-        const QStringList refused = m_pLoadSaveThread ? m_pLoadSaveThread->GetRefusedFeatures() : QStringList();
-        const QString strDetails =
-            refused.isEmpty() ? QString() : QWidget::tr("The camera refused: %1").arg(refused.join(QStringLiteral(", ")));
+        const QString strDetails = m_pLoadSaveThread ? m_pLoadSaveThread->GetLoadFailureDetails() : QString();
         pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QString::fromLatin1(kLogSource),
-                                    strDetails.isEmpty() ? strText : strText + QLatin1Char(' ') + strDetails);
+                                    strDetails.isEmpty() ? strText
+                                                         : strText + QLatin1Char(' ') +
+                                                               QString(strDetails).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         QFunction::ShowMessage(MessageParent(), strText, strDetails, QString(), 1);
     }
     OnBtnRefresh();

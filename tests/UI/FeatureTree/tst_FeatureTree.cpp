@@ -27,7 +27,15 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -155,6 +163,65 @@ void WriteFile(const QString& strPath, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Releases a reader blocked on a FIFO: when the guarded work has not ended
+// after a generous bound, the FIFO's other end is opened and closed again
+// (O_RDWR serves either side), which lets the blocked open() return and the
+// reads that follow see the end of the file. Stop() is false when it had to.
+// The work runs on the calling thread.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString& strFifo)
+        : m_path(QFile::encodeName(strFifo))
+        , m_thread([this]() {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_cond.wait_for(lock, std::chrono::seconds(10), [this]() { return m_bDone; }))
+                return;
+            m_bFired = true;
+            const int fd = ::open(m_path.constData(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {
+    }
+    ~FifoWatchdog() { Stop(); }
+    bool Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bDone = true;
+        }
+        m_cond.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return !m_bFired;
+    }
+
+private:
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    bool m_bDone = false;
+    bool m_bFired = false;
+    std::thread m_thread;
+};
+
+bool IsFifo(const QString& strPath)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(strPath).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+QByteArray Nested(const char* pRoot, int nDepth)
+{
+    QByteArray text = QByteArray("<?xml version=\"1.0\"?><") + pRoot + ">";
+    for (int i = 0; i < nDepth; ++i)
+        text += "<Feature>";
+    for (int i = 0; i < nDepth; ++i)
+        text += "</Feature>";
+    return text + "</" + pRoot + ">";
+}
+
 // A description with the reference shapes the tables are built from.
 const char* const kModelXml = R"(<?xml version="1.0"?>
 <RegisterDescription>
@@ -234,10 +301,15 @@ private slots:
     void favouritesRoundTrip();
     void favouritesReadForm();
     void unreadableFavouritesFileIsKept();
+    void hostileFeatureFiles_data();
+    void hostileFeatureFiles();
 
     // parameter files
     void parameterFileSaveAndLoad();
     void parameterFileRefusals();
+    void parameterValuesInTheirOwnForm_data();
+    void parameterValuesInTheirOwnForm();
+    void ownParameterFileLoadsCompleted();
     void parameterFileEscapes();
 
 private:
@@ -1020,6 +1092,87 @@ void TestFeatureTree::unreadableFavouritesFileIsKept()
     QVERIFY(ReadFile(strFile).contains("<Name>Gain</Name><Type>Float</Type>"));
 }
 
+void TestFeatureTree::hostileFeatureFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nested 200000 deep") << "deep" << "nested deeper than 256 levels";
+    QTest::newRow("FIFO") << "fifo" << "not a regular file";
+}
+
+void TestFeatureTree::hostileFeatureFiles()
+{
+    // Neither file may end the program (stack overflow in the DOM parser)
+    // or hold it (open() waiting for a FIFO's writer).
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString strFavorites = QFeaturesWidget::FavoritesFilePath();
+    const QString strParams = m_dir.path() + "/hostile.xml";
+    QFile::remove(strParams);
+    const QByteArray deepFavorites = Nested("Favorites", 200000);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(strFavorites).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(strParams).constData(), 0600), 0);
+    } else {
+        WriteFile(strFavorites, deepFavorites);
+        WriteFile(strParams, Nested("Features", 200000));
+    }
+
+    // Favourites: the program starts without them, says so, keeps the file.
+    QSignalSpy log(QFunction::Instance(), &QFunction::SigShowMessage);
+    {
+        FifoWatchdog watchdog(strFavorites);
+        QScopedPointer<QFeaturesWidget> panel(NewPanel());
+        QVERIFY2(watchdog.Stop(), "blocked on the favourites FIFO");
+        QVERIFY(panel);
+        QVERIFY(panel->GetFavorites().isEmpty());
+        QTRY_COMPARE(log.count(), 1);
+        QCOMPARE(log[0].at(0).toInt(), int(MESSAGE_LOG_LEVEL_WARNING));
+    }
+    if (kind == "fifo")
+        QVERIFY(IsFifo(strFavorites));
+    else
+        QCOMPARE(ReadFile(strFavorites), deepFavorites);
+    QFile::remove(strFavorites);
+
+    // Parameter file: refused with its reason, nothing written.
+    jasdk_test_clear_write_log(kColorSerial);
+    QFeaturesLoadSaveThread thread;
+    thread.SetCameraID(m_lColor);
+    thread.SetFeaturesLoadInfo(strParams);
+    bool bLoaded = true;
+    {
+        FifoWatchdog watchdog(strParams);
+        bLoaded = thread.LoadFeatures();
+        QVERIFY2(watchdog.Stop(), "blocked on the parameter file FIFO");
+    }
+    QVERIFY(!bLoaded);
+    QVERIFY2(thread.GetLoadFailureDetails().contains(reason), qPrintable(thread.GetLoadFailureDetails()));
+    JasdkTestWrite entries[4];
+    QCOMPARE(jasdk_test_write_log(kColorSerial, entries, 4), size_t(0));
+
+    // Through the panel: "Loading attributes failed." with the reason.
+    g_messages.clear();
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QFeaturesLoadSaveThread* pThread = panel->GetLoadSaveThread();
+    pThread->SetCameraID(m_lColor);
+    pThread->SetFeaturesLoadInfo(strParams);
+    {
+        FifoWatchdog watchdog(strParams);
+        pThread->start();
+        QTRY_COMPARE(g_messages.size(), 1);
+        QVERIFY2(watchdog.Stop(), "blocked on the parameter file FIFO");
+    }
+    QCOMPARE(g_messages[0].strText, QString("Loading attributes failed."));
+    QCOMPARE(g_messages[0].nType, 1);
+    QVERIFY2(g_messages[0].strDetails.contains(reason), qPrintable(g_messages[0].strDetails));
+    QVERIFY(WaitIdle(panel.data()));
+    QFile::remove(strParams);
+}
+
 // ---- parameter files ---------------------------------------------------------------------------
 
 void TestFeatureTree::parameterFileSaveAndLoad()
@@ -1115,20 +1268,22 @@ void TestFeatureTree::parameterFileRefusals()
     JasdkTestWrite entries[4];
     QCOMPARE(jasdk_test_write_log(kColorSerial, entries, 4), size_t(0));
 
-    // Incomplete and foreign blocks are skipped; "abc" writes 0; a locked
-    // feature is refused and named.
+    // Incomplete and foreign blocks are skipped; "abc" is no integer and is
+    // named, not written as 0; a locked feature is refused and named.
     WriteFile(strPath, "<?xml version=\"1.0\"?><Features><DeviceModelName>JAS-C2050GE</DeviceModelName>"
                        "<Feature><Name>GevMACAddrHigh_Reg</Name><Type>IntReg</Type><Value>1</Value></Feature>"
                        "<Feature><Name>Gain</Name><Type>Float</Type><Value></Value></Feature>"
                        "<Feature><Name>Brightness</Name><Type>Integer</Type><Value>abc</Value></Feature>"
                        "<Feature><Name>Width</Name><Type>Integer</Type><Value>640</Value></Feature></Features>");
+    QVERIFY(camera->SetIntegerNodePropertyValue("Brightness", 33));
     camera->XML_TLParamsLock(true);
     QVERIFY(!thread.LoadFeatures());
     camera->XML_TLParamsLock(false);
     QCOMPARE(thread.GetRefusedFeatures(), QStringList{"Width"});
+    QCOMPARE(thread.GetInvalidFeatures(), QStringList{"Brightness"});
     long long nBrightness = -1;
     QVERIFY(camera->GetIntegerNodePropertyValue("Brightness", &nBrightness));
-    QCOMPARE(nBrightness, 0LL);
+    QCOMPARE(nBrightness, 33LL);
 
     // The panel says it failed and names the refused block.
     QScopedPointer<QFeaturesWidget> panel(NewPanel());
@@ -1143,7 +1298,8 @@ void TestFeatureTree::parameterFileRefusals()
     QTRY_COMPARE(g_messages.size(), 1);
     camera->XML_TLParamsLock(false);
     QCOMPARE(g_messages[0].strText, QString("Loading attributes failed."));
-    QVERIFY(g_messages[0].strDetails.contains("Width"));
+    QVERIFY(g_messages[0].strDetails.contains("The camera refused: Width"));
+    QVERIFY(g_messages[0].strDetails.contains("not written: Brightness"));
     QVERIFY(WaitIdle(panel.data()));
 
     // A save into a folder that does not exist fails and says so.
@@ -1156,6 +1312,104 @@ void TestFeatureTree::parameterFileRefusals()
 
     // A second request while one runs is refused.
     QVERIFY(pThread->wait(5000));
+}
+
+void TestFeatureTree::parameterValuesInTheirOwnForm_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("integer as text") << "Brightness" << "Integer" << "abc" << false;
+    QTest::newRow("integer with a tail") << "Brightness" << "Integer" << "12abc" << false;
+    QTest::newRow("integer beyond 64 bits") << "Brightness" << "Integer" << "99999999999999999999" << false;
+    QTest::newRow("integer") << "Brightness" << "Integer" << "12" << true;
+    QTest::newRow("float as text") << "Gamma" << "Float" << "abc" << false;
+    QTest::newRow("float not a number") << "Gamma" << "Float" << "nan" << false;
+    QTest::newRow("float beyond float range") << "Gamma" << "Float" << "1e39" << false;
+    QTest::newRow("float short form") << "Gamma" << "Float" << "0.75" << true;
+    QTest::newRow("boolean as text") << "AcquisitionFrameRateEnable" << "Boolean" << "abc" << false;
+    QTest::newRow("boolean 5") << "AcquisitionFrameRateEnable" << "Boolean" << "5" << false;
+    QTest::newRow("boolean -1") << "AcquisitionFrameRateEnable" << "Boolean" << "-1" << false;
+    QTest::newRow("boolean 1") << "AcquisitionFrameRateEnable" << "Boolean" << "1" << true;
+    QTest::newRow("enumeration as text") << "TriggerMode" << "Enumeration" << "On" << false;
+    QTest::newRow("enumeration") << "TriggerMode" << "Enumeration" << "1" << true;
+}
+
+void TestFeatureTree::parameterValuesInTheirOwnForm()
+{
+    // A value not in its type's form is named and nothing is written for it;
+    // before, each of them wrote 0 (or true for any non-zero boolean).
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    QFETCH(bool, valid);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    const QByteArray nameBytes = name.toLatin1();
+    if (type == "Boolean")
+        QVERIFY(camera->SetBooleanNodePropertyValue(nameBytes.constData(), 0));
+    else if (type == "Enumeration")
+        QVERIFY(camera->SetEnumerationNodePropertyValue(nameBytes.constData(), 0));
+    const QString strPath = m_dir.path() + "/form.xml";
+    WriteFile(strPath, QStringLiteral("<?xml version=\"1.0\"?><Features><DeviceModelName>JAS-C2050GE</DeviceModelName>"
+                                      "<Feature><Name>%1</Name><Type>%2</Type><Value>%3</Value></Feature></Features>")
+                           .arg(name, type, value)
+                           .toLatin1());
+    jasdk_test_clear_write_log(kColorSerial);
+    QFeaturesLoadSaveThread thread;
+    thread.SetCameraID(m_lColor);
+    thread.SetFeaturesLoadInfo(strPath);
+    QCOMPARE(thread.LoadFeatures(), valid);
+    QCOMPARE(thread.GetInvalidFeatures(), valid ? QStringList() : QStringList{name});
+    QVERIFY(thread.GetRefusedFeatures().isEmpty());
+    JasdkTestWrite entries[16];
+    const size_t nWrites = std::min<size_t>(jasdk_test_write_log(kColorSerial, entries, 16), 16);
+    bool bWritten = false;
+    for (size_t i = 0; i < nWrites; ++i)
+        bWritten = bWritten || name == QLatin1String(entries[i].node);
+    QCOMPARE(bWritten, valid);
+    if (type == "Boolean")
+        QVERIFY(camera->SetBooleanNodePropertyValue(nameBytes.constData(), 0));
+    else if (type == "Enumeration")
+        QVERIFY(camera->SetEnumerationNodePropertyValue(nameBytes.constData(), 0));
+}
+
+void TestFeatureTree::ownParameterFileLoadsCompleted()
+{
+    // A camera's own fresh file names the mode of input line 0, which the
+    // camera keeps locked: the refused write holds the file's value already.
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    QVERIFY(camera->SetEnumerationNodePropertyValue("LineSelector", 0));
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QMap<QString, QString> features = panel->GenerateSaveFeatures();
+    QVERIFY(features.contains("LineMode"));
+    const QString strPath = m_dir.path() + "/own.xml";
+    QFeaturesLoadSaveThread* pThread = panel->GetLoadSaveThread();
+    pThread->SetCameraID(m_lColor);
+    pThread->SetFeaturesSaveInfo(features, strPath);
+    QVERIFY(pThread->SaveFeatures());
+    const QByteArray file = ReadFile(strPath);
+    QVERIFY(file.contains("<Name>LineMode</Name>\r\n<Type>Enumeration</Type>\r\n<Value>0</Value>"));
+
+    pThread->SetFeaturesLoadInfo(strPath);
+    QVERIFY2(pThread->LoadFeatures(), qPrintable(pThread->GetLoadFailureDetails()));
+    QVERIFY(pThread->GetRefusedFeatures().isEmpty());
+    QSignalSpy log(QFunction::Instance(), &QFunction::SigShowMessage);
+    pThread->start();
+    QTRY_COMPARE(g_messages.size(), 1);
+    QCOMPARE(g_messages[0].strText, QString("Loading attributes completed."));
+    QVERIFY(WaitIdle(panel.data()));
+
+    // A locked feature whose value differs from the file's is still named.
+    QByteArray other = file;
+    other.replace("<Name>LineMode</Name>\r\n<Type>Enumeration</Type>\r\n<Value>0</Value>",
+                  "<Name>LineMode</Name>\r\n<Type>Enumeration</Type>\r\n<Value>1</Value>");
+    WriteFile(strPath, other);
+    QVERIFY(!pThread->LoadFeatures());
+    QCOMPARE(pThread->GetRefusedFeatures(), QStringList{"LineMode"});
 }
 
 void TestFeatureTree::parameterFileEscapes()
