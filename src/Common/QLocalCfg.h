@@ -27,6 +27,8 @@ public:
     explicit QLocalCfg(const QString& strDir);
     ~QLocalCfg() override;
 
+    // Counts and qualities are held to the range their Options control
+    // allows; the other options are taken as the file holds them.
     bool LoadDataFromIniFile();
     // Writes the file in one step (the old file stays whole when writing
     // fails); false when it could not be written.
