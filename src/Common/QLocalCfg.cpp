@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
+
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -232,6 +235,30 @@ bool QLocalCfg::SaveDataToIniFile()
     // in its status.
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+bool QLocalCfg::CanWriteFile(const QString& strPath)
+{
+    const QFileInfo info(strPath);
+    const QByteArray dir = QFile::encodeName(info.absolutePath());
+    // Saves write a new file beside the old one and rename it over it: the
+    // directory must take a new entry, and what stands in the file's place
+    // must be a file that may be replaced.
+    if (access(dir.constData(), W_OK | X_OK) != 0)
+        return false;
+    if (!info.exists())
+        return true;
+    return info.isFile() && access(QFile::encodeName(strPath).constData(), W_OK) == 0;
+}
+
+QStringList QLocalCfg::UnwritableFiles() const
+{
+    QStringList files;
+    for (const QString& strPath : {LocalConfigPath(), LangConfigPath()}) {
+        if (!CanWriteFile(strPath))
+            files << strPath;
+    }
+    return files;
 }
 
 bool QLocalCfg::LoadLangDataFromInitFile()

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -35,6 +36,12 @@ public:
     bool SaveDataToIniFile();
     bool LoadLangDataFromInitFile();
     bool SaveLangDataToIniFile();
+    // The settings files that a save could not write (a directory in the
+    // file's place, or a directory or file without write access).
+    QStringList UnwritableFiles() const;
+    // Whether a whole-file save (a new file renamed over the old one) could
+    // write strPath.
+    static bool CanWriteFile(const QString& strPath);
 
     int GetLanguageVersion() const;
     // Stores the language and writes LangConfig.ini at once.
