@@ -282,6 +282,7 @@ private slots:
     void discoveryFollowsDeviceList();
     void discoveryRefreshesRemoteNames();
     void discoveryEnumerationFailure();
+    void discoveryWarnsOnceWhenListIsCut();
 
     void renderCallsInOrderAndRotation();
 
@@ -516,6 +517,38 @@ void TestCameraBackEnd::deviceTextIsBoundedAndWhole()
     QFETCH(QByteArray, field);
     QFETCH(QString, text);
     QCOMPARE(QDeviceText::FromField(reinterpret_cast<const unsigned char*>(field.constData()), 16), text);
+}
+
+void TestCameraBackEnd::discoveryWarnsOnceWhenListIsCut()
+{
+    const unsigned int nInstalled = EnumeratedCount();
+    for (int i = 0; i < 300; ++i)
+        QCOMPARE(jasdk_test_add_device(QStringLiteral("[Crowd%1]\nModel=mono\nTransport=USB3\nSerial=CROWD%2\n")
+                                           .arg(i)
+                                           .arg(i, 4, 10, QLatin1Char('0'))
+                                           .toUtf8()
+                                           .constData()),
+                 JA_OK);
+    QCOMPARE(EnumeratedCount(), nInstalled + 300);
+
+    QSignalSpy log(QFunction::Instance(), &QFunction::SigShowMessage);
+    QDeviceDetectThread scan;
+    auto warnings = [&] {
+        QStringList list;
+        for (const QList<QVariant>& entry : log)
+            if (entry.at(0).toInt() == MESSAGE_LOG_LEVEL_WARNING)
+                list << entry.at(2).toString();
+        return list;
+    };
+    scan.start();
+    QVERIFY(scan.wait(60000));
+    QCOMPARE(QCameraContainer::Instance()->GetTotalCameraNum() <= JA_MAX_DEVICE_NUM, true);
+    QCOMPARE(warnings(),
+             QStringList{QStringLiteral("%1 cameras answered; only the first 256 are listed.").arg(nInstalled + 300)});
+    // Said once, not at every scan while the crowd stays.
+    scan.start();
+    QVERIFY(scan.wait(60000));
+    QCOMPARE(warnings().size(), 1);
 }
 
 void TestCameraBackEnd::discoveryFollowsDeviceList()
