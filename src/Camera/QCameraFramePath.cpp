@@ -49,6 +49,11 @@ int QCamera::StartShot()
 
     StopThread(ThreadDisplay);
     DestroyImagingHandle();
+    // The display thread converts frames with this handle: a start that
+    // cannot make one fails here with its reason, instead of a live view
+    // whose display thread ends without a word.
+    if (!CreateImagingHandle())
+        return -21;
 
     long long nValue = 0;
     if (GetIntegerNodePropertyValue("Width", &nValue) && nValue >= 0 && nValue <= UINT32_MAX &&
@@ -237,8 +242,12 @@ int QCamera::DisplayLoop()
             continue;
         }
 
-        if (!CreateImagingHandle())
+        if (!CreateImagingHandle()) {
+            if (QFunction* pFunction = QFunction::Instance())
+                pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QStringLiteral("DRUX CAPTURE"),
+                                            QFunction::GenerateCameraOperateError(-21));
             return -1;
+        }
         InitRender(m_nPlanPixelType.load());
         if (m_bSizeChanged.exchange(false)) {
             std::lock_guard<std::mutex> lock(m_callbackLock);

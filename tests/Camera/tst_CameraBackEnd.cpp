@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -35,6 +36,21 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(_EMBEDDED_IMAGE_INFO_)
+
+// The imaging library's handle, made to fail on demand: this definition
+// stands in front of the library's own, which it calls otherwise.
+namespace {
+std::atomic<bool> g_bImagingHandleFails{false};
+}
+
+extern "C" void* JA_MP_CreateHandle(void)
+{
+    if (g_bImagingHandleFails.load())
+        return nullptr;
+    using CreateFn = void* (*)();
+    static const CreateFn pReal = reinterpret_cast<CreateFn>(dlsym(RTLD_NEXT, "JA_MP_CreateHandle"));
+    return pReal ? pReal() : nullptr;
+}
 
 namespace {
 
@@ -285,6 +301,7 @@ private slots:
     void discoveryWarnsOnceWhenListIsCut();
 
     void renderCallsInOrderAndRotation();
+    void startFailsWithoutImagingHandle();
 
     void embeddedDecoding_data();
     void embeddedDecoding();
@@ -689,6 +706,27 @@ void TestCameraBackEnd::discoveryEnumerationFailure()
 }
 
 // ---- render feed --------------------------------------------------------------------------------
+
+void TestCameraBackEnd::startFailsWithoutImagingHandle()
+{
+    QCameraRef cam = QCameraRef::AddRefTo(NewCamera(kMonoSerial));
+    QVERIFY(cam);
+    QCOMPARE(cam->OpenCamera(), 0);
+    cam->SetPlayWnd(kWindow);
+    // No handle for the display's conversions: the start says so (with the
+    // text the central window shows), instead of a live view that never
+    // draws.
+    g_bImagingHandleFails.store(true);
+    const int nResult = cam->OnStartGettingFrame(true);
+    g_bImagingHandleFails.store(false);
+    QCOMPARE(nResult, -21);
+    QCOMPARE(QFunction::GenerateCameraOperateError(nResult),
+             QStringLiteral("Failed to create handle of stream media library."));
+    // Once the handle can be made again, the start works and draws.
+    QCOMPARE(cam->OnStartGettingFrame(true), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_render.Count(QStringLiteral("UpdateFrameData")) >= 1, 5000);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
 
 void TestCameraBackEnd::renderCallsInOrderAndRotation()
 {
