@@ -292,7 +292,8 @@ private:
     int DisplayControlLoop();
     int SaveLoop();
     void UpdateReceiveStatistics();
-    void ChangeToDisplayFrame();
+    // False when the frame cannot be made displayable (it is not drawn).
+    bool ChangeToDisplayFrame();
     // Pixel format for saving: the current one, else the one remembered;
     // -1 when neither is known.
     JaGvspPixelType SavePixelFormat();
