@@ -73,7 +73,7 @@ static int gige_enumerate(unsigned tl_mask, JA_CC_DEVICE_INFO *out, unsigned max
     int rc = jas_gvcp_discover(out, max, count, GIGE_DISCOVERY_MS);
     jas_mutex_lock(&seen_lock);
     n_seen = 0;
-    for (unsigned i = first; i < *count && n_seen < JA_MAX_DEVICE_NUM; i++)
+    for (unsigned i = first; i < *count && i < max && n_seen < JA_MAX_DEVICE_NUM; i++)
         seen[n_seen++] = out[i];
     jas_mutex_unlock(&seen_lock);
     return rc;

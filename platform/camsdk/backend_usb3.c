@@ -67,10 +67,12 @@ static int u_enumerate(unsigned tl_mask, JA_CC_DEVICE_INFO *out, unsigned max, u
     jas_mutex_lock(&usb_lock);
     only_usb3_locked();
     arv_update_device_list();
-    for (unsigned i = 0; i < arv_get_n_devices() && *count < max; i++) {
+    for (unsigned i = 0; i < arv_get_n_devices(); i++) {
         if (g_strcmp0(arv_get_device_protocol(i), "USB3Vision") != 0)
             continue;
-        fill_record(i, &out[(*count)++]);
+        if (*count < max)
+            fill_record(i, &out[*count]);
+        (*count)++;
     }
     jas_mutex_unlock(&usb_lock);
     return JA_OK;

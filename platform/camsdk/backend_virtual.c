@@ -496,13 +496,15 @@ typedef struct {
 static int v_enumerate(unsigned tl_mask, JA_CC_DEVICE_INFO *out, unsigned max, unsigned *count)
 {
     GPtrArray *all = registry_snapshot();
-    for (guint i = 0; i < all->len && *count < max; i++) {
+    for (guint i = 0; i < all->len; i++) {
         JasVirtualDevice *d = g_ptr_array_index(all, i);
         if ((d->transport & tl_mask) == 0)
             continue;
-        g_rec_mutex_lock(&d->lock);
-        fill_record(d, &out[*count]);
-        g_rec_mutex_unlock(&d->lock);
+        if (*count < max) {
+            g_rec_mutex_lock(&d->lock);
+            fill_record(d, &out[*count]);
+            g_rec_mutex_unlock(&d->lock);
+        }
         (*count)++;
     }
     g_ptr_array_free(all, TRUE);

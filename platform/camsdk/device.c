@@ -152,7 +152,7 @@ int JA_CC_EnumDevices(unsigned int nTLayerType, JA_CC_DEVICE_INFO_LIST *pstDevLi
     memset(pstDevList, 0, sizeof *pstDevList);
     if (rc == JA_OK) {
         pstDevList->nDeviceNum = count;
-        for (unsigned i = 0; i < count; i++)
+        for (unsigned i = 0; i < count && i < JA_MAX_DEVICE_NUM; i++)
             pstDevList->pDeviceInfo[i] = &enum_records[i];
     }
     jas_mutex_unlock(&enum_lock);

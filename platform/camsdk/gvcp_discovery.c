@@ -239,6 +239,7 @@ int jas_gvcp_discover(JA_CC_DEVICE_INFO *out, unsigned max, unsigned *count, uns
         open_fds++;
     }
     unsigned first = *count;
+    GArray *extra = g_array_new(FALSE, FALSE, sizeof(JA_CC_DEVICE_INFO));
     gint64 deadline = g_get_monotonic_time() + (gint64)timeout_ms * 1000;
     while (open_fds > 0 && g_get_monotonic_time() < deadline) {
         struct pollfd p[32];
@@ -270,15 +271,25 @@ int jas_gvcp_discover(JA_CC_DEVICE_INFO *out, unsigned max, unsigned *count, uns
                 continue; /* stray or malformed answers are ignored */
             rec.SpecialInfo.stGigEInfo.nNetExport = ifaces[i].address;
             gboolean seen = FALSE;
-            for (unsigned j = first; j < *count && !seen; j++)
+            for (unsigned j = first; j < *count && j < max && !seen; j++)
                 seen = same_mac(&out[j], &rec);
-            if (!seen && *count < max)
-                out[(*count)++] = rec;
+            for (guint j = 0; j < extra->len && !seen; j++)
+                seen = same_mac(&g_array_index(extra, JA_CC_DEVICE_INFO, j), &rec);
+            if (seen)
+                continue;
+            /* A device past the table is counted, and kept aside only so
+             * that its repeated answers are counted once. */
+            if (*count < max)
+                out[*count] = rec;
+            else
+                g_array_append_val(extra, rec);
+            (*count)++;
         }
     }
     for (unsigned i = 0; i < n_if; i++)
         if (fds[i] >= 0)
             close(fds[i]);
+    g_array_free(extra, TRUE);
     return JA_OK;
 }
 

@@ -228,7 +228,10 @@ bool sim_model_build(const std::string &name, SimModel &m)
      * description: a category that contains itself through another, and an
      * Integer whose increment is computed from its own value. */
     const bool cyclic = name == "cyclic";
-    const ModelTraits *sp = find_traits(cyclic ? "minimal" : name);
+    /* "wideinc" is the minimal camera with an Integer whose increment,
+     * read from a register, is past what 32 signed bits hold. */
+    const bool wide_inc = name == "wideinc";
+    const ModelTraits *sp = find_traits(cyclic || wide_inc ? "minimal" : name);
     if (!sp)
         return false;
     const ModelTraits &s = *sp;
@@ -753,6 +756,16 @@ bool sim_model_build(const std::string &name, SimModel &m)
         f.inc = "@CycleInc";
         w.integer("CycleValue", f);
         w.swiss_knife("CycleInc", {{"CI_V", "CycleValue"}}, "1+CI_V*0");
+    }
+
+    if (wide_inc) {
+        w.constant_reg("WideIncReg", int64_t(3000000000LL));
+        f = F(img, "A value whose increment does not fit 32 signed bits.", "Guru");
+        f.length = 8;
+        f.min = 0;
+        f.max = int64_t(9000000000LL);
+        f.inc = "@WideIncReg";
+        w.integer("WideStepValue", f);
     }
 
     m.xml = w.finish();

@@ -20,4 +20,11 @@
         <translation>图像采集完成。</translation>
     </message>
 </context>
+<context>
+    <name>QDeviceDetectThread</name>
+    <message>
+        <source>%1 cameras answered; only the first %2 are listed.</source>
+        <translation>共有 %1 台相机应答，仅列出前 %2 台。</translation>
+    </message>
+</context>
 </TS>

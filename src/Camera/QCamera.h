@@ -292,7 +292,8 @@ private:
     int DisplayControlLoop();
     int SaveLoop();
     void UpdateReceiveStatistics();
-    void ChangeToDisplayFrame();
+    // False when the frame cannot be made displayable (it is not drawn).
+    bool ChangeToDisplayFrame();
     // Pixel format for saving: the current one, else the one remembered;
     // -1 when neither is known.
     JaGvspPixelType SavePixelFormat();
@@ -430,6 +431,10 @@ private:
     int m_nLastWriteResult = 0;
     std::atomic<bool> m_bRecordedFrame{false};
     char m_szRecordFolder[1024];
+    // Where the record file's bytes land (links followed), for the space
+    // checks, and how many bytes of whole frames it holds.
+    QString m_strRecordSpacePath;
+    qint64 m_nRecordWholeBytes = 0;
     std::mutex m_renderLock;
     void* m_pRenderHandle = nullptr;
     bool m_bRenderReady = false;

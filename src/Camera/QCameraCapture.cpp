@@ -163,7 +163,7 @@ int QCamera::SnapPicture(char* pPath, int nType)
         const uint32_t nWidth = stInfo.nWidth ? stInfo.nWidth : m_nWidth.load();
         const uint32_t nHeight = stInfo.nHeight ? stInfo.nHeight : m_nHeight.load();
         const uint64_t nNeeded = EncoderBufferSize(nWidth, nHeight);
-        if (nNeeded > UINT32_MAX || nWidth > UINT16_MAX || nHeight > UINT16_MAX)
+        if (nNeeded > UINT32_MAX || !FitsImagingLibrary(nWidth, nHeight))
             return -2;
         if (m_encodeBuf.Size() < nNeeded && !m_encodeBuf.Allocate(nNeeded, false))
             return -2;

@@ -49,6 +49,11 @@ int QCamera::StartShot()
 
     StopThread(ThreadDisplay);
     DestroyImagingHandle();
+    // The display thread converts frames with this handle: a start that
+    // cannot make one fails here with its reason, instead of a live view
+    // whose display thread ends without a word.
+    if (!CreateImagingHandle())
+        return -21;
 
     long long nValue = 0;
     if (GetIntegerNodePropertyValue("Width", &nValue) && nValue >= 0 && nValue <= UINT32_MAX &&
@@ -237,8 +242,12 @@ int QCamera::DisplayLoop()
             continue;
         }
 
-        if (!CreateImagingHandle())
+        if (!CreateImagingHandle()) {
+            if (QFunction* pFunction = QFunction::Instance())
+                pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QStringLiteral("DRUX CAPTURE"),
+                                            QFunction::GenerateCameraOperateError(-21));
             return -1;
+        }
         InitRender(m_nPlanPixelType.load());
         if (m_bSizeChanged.exchange(false)) {
             std::lock_guard<std::mutex> lock(m_callbackLock);
@@ -254,23 +263,27 @@ int QCamera::DisplayLoop()
     return 0;
 }
 
-void QCamera::ChangeToDisplayFrame()
+bool QCamera::ChangeToDisplayFrame()
 {
     // Called with the display lock held.
     const int eConversion = m_eConversion.load();
     if (eConversion == QPixelFormatTable::ConvertNone)
-        return;
+        return true;
+    const uint32_t nWidth = m_nWidth.load();
+    const uint32_t nHeight = m_nHeight.load();
+    if (!FitsImagingLibrary(nWidth, nHeight))
+        return false;
     const uint32_t nPayload = m_nGrabPayload < m_nDisplayBufSize ? m_nGrabPayload : m_nDisplayBufSize;
     if (nPayload == 0)
-        return;
+        return true;
     if (m_convertBuf.Size() < nPayload && !m_convertBuf.Allocate(nPayload, false))
-        return;
+        return true;
     memcpy(m_convertBuf.Data(), m_displayBuf.Data(), nPayload);
 
     JA_MP_CONVERT_PARAM stParam;
     memset(&stParam, 0, sizeof(stParam));
-    stParam.nWidth = static_cast<uint16_t>(m_nWidth.load());
-    stParam.nHeight = static_cast<uint16_t>(m_nHeight.load());
+    stParam.nWidth = static_cast<uint16_t>(nWidth);
+    stParam.nHeight = static_cast<uint16_t>(nHeight);
     stParam.enSrcPixelType = m_nConvertCode.load();
     stParam.pSrcData = m_convertBuf.Data();
     stParam.nSrcDataLen = eConversion == QPixelFormatTable::ConvertBayer ? nPayload : static_cast<uint32_t>(m_convertBuf.Size());
@@ -281,6 +294,7 @@ void QCamera::ChangeToDisplayFrame()
     std::lock_guard<std::mutex> imagingLock(m_imagingLock);
     if (m_pImageHandle)
         JA_MP_ConvertPixelType(m_pImageHandle, &stParam);
+    return true;
 }
 
 // ---- render feed -----------------------------------------------------------------------------
@@ -356,7 +370,8 @@ void QCamera::DisplaySRRender()
 
     {
         std::lock_guard<std::mutex> displayLock(m_displayLock);
-        ChangeToDisplayFrame();
+        if (!ChangeToDisplayFrame())
+            return;
         // The renderer reads width x height pixels of the display format:
         // a frame record that announces more than the buffer holds is not
         // drawn.

@@ -47,6 +47,14 @@ inline void CopyBounded(char* pDest, int nSize, const char* pSrc)
 }
 
 
+// The imaging library describes a frame with 16-bit width and height. A
+// frame larger than that is refused wherever the library would be given it
+// (saving and converting for display alike), never passed on cut.
+inline bool FitsImagingLibrary(uint32_t nWidth, uint32_t nHeight)
+{
+    return nWidth <= UINT16_MAX && nHeight <= UINT16_MAX;
+}
+
 constexpr unsigned long long kMinFreeMegabytes = 1000; // more than this must be free
 
 inline bool EnoughSpace(const QString& strFolder)

@@ -2,6 +2,7 @@
 // trigger mode, pixel format, the saved description).
 #include "QCamera.h"
 #include "QCameraInternal.h"
+#include "QFunction.h"
 
 #include <GenApi/GenApi.h>
 #include <QSaveFile>
@@ -276,14 +277,16 @@ int QCamera::GetPincNode(QString strName, int& nInc)
         return 0;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("Inc")) {
-            nInc = child.text().trimmed().toInt();
+            bool bOk = false;
+            const long long nValue = child.text().trimmed().toLongLong(&bOk);
+            nInc = QFunction::IncrementToInt(bOk ? nValue : 1);
             return 1;
         }
         if (child.tagName() == QLatin1String("pInc")) {
             long long nValue = 0;
             const QByteArray name = child.text().trimmed().toLatin1();
             if (GetIntegerNodePropertyValue(name.constData(), &nValue)) {
-                nInc = static_cast<int>(nValue);
+                nInc = QFunction::IncrementToInt(nValue);
                 return 1;
             }
         }

@@ -7,11 +7,32 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
 using namespace QCameraInternal;
+
+namespace {
+
+// The place whose file system receives a file's bytes: the file a chain of
+// links ends at, or, for a file still to be made, the directory it will be
+// made in. A link to a full disk must not pass the space check of the
+// folder the link sits in.
+QString SpacePathOf(const QString& strFile)
+{
+    QFileInfo info(strFile);
+    for (int nHops = 0; info.isSymLink() && nHops < 40; ++nHops)
+        info = QFileInfo(info.symLinkTarget());
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString strDir = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return strDir.isEmpty() ? info.absolutePath() : strDir;
+}
+
+} // namespace
 
 // ---- raw recording ------------------------------------------------------------------------------
 
@@ -19,6 +40,10 @@ void QCamera::CloseRecordFile(bool bRemove)
 {
     m_pRecordStream.reset();
     if (m_pRecordFile) {
+        // A frame cut short by a failed write goes: the file keeps whole
+        // frames only, as a reader of the raw file expects.
+        if (!bRemove && m_pRecordFile->size() != m_nRecordWholeBytes)
+            m_pRecordFile->resize(m_nRecordWholeBytes);
         m_pRecordFile->close();
         if (bRemove)
             m_pRecordFile->remove();
@@ -30,24 +55,28 @@ int QCamera::StartRecordRawData(char* pFile, char* pFolder)
 {
     if (!pFile || !pFolder)
         return -4;
-    // The folder is kept for the space checks; one that does not fit the
-    // field is refused rather than cut (a cut path names another folder).
+    // The folder is kept as given; one that does not fit the field is
+    // refused rather than cut (a cut path names another folder). The space
+    // checks look where the file itself lands.
     const size_t nFolderLen = strnlen(pFolder, sizeof(m_szRecordFolder));
     if (nFolderLen >= sizeof(m_szRecordFolder))
         return -4;
     std::lock_guard<std::mutex> lock(m_saveLock);
     memcpy(m_szRecordFolder, pFolder, nFolderLen + 1);
-    if (!EnoughSpace(QString::fromUtf8(m_szRecordFolder)))
+    const QString strFile = QString::fromUtf8(pFile);
+    if (!EnoughSpace(SpacePathOf(strFile)))
         return -25;
     if (m_pRecordFile)
         CloseRecordFile(false);
-    m_pRecordFile.reset(new QFile(QString::fromUtf8(pFile)));
+    m_pRecordFile.reset(new QFile(strFile));
     // Only a regular file: a FIFO in its place would hold open() forever.
     if (QRegularFile::Open(*m_pRecordFile, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) !=
         QRegularFile::Opened) {
         m_pRecordFile.reset();
         return -25;
     }
+    m_strRecordSpacePath = SpacePathOf(strFile);
+    m_nRecordWholeBytes = 0;
     m_pRecordStream.reset(new QDataStream(m_pRecordFile.get()));
     m_nLastWriteResult = 0;
     m_nRecordKind = 2;
@@ -71,19 +100,20 @@ void QCamera::SaveRecord()
         std::lock_guard<std::mutex> lock(m_saveLock);
         if (!m_pRecordStream || !m_pRecordFile || !m_pCentralWnd.load())
             return;
-        if (!EnoughSpace(QString::fromUtf8(m_szRecordFolder))) {
+        if (!EnoughSpace(m_strRecordSpacePath)) {
             CloseRecordFile(false);
             bFailed = true;
         } else if (m_nRecordKind == 2) {
             const int nLength = static_cast<int>(m_nSavePayload);
             m_nLastWriteResult =
                 m_pRecordStream->writeRawData(reinterpret_cast<const char*>(m_saveBuf.Data()), nLength);
-            // A short write is a failure too: the file would no longer be a
-            // whole number of frames.
+            // A short write is a failure too: the file is cut back to its
+            // whole frames, and goes when it holds none.
             if (m_nLastWriteResult != nLength) {
-                CloseRecordFile(false);
+                CloseRecordFile(!m_bRecordedFrame.load());
                 bFailed = true;
             } else {
+                m_nRecordWholeBytes += nLength;
                 m_bRecordedFrame.store(true);
             }
         }

@@ -94,6 +94,17 @@ void QDeviceDetectThread::run()
     // Records are copied at once: the layer reuses its memory at the next
     // enumeration, which another thread may start.
     FliterDevices(m_stDevList);
+    // The layer counts every camera that answered but lists no more than
+    // its table holds; the user hears of the cut once, not at every scan.
+    const bool bListCut = m_stDevList.nDeviceNum > JA_MAX_DEVICE_NUM;
+    if (bListCut && !m_bListCut) {
+        if (QFunction* pFunction = QFunction::Instance())
+            pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_WARNING, QStringLiteral("DRUX CAPTURE"),
+                                        tr("%1 cameras answered; only the first %2 are listed.")
+                                            .arg(m_stDevList.nDeviceNum)
+                                            .arg(JA_MAX_DEVICE_NUM));
+    }
+    m_bListCut = bListCut;
 
     QCameraContainer* pContainer = QCameraContainer::Instance();
     if (!pContainer) {

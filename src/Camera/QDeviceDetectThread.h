@@ -49,6 +49,7 @@ private:
 
     QVector<JA_CC_DEVICE_INFO> m_devices;
     JA_CC_DEVICE_INFO_LIST m_stDevList;
+    bool m_bListCut = false; // the last scan found more cameras than listed
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <locale.h>
 #include <new>
 
@@ -159,6 +160,13 @@ void QFunction::ShowMessage(QWidget* pParent, QString strText, QString strDetail
 void QFunction::InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, QString strMsg)
 {
     emit SigShowMessage(static_cast<int>(eLevel), strSource, strMsg);
+}
+
+int QFunction::IncrementToInt(long long nInc)
+{
+    if (nInc < 1)
+        return 1;
+    return nInc > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(nInc);
 }
 
 long QFunction::GetCameraIDIndex()

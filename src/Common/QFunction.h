@@ -59,6 +59,9 @@ public:
     // nLimit bytes (1 .. 0x800000) and stopping at a NUL or an invalid
     // sequence. Safe to call from several threads at once.
     static QString CharsToQString(char* pChars, int nLimit);
+    // A feature's increment as an int: 1 for a value of 0 or below, INT_MAX
+    // for one past it (a step is never cut to another value).
+    static int IncrementToInt(long long nInc);
 
 signals:
     void SigShowMessage(int nMsgLogLevel, QString strSource, QString strMsg);

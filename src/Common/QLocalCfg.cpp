@@ -4,10 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
 
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
 #include <mutex>
 #include <new>
 
@@ -20,6 +25,35 @@ namespace {
 QString DetachedCopy(const QString& str)
 {
     return QString(str.constData(), str.size());
+}
+
+// Counts and qualities come back within the range their control in the
+// Options dialog allows: the file is the user's to edit, and the cameras use
+// these values directly (a buffer count of 2^31 would be allocated as such).
+// An integer beyond 64 bits still lands at the end it lies beyond; a text
+// that is no number reads as 0 first, as for every other integer option.
+int ReadCount(const QSettings& settings, const QString& strKey, int nDefault, int nMin, int nMax)
+{
+    const QVariant value = settings.value(strKey, QVariant(nDefault));
+    bool bOk = false;
+    qlonglong nValue = value.toLongLong(&bOk);
+    if (!bOk) {
+        const QString str = value.toString().trimmed();
+        const int nSign = str.startsWith(QLatin1Char('-')) || str.startsWith(QLatin1Char('+')) ? 1 : 0;
+        bool bDigits = str.size() > nSign;
+        for (int i = nSign; bDigits && i < str.size(); ++i)
+            bDigits = str.at(i) >= QLatin1Char('0') && str.at(i) <= QLatin1Char('9');
+        nValue = !bDigits ? 0 : str.startsWith(QLatin1Char('-')) ? LLONG_MIN : LLONG_MAX;
+    }
+    return static_cast<int>(qBound<qlonglong>(nMin, nValue, nMax));
+}
+
+float ReadSpeed(const QSettings& settings, const QString& strKey, float fDefault, float fMin, float fMax)
+{
+    float fValue = settings.value(strKey, QVariant(fDefault)).toFloat();
+    if (std::isnan(fValue))
+        fValue = 0.0f;
+    return qBound(fMin, fValue, fMax);
 }
 
 } // namespace
@@ -136,27 +170,27 @@ bool QLocalCfg::LoadDataFromIniFile()
     m_strDataOutputFolder = settings.value(QStringLiteral("Recording/OutputFolder"), QVariant(QString())).toString();
     m_nRecdingVideoFormat = settings.value(QStringLiteral("Recording/RecdingVedioFormat"), QVariant(0)).toInt();
     m_nVideoQualityType = settings.value(QStringLiteral("Recording/VideoQualityType"), QVariant(0)).toInt();
-    m_nVideoQuality = settings.value(QStringLiteral("Recording/VideoQuality"), QVariant(40)).toInt();
+    m_nVideoQuality = ReadCount(settings, QStringLiteral("Recording/VideoQuality"), 40, 1, 100);
     m_bEnableFixedPlaybackSpeed = settings.value(QStringLiteral("Recording/EnableSetFixedPlaybackSpeed"), QVariant(false)).toBool();
-    m_fFixedPlaybackSpeed = settings.value(QStringLiteral("Recording/FixedPlaybackSpeed"), QVariant(25.0f)).toFloat();
+    m_fFixedPlaybackSpeed = ReadSpeed(settings, QStringLiteral("Recording/FixedPlaybackSpeed"), 25.0f, 1.0f, 99.0f);
     m_nImgSaveFormat = settings.value(QStringLiteral("Recording/ImgFormat"), QVariant(1)).toInt();
     m_nImgQualityType = settings.value(QStringLiteral("Recording/ImgQualityType"), QVariant(0)).toInt();
-    m_nImgQuality = settings.value(QStringLiteral("Recording/ImgQuality"), QVariant(40)).toInt();
+    m_nImgQuality = ReadCount(settings, QStringLiteral("Recording/ImgQuality"), 40, 1, 100);
     m_nImgSaveMode = settings.value(QStringLiteral("Recording/ImgSaveMode"), QVariant(0)).toInt();
-    m_nImgSaveSpanFrames = settings.value(QStringLiteral("Recording/ImgSaveSpanFrames"), QVariant(1)).toInt();
+    m_nImgSaveSpanFrames = ReadCount(settings, QStringLiteral("Recording/ImgSaveSpanFrames"), 1, 1, 10000);
     m_bImgSaveFixedFrames = settings.value(QStringLiteral("Recording/ImgSaveFixedFrames"), QVariant(false)).toBool();
-    m_nImgSaveFixedFramesNum = settings.value(QStringLiteral("Recording/ImgSaveFixedFramesNum"), QVariant(1000)).toInt();
-    m_nImgSaveSpanTime = settings.value(QStringLiteral("Recording/ImgSaveSpanTime"), QVariant(1)).toInt();
+    m_nImgSaveFixedFramesNum = ReadCount(settings, QStringLiteral("Recording/ImgSaveFixedFramesNum"), 1000, 1, 100000);
+    m_nImgSaveSpanTime = ReadCount(settings, QStringLiteral("Recording/ImgSaveSpanTime"), 1, 1, 60);
     m_nImgSaveSpanTimeUnit = settings.value(QStringLiteral("Recording/ImgSaveSpanTimeUnit"), QVariant(1)).toInt();
     m_bImgSaveFixedTime = settings.value(QStringLiteral("Recording/ImgSaveFixedTime"), QVariant(false)).toBool();
-    m_nImgSaveFixedTimeNum = settings.value(QStringLiteral("Recording/ImgSaveFixedTimeNum"), QVariant(5)).toInt();
+    m_nImgSaveFixedTimeNum = ReadCount(settings, QStringLiteral("Recording/ImgSaveFixedTimeNum"), 5, 1, 60);
     m_nImgSaveFixedTimeUnit = settings.value(QStringLiteral("Recording/ImgSaveFixedTimeUnit"), QVariant(2)).toInt();
     m_strImgSavePreFileName = settings.value(QStringLiteral("Recording/ImgSavePreFileName"), QVariant(QString())).toString();
     m_nImgSaveFileNameIndexType = settings.value(QStringLiteral("Recording/ImgSaveFileNameIndex"), QVariant(0)).toInt();
     m_bAutoCheckNetwork = settings.value(QStringLiteral("NetWorkCfg/AutoCheckNetwork"), QVariant(true)).toBool();
     m_bAutoCheckThrowFrame = settings.value(QStringLiteral("NetWorkCfg/AutoLostPacketConfig"), QVariant(true)).toBool();
-    m_nSDKBufferSize = settings.value(QStringLiteral("Buffers/SDKBufferSize"), QVariant(6)).toInt();
-    m_nImgSaveBufferSize = settings.value(QStringLiteral("Buffers/ImgSaveBufferSize"), QVariant(3)).toInt();
+    m_nSDKBufferSize = ReadCount(settings, QStringLiteral("Buffers/SDKBufferSize"), 6, 1, 30);
+    m_nImgSaveBufferSize = ReadCount(settings, QStringLiteral("Buffers/ImgSaveBufferSize"), 3, 1, 200);
     m_nViewShowFlage = settings.value(QStringLiteral("View/ViewShowFlage"), QVariant(7)).toInt();
     m_nStatusShowFlage = settings.value(QStringLiteral("View/StatusShowFlage"), QVariant(79)).toInt();
     m_bFirstStartClient = settings.value(QStringLiteral("Common/FirstStartClient"), QVariant(true)).toBool();
@@ -207,6 +241,30 @@ bool QLocalCfg::SaveDataToIniFile()
     // in its status.
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+bool QLocalCfg::CanWriteFile(const QString& strPath)
+{
+    const QFileInfo info(strPath);
+    const QByteArray dir = QFile::encodeName(info.absolutePath());
+    // Saves write a new file beside the old one and rename it over it: the
+    // directory must take a new entry, and what stands in the file's place
+    // must be a file that may be replaced.
+    if (access(dir.constData(), W_OK | X_OK) != 0)
+        return false;
+    if (!info.exists())
+        return true;
+    return info.isFile() && access(QFile::encodeName(strPath).constData(), W_OK) == 0;
+}
+
+QStringList QLocalCfg::UnwritableFiles() const
+{
+    QStringList files;
+    for (const QString& strPath : {LocalConfigPath(), LangConfigPath()}) {
+        if (!CanWriteFile(strPath))
+            files << strPath;
+    }
+    return files;
 }
 
 bool QLocalCfg::LoadLangDataFromInitFile()

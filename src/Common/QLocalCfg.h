@@ -11,6 +11,7 @@
 #include <mutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -27,12 +28,20 @@ public:
     explicit QLocalCfg(const QString& strDir);
     ~QLocalCfg() override;
 
+    // Counts and qualities are held to the range their Options control
+    // allows; the other options are taken as the file holds them.
     bool LoadDataFromIniFile();
     // Writes the file in one step (the old file stays whole when writing
     // fails); false when it could not be written.
     bool SaveDataToIniFile();
     bool LoadLangDataFromInitFile();
     bool SaveLangDataToIniFile();
+    // The settings files that a save could not write (a directory in the
+    // file's place, or a directory or file without write access).
+    QStringList UnwritableFiles() const;
+    // Whether a whole-file save (a new file renamed over the old one) could
+    // write strPath.
+    static bool CanWriteFile(const QString& strPath);
 
     int GetLanguageVersion() const;
     // Stores the language and writes LangConfig.ini at once.

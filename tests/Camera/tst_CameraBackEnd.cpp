@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -37,6 +38,21 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(_EMBEDDED_IMAGE_INFO_)
+
+// The imaging library's handle, made to fail on demand: this definition
+// stands in front of the library's own, which it calls otherwise.
+namespace {
+std::atomic<bool> g_bImagingHandleFails{false};
+}
+
+extern "C" void* JA_MP_CreateHandle(void)
+{
+    if (g_bImagingHandleFails.load())
+        return nullptr;
+    using CreateFn = void* (*)();
+    static const CreateFn pReal = reinterpret_cast<CreateFn>(dlsym(RTLD_NEXT, "JA_MP_CreateHandle"));
+    return pReal ? pReal() : nullptr;
+}
 
 namespace {
 
@@ -180,10 +196,26 @@ class FakeEnvironment : public QSaveEnvironment
 {
 public:
     int64_t SteadyMs() override { return m_nNowMs.load(); }
-    unsigned long long FreeMegabytes(const QString&) override { return m_nFreeMb.load(); }
+    unsigned long long FreeMegabytes(const QString& strPath) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_strFullDisk.isEmpty() && (strPath + '/').startsWith(m_strFullDisk + '/'))
+            return 0;
+        return m_nFreeMb.load();
+    }
+    // Everything under this folder lies on a disk with no space left.
+    void SetFullDisk(const QString& strFolder)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_strFullDisk = strFolder;
+    }
 
     std::atomic<int64_t> m_nNowMs{100000};
     std::atomic<unsigned long long> m_nFreeMb{50000};
+
+private:
+    std::mutex m_lock;
+    QString m_strFullDisk;
 };
 
 // What the camera's worker threads told the central window.
@@ -268,8 +300,10 @@ private slots:
     void discoveryFollowsDeviceList();
     void discoveryRefreshesRemoteNames();
     void discoveryEnumerationFailure();
+    void discoveryWarnsOnceWhenListIsCut();
 
     void renderCallsInOrderAndRotation();
+    void startFailsWithoutImagingHandle();
 
     void embeddedDecoding_data();
     void embeddedDecoding();
@@ -291,6 +325,8 @@ private slots:
     void recordingRefusals();
     void recordingStopsWhenDiskRunsLow();
     void recordingWriteFailureStops();
+    void recordingShortWriteKeepsWholeFrames();
+    void recordingSpaceCheckedWhereFileLands();
 
 private:
     // A camera streaming frames of the given size into the save buffer.
@@ -323,6 +359,7 @@ void TestCameraBackEnd::init()
     m_render.Clear();
     m_env.m_nFreeMb.store(50000);
     m_env.m_nNowMs.store(100000);
+    m_env.SetFullDisk(QString());
     QLocalCfg::Instance()->SetDataOutputFolder(m_strOutput);
     QLocalCfg::Instance()->SetImgSaveFileNameIndexType(1);
     QLocalCfg::Instance()->SetImgSavePreFileName(QStringLiteral("img"));
@@ -501,6 +538,38 @@ void TestCameraBackEnd::deviceTextIsBoundedAndWhole()
     QCOMPARE(QDeviceText::FromField(reinterpret_cast<const unsigned char*>(field.constData()), 16), text);
 }
 
+void TestCameraBackEnd::discoveryWarnsOnceWhenListIsCut()
+{
+    const unsigned int nInstalled = EnumeratedCount();
+    for (int i = 0; i < 300; ++i)
+        QCOMPARE(jasdk_test_add_device(QStringLiteral("[Crowd%1]\nModel=mono\nTransport=USB3\nSerial=CROWD%2\n")
+                                           .arg(i)
+                                           .arg(i, 4, 10, QLatin1Char('0'))
+                                           .toUtf8()
+                                           .constData()),
+                 JA_OK);
+    QCOMPARE(EnumeratedCount(), nInstalled + 300);
+
+    QSignalSpy log(QFunction::Instance(), &QFunction::SigShowMessage);
+    QDeviceDetectThread scan;
+    auto warnings = [&] {
+        QStringList list;
+        for (const QList<QVariant>& entry : log)
+            if (entry.at(0).toInt() == MESSAGE_LOG_LEVEL_WARNING)
+                list << entry.at(2).toString();
+        return list;
+    };
+    scan.start();
+    QVERIFY(scan.wait(60000));
+    QCOMPARE(QCameraContainer::Instance()->GetTotalCameraNum() <= JA_MAX_DEVICE_NUM, true);
+    QCOMPARE(warnings(),
+             QStringList{QStringLiteral("%1 cameras answered; only the first 256 are listed.").arg(nInstalled + 300)});
+    // Said once, not at every scan while the crowd stays.
+    scan.start();
+    QVERIFY(scan.wait(60000));
+    QCOMPARE(warnings().size(), 1);
+}
+
 void TestCameraBackEnd::discoveryFollowsDeviceList()
 {
     QDeviceDetectThread scan;
@@ -639,6 +708,27 @@ void TestCameraBackEnd::discoveryEnumerationFailure()
 }
 
 // ---- render feed --------------------------------------------------------------------------------
+
+void TestCameraBackEnd::startFailsWithoutImagingHandle()
+{
+    QCameraRef cam = QCameraRef::AddRefTo(NewCamera(kMonoSerial));
+    QVERIFY(cam);
+    QCOMPARE(cam->OpenCamera(), 0);
+    cam->SetPlayWnd(kWindow);
+    // No handle for the display's conversions: the start says so (with the
+    // text the central window shows), instead of a live view that never
+    // draws.
+    g_bImagingHandleFails.store(true);
+    const int nResult = cam->OnStartGettingFrame(true);
+    g_bImagingHandleFails.store(false);
+    QCOMPARE(nResult, -21);
+    QCOMPARE(QFunction::GenerateCameraOperateError(nResult),
+             QStringLiteral("Failed to create handle of stream media library."));
+    // Once the handle can be made again, the start works and draws.
+    QCOMPARE(cam->OnStartGettingFrame(true), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_render.Count(QStringLiteral("UpdateFrameData")) >= 1, 5000);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
 
 void TestCameraBackEnd::renderCallsInOrderAndRotation()
 {
@@ -1265,6 +1355,94 @@ void TestCameraBackEnd::recordingWriteFailureStops()
     QVERIFY(!cam->IsRecordedSuccess());
     QCOMPARE(cam->StopRecord(), 0);
     QVERIFY(QFileInfo(QString::fromUtf8(file)).size() <= 4096);
+    cam->SetCentralWindow(nullptr);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraBackEnd::recordingShortWriteKeepsWholeFrames()
+{
+    QCameraRef cam(StartMono(320, 240));
+    QVERIFY(cam);
+    QCOMPARE(cam->StopGettingFrame(), 0);
+    QCOMPARE(cam->SaveCurrentFrame(), 0);
+    cam->SetCentralWindow(&m_host);
+    const qint64 nFrame = 320 * 240;
+    QByteArray file = QDir(m_strOutput).filePath(QStringLiteral("cut.raw")).toUtf8();
+    QByteArray folder = m_strOutput.toUtf8();
+    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+
+    // The disk fills up in the middle of the third frame: this process may
+    // write no file beyond two and a half frames, and the write comes back
+    // short instead of raising SIGXFSZ.
+    struct rlimit previous {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct sigaction ignore {}, previousAction {};
+    ignore.sa_handler = SIG_IGN;
+    QCOMPARE(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
+    struct rlimit limited = previous;
+    limited.rlim_cur = static_cast<rlim_t>(nFrame * 5 / 2);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int nStops = m_host.m_nStops.load();
+    cam->SaveRecord();
+    cam->SaveRecord();
+    cam->SaveRecord();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &previousAction, nullptr);
+
+    QCOMPARE(m_host.m_nStops.load(), nStops + 1);
+    QVERIFY(m_host.Messages().last().startsWith(QStringLiteral("Hint: ")));
+    QVERIFY(cam->IsRecordedSuccess());
+    QCOMPARE(cam->StopRecord(), 0);
+    // The half frame is gone; the two whole ones stay.
+    QCOMPARE(QFileInfo(QString::fromUtf8(file)).size(), 2 * nFrame);
+
+    // A first frame cut short leaves no file at all.
+    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    QCOMPARE(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
+    limited.rlim_cur = static_cast<rlim_t>(nFrame / 2);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    cam->SaveRecord();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &previousAction, nullptr);
+    QCOMPARE(m_host.m_nStops.load(), nStops + 2);
+    QVERIFY(!cam->IsRecordedSuccess());
+    QCOMPARE(cam->StopRecord(), 0);
+    QVERIFY(!QFileInfo::exists(QString::fromUtf8(file)));
+    cam->SetCentralWindow(nullptr);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraBackEnd::recordingSpaceCheckedWhereFileLands()
+{
+    QCameraRef cam(StartMono(320, 240));
+    QVERIFY(cam);
+    QCOMPARE(cam->StopGettingFrame(), 0);
+    QCOMPARE(cam->SaveCurrentFrame(), 0);
+    cam->SetCentralWindow(&m_host);
+    // The chosen file is a link, in a folder with room, to a file on a
+    // disk that is full.
+    const QString strFull = m_dir.path() + QStringLiteral("/fulldisk");
+    QVERIFY(QDir().mkpath(strFull));
+    const QString strLink = m_strOutput + QStringLiteral("/link.raw");
+    QVERIFY(QFile::link(strFull + QStringLiteral("/target.raw"), strLink));
+    const QString strFullDisk = QFileInfo(strFull).canonicalFilePath();
+    m_env.SetFullDisk(strFullDisk);
+    QByteArray file = strLink.toUtf8();
+    QByteArray folder = m_strOutput.toUtf8();
+    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), -25);
+    QVERIFY(!QFileInfo::exists(strFull + QStringLiteral("/target.raw")));
+
+    // The disk behind the link fills up while recording: it stops there.
+    m_env.SetFullDisk(QString());
+    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    cam->SaveRecord();
+    const int nStops = m_host.m_nStops.load();
+    m_env.SetFullDisk(strFullDisk);
+    cam->SaveRecord();
+    QCOMPARE(m_host.m_nStops.load(), nStops + 1);
+    QVERIFY(m_host.Messages().last().startsWith(QStringLiteral("Hint: ")));
+    QCOMPARE(cam->StopRecord(), 0);
+    QCOMPARE(QFileInfo(strFull + QStringLiteral("/target.raw")).size(), qint64(320 * 240));
     cam->SetCentralWindow(nullptr);
     QCOMPARE(cam->CloseCamera(), 0);
 }

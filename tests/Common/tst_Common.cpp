@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -56,6 +58,8 @@ private slots:
     void settingsSaveReportsFailure();
     void settingsLanguageWrittenAtOnce();
     void settingsNonNumberReadsZero();
+    void settingsCountsHeldToTheirRange_data();
+    void settingsCountsHeldToTheirRange();
     void settingsReadWhileWritingFromAnotherThread();
     void settingsFirstCallersShareOneStore();
 };
@@ -562,11 +566,87 @@ void TestCommon::settingsNonNumberReadsZero()
     QVERIFY(dir.isValid());
     {
         QSettings plain(dir.path() + "/LocalConfig.ini", QSettings::IniFormat);
-        plain.setValue("Buffers/SDKBufferSize", "many");
+        plain.setValue("General/UserLevel", "many");
     }
     QLocalCfg cfg(dir.path());
     cfg.LoadDataFromIniFile();
-    QCOMPARE(cfg.GetSDKBufferSize(), 0);
+    QCOMPARE(cfg.GetUserLevel(), 0);
+}
+
+// Every count and quality of the file against the range of its Options
+// control: the cameras use these values as they are (a save queue of 2^31
+// frames was allocated as such).
+void TestCommon::settingsCountsHeldToTheirRange_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+
+    struct Count {
+        const char* pKey;
+        int nMin;
+        int nMax;
+    };
+    const Count counts[] = {
+        {"Recording/VideoQuality", 1, 100},        {"Recording/FixedPlaybackSpeed", 1, 99},
+        {"Recording/ImgQuality", 1, 100},          {"Recording/ImgSaveSpanFrames", 1, 10000},
+        {"Recording/ImgSaveFixedFramesNum", 1, 100000}, {"Recording/ImgSaveSpanTime", 1, 60},
+        {"Recording/ImgSaveFixedTimeNum", 1, 60},  {"Buffers/SDKBufferSize", 1, 30},
+        {"Buffers/ImgSaveBufferSize", 1, 200},
+    };
+    for (const Count& c : counts) {
+        const QByteArray key(c.pKey);
+        QTest::newRow(key + " int max") << c.pKey << "2147483647" << c.nMax;
+        QTest::newRow(key + " past int") << c.pKey << "99999999999" << c.nMax;
+        QTest::newRow(key + " past 64 bits") << c.pKey << "999999999999999999999999" << c.nMax;
+        QTest::newRow(key + " one past max") << c.pKey << QString::number(c.nMax + 1) << c.nMax;
+        QTest::newRow(key + " max") << c.pKey << QString::number(c.nMax) << c.nMax;
+        QTest::newRow(key + " zero") << c.pKey << "0" << c.nMin;
+        QTest::newRow(key + " negative") << c.pKey << "-2147483648" << c.nMin;
+        QTest::newRow(key + " no number") << c.pKey << "many" << c.nMin;
+    }
+    QTest::newRow("playback speed nan") << "Recording/FixedPlaybackSpeed" << "nan" << 1;
+    QTest::newRow("playback speed inf") << "Recording/FixedPlaybackSpeed" << "inf" << 99;
+    QTest::newRow("playback speed 1e30") << "Recording/FixedPlaybackSpeed" << "1e30" << 99;
+    QTest::newRow("playback speed 29.9") << "Recording/FixedPlaybackSpeed" << "29.9" << 29;
+    QTest::newRow("image quality in range") << "Recording/ImgQuality" << "55" << 55;
+}
+
+void TestCommon::settingsCountsHeldToTheirRange()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        QFile file(dir.path() + "/LocalConfig.ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const int nSlash = key.indexOf('/');
+        file.write(QStringLiteral("[%1]\n%2=%3\n").arg(key.left(nSlash), key.mid(nSlash + 1), stored).toUtf8());
+    }
+    const QMap<QString, std::function<int(const QLocalCfg&)>> getters = {
+        {"Recording/VideoQuality", &QLocalCfg::GetVideoQuality},
+        {"Recording/FixedPlaybackSpeed", &QLocalCfg::GetFixedPlaybackSpeed},
+        {"Recording/ImgQuality", &QLocalCfg::GetImgQuality},
+        {"Recording/ImgSaveSpanFrames", &QLocalCfg::GetImgSaveSpanFrames},
+        {"Recording/ImgSaveFixedFramesNum", &QLocalCfg::GetImgSaveFixedFramesNum},
+        {"Recording/ImgSaveSpanTime", &QLocalCfg::GetImgSaveSpanTime},
+        {"Recording/ImgSaveFixedTimeNum", &QLocalCfg::GetImgSaveFixedTimeNum},
+        {"Buffers/SDKBufferSize", &QLocalCfg::GetSDKBufferSize},
+        {"Buffers/ImgSaveBufferSize", &QLocalCfg::GetImgSaveBufferSize},
+    };
+    QVERIFY(getters.contains(key));
+    {
+        QLocalCfg cfg(dir.path());
+        QVERIFY(cfg.LoadDataFromIniFile());
+        QCOMPARE(getters.value(key)(cfg), expected);
+        // What the store holds is what the next save writes.
+        QVERIFY(cfg.SaveDataToIniFile());
+    }
+    QLocalCfg again(dir.path());
+    QVERIFY(again.LoadDataFromIniFile());
+    QCOMPARE(getters.value(key)(again), expected);
 }
 
 void TestCommon::settingsReadWhileWritingFromAnotherThread()

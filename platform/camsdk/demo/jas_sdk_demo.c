@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     }
     printf("%u camera(s)\n", list.nDeviceNum);
     int chosen = -1;
-    for (unsigned i = 0; i < list.nDeviceNum; i++) {
+    for (unsigned i = 0; i < list.nDeviceNum && i < JA_MAX_DEVICE_NUM; i++) {
         const JA_CC_DEVICE_INFO *d = list.pDeviceInfo[i];
         char model[65], serial[65], user[65], where[64];
         describe(d, model, serial, user, where);

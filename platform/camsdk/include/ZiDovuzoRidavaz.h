@@ -277,7 +277,9 @@ ZDR_API int JA_CC_EnumerateTls(void);
 
 /* Lists the devices of the transports in nTLayerType. The records belong
  * to the layer and stay valid until the next call. GigE discovery is sent
- * only on the interfaces the settings file allows. */
+ * only on the interfaces the settings file allows. nDeviceNum counts every
+ * device found; when it exceeds JA_MAX_DEVICE_NUM, only the first
+ * JA_MAX_DEVICE_NUM have a record. */
 ZDR_API int JA_CC_EnumDevices(unsigned int nTLayerType, JA_CC_DEVICE_INFO_LIST *pstDevList);
 
 /* True when the device of the record can be opened with nAccessMode. */

@@ -27,7 +27,8 @@ typedef struct JasBackend {
     const char *name;
     unsigned transports;          /* JA_GIGE_DEVICE | JA_USB_DEVICE it serves */
 
-    /* No lock held. Appends up to max - *count records. */
+    /* No lock held. Appends up to max - *count records; *count goes on
+     * counting the devices found past max, which get no record. */
     int (*enumerate)(unsigned tl_mask, JA_CC_DEVICE_INFO *out, unsigned max, unsigned *count);
     /* No lock held. *mine is set when the record is this backend's device. */
     gboolean (*is_accessible)(const JA_CC_DEVICE_INFO *record, unsigned mode, gboolean *mine);

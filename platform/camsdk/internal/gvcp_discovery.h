@@ -31,7 +31,8 @@ gboolean jas_gvcp_interface_for(uint32_t host, uint32_t device, JasNetInterface 
 
 /* Broadcasts DISCOVERY on every allowed interface and collects answers
  * for timeout_ms. Appends up to max - *count records (nNetExport set to
- * the interface that heard the device; one record per MAC). */
+ * the interface that heard the device; one record per MAC); devices past
+ * max are counted in *count without a record. */
 int jas_gvcp_discover(JA_CC_DEVICE_INFO *out, unsigned max, unsigned *count, unsigned timeout_ms);
 
 /* Unicast DISCOVERY to one device: its current record. */

@@ -56,8 +56,9 @@ typedef struct SimIdentity {
 } SimIdentity;
 
 /* Model names: "mono", "color", "line", "usb3", "minimal", "hdrshuter",
- * "bootloader", and the test fixture "cyclic" (the minimal camera with
- * reference cycles in its description). Returns NULL for an unknown model. `identity` may be NULL
+ * "bootloader", and the test fixtures "cyclic" (the minimal camera with
+ * reference cycles in its description) and "wideinc" (the minimal camera
+ * with an increment past 32 signed bits). Returns NULL for an unknown model. `identity` may be NULL
  * (the model's defaults are used); when given, its network fields are taken
  * as they are, while an all-zero MAC and empty texts keep the model's
  * defaults. */

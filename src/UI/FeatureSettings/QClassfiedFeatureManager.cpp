@@ -3,6 +3,7 @@
 #include "QCamera.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
+#include "QFunction.h"
 #include "QPropertyComboBox.h"
 
 #include <GenApi/Types.h>
@@ -449,15 +450,15 @@ bool QClassfiedFeatureManager::GetPincNode(QString strName, int& nInc)
     for (const auto& child : children) {
         if (child.first == QLatin1String("Inc")) {
             bool bOk = false;
-            const int nValue = child.second.toInt(&bOk, 10);
-            nInc = bOk && nValue > 0 ? nValue : 1; // an increment below 1 counts as 1
+            const long long nValue = child.second.toLongLong(&bOk, 10);
+            nInc = QFunction::IncrementToInt(bOk ? nValue : 1);
             return true;
         }
         if (child.first == QLatin1String("pInc")) {
             long long nValue = 0;
             const QByteArray name = child.second.toLatin1();
             if (camera->GetIntegerNodePropertyValue(name.constData(), &nValue)) {
-                nInc = nValue > 0 && nValue <= std::numeric_limits<int>::max() ? static_cast<int>(nValue) : 1;
+                nInc = QFunction::IncrementToInt(nValue);
                 return true;
             }
         }

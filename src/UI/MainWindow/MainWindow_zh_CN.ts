@@ -4,6 +4,10 @@
 <context>
     <name>QJasCentralWindow</name>
     <message>
+        <source>These files cannot be written; changes to settings, language and favourites will not be saved: %1</source>
+        <translation>以下文件无法写入，对设置、语言和收藏的更改将不会保存：%1</translation>
+    </message>
+    <message>
         <location filename="QJasCentralWindow.cpp" line="247"/>
         <location filename="QJasCentralWindow.cpp" line="360"/>
         <location filename="QJasCentralWindow.cpp" line="361"/>

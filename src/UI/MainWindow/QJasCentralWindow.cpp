@@ -184,7 +184,27 @@ bool QJasCentralWindow::InitWidget()
     }
     InitClientSize();
     LoadRenderEngine();
+    ReportUnsavableFiles();
     return true;
+}
+
+void QJasCentralWindow::ReportUnsavableFiles()
+{
+    // Settings, language and favourites are saved into the program
+    // directory without a word when that works; when it cannot work, the
+    // user hears it once, at start, rather than losing every change.
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    QStringList files = pCfg ? pCfg->UnwritableFiles() : QStringList();
+    const QString strFavorites = QFeaturesWidget::FavoritesFilePath();
+    if (!QLocalCfg::CanWriteFile(strFavorites))
+        files << strFavorites;
+    if (files.isEmpty())
+        return;
+    for (QString& strFile : files)
+        strFile = QDir::toNativeSeparators(strFile);
+    Log(MESSAGE_LOG_LEVEL_WARNING,
+        tr("These files cannot be written; changes to settings, language and favourites will not be saved: %1")
+            .arg(files.join(QStringLiteral(", "))));
 }
 
 bool QJasCentralWindow::SetUpDock(QDockWidgetEx* pDock, QDockTitleBar*& pTitleBar, const QString& strTitle,

@@ -103,6 +103,8 @@ public:
     void SaveViewFlageToFile();
     int GetViewFlage() const { return m_nViewFlage; }
     void LoadRenderEngine();
+    // Logs once which settings files this run cannot save.
+    void ReportUnsavableFiles();
     void SaveRenderEngineToFile();
     int GetDisplayMode() const { return m_nDisplayMode; }
     int GetSREngineMode() const { return m_nSREngineMode; }

@@ -193,6 +193,7 @@ void QRenderWidget::OnStartRender(bool bBindPreview, long lCameraID)
         m_pPreview->OnStartRender(lCameraID);
         m_nLastLostPackets = 0;
         m_nLastPacketTotal = 0;
+        m_bLossPending = false;
         m_pFrameInfoTimer->start(kFrameInfoPeriodMs);
         UpdateStatusBar(true);
     }
@@ -337,10 +338,13 @@ void QRenderWidget::OnTimerUpdateFrameInfo()
         // backwards and never raises the alarm.
         const int32_t nPackets = m_nPacketSize == 0 ? 0 : ClampToInt32(stNet.nReviceDataSize / m_nPacketSize);
         if (nPackets != m_nLastPacketTotal) {
+            // Packets came after a serious loss: the camera is there and
+            // the network is what loses them.
+            if (m_bLossPending)
+                emit SigLostPacketSerious();
             const float fRatio = float(stNet.nLostPacketCount - m_nLastLostPackets)
                 / float(int64_t(nPackets) - m_nLastPacketTotal);
-            if (fRatio > 0.1f && stNet.nLostPacketCount > 100)
-                emit SigLostPacketSerious();
+            m_bLossPending = fRatio > 0.1f && stNet.nLostPacketCount > 100;
         }
         m_nLastLostPackets = ClampToInt32(stNet.nLostPacketCount);
         m_nLastPacketTotal = nPackets;

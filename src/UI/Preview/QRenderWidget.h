@@ -108,6 +108,10 @@ private:
     int m_nPacketSize = 0;
     int32_t m_nLastLostPackets = 0;
     int64_t m_nLastPacketTotal = 0;
+    // A serious loss waits for the next tick that brings packets: a camera
+    // that goes offline loses its last packets and then sends nothing, and
+    // gets no bandwidth hint.
+    bool m_bLossPending = false;
     QPreviewWidget* m_pPreview = nullptr;
     QPrevStatusBar* m_pStatusBar = nullptr;
     QPrevTitleBar* m_pTitleBar = nullptr;

@@ -52,13 +52,14 @@
 #include <atomic>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -217,6 +218,7 @@ private slots:
     void bindingAndXmlQuestions();
     void increments_data();
     void increments();
+    void incrementPast32BitsIsClamped();
     void enumerationEntriesFromXml();
     void stopAndRecoverPlay();
     void transactionLockSerialises();
@@ -432,6 +434,27 @@ void TestFeatureSettings::increments()
     int nInc = -3;
     QCOMPARE(Manager()->GetPincNode(node, nInc), found);
     QCOMPARE(nInc, inc);
+}
+
+void TestFeatureSettings::incrementPast32BitsIsClamped()
+{
+    // A camera whose pInc reads 3000000000: the step is held at the largest
+    // int, not taken as 1 (nor cut to a negative number).
+    QCOMPARE(jasdk_test_add_device("[Wide]\nModel=wideinc\nSerial=WIDE0001\n"), JA_OK);
+    const long lId = Open("WIDE0001");
+    QVERIFY(lId > 0);
+    Manager()->OnSetCameraID(lId);
+    int nInc = -3;
+    QVERIFY(Manager()->GetPincNode(QStringLiteral("WideStepValue"), nInc));
+    QCOMPARE(nInc, std::numeric_limits<int>::max());
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    QVERIFY(camera);
+    nInc = -3;
+    QCOMPARE(camera->GetPincNode(QStringLiteral("WideStepValue"), nInc), 1);
+    QCOMPARE(nInc, std::numeric_limits<int>::max());
+    Manager()->OnSetCameraID(-1);
+    camera->CloseCamera();
+    QCOMPARE(jasdk_test_remove_device("WIDE0001"), JA_OK);
 }
 
 void TestFeatureSettings::enumerationEntriesFromXml()

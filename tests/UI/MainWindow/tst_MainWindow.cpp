@@ -6,6 +6,7 @@
 #include "QDevListWidget.h"
 #include "QDockTitleBar.h"
 #include "QDockWidgetEx.h"
+#include "QFeaturesWidget.h"
 #include "QImageButton.h"
 #include "QJasCentralWindow.h"
 #include "QJasMainWindow.h"
@@ -80,6 +81,8 @@ private slots:
     void displayModeMarksAreExclusive();
     void renderEngineIsStored();
     void languageIndexTwoStartsInEnglish();
+    void unsavableFilesSaidOnceAtStart_data();
+    void unsavableFilesSaidOnceAtStart();
     void languageSwitchRetitlesAndPersists();
     void missingTranslationFailsStartUp();
     void viewFlagsHideDocks_data();
@@ -414,6 +417,44 @@ void TestMainWindow::languageIndexTwoStartsInEnglish()
     }
     QLocalCfg::ReleaseInstance();
     QCOMPARE(ReadIni(m_strCfgDir + "/LangConfig.ini", "Common/Language").toInt(), 2);
+}
+
+void TestMainWindow::unsavableFilesSaidOnceAtStart_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("everything writable") << QString();
+    QTest::newRow("LocalConfig.ini a directory") << "LocalConfig.ini";
+    QTest::newRow("LangConfig.ini a directory") << "LangConfig.ini";
+    QTest::newRow("FavoriteFeatures.xml a directory") << "FavoriteFeatures.xml";
+}
+
+// Settings, language and favourites are saved into the program directory
+// without a word; when one of them cannot be, the log says so once at start.
+void TestMainWindow::unsavableFilesSaidOnceAtStart()
+{
+    QFETCH(QString, blocked);
+    if (!blocked.isEmpty())
+        QVERIFY(QDir().mkpath(m_strCfgDir + '/' + blocked));
+    QFeaturesWidget::SetFavoritesDir(m_strCfgDir);
+    QSignalSpy log(QFunction::Instance(), &QFunction::SigShowMessage);
+    {
+        auto pWindow = NewMainWindow();
+        QVERIFY(pWindow);
+        QCoreApplication::processEvents();
+    }
+    QFeaturesWidget::SetFavoritesDir(QString());
+    QStringList warnings;
+    for (const QList<QVariant>& entry : log)
+        if (entry.at(0).toInt() == MESSAGE_LOG_LEVEL_WARNING && entry.at(2).toString().contains("cannot be written"))
+            warnings << entry.at(2).toString();
+    if (blocked.isEmpty()) {
+        QCOMPARE(warnings, QStringList());
+        return;
+    }
+    QCOMPARE(warnings,
+             QStringList{QStringLiteral("These files cannot be written; changes to settings, language and favourites "
+                                        "will not be saved: %1")
+                             .arg(QDir::toNativeSeparators(m_strCfgDir + '/' + blocked))});
 }
 
 void TestMainWindow::languageSwitchRetitlesAndPersists()

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -45,6 +46,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -105,6 +107,16 @@ T* Child(QWidget* pRoot, const char* pName)
     return pRoot->findChild<T*>(QString::fromLatin1(pName));
 }
 
+// One key of an INI file as a user would type it.
+void WriteIniValue(const QString& strPath, const QString& strKey, const QString& strValue)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const int nSlash = strKey.indexOf(QLatin1Char('/'));
+    file.write(QStringLiteral("[%1]\n%2=%3\n").arg(strKey.left(nSlash), strKey.mid(nSlash + 1), strValue).toUtf8());
+}
+
 // Shown on its page, whether or not the page itself is on screen.
 bool Shown(QWidget* pWidget)
 {
@@ -145,6 +157,8 @@ private slots:
     // options
     void optionsDefaults();
     void optionsClampsAndOutOfRangeModes();
+    void optionsStoredCountsWithinControlRanges_data();
+    void optionsStoredCountsWithinControlRanges();
     void optionsOkWritesBothFiles();
     void optionsRejectionsWriteNothing_data();
     void optionsRejectionsWriteNothing();
@@ -675,6 +689,58 @@ void TestPanels::optionsClampsAndOutOfRangeModes()
     QCOMPARE(ini.value("Recording/ImgFormat").toInt(), 0);
     QCOMPARE(ini.value("Recording/RecdingVedioFormat").toInt(), 2);
     QCOMPARE(ini.value("Recording/ImgSaveSpanTimeUnit").toInt(), 1);
+}
+
+// A count or quality edited in LocalConfig.ini reaches the store (and from
+// there the cameras) within the range of its control on the Options pages.
+void TestPanels::optionsStoredCountsWithinControlRanges_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("stored");
+    const char* const rows[][2] = {
+        {"Buffers/SDKBufferSize", "stream"},
+        {"Buffers/ImgSaveBufferSize", "capture"},
+        {"Recording/FixedPlaybackSpeed", "FrameRateSpin"},
+        {"Recording/ImgSaveSpanFrames", "FrameIntervalSpin"},
+        {"Recording/ImgSaveFixedFramesNum", "FrameLimitSpin"},
+        {"Recording/ImgSaveSpanTime", "TimeIntervalSpin"},
+        {"Recording/ImgSaveFixedTimeNum", "TimeLimitSpin"},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(QByteArray(row[0]) + " huge") << row[0] << row[1] << "2147483647";
+        QTest::newRow(QByteArray(row[0]) + " negative") << row[0] << row[1] << "-7";
+    }
+}
+
+void TestPanels::optionsStoredCountsWithinControlRanges()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, control);
+    QFETCH(QString, stored);
+    QLocalCfg::ReleaseInstance();
+    QFile::remove(m_strLocal);
+    WriteIniValue(m_strLocal, key, stored);
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    QVERIFY(pCfg);
+    const QMap<QString, std::function<int()>> getters = {
+        {"Buffers/SDKBufferSize", [pCfg] { return pCfg->GetSDKBufferSize(); }},
+        {"Buffers/ImgSaveBufferSize", [pCfg] { return pCfg->GetImgSaveBufferSize(); }},
+        {"Recording/FixedPlaybackSpeed", [pCfg] { return pCfg->GetFixedPlaybackSpeed(); }},
+        {"Recording/ImgSaveSpanFrames", [pCfg] { return pCfg->GetImgSaveSpanFrames(); }},
+        {"Recording/ImgSaveFixedFramesNum", [pCfg] { return pCfg->GetImgSaveFixedFramesNum(); }},
+        {"Recording/ImgSaveSpanTime", [pCfg] { return pCfg->GetImgSaveSpanTime(); }},
+        {"Recording/ImgSaveFixedTimeNum", [pCfg] { return pCfg->GetImgSaveFixedTimeNum(); }},
+    };
+    QOptionsWidget dlg(nullptr, 0);
+    QVERIFY(dlg.InitWidget(false, -1, false, 0));
+    QSpinBox* pSpin = control == "stream"    ? dlg.BufferPage()->StreamSpinBox()
+                      : control == "capture" ? dlg.BufferPage()->CaptureSpinBox()
+                                             : Child<QSpinBox>(dlg.RecordingPage(), qPrintable(control));
+    QVERIFY(pSpin);
+    const int nEnd = stored.startsWith('-') ? pSpin->minimum() : pSpin->maximum();
+    QCOMPARE(getters.value(key)(), nEnd);
+    QCOMPARE(pSpin->value(), nEnd);
 }
 
 void TestPanels::optionsOkWritesBothFiles()

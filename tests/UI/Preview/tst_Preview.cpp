@@ -1116,21 +1116,27 @@ void TestPreview::packetLossAlarm_data()
     QTest::addColumn<bool>("alarm");
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<QString>("lostText");
+    QTest::addColumn<bool>("streamGoesOn");
     QTest::newRow("ratio 0.25, total 120: serious")
         << QByteArray(kPacketSerial) << 8192 << qint64(95) << qint64(120) << 100 << 99u << true
-        << QStringLiteral("Error: 0") << QStringLiteral("LostPacket: 120");
+        << QStringLiteral("Error: 0") << QStringLiteral("LostPacket: 120") << true;
+    // A camera going offline loses the rest of its last frame and then
+    // sends nothing: it is gone, not lossy.
+    QTest::newRow("serious loss, then nothing more: camera going offline")
+        << QByteArray(kPacketSerial) << 8192 << qint64(95) << qint64(120) << 100 << 99u << false
+        << QStringLiteral("Error: 0") << QStringLiteral("LostPacket: 120") << false;
     QTest::newRow("ratio 0.25, total 100: not yet")
         << QByteArray(kPacketSerial) << 8192 << qint64(75) << qint64(100) << 100 << 100u << false
-        << QStringLiteral("Error: 100") << QStringLiteral("LostPacket: 100");
+        << QStringLiteral("Error: 100") << QStringLiteral("LostPacket: 100") << true;
     QTest::newRow("ratio 0.05: not serious")
         << QByteArray(kPacketSerial) << 8192 << qint64(195) << qint64(200) << 100 << 0u << false
-        << QStringLiteral("Error: 0") << QStringLiteral("LostPacket: 200");
+        << QStringLiteral("Error: 0") << QStringLiteral("LostPacket: 200") << true;
     QTest::newRow("no data between ticks: never")
         << QByteArray(kPacketSerial) << 8192 << qint64(95) << qint64(500) << 0 << 0u << false
-        << QStringLiteral("Error: 0") << QStringLiteral("LostPacket: 500");
+        << QStringLiteral("Error: 0") << QStringLiteral("LostPacket: 500") << true;
     QTest::newRow("USB camera without packet size: never")
         << QByteArray(kUsbSerial) << 0 << qint64(95) << qint64(500) << 100 << 0u << false
-        << QStringLiteral("Error: 0") << QStringLiteral("LostPacket: 500");
+        << QStringLiteral("Error: 0") << QStringLiteral("LostPacket: 500") << true;
 }
 
 void TestPreview::packetLossAlarm()
@@ -1144,6 +1150,7 @@ void TestPreview::packetLossAlarm()
     QFETCH(bool, alarm);
     QFETCH(QString, errorText);
     QFETCH(QString, lostText);
+    QFETCH(bool, streamGoesOn);
 
     OpenedCamera cam(serial.constData());
     QVERIFY(cam.IsOpen());
@@ -1170,9 +1177,19 @@ void TestPreview::packetLossAlarm()
     stats.nLostFrameCount = lostFrames;
     QCOMPARE(jasdk_test_set_net_stats(serial.constData(), &stats), JA_OK);
     QMetaObject::invokeMethod(live.view, "OnTimerUpdateFrameInfo");
-    QCOMPARE(serious.count(), alarm ? 1 : 0);
     QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemErrors), errorText);
     QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemLostPackets), lostText);
+
+    // The hint waits for the next tick: it comes when packets still arrive
+    // (the camera is there, the network loses them), and not for a camera
+    // that has stopped sending.
+    QCOMPARE(serious.count(), 0);
+    if (streamGoesOn)
+        stats.nReviceDataSize += nUnit * 100;
+    QCOMPARE(jasdk_test_set_net_stats(serial.constData(), &stats), JA_OK);
+    QMetaObject::invokeMethod(live.view, "OnTimerUpdateFrameInfo");
+    QMetaObject::invokeMethod(live.view, "OnTimerUpdateFrameInfo");
+    QCOMPARE(serious.count(), alarm ? 1 : 0);
 
     live.view->OnStopRender();
     QCOMPARE(jasdk_test_set_net_stats(serial.constData(), nullptr), JA_OK);
