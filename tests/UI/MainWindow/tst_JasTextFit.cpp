@@ -171,7 +171,9 @@ void TestJasTextFit::mainWindowLive()
     QTRY_VERIFY_WITH_TIMEOUT(pBar->ItemLabel(QPrevStatusBar::ItemImageNumber)->isVisible() &&
                                  !pBar->ItemLabel(QPrevStatusBar::ItemImageNumber)->text().endsWith(":0"),
                              10000);
-    QTest::qWait(1200); // one refresh of the rates, which the bar shows once a second
+    // The rates carry measured values, not their reset texts.
+    QTRY_VERIFY_WITH_TIMEOUT(!pBar->ItemLabel(QPrevStatusBar::ItemFrameRate)->text().contains(QStringLiteral("--")),
+                             10000);
     QStringList cut = ClippedIn(m_window.get());
     for (QWidget* top : QApplication::topLevelWidgets())
         if (qobject_cast<QMenu*>(top))
