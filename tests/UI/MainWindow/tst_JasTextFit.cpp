@@ -15,6 +15,7 @@
 #include "QJasMainWindow.h"
 #include "QJasStartup.h"
 #include "QLocalCfg.h"
+#include "QOptionsWidget.h"
 #include "QPrevStatusBar.h"
 #include "QProgramFont.h"
 #include "QRenderWidget.h"
@@ -30,11 +31,15 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace TextFit;
@@ -64,13 +69,14 @@ private slots:
     void docks();
     void dialogs_data();
     void dialogs();
+    void optionsEveryChoice();
     void editIpAddress();
     void messageBox();
     void checkSeesACutText();
 
 private:
     bool OpenSimulatedCamera();
-    QStringList ClippedInDialogOf(int action);
+    QStringList ClippedInDialogOf(int action, const std::function<QStringList(QWidget*)>& fnCheck = {});
     QTemporaryDir m_dir;
     std::unique_ptr<QJasMainWindow> m_window;
 };
@@ -220,6 +226,36 @@ void TestJasTextFit::dialogs()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
+// Options shows some of its controls only for one choice of a radio button
+// (the capture settings under "Continuous Capturing"): each page is shown
+// with each of its radio buttons chosen in turn. The dialog is cancelled,
+// so nothing is kept.
+void TestJasTextFit::optionsEveryChoice()
+{
+    const QStringList cut = ClippedInDialogOf(30, [](QWidget* pDialog) {
+        QStringList found;
+        auto* pOptions = qobject_cast<QOptionsWidget*>(pDialog);
+        if (!pOptions)
+            return QStringList{QStringLiteral("not the Options dialog")};
+        for (int nPage = 0; nPage < QOptionsWidget::PageCount; ++nPage) {
+            pOptions->PageList()->setCurrentRow(nPage);
+            QApplication::processEvents();
+            QWidget* pPage = pOptions->PageStack()->currentWidget();
+            for (QRadioButton* pRadio : pPage->findChildren<QRadioButton*>()) {
+                if (!pRadio->isVisible() || !pRadio->isEnabled())
+                    continue;
+                pRadio->click();
+                QApplication::processEvents();
+                for (const QString& c : ClippedIn(pPage))
+                    found << QStringLiteral("page %1, \"%2\" chosen: %3").arg(nPage).arg(pRadio->text(), c);
+            }
+        }
+        found.removeDuplicates();
+        return found;
+    });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+}
+
 void TestJasTextFit::editIpAddress()
 {
     QForceIPWidget dialog(m_window.get(), 2);
@@ -272,7 +308,7 @@ void TestJasTextFit::checkSeesACutText()
     QVERIFY2(ClippedIn(&window).isEmpty(), qPrintable(ClippedIn(&window).join('\n')));
 }
 
-QStringList TestJasTextFit::ClippedInDialogOf(int action)
+QStringList TestJasTextFit::ClippedInDialogOf(int action, const std::function<QStringList(QWidget*)>& fnCheck)
 {
     QAction local;
     local.setData(action);
@@ -292,7 +328,7 @@ QStringList TestJasTextFit::ClippedInDialogOf(int action)
         if (!w || seen)
             return;
         seen = true;
-        for (const QString& c : ClippedInPages(w))
+        for (const QString& c : fnCheck ? fnCheck(w) : ClippedInPages(w))
             cut << w->windowTitle() + QStringLiteral(": ") + c;
         if (auto* d = qobject_cast<QDialog*>(w))
             d->reject();
