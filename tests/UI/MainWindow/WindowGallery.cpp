@@ -1,9 +1,10 @@
 // Screenshots of the main program's windows as a user sees them, for a
 // reviewer to look at (a tool, not a test): the main window live with every
-// status item, Options at its Recording page, and Features at its
-// Triggering page, in the language given ("en" or "zh"), at the font the
-// program runs with. Written to JAS_GALLERY_DIR by scripts/gallery, inside
-// scripts/netns (the simulated cameras are found by discovery on lo).
+// status item, Options at its Recording page (with either choice), and
+// Features at its Triggering page, in the language given ("en" or "zh"),
+// at the font the program runs with. Written to JAS_GALLERY_DIR by
+// scripts/gallery, inside scripts/netns (the simulated cameras are found by
+// discovery on lo).
 #include "MainWindowTestKit.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -124,6 +126,13 @@ int main(int argc, char** argv)
         pOptions->PageList()->setCurrentRow(QOptionsWidget::PageRecording);
         QApplication::processEvents();
         nFailed += Save(pOptions, QStringLiteral("options_recording")) ? 0 : 1;
+        // The capture settings show under "Continuous Capturing" (the
+        // dialog is cancelled afterwards: nothing is kept).
+        if (auto* pCapturing = pOptions->findChild<QRadioButton*>(QStringLiteral("CapturingRadio"))) {
+            pCapturing->click();
+            QApplication::processEvents();
+            nFailed += Save(pOptions, QStringLiteral("options_recording_capturing")) ? 0 : 1;
+        }
     }) ? 0 : 1;
 
     nFailed += ShootDialog<QClassifiedFeaturesWidget>(pWindow.get(), 29, [&](QClassifiedFeaturesWidget* pFeatures) {
