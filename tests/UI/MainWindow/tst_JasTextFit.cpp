@@ -15,6 +15,7 @@
 #include "QJasMainWindow.h"
 #include "QJasStartup.h"
 #include "QLocalCfg.h"
+#include "QMessageBoxDlg.h"
 #include "QOptionsWidget.h"
 #include "QPrevStatusBar.h"
 #include "QProgramFont.h"
@@ -72,6 +73,7 @@ private slots:
     void optionsEveryChoice();
     void editIpAddress();
     void messageBox();
+    void questionBox();
     void checkSeesACutText();
 
 private:
@@ -290,6 +292,19 @@ void TestJasTextFit::messageBox()
     pCentral->OnToolBarBtnClicked(22);
     QTRY_COMPARE_WITH_TIMEOUT(int(camera->GetCameraState()), 2, 5000);
     const QStringList cut = ClippedInDialogOf(23);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+}
+
+// The question the program asks before it ends, in the box it asks it in.
+void TestJasTextFit::questionBox()
+{
+    QMessageBoxDlg box(m_window.get());
+    box.SetMsgText(QCoreApplication::translate("QJasMainWindow", "Hint"),
+                   QCoreApplication::translate("QJasMainWindow", "Exit the client?"), true, 0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QStringList cut = ClippedIn(&box);
+    box.reject();
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
