@@ -45,7 +45,9 @@
  *                      block id, number and time stamp of its own), so
  *                      that a benchmark's camera spends its time sending,
  *                      not drawing
- *   --time-limit S     exits after S seconds (default 60, at most 3600)
+ *   --time-limit S     exits after S seconds (default 60, at most 3600); 0:
+ *                      runs until SIGTERM or SIGINT (scripts/run --gige)
+ *   --help             prints the options with their defaults
  *
  * It prints "ready" on stdout once it listens, and exits by itself at the
  * time limit, so no test leaves it running. On exit (time limit, SIGTERM
@@ -806,7 +808,39 @@ static void usage(void)
                     "  [--mask M] [--gateway G] [--ip-config N] [--user-name U] [--model-name N]\n"
                     "  [--version V] [--vendor V] [--packet-loss P] [--packet-resend on|off|ignore]\n"
                     "  [--frame-rate F] [--width W] [--height H] [--pixel-format CODE]\n"
-                    "  [--bandwidth MBIT] [--still-frame on|off] [--time-limit S]\n");
+                    "  [--bandwidth MBIT] [--still-frame on|off] [--time-limit S]\n"
+                    "  (--help: what each option does and its default)\n");
+}
+
+static void help(void)
+{
+    printf("usage: jas_loopback_camera --address A [options]\n"
+           "A simulated GigE Vision camera serving at address A, for tests and for trying\n"
+           "the programs without a camera. Off loopback it runs only on the test network's\n"
+           "camera side (scripts/netns: nsenter --net=\"$JAS_TESTNET_CAMERA_NETNS\" ...).\n"
+           "\n"
+           "  --address A        address to serve (required): 127.x, or on the test network\n"
+           "                     192.168.10.64/26 or 10.77.0.0/24\n"
+           "  --broadcast B      the segment's broadcast address to listen on\n"
+           "                     (default 127.255.255.255 on loopback; on the test network\n"
+           "                     give 192.168.10.255)\n"
+           "  --model M          simulated model (default color, 1920x1080)\n"
+           "  --serial S  --mac M  --mask M  --gateway G  --user-name U  --model-name N\n"
+           "  --version V  --vendor V\n"
+           "                     identity (default: the model's own)\n"
+           "  --ip-config N      IP configuration word, bit 0 static, 1 DHCP, 2 LLA\n"
+           "                     (default: the model's own)\n"
+           "  --packet-loss P    drops each stream data packet with probability P (default 0)\n"
+           "  --packet-resend M  on (default), off, or ignore (offered, never answered)\n"
+           "  --frame-rate F     frames per second (default: the model's timing)\n"
+           "  --width W  --height H  --pixel-format CODE\n"
+           "                     the image it starts with (default: the model's own)\n"
+           "  --bandwidth MBIT   stream link speed in Mbit/s (default 1000)\n"
+           "  --still-frame M    on: every frame repeats the last pixels drawn (default off)\n"
+           "  --time-limit S     exits after S seconds (default 60, at most 3600); 0: runs\n"
+           "                     until SIGTERM or SIGINT\n"
+           "\n"
+           "Prints \"ready\" once it listens and, on exit, what it streamed.\n");
 }
 
 int main(int argc, char **argv)
@@ -827,6 +861,10 @@ int main(int argc, char **argv)
     const char *width = NULL, *height = NULL, *pixel_format = NULL;
     for (int i = 1; i < argc; i++) {
         const char *opt = argv[i];
+        if (!strcmp(opt, "--help") || !strcmp(opt, "-h")) {
+            help();
+            return 0;
+        }
         const char *val = i + 1 < argc ? argv[i + 1] : NULL;
         if (val == NULL) {
             usage();
@@ -913,7 +951,7 @@ int main(int argc, char **argv)
     }
     if (broadcast == 0)
         broadcast = on_test_network ? 0 : 0x7FFFFFFFu;
-    if (address == 0 || broadcast == 0 || !servable(address) || time_limit <= 0 || time_limit > 3600 || lb.packet_loss < 0 || lb.packet_loss > 1 ||
+    if (address == 0 || broadcast == 0 || !servable(address) || time_limit < 0 || time_limit > 3600 || lb.packet_loss < 0 || lb.packet_loss > 1 ||
         lb.frame_rate < 0 || lb.frame_rate > 10000 || lb.bandwidth_mbit < 1) {
         usage();
         return 2;
@@ -994,7 +1032,7 @@ int main(int argc, char **argv)
     printf("ready\n");
     fflush(stdout);
 
-    int64_t end = now_us() + (int64_t)(time_limit * 1e6);
+    int64_t end = time_limit > 0 ? now_us() + (int64_t)(time_limit * 1e6) : INT64_MAX;
     while (!atomic_load(&quit) && now_us() < end) {
         struct pollfd fds[3] = {{lb.ctl_fd, POLLIN, 0}, {lb.bcast_fd, POLLIN, 0}, {lb.lbcast_fd, POLLIN, 0}};
         int n = poll(fds, 3, 50);

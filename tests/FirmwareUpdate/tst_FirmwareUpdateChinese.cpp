@@ -3,11 +3,15 @@
 // and no English text may be left in their labels, buttons, titles or
 // table headers.
 #include "ChineseWalk.h"
+#include "QProgramFont.h"
+#include "TextFit.h"
 #include "MainWidget.h"
 #include "QSplitPacketDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTranslator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -22,6 +26,8 @@ private slots:
     void initTestCase();
     void windowsInChinese_data();
     void windowsInChinese();
+    void textsFit_data();
+    void textsFit();
 
 private:
     QTranslator m_own;
@@ -31,6 +37,8 @@ private:
 void TestFirmwareUpdateChinese::initTestCase()
 {
     const QString dir = QCoreApplication::applicationDirPath();
+    // The font the program starts with: the build tree has no "segoeui.ttf".
+    QVERIFY(!QProgramFont::Load(dir));
     QVERIFY(m_own.load(dir + "/DRUX_firmware_updater_en.qm"));
     QVERIFY(m_qt.load(dir + "/qt_zh_CN.qm"));
     QVERIFY(QCoreApplication::installTranslator(&m_own));
@@ -50,11 +58,8 @@ void TestFirmwareUpdateChinese::windowsInChinese()
     std::unique_ptr<QWidget> w;
     if (window == "main")
         w.reset(new MainWidget(nullptr));
-    else {
-        auto* pDialog = new QSplitPacketDialog(nullptr);
-        w.reset(pDialog);
-        QVERIFY(pDialog->InitWidget());
-    }
+    else
+        w.reset(new QSplitPacketDialog(nullptr)); // builds itself, as the window opens it
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     // The main window's first scan fills its table.
@@ -63,6 +68,54 @@ void TestFirmwareUpdateChinese::windowsInChinese()
     QVERIFY2(english.isEmpty(), qPrintable(english.join('\n')));
     const int chinese = ChineseTexts(w.get());
     QVERIFY2(chinese >= 3, qPrintable(QString::number(chinese)));
+    w->close();
+}
+
+// Every text of the windows whole at that font, in either language (the
+// program's texts are set as the window is built).
+void TestFirmwareUpdateChinese::textsFit_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("chinese");
+    for (const bool chinese : {false, true}) {
+        const char* lang = chinese ? "Chinese" : "English";
+        QTest::addRow("main window, %s", lang) << "main" << chinese;
+        QTest::addRow("dialog, %s", lang) << "dialog" << chinese;
+    }
+}
+
+void TestFirmwareUpdateChinese::textsFit()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, chinese);
+    if (!chinese) {
+        QCoreApplication::removeTranslator(&m_own);
+        QCoreApplication::removeTranslator(&m_qt);
+    }
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::installTranslator(&m_own);
+        QCoreApplication::installTranslator(&m_qt);
+    });
+    std::unique_ptr<QWidget> w;
+    if (window == "main")
+        w.reset(new MainWidget(nullptr));
+    else
+        w.reset(new QSplitPacketDialog(nullptr)); // builds itself, as the window opens it
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // The main window's first scan fills its table with the build tree's
+    // cameras.
+    if (window == "main")
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
+                    if (v->model() && v->model()->rowCount() > 0)
+                        return true;
+                return false;
+            }(),
+            10000);
+    const QStringList cut = TextFit::ClippedInPages(w.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     w->close();
 }
 

@@ -27,7 +27,6 @@ int main(int argc, char** argv)
 
     SideToolConfig config;
     config.strQmFile = QStringLiteral("DRUX_firmware_updater_en.qm");
-    config.strFallbackFont = QStringLiteral("Fangsong Ti");
     config.lstLockDirs = QStringList{strLockDir};
     return RunSideTool(nArgs, args.data(), config, [bHold]() {
         QWidget* pWidget = new QWidget;

@@ -27,7 +27,6 @@ int main(int argc, char** argv)
 
     SideToolConfig config;
     config.strQmFile = QStringLiteral("DRUX_ip_configurator_en.qm");
-    config.strFallbackFont = QStringLiteral("Segoe UI");
     config.bLoadBothAlways = true;
     config.lstLockDirs = QStringList{strLockDir};
     return RunSideTool(nArgs, args.data(), config, [bHold]() {

@@ -49,7 +49,6 @@ int main(int argc, char** argv)
 {
     SideToolConfig config;
     config.strQmFile = QStringLiteral("DRUX_firmware_updater_en.qm");
-    config.strFallbackFont = QStringLiteral("Fangsong Ti");
     config.strIcon = QStringLiteral(":/JAS_Firmware_Updator/Resources/FirmUpdator.ico");
     return RunSideTool(argc, argv, config, []() -> QWidget* {
         MainWidget* pMain = new MainWidget(nullptr);

@@ -9,7 +9,6 @@ int main(int argc, char** argv)
 {
     SideToolConfig config;
     config.strQmFile = QStringLiteral("DRUX_ip_configurator_en.qm");
-    config.strFallbackFont = QStringLiteral("Segoe UI");
     config.strIcon = QStringLiteral(":/JAS_Ip_Configrator/Resources/IPConfig.ico");
     // Both translation files must load before the language changes at all.
     config.bLoadBothAlways = true;

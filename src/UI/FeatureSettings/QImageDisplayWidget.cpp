@@ -46,6 +46,15 @@ bool QImageDisplayWidget::InitWidget()
     return CreatCtrls() && InitSlots() && InitLayout();
 }
 
+// The value column widens to the value shown (the slider beside it gives up
+// the room), so that no value is cut.
+void QImageDisplayWidget::SetValueText(QLabel* pLabel, const QString& strText)
+{
+    pLabel->setText(strText);
+    pLabel->ensurePolished();
+    pLabel->setMinimumWidth(pLabel->fontMetrics().horizontalAdvance(strText) + 2);
+}
+
 void QImageDisplayWidget::ApplyLabelStyle(QLabel* pLabel)
 {
     pLabel->setStyleSheet(QString::fromLatin1(kLabelStyle));
@@ -467,7 +476,7 @@ void QImageDisplayWidget::ShowFloat(RowId eRow, float fValue, float fMax, float 
     r.pCtrl->SetValue(fValue);
     r.pCtrl->SetUpdateFlage(false);
     if (bLabel && r.pValue)
-        r.pValue->setText(QString::asprintf("%.2f", double(fValue)));
+        SetValueText(r.pValue, QString::asprintf("%.2f", double(fValue)));
 }
 
 void QImageDisplayWidget::ShowInt(RowId eRow, int nValue, int nMax, int nMin)
@@ -480,7 +489,7 @@ void QImageDisplayWidget::ShowInt(RowId eRow, int nValue, int nMax, int nMin)
     r.pCtrl->SetValue(float(nValue));
     r.pCtrl->SetUpdateFlage(false);
     if (r.pValue)
-        r.pValue->setText(QString::asprintf("%d", nValue));
+        SetValueText(r.pValue, QString::asprintf("%d", nValue));
 }
 
 void QImageDisplayWidget::ShowSelector(QPropertyComboBox* pBox, int nSelect)

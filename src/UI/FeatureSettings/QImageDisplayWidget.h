@@ -178,6 +178,7 @@ private:
     void StartReader(int nMode);
     int ModeForCurrentTab() const;
     void WaitForReader();
+    void SetValueText(QLabel* pLabel, const QString& strText);
     void ApplyLabelStyle(QLabel* pLabel);
 
     ZORCustomDrawRect* m_pDrawRect = nullptr;

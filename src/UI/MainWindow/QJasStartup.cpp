@@ -4,12 +4,10 @@
 #include "QClassfiedFeatureManager.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "QProgramFont.h"
 #include "QSideToolProcess.h"
 
 #include <QApplication>
-#include <QDebug>
-#include <QFont>
-#include <QFontDatabase>
 
 void InitializeCodec()
 {
@@ -42,16 +40,5 @@ void ClearJAS()
 
 void LoadApplicationFont(const QString& strProgramDir)
 {
-    const int nFontId = QFontDatabase::addApplicationFont(strProgramDir + QStringLiteral("/segoeui.ttf"));
-    if (nFontId == -1) {
-        qDebug() << "addApplicationFont failed";
-        QFont font;
-        font.setFamily(QStringLiteral("Fangsong Ti"));
-        QApplication::setFont(font);
-        return;
-    }
-    const QStringList families = QFontDatabase::applicationFontFamilies(nFontId);
-    if (!families.isEmpty())
-        QApplication::setFont(QFont(families.first(), 13));
-    qDebug() << "addApplicationFont success";
+    QProgramFont::Load(strProgramDir);
 }

@@ -17,7 +17,7 @@ void ClearJAS();
 // Ends the side program of that file name if this process started it.
 bool EndToolProcess(QString strName);
 // Makes "segoeui.ttf" of the program directory the application font, or
-// the fallback family when it cannot be loaded.
+// the suite's fallback family when it cannot be loaded (QProgramFont).
 void LoadApplicationFont(const QString& strProgramDir);
 
 #endif

@@ -57,6 +57,10 @@ bool QBufferCfg::InitCtrl()
         return false;
     for (QLabel* pLabel : {m_pStreamLabel, m_pStreamHint, m_pCaptureLabel, m_pCaptureHint})
         pLabel->setStyleSheet(QString::fromLatin1(kLabelStyle));
+    // The hints are sentences: they wrap at the page's width rather than
+    // run past it.
+    m_pStreamHint->setWordWrap(true);
+    m_pCaptureHint->setWordWrap(true);
     m_pStreamSpin->setFixedSize(50, 26);
     m_pStreamSpin->setRange(1, 30);
     m_pCaptureSpin->setFixedSize(50, 26);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegExpValidator>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <new>
@@ -67,11 +68,24 @@ int PresetOfQuality(qlonglong nValue)
     return -1;
 }
 
+// Names a control. The styled controls select their own style sheet by
+// their object name ("#QRadioButtonEx{...}"), so the sheet follows the new
+// name; otherwise they lose their font and draw their text at the larger
+// application font, wider than their cells.
 template <class T>
 T* Named(T* pWidget, const char* pName)
 {
-    if (pWidget)
-        pWidget->setObjectName(QString::fromLatin1(pName));
+    if (!pWidget)
+        return pWidget;
+    const QString strOld = pWidget->objectName();
+    const QString strNew = QString::fromLatin1(pName);
+    pWidget->setObjectName(strNew);
+    if (!strOld.isEmpty() && !pWidget->styleSheet().isEmpty()) {
+        QString strSheet = pWidget->styleSheet();
+        strSheet.replace(QRegularExpression(QStringLiteral("#%1\\b").arg(QRegularExpression::escape(strOld))),
+                         QStringLiteral("#") + strNew);
+        pWidget->setStyleSheet(strSheet);
+    }
     return pWidget;
 }
 

@@ -1,14 +1,12 @@
 #include "SideToolStartup.h"
 
+#include "QProgramFont.h"
 #include "QRegularFile.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDesktopWidget>
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QSettings>
 #include <QWidget>
@@ -188,19 +186,7 @@ int RunSideTool(int argc, char** argv, const SideToolConfig& config,
 
     QApplication app(argc, argv);
 
-    const int nFontId = QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() +
-                                                          QStringLiteral("/segoeui.ttf"));
-    if (nFontId < 0) {
-        qDebug() << "addApplicationFont failed";
-        QFont font;
-        font.setFamily(config.strFallbackFont);
-        QApplication::setFont(font);
-    } else {
-        const QStringList families = QFontDatabase::applicationFontFamilies(nFontId);
-        if (!families.isEmpty())
-            QApplication::setFont(QFont(families.first(), 13));
-        qDebug() << "addApplicationFont success";
-    }
+    QProgramFont::Load(QCoreApplication::applicationDirPath());
 
     int nLanguage = 0;
     if (GetCurLanguageVersion(nLanguage))

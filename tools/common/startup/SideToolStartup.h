@@ -17,8 +17,6 @@ class QWidget;
 struct SideToolConfig {
     // Translation file of the program's own texts, in the program directory.
     QString strQmFile;
-    // Family of the application font when "segoeui.ttf" cannot be loaded.
-    QString strFallbackFont;
     // Window icon from the program's resources.
     QString strIcon;
     // true: both translation files must load before anything is installed
