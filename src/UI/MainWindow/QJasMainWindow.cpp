@@ -49,7 +49,7 @@ QRect QJasMainWindow::InitialGeometry(const QSize& desktop)
 
 bool QJasMainWindow::InitWidget()
 {
-    QString strTitle = QStringLiteral("DRUX CAPTURE %1").arg(QStringLiteral("1.0.0"));
+    QString strTitle = QStringLiteral("DRUX CAPTURE %1").arg(QString::fromLatin1(kJasVersion));
     SetTitleText(strTitle);
     setWindowIcon(QIcon(QStringLiteral(":/JAS/Resources/JAS.ico")));
     if (!InitCtrl() || !InitMenu() || !InitLayout() || !InitSignals()) {
