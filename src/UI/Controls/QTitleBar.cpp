@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <new>
 
@@ -48,6 +50,22 @@ public:
         return QSize(qMax(kMenuBtnWidth, nText), kMenuBtnHeight);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    // QPushButton keeps itself pressed until its menu's event loop returns,
+    // which is after the chosen entry has run: an entry that opens a modal
+    // dialog would leave the button pressed for the dialog's whole life. A
+    // press on this button only opens the menu, so with the menu closed the
+    // button is drawn at rest.
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (menu() && !menu()->isVisible())
+            option.state &= ~QStyle::State_Sunken;
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
 };
 #endif
 
@@ -325,10 +343,9 @@ QImageButton* QTitleBar::NewMenuButton(const QString& strText, QMenuEx* pMenu)
     // only after the menu's event loop has returned.
     QObject::connect(pMenu, &QMenu::aboutToHide, pBtn,
                      [pBtn]() {
-                         if (!pBtn->rect().contains(pBtn->mapFromGlobal(QCursor::pos()))) {
+                         if (!pBtn->rect().contains(pBtn->mapFromGlobal(QCursor::pos())))
                              pBtn->setAttribute(Qt::WA_UnderMouse, false);
-                             pBtn->update();
-                         }
+                         pBtn->update();
                      },
                      Qt::QueuedConnection);
     return pBtn;

@@ -26,6 +26,7 @@
 #include "QUbuntuCheck.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +99,7 @@ private slots:
     void titleBarMenuNull();
     void titleBarMenuNamesReadApart();
     void titleBarMenuHoverEndsWithMenu();
+    void titleBarMenuRestsWhileEntryRuns();
     void mainWindowEscapeSwallowed();
 
     void dockTitlePressZones_data();
@@ -524,6 +526,44 @@ void TestControls::titleBarMenuHoverEndsWithMenu()
     QVERIFY(!menu.isVisible());
     QTRY_VERIFY(!pBtn->underMouse());
     QVERIFY(!pBtn->isDown());
+}
+
+void TestControls::titleBarMenuRestsWhileEntryRuns()
+{
+    QMainWindowEx wnd;
+    QMenuEx menu;
+    QAction* pEntry = menu.addAction(QStringLiteral("Entry"));
+    QImageButton* pBtn = wnd.AddTitleBarMenu(QStringLiteral("Setting"), &menu);
+    wnd.resize(600, 300);
+    wnd.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wnd));
+    const QPoint away = wnd.mapToGlobal(QPoint(300, 250));
+    QCursor::setPos(away);
+    QTRY_VERIFY(!pBtn->underMouse());
+    const QImage rest = pBtn->grab().toImage();
+    // The chosen entry opens a modal dialog, as "Feature" and "Option" do;
+    // the button is looked at while it runs.
+    QImage during;
+    connect(pEntry, &QAction::triggered, &wnd, [&]() {
+        QDialog dlg(&wnd);
+        QTimer::singleShot(0, &dlg, [&]() {
+            during = pBtn->grab().toImage();
+            dlg.reject();
+        });
+        dlg.exec();
+    });
+    connect(&menu, &QMenu::aboutToShow, &menu, [&]() {
+        QTimer::singleShot(0, &menu, [&]() {
+            QCursor::setPos(away);
+            menu.setActiveAction(pEntry);
+            QTest::keyClick(&menu, Qt::Key_Return);
+        });
+    });
+    QTest::mouseMove(pBtn, pBtn->rect().center());
+    QTRY_VERIFY(pBtn->underMouse());
+    QTest::mouseClick(pBtn, Qt::LeftButton);
+    QVERIFY(!during.isNull());
+    QVERIFY(during == rest);
 }
 
 void TestControls::mainWindowEscapeSwallowed()
