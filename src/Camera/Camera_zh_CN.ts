@@ -13,11 +13,11 @@
     </message>
     <message>
         <source>Failed to save the captured image.(%1)</source>
-        <translation>保存采集图像失败。(%1)</translation>
+        <translation>保存抓拍图像失败。(%1)</translation>
     </message>
     <message>
         <source>Images captured.</source>
-        <translation>图像采集完成。</translation>
+        <translation>图像已抓拍。</translation>
     </message>
 </context>
 <context>

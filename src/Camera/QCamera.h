@@ -220,7 +220,12 @@ public:
     int SnapRawData(char* pPath);
     int SaveOneImage();
     void SaveImages();
-    void SetImgSave();
+    // Switches continuous image saving on or off and tells whether the
+    // state changed. The save thread ends a capture by count or time on its
+    // own, so callers ask for the state they want instead of flipping it:
+    // an "off" that comes after such an end changes nothing. Switching off
+    // resets the per-run state (pixel format, first save, counters).
+    bool SetImgSave(bool bOn);
     bool IsCapturing() const { return m_bImgSaving.load(); }
     bool GetIsSaveImaged() const { return m_bSavedImage.load(); }
     static void GetDiskLastSpace(char* pPath, unsigned long long* pMegabytes);

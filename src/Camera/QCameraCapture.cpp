@@ -364,10 +364,11 @@ void QCamera::SaveImages()
         pHost->OnStopRecording();
 }
 
-void QCamera::SetImgSave()
+bool QCamera::SetImgSave(bool bOn)
 {
     std::lock_guard<std::mutex> policyLock(m_policyLock);
-    const bool bOn = !m_bImgSaving.load();
+    if (m_bImgSaving.load() == bOn)
+        return false;
     m_bImgSaving.store(bOn);
     if (!bOn) {
         m_nSavePixelType.store(-1);
@@ -378,6 +379,7 @@ void QCamera::SetImgSave()
         m_nSaveCounter = 0;
         m_nFileIndex = 0;
     }
+    return true;
 }
 
 int QCamera::SaveLoop()

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The client's version: the main window's title and the About dialog show
+// the same number.
+inline constexpr char kJasVersion[] = "1.0.0";
+
 // Level of one message-log entry.
 enum _MESSAGE_LOG_LEVEL_ {
     MESSAGE_LOG_LEVEL_MESSAGE = 0,

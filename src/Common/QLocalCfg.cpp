@@ -62,39 +62,6 @@ QString QLocalCfg::ms_strProgramDir;
 QLocalCfg::QLocalCfg(const QString& strDir)
     : QObject(nullptr)
     , m_strDir(strDir)
-    , m_strRemoteCamIP(QStringLiteral("0.0.0.0"))
-    , m_nUserLevel(0)
-    , m_bAutoScanNewDev(false)
-    , m_nSaveMode(0)
-    , m_strDataOutputFolder(QString())
-    , m_nRecdingVideoFormat(0)
-    , m_nVideoQualityType(0)
-    , m_nVideoQuality(40)
-    , m_bEnableFixedPlaybackSpeed(false)
-    , m_fFixedPlaybackSpeed(25.0f)
-    , m_nImgSaveFormat(1)
-    , m_nImgQualityType(0)
-    , m_nImgQuality(40)
-    , m_nImgSaveMode(0)
-    , m_nImgSaveSpanFrames(1)
-    , m_bImgSaveFixedFrames(false)
-    , m_nImgSaveFixedFramesNum(1000)
-    , m_nImgSaveSpanTime(1)
-    , m_nImgSaveSpanTimeUnit(1)
-    , m_bImgSaveFixedTime(false)
-    , m_nImgSaveFixedTimeNum(5)
-    , m_nImgSaveFixedTimeUnit(2)
-    , m_strImgSavePreFileName(QStringLiteral("Image_"))
-    , m_nImgSaveFileNameIndexType(0)
-    , m_bAutoCheckNetwork(true)
-    , m_bAutoCheckThrowFrame(true)
-    , m_nSDKBufferSize(6)
-    , m_nImgSaveBufferSize(3)
-    , m_nViewShowFlage(7)
-    , m_nStatusShowFlage(79)
-    , m_bFirstStartClient(true)
-    , m_nRenderEngine(0)
-    , m_nLanguageVersion(0)
 {
 }
 
@@ -276,6 +243,23 @@ bool QLocalCfg::LoadLangDataFromInitFile()
     std::lock_guard<std::mutex> lock(m_lock);
     m_nLanguageVersion = settings.value(QStringLiteral("Common/Language"), QVariant(0)).toInt();
     return true;
+}
+
+QLocalCfgValues QLocalCfg::GetValues() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    QLocalCfgValues values = *this;
+    // Texts leave as copies of their own, as from the getters.
+    values.m_strRemoteCamIP = DetachedCopy(m_strRemoteCamIP);
+    values.m_strDataOutputFolder = DetachedCopy(m_strDataOutputFolder);
+    values.m_strImgSavePreFileName = DetachedCopy(m_strImgSavePreFileName);
+    return values;
+}
+
+void QLocalCfg::SetValues(const QLocalCfgValues& values)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    static_cast<QLocalCfgValues&>(*this) = values;
 }
 
 bool QLocalCfg::SaveLangDataToIniFile()

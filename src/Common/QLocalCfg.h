@@ -15,7 +15,47 @@
 
 #include <atomic>
 
-class QLocalCfg : public QObject
+// The values of the settings store, with their defaults. Kept apart from
+// the store's file and lock so that they can be copied out and put back as
+// one (QLocalCfg::GetValues, QLocalCfg::SetValues).
+struct QLocalCfgValues
+{
+    QString m_strRemoteCamIP = QStringLiteral("0.0.0.0");
+    int m_nUserLevel = 0;
+    bool m_bAutoScanNewDev = false;
+    int m_nSaveMode = 0;
+    QString m_strDataOutputFolder;
+    int m_nRecdingVideoFormat = 0;
+    int m_nVideoQualityType = 0;
+    int m_nVideoQuality = 40;
+    bool m_bEnableFixedPlaybackSpeed = false;
+    float m_fFixedPlaybackSpeed = 25.0f;
+    int m_nImgSaveFormat = 1;
+    int m_nImgQualityType = 0;
+    int m_nImgQuality = 40;
+    int m_nImgSaveMode = 0;
+    int m_nImgSaveSpanFrames = 1;
+    bool m_bImgSaveFixedFrames = false;
+    int m_nImgSaveFixedFramesNum = 1000;
+    int m_nImgSaveSpanTime = 1;
+    int m_nImgSaveSpanTimeUnit = 1;
+    bool m_bImgSaveFixedTime = false;
+    int m_nImgSaveFixedTimeNum = 5;
+    int m_nImgSaveFixedTimeUnit = 2;
+    QString m_strImgSavePreFileName = QStringLiteral("Image_");
+    int m_nImgSaveFileNameIndexType = 0;
+    bool m_bAutoCheckNetwork = true;
+    bool m_bAutoCheckThrowFrame = true;
+    int m_nSDKBufferSize = 6;
+    int m_nImgSaveBufferSize = 3;
+    int m_nViewShowFlage = 7;
+    int m_nStatusShowFlage = 79;
+    bool m_bFirstStartClient = true;
+    int m_nRenderEngine = 0;
+    int m_nLanguageVersion = 0;
+};
+
+class QLocalCfg : public QObject, private QLocalCfgValues
 {
 public:
     static QLocalCfg* Instance();
@@ -42,6 +82,12 @@ public:
     // Whether a whole-file save (a new file renamed over the old one) could
     // write strPath.
     static bool CanWriteFile(const QString& strPath);
+
+    // Every value as one copy, and putting such a copy back: a dialog whose
+    // edits reached the store but could not be saved puts the store back as
+    // it was, so that nothing the user then cancels is used or written.
+    QLocalCfgValues GetValues() const;
+    void SetValues(const QLocalCfgValues& values);
 
     int GetLanguageVersion() const;
     // Stores the language and writes LangConfig.ini at once.
@@ -121,39 +167,6 @@ private:
     const QString m_strDir;
     mutable std::mutex m_lock;
 
-    QString m_strRemoteCamIP;
-    int m_nUserLevel;
-    bool m_bAutoScanNewDev;
-    int m_nSaveMode;
-    QString m_strDataOutputFolder;
-    int m_nRecdingVideoFormat;
-    int m_nVideoQualityType;
-    int m_nVideoQuality;
-    bool m_bEnableFixedPlaybackSpeed;
-    float m_fFixedPlaybackSpeed;
-    int m_nImgSaveFormat;
-    int m_nImgQualityType;
-    int m_nImgQuality;
-    int m_nImgSaveMode;
-    int m_nImgSaveSpanFrames;
-    bool m_bImgSaveFixedFrames;
-    int m_nImgSaveFixedFramesNum;
-    int m_nImgSaveSpanTime;
-    int m_nImgSaveSpanTimeUnit;
-    bool m_bImgSaveFixedTime;
-    int m_nImgSaveFixedTimeNum;
-    int m_nImgSaveFixedTimeUnit;
-    QString m_strImgSavePreFileName;
-    int m_nImgSaveFileNameIndexType;
-    bool m_bAutoCheckNetwork;
-    bool m_bAutoCheckThrowFrame;
-    int m_nSDKBufferSize;
-    int m_nImgSaveBufferSize;
-    int m_nViewShowFlage;
-    int m_nStatusShowFlage;
-    bool m_bFirstStartClient;
-    int m_nRenderEngine;
-    int m_nLanguageVersion;
 };
 
 #endif

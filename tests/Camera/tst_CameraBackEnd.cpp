@@ -1049,7 +1049,7 @@ void TestCameraBackEnd::frameRule()
     const QString strFolder = m_strOutput + QStringLiteral("/Line 3");
     const int nEndedBefore = m_host.m_nCaptureEnded.load();
 
-    cam->SetImgSave();
+    QVERIFY(cam->SetImgSave(true));
     QVERIFY(cam->IsCapturing());
     QStringList after;
     for (int nFrame = 1; nFrame <= 6; ++nFrame) {
@@ -1064,14 +1064,18 @@ void TestCameraBackEnd::frameRule()
     QCOMPARE(m_host.SaveMessages().last(), QStringLiteral("Images captured. ") + strFolder);
     // No probe file is left in the user's folder.
     QCOMPARE(FilesIn(m_strOutput), QStringList());
+    // A stop that comes after the end by count asks for "off" and leaves
+    // saving off; it never starts a new run.
+    QVERIFY(!cam->SetImgSave(false));
+    QVERIFY(!cam->IsCapturing());
 
     // The index starts again at 1 after the end.
     QDir(strFolder).removeRecursively();
-    cam->SetImgSave();
+    QVERIFY(cam->SetImgSave(true));
     for (int nFrame = 1; nFrame <= 3; ++nFrame)
         cam->SaveImages();
     QCOMPARE(FilesIn(strFolder), QStringList({QStringLiteral("img1.raw")}));
-    cam->SetImgSave();
+    QVERIFY(cam->SetImgSave(false));
     QVERIFY(!cam->IsCapturing());
     cam->SetCentralWindow(nullptr);
     QCOMPARE(cam->CloseCamera(), 0);
@@ -1101,7 +1105,7 @@ void TestCameraBackEnd::timeRule()
     };
     // One image at once, then one every second (the second one at 1 s).
     const Step steps[] = {{0, 1}, {400, 1}, {999, 1}, {1000, 2}, {1500, 2}, {2000, 3}, {2999, 3}, {3001, 4}};
-    cam->SetImgSave();
+    QVERIFY(cam->SetImgSave(true));
     for (const Step& step : steps) {
         m_env.m_nNowMs.store(t0 + step.nAt);
         cam->SaveImages();
@@ -1116,8 +1120,8 @@ void TestCameraBackEnd::timeRule()
     cam->SaveImages();
     QVERIFY(!cam->IsCapturing());
     QCOMPARE(FilesIn(strFolder).size(), 6);
-    cam->SetImgSave();
-    cam->SetImgSave();
+    cam->SetImgSave(true);
+    cam->SetImgSave(false);
     cam->SetCentralWindow(nullptr);
     QCOMPARE(cam->CloseCamera(), 0);
 }
@@ -1133,7 +1137,7 @@ void TestCameraBackEnd::captureRunsOnSaveThread()
     pCfg->SetCheckImgSaveFixedFrames(true);
     pCfg->SetImgSaveFixedFramesNum(3);
     const int nEndedBefore = m_host.m_nCaptureEnded.load();
-    cam->SetImgSave();
+    QVERIFY(cam->SetImgSave(true));
     QTRY_VERIFY_WITH_TIMEOUT(!cam->IsCapturing(), 10000);
     QCOMPARE(m_host.m_nCaptureEnded.load(), nEndedBefore + 1);
     const QString strFolder = m_strOutput + QStringLiteral("/Line 3");
@@ -1141,8 +1145,8 @@ void TestCameraBackEnd::captureRunsOnSaveThread()
     QCOMPARE(files, QStringList({QStringLiteral("img1.bmp"), QStringLiteral("img2.bmp"), QStringLiteral("img3.bmp")}));
     for (const QString& strFile : files)
         QCOMPARE(QImage(strFolder + QLatin1Char('/') + strFile).size(), QSize(320, 240));
-    cam->SetImgSave();
-    cam->SetImgSave();
+    cam->SetImgSave(true);
+    cam->SetImgSave(false);
     cam->SetCentralWindow(nullptr);
     QCOMPARE(cam->CloseCamera(), 0);
 }
@@ -1202,12 +1206,12 @@ void TestCameraBackEnd::saveErrorsWithoutCentralWindow()
     cam->SetCentralWindow(&m_host);
     const int nStops = m_host.m_nStops.load();
     const int nMessages = m_host.Messages().size();
-    cam->SetImgSave();
+    cam->SetImgSave(true);
     cam->SaveImages();
     cam->SaveImages();
     QCOMPARE(m_host.m_nStops.load(), nStops + 1);
     QCOMPARE(m_host.Messages().size(), nMessages + 1);
-    cam->SetImgSave();
+    cam->SetImgSave(false);
     cam->SetCentralWindow(nullptr);
     QCOMPARE(cam->CloseCamera(), 0);
 }

@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Failed to get TL proxy.</source>
-        <translation>获取TL代理失败。</translation>
+        <translation>获取传输层代理失败。</translation>
     </message>
     <message>
         <source>Failed to generate node mapping.</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>The live view is not enabled.</source>
-        <translation>未开启实时预览。</translation>
+        <translation>实时预览未开启。</translation>
     </message>
     <message>
         <source>Pixel format is not supported.</source>
@@ -85,15 +85,15 @@
     </message>
     <message>
         <source>The device is unreachable. Please modify its IP address with IP configurator.</source>
-        <translation>设备不可达，请使用IP配置工具修改其IP地址。</translation>
+        <translation>设备不可达。请使用IP配置工具修改其IP地址。</translation>
     </message>
     <message>
         <source>Please ensure that device is inserted in the USB 3.0 port of the PC.</source>
-        <translation>请确认设备已插入电脑的USB 3.0端口。</translation>
+        <translation>请确保设备插在电脑的USB 3.0接口上。</translation>
     </message>
     <message>
         <source>No frame data.</source>
-        <translation>无帧数据。</translation>
+        <translation>没有帧数据。</translation>
     </message>
     <message>
         <source>HDD full.</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>Buffer is full.The resolution is not supported.</source>
-        <translation>缓存已满，不支持该分辨率。</translation>
+        <translation>缓存已满。不支持该分辨率。</translation>
     </message>
     <message>
         <source>Calling function error.</source>
@@ -125,7 +125,7 @@
     </message>
     <message>
         <source>Network error. Please modify the camera IP address with IP configurator to ensure the camera is reachable.</source>
-        <translation>网络错误，请使用IP配置工具修改相机IP地址，确保相机可达。</translation>
+        <translation>网络错误。请使用IP配置工具修改相机IP地址，确保相机可达。</translation>
     </message>
     <message>
         <source>No data.</source>
@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>Precondition error or the running environment has changed. Please ensure that the device is not in use.</source>
-        <translation>前置条件错误或运行环境已改变，请确认设备未被占用。</translation>
+        <translation>前置条件错误或运行环境已改变。请确保设备未被占用。</translation>
     </message>
     <message>
         <source>Packet error.</source>
@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>Version error. Please ensure the driver version and SDK version match exactly.</source>
-        <translation>版本错误，请确认驱动版本与SDK版本完全匹配。</translation>
+        <translation>版本错误。请确保驱动版本与SDK版本完全匹配。</translation>
     </message>
     <message>
         <source>GenIcam: General error. Please reinstall the driver by double clicking GenICam_VC80_Win32_i86_v2_4_0.exe under the installation directory.</source>
@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>GenIcam: Invalid parameter.</source>
-        <translation>GenIcam：参数无效。</translation>
+        <translation>GenIcam：无效参数。</translation>
     </message>
     <message>
         <source>GenIcam: Parameter is out of range.</source>
@@ -181,19 +181,19 @@
     </message>
     <message>
         <source>Invalid address.</source>
-        <translation>地址无效。</translation>
+        <translation>无效地址。</translation>
     </message>
     <message>
         <source>The address is read only.</source>
-        <translation>该地址只读。</translation>
+        <translation>该地址为只读。</translation>
     </message>
     <message>
         <source>Failed to get the permission. The device is in use.</source>
-        <translation>获取权限失败，设备正在使用中。</translation>
+        <translation>获取权限失败。设备正在使用中。</translation>
     </message>
     <message>
         <source>Failed to connect the camera. Network error.</source>
-        <translation>连接相机失败，网络错误。</translation>
+        <translation>连接相机失败。网络错误。</translation>
     </message>
     <message>
         <source>Failed to connect the camera.Unknown error.</source>

@@ -132,7 +132,7 @@
     </message>
     <message>
         <source>Model Name</source>
-        <translation>型号名称</translation>
+        <translation>型号</translation>
     </message>
     <message>
         <source>Device User ID</source>

@@ -249,7 +249,7 @@
     </message>
     <message>
         <source>Node &apos;%1&apos;:failed to save value &apos;%2&apos;. %3</source>
-        <translation>节点 &apos;%1&apos;：保存值 &apos;%2&apos; 失败。%3</translation>
+        <translation>节点“%1”：保存值“%2”失败。%3</translation>
     </message>
     <message>
         <source>Failed to set the feature.</source>
@@ -284,15 +284,15 @@
     </message>
     <message>
         <source>Device User ID</source>
-        <translation>设备用户 ID</translation>
+        <translation>设备用户ID</translation>
     </message>
     <message>
         <source>MAC Address</source>
-        <translation>MAC 地址</translation>
+        <translation>MAC地址</translation>
     </message>
     <message>
         <source>IP Address</source>
-        <translation>IP 地址</translation>
+        <translation>IP地址</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
@@ -304,7 +304,7 @@
     </message>
     <message>
         <source>Static IP</source>
-        <translation>静态 IP</translation>
+        <translation>静态IP</translation>
     </message>
     <message>
         <source>DHCP</source>

@@ -101,10 +101,10 @@ bool QImageDisplayWidget::CreatCtrls()
             r.pValue->setFixedHeight(35);
             if (specs[i].nExtra == 1) {
                 r.pCheck = new QCheckBoxEx(tr("Enable   "));
+                // Every row's box keeps the library's look; a sheet of its
+                // own would replace the image indicator and the text colour
+                // on some rows only.
                 r.pCheck->setFixedHeight(35);
-                if (i == RowHue || i == RowSaturation)
-                    r.pCheck->setStyleSheet(
-                        QStringLiteral("color:black;font-size:13px;width:60;font-family: FZShuSong-Z01S;"));
             } else if (specs[i].nExtra == 2) {
                 r.pBox = new QPropertyComboBox();
                 r.pBox->SetNodeName(QString::fromLatin1(specs[i].pNode));

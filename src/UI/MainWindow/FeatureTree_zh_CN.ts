@@ -21,11 +21,11 @@
     </message>
     <message>
         <source>Guru</source>
-        <translation>专家级</translation>
+        <translation>大师</translation>
     </message>
     <message>
         <source>Expert</source>
-        <translation>高级</translation>
+        <translation>专家</translation>
     </message>
     <message>
         <source>Beginner</source>

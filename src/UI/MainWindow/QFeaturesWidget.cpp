@@ -13,6 +13,7 @@
 #include "QPropertyComboBox.h"
 #include "QPropertyLineEdit.h"
 #include "QPropertyPushButton.h"
+#include "QScrollAreaEx.h"
 #include "QSearchWidget.h"
 #include "QTreeWidgetEx.h"
 #include "QTreeWidgetItemEx.h"
@@ -48,18 +49,6 @@ const char* const kLogSource = "DRUX CAPTURE";
 const QColor kHighlight(62, 134, 227);
 
 const QString kLabelStyle = QStringLiteral("QLabel{color:#666666;font-size:13px;font-family:FZShuSong-Z01S;}");
-
-// Scroll bars of the description pane: 10 px, handle at least 20 px, no
-// arrow buttons.
-const QString kScrollStyle = QStringLiteral(
-    "QScrollBar:vertical{width:10px;background:#f2f2f2;margin:0px;border:none;}"
-    "QScrollBar::handle:vertical{min-height:20px;background:#c8c8c8;border-radius:4px;}"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;}"
-    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"
-    "QScrollBar:horizontal{height:10px;background:#f2f2f2;margin:0px;border:none;}"
-    "QScrollBar::handle:horizontal{min-width:20px;background:#c8c8c8;border-radius:4px;}"
-    "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0px;border:none;}"
-    "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:none;}");
 
 const QString kHeaderStyle = QStringLiteral(
     "QHeaderView{background:#f2f2f2;}"
@@ -254,7 +243,8 @@ bool QFeaturesWidget::InitCtrl()
 
     m_pDescription->setReadOnly(true);
     m_pDescription->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_pDescription->setStyleSheet(kScrollStyle);
+    // The library's image scroll bars, as on every other scroll area.
+    m_pDescription->setStyleSheet(QScrollAreaEx::ScrollBarStyleSheet());
 
     m_pReader = new (std::nothrow) QGetFeaturesThread();
     return m_pReader != nullptr;

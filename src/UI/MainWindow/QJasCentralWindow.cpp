@@ -47,6 +47,7 @@
 
 QString QJasCentralWindow::ms_strProgramDir;
 QJasCentralWindow::SaveFileNameFn QJasCentralWindow::ms_fnSaveFileName;
+QJasCentralWindow::CaptureStopFn QJasCentralWindow::ms_fnCaptureStop;
 
 namespace {
 
@@ -155,6 +156,11 @@ QString QJasCentralWindow::ProgramDir()
 void QJasCentralWindow::SetSaveFileNameHook(SaveFileNameFn fnHook)
 {
     ms_fnSaveFileName = std::move(fnHook);
+}
+
+void QJasCentralWindow::SetCaptureStopHook(CaptureStopFn fnHook)
+{
+    ms_fnCaptureStop = std::move(fnHook);
 }
 
 QString QJasCentralWindow::GetSaveFileName(const QString& strCaption, const QString& strPath,
@@ -938,7 +944,7 @@ void QJasCentralWindow::OnActionRecord(bool bUser)
     if (nSaveMode == 0)
         StartRecording(strFolder);
     else
-        ToggleCapture(true, strFolder);
+        StartCapture();
 }
 
 void QJasCentralWindow::StopRecording(bool bUser, const QString& strConfiguredFolder)
@@ -963,7 +969,7 @@ void QJasCentralWindow::StopRecording(bool bUser, const QString& strConfiguredFo
     }
     if (camera && camera->IsCapturing()) {
         camera.Reset();
-        ToggleCapture(bUser, strConfiguredFolder);
+        StopCapture(bUser, strConfiguredFolder);
         return;
     }
     if (bUser && m_bRecordLook)
@@ -1019,29 +1025,39 @@ void QJasCentralWindow::StartRecording(const QString& strConfiguredFolder)
     SetRecordLooks(true, true);
 }
 
-void QJasCentralWindow::ToggleCapture(bool bUser, const QString& strConfiguredFolder)
+void QJasCentralWindow::StartCapture()
+{
+    QCameraRef camera(Lookup(m_lCurCameraID));
+    if (!camera || !camera->IsShotting())
+        return;
+    camera->SetImgSave(true);
+    const bool bCapturing = camera->IsCapturing();
+    camera.Reset();
+    if (bCapturing)
+        SetRecordLooks(true, false);
+}
+
+void QJasCentralWindow::StopCapture(bool bUser, const QString& strConfiguredFolder)
 {
     QCameraRef camera(Lookup(m_lCurCameraID));
     if (!camera)
         return;
-    const bool bWasCapturing = camera->IsCapturing();
+    // Read before the switch, which forgets it.
     const bool bSavedImage = camera->GetIsSaveImaged();
-    if (!bWasCapturing && !camera->IsShotting())
-        return;
-    camera->SetImgSave();
-    const bool bCapturing = camera->IsCapturing();
+    if (ms_fnCaptureStop)
+        ms_fnCaptureStop();
+    // The save thread may have ended the capture by count or time since it
+    // was last looked at; then it has shown its own message and this stop
+    // only resets the looks.
+    const bool bStopped = camera->SetImgSave(false);
     const QString strCamera = QCamera::SafePathComponent(CameraName(camera.Get()));
     camera.Reset();
-    if (bCapturing) {
-        SetRecordLooks(true, false);
+    SetRecordLooks(false, false);
+    if (!bStopped || !bUser)
         return;
-    }
     const QString strFolder =
         strConfiguredFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Data")
                                       : strConfiguredFolder;
-    SetRecordLooks(false, false);
-    if (!bUser)
-        return;
     if (bSavedImage)
         OnShowSaveMsg(tr("Images captured."), QStringLiteral("%1/%2").arg(strFolder, strCamera));
     else

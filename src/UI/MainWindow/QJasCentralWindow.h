@@ -41,6 +41,9 @@ public:
     // The save-file dialog of the roads: (parent, caption, proposed path,
     // filter) -> chosen path, empty for cancel.
     typedef std::function<QString(QWidget*, const QString&, const QString&, const QString&)> SaveFileNameFn;
+    // Runs on the GUI thread right before the capture-stop road switches
+    // saving off (tests let the save thread end the capture there).
+    typedef std::function<void()> CaptureStopFn;
 
     explicit QJasCentralWindow(QWidget* parent);
     ~QJasCentralWindow() override;
@@ -143,6 +146,8 @@ public:
     static QString ProgramDir();
     // Replaces the save-file dialog (tests); an empty function restores it.
     static void SetSaveFileNameHook(SaveFileNameFn fnHook);
+    // Installs the capture-stop hook (tests); an empty function removes it.
+    static void SetCaptureStopHook(CaptureStopFn fnHook);
 
 public slots:
     void OnToolBarBtnClicked(int nIndex);
@@ -197,7 +202,8 @@ private:
     void DoCameraDisconnect(long lCameraID);
     void StopRecording(bool bUser, const QString& strFolder);
     void StartRecording(const QString& strFolder);
-    void ToggleCapture(bool bUser, const QString& strFolder);
+    void StartCapture();
+    void StopCapture(bool bUser, const QString& strFolder);
     void SetRecordLooks(bool bOn, bool bRawRecording);
     void DeleteFeatureSettingDlg();
     void StartSideTool(const QString& strName);
@@ -250,6 +256,7 @@ private:
 
     static QString ms_strProgramDir;
     static SaveFileNameFn ms_fnSaveFileName;
+    static CaptureStopFn ms_fnCaptureStop;
 };
 
 #endif

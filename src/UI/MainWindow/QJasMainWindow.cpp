@@ -49,7 +49,7 @@ QRect QJasMainWindow::InitialGeometry(const QSize& desktop)
 
 bool QJasMainWindow::InitWidget()
 {
-    QString strTitle = QStringLiteral("DRUX CAPTURE %1").arg(QStringLiteral("1.0.0"));
+    QString strTitle = QStringLiteral("DRUX CAPTURE %1").arg(QString::fromLatin1(kJasVersion));
     SetTitleText(strTitle);
     setWindowIcon(QIcon(QStringLiteral(":/JAS/Resources/JAS.ico")));
     if (!InitCtrl() || !InitMenu() || !InitLayout() || !InitSignals()) {
@@ -139,8 +139,15 @@ bool QJasMainWindow::InitMenu()
         return false;
     m_pViewMenu->addSeparator();
     if (QMenu* pPopup = m_pCentralWnd->CreatePopupMenuEx()) {
-        // The toggles stay owned by the docks and the toolbar.
-        m_pViewMenu->addActions(pPopup->actions());
+        // The toggles stay owned by the docks and the toolbar; the popup's
+        // separators belong to the popup and go with it, so the View menu
+        // gets separators of its own in their places.
+        for (QAction* pAction : pPopup->actions()) {
+            if (pAction->isSeparator())
+                m_pViewMenu->addSeparator();
+            else
+                m_pViewMenu->addAction(pAction);
+        }
         pPopup->deleteLater();
     }
 

@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>Buffers for Capture and Recording</source>
-        <translation>采集与录像缓存</translation>
+        <translation>抓拍与录像缓存</translation>
     </message>
     <message>
         <source>Buffers</source>
@@ -45,7 +45,7 @@ under high frame rate and get all the images
 during capture and recording, which may cost 
 more memory.</source>
         <translation>增加缓存可以避免高帧率下丢帧，
-在采集和录像时获得全部图像，
+在抓拍和录像时获得全部图像，
 但可能占用
 更多内存。</translation>
     </message>
@@ -86,7 +86,7 @@ more memory.</source>
     </message>
     <message>
         <source>ROI</source>
-        <translation>感兴趣区域</translation>
+        <translation>ROI</translation>
     </message>
 </context>
 <context>
@@ -340,7 +340,7 @@ and add one to the Errors in the status toolbar.</source>
     </message>
     <message>
         <source>Continuous Capturing</source>
-        <translation>连续采集</translation>
+        <translation>连续抓拍</translation>
     </message>
     <message>
         <source>Picture Format:</source>
@@ -372,7 +372,7 @@ and add one to the Errors in the status toolbar.</source>
     </message>
     <message>
         <source>Stop Capturing after</source>
-        <translation>停止采集于</translation>
+        <translation>停止抓拍于</translation>
     </message>
     <message>
         <source> Frame(s)</source>
@@ -380,11 +380,11 @@ and add one to the Errors in the status toolbar.</source>
     </message>
     <message>
         <source>Capture by Frame</source>
-        <translation>按帧采集</translation>
+        <translation>按帧抓拍</translation>
     </message>
     <message>
         <source>Capture by Time</source>
-        <translation>按时间采集</translation>
+        <translation>按时间抓拍</translation>
     </message>
     <message>
         <source>Second(s)</source>
@@ -400,7 +400,7 @@ and add one to the Errors in the status toolbar.</source>
     </message>
     <message>
         <source>Capturing Mode</source>
-        <translation>采集模式</translation>
+        <translation>抓拍模式</translation>
     </message>
     <message>
         <source>File Naming Rule:</source>

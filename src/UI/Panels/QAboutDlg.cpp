@@ -1,5 +1,6 @@
 #include "QAboutDlg.h"
 
+#include "JasDefine.h"
 #include "QPanelRelease.h"
 
 #include <QEvent>
@@ -12,7 +13,6 @@
 
 #include <new>
 
-const char* const QAboutDlg::kVersion = "1.0.0";
 const char* const QAboutDlg::kBuild = "20170327";
 
 namespace {
@@ -63,7 +63,8 @@ bool QAboutDlg::InitWidget()
     m_pVersionCaption->setText(tr("Version:"));
     m_pVersionCaption->setStyleSheet(QString::fromLatin1(kCaptionStyle));
     m_pVersionCaption->setFixedSize(m_pVersionCaption->sizeHint());
-    m_pVersionLabel->setText(QStringLiteral("V%1 build%2").arg(QString::fromLatin1(kVersion), QString::fromLatin1(kBuild)));
+    m_pVersionLabel->setText(
+        QStringLiteral("V%1 build%2").arg(QString::fromLatin1(kJasVersion), QString::fromLatin1(kBuild)));
     m_pVersionLabel->setStyleSheet(QString::fromLatin1(kValueStyle));
 
     m_pIconLabel->setFixedSize(52, 52);

@@ -12,9 +12,8 @@ class QAboutDlg : public QDialogEx
 {
     Q_OBJECT
 public:
-    // The version the main window also shows in its title, and the fixed
-    // build text of the version line.
-    static const char* const kVersion;
+    // The fixed build text of the version line (the number is the client's
+    // version, kJasVersion).
     static const char* const kBuild;
 
     // Throws std::bad_alloc when the dialog cannot be built.

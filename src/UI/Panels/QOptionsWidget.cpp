@@ -192,6 +192,10 @@ void QOptionsWidget::OnBtnOK()
     QLocalCfg* pCfg = QLocalCfg::Instance();
     if (!pCfg)
         return;
+    // The pages write into the store, which recording and capture read and
+    // the program writes at exit. Edits that cannot be saved leave it again,
+    // so that a Cancel after this OK drops them as well.
+    const QLocalCfgValues before = pCfg->GetValues();
     m_pGeneralPage->SaveCfgInfo();
     if (!m_bRecording)
         m_pRecordingPage->SaveCfgInfo();
@@ -204,6 +208,7 @@ void QOptionsWidget::OnBtnOK()
     if (!pCfg->SaveLangDataToIniFile())
         failed << QStringLiteral("LangConfig.ini");
     if (!failed.isEmpty()) {
+        pCfg->SetValues(before);
         QFunction::ShowMessage(this, tr("Failed to save the options."),
                                tr("Could not write %1 in the program directory.").arg(failed.join(QStringLiteral(", "))),
                                QString(), 1);

@@ -56,7 +56,7 @@
     <name>QPrevTitleBar</name>
     <message>
         <source>Capturing...</source>
-        <translation>正在抓图...</translation>
+        <translation>正在抓拍...</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@
 #include "QUbuntuCheck.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -96,6 +97,9 @@ private slots:
     void titleBarDoubleClickZones_data();
     void titleBarDoubleClickZones();
     void titleBarMenuNull();
+    void titleBarMenuNamesReadApart();
+    void titleBarMenuHoverEndsWithMenu();
+    void titleBarMenuRestsWhileEntryRuns();
     void mainWindowEscapeSwallowed();
 
     void dockTitlePressZones_data();
@@ -453,13 +457,113 @@ void TestControls::titleBarMenuNull()
     QImageButton* pBtn = wnd.AddTitleBarMenu(QStringLiteral("File"), &menu);
     QVERIFY(pBtn);
     QCOMPARE(pBtn->menu(), &menu);
-    QCOMPARE(pBtn->size(), QSize(65, 30));
+    QCOMPARE(pBtn->sizeHint(), QSize(65, 30));
     QVERIFY(pBtn->styleSheet().contains("menu-indicator"));
     QString title = QStringLiteral("DRUX CAPTURE 1.0.0");
     wnd.SetTitleText(title);
     QCOMPARE(title, QStringLiteral("DRUX CAPTURE 1.0.0"));
     QCOMPARE(wnd.windowTitle(), title);
     QVERIFY(!LabelWithText(&wnd, title));
+}
+
+void TestControls::titleBarMenuNamesReadApart()
+{
+    QMainWindowEx wnd;
+    QMenuEx menus[4];
+    const QStringList names{"File", "Camera", "Setting", "Tool"};
+    QList<QImageButton*> buttons;
+    for (int i = 0; i < names.size(); ++i)
+        buttons << wnd.AddTitleBarMenu(names.at(i), &menus[i]);
+    wnd.resize(900, 300);
+    wnd.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wnd));
+    // The buttons sit side by side, 30 high and at least 65 wide; each name
+    // keeps 8 pixels on either side, so two names never run together.
+    auto check = [&]() {
+        for (int i = 0; i < buttons.size(); ++i) {
+            QImageButton* pBtn = buttons.at(i);
+            const int nText = pBtn->fontMetrics().horizontalAdvance(pBtn->text());
+            if (pBtn->height() != 30 || pBtn->width() < 65 || nText + 16 > pBtn->width())
+                return QStringLiteral("%1: %2 x %3, text %4")
+                    .arg(pBtn->text())
+                    .arg(pBtn->width())
+                    .arg(pBtn->height())
+                    .arg(nText);
+            if (i > 0 && pBtn->x() != buttons.at(i - 1)->geometry().right() + 1)
+                return QStringLiteral("%1 does not follow its neighbour").arg(pBtn->text());
+        }
+        return QString();
+    };
+    QCOMPARE(check(), QString());
+    QCOMPARE(buttons.first()->size(), QSize(65, 30));
+    // A longer name after a language change widens its own button.
+    buttons[1]->setText(QStringLiteral("Camera Settings and More"));
+    QTRY_COMPARE(check(), QString());
+    QVERIFY(buttons[1]->width() > 65);
+}
+
+void TestControls::titleBarMenuHoverEndsWithMenu()
+{
+    QMainWindowEx wnd;
+    QMenuEx menu;
+    menu.addAction(QStringLiteral("Entry"));
+    QImageButton* pBtn = wnd.AddTitleBarMenu(QStringLiteral("Camera"), &menu);
+    wnd.resize(600, 300);
+    wnd.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wnd));
+    QTest::mouseMove(pBtn, pBtn->rect().center());
+    QTRY_VERIFY(pBtn->underMouse());
+    // While the menu is open the pointer goes elsewhere and the menu closes
+    // there (a click outside it, or Escape).
+    const QPoint away = wnd.mapToGlobal(QPoint(300, 250));
+    connect(&menu, &QMenu::aboutToShow, &menu, [&]() {
+        QTimer::singleShot(0, &menu, [&]() {
+            QCursor::setPos(away);
+            menu.close();
+        });
+    });
+    QTest::mouseClick(pBtn, Qt::LeftButton);
+    QVERIFY(!menu.isVisible());
+    QTRY_VERIFY(!pBtn->underMouse());
+    QVERIFY(!pBtn->isDown());
+}
+
+void TestControls::titleBarMenuRestsWhileEntryRuns()
+{
+    QMainWindowEx wnd;
+    QMenuEx menu;
+    QAction* pEntry = menu.addAction(QStringLiteral("Entry"));
+    QImageButton* pBtn = wnd.AddTitleBarMenu(QStringLiteral("Setting"), &menu);
+    wnd.resize(600, 300);
+    wnd.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wnd));
+    const QPoint away = wnd.mapToGlobal(QPoint(300, 250));
+    QCursor::setPos(away);
+    QTRY_VERIFY(!pBtn->underMouse());
+    const QImage rest = pBtn->grab().toImage();
+    // The chosen entry opens a modal dialog, as "Feature" and "Option" do;
+    // the button is looked at while it runs.
+    QImage during;
+    connect(pEntry, &QAction::triggered, &wnd, [&]() {
+        QDialog dlg(&wnd);
+        QTimer::singleShot(0, &dlg, [&]() {
+            during = pBtn->grab().toImage();
+            dlg.reject();
+        });
+        dlg.exec();
+    });
+    connect(&menu, &QMenu::aboutToShow, &menu, [&]() {
+        QTimer::singleShot(0, &menu, [&]() {
+            QCursor::setPos(away);
+            menu.setActiveAction(pEntry);
+            QTest::keyClick(&menu, Qt::Key_Return);
+        });
+    });
+    QTest::mouseMove(pBtn, pBtn->rect().center());
+    QTRY_VERIFY(pBtn->underMouse());
+    QTest::mouseClick(pBtn, Qt::LeftButton);
+    QVERIFY(!during.isNull());
+    QVERIFY(during == rest);
 }
 
 void TestControls::mainWindowEscapeSwallowed()

@@ -241,6 +241,7 @@ private slots:
     void openingPagesWritesNoValue_data();
     void openingPagesWritesNoValue();
     void basicTabShowsAndWrites();
+    void basicEnableBoxesShareOneLook();
     void whiteBalanceRefusedSelector();
     void aoiDrawWritesSnapped();
     void aoiTabFollowsCamera();
@@ -804,6 +805,22 @@ void TestFeatureSettings::openingPagesWritesNoValue()
     QCOMPARE(ReadInt("HDRSelector"), nHdr);
     QCOMPARE(ReadEnum("FrameSpecInfoSelector"), nEmb);
     QCOMPARE(ReadInt("LUTIndex"), nLut);
+}
+
+void TestFeatureSettings::basicEnableBoxesShareOneLook()
+{
+    QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
+    QVERIFY(dlg.InitWidget());
+    // Frame rate, sharpness, hue and saturation: the library's check box
+    // (image indicator, its text colour and size) on every row.
+    const QList<QCheckBoxEx*> boxes = dlg.ImageDisplayPage()->BasicPage()->findChildren<QCheckBoxEx*>();
+    QCOMPARE(boxes.size(), 4);
+    const QString strLook = QCheckBoxEx().styleSheet();
+    QVERIFY(strLook.contains("#QCheckBoxEx::indicator"));
+    for (QCheckBoxEx* pBox : boxes) {
+        QCOMPARE(pBox->text(), QStringLiteral("Enable   "));
+        QCOMPARE(pBox->styleSheet(), strLook);
+    }
 }
 
 void TestFeatureSettings::basicTabShowsAndWrites()

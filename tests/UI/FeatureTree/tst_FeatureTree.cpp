@@ -14,6 +14,7 @@
 #include "QPropertyLineEdit.h"
 #include "QPropertyPushButton.h"
 #include "QRenderInterface.h"
+#include "QScrollAreaEx.h"
 #include "QSearchWidget.h"
 #include "QTreeWidgetEx.h"
 #include "QTreeWidgetItemEx.h"
@@ -872,6 +873,8 @@ void TestFeatureTree::descriptionShowsRange()
 
     panel->OnItemClicked(panel->GetFavoritesTopItem(), 0);
     QVERIFY(panel->GetDescriptionPane()->toPlainText().isEmpty());
+    // Its scroll bars wear the library's images, as every other scroll area.
+    QCOMPARE(panel->GetDescriptionPane()->styleSheet(), QScrollAreaEx::ScrollBarStyleSheet());
 }
 
 void TestFeatureTree::grabbingLocksTransportFeatures()

@@ -65,6 +65,7 @@ private slots:
     void captureByCountWritesImages();
     void stopRequestsEndCaptureOnce();
     void stopAfterCaptureEndedOnlyResetsLooks();
+    void captureEndingByCountDuringStopStaysOff();
     void saveImageByName_data();
     void saveImageByName();
     void saveImageFailures();
@@ -525,7 +526,7 @@ void TestCameraRoads::stopAfterCaptureEndedOnlyResetsLooks()
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
     QVERIFY(camera->IsCapturing());
     // The capture ends before its report reaches the window.
-    camera->SetImgSave();
+    camera->SetImgSave(false);
     QVERIFY(!camera->IsCapturing());
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
     m_pCentral->OnToolBarBtnClicked(23); // the user asks for "off"
@@ -533,6 +534,44 @@ void TestCameraRoads::stopAfterCaptureEndedOnlyResetsLooks()
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
     QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
     QVERIFY(RecordedMessages().isEmpty());
+    SetSaveMode(0);
+}
+
+void TestCameraRoads::captureEndingByCountDuringStopStaysOff()
+{
+    const long lA = Id(kUsbA);
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    SetSaveMode(1);
+    pCfg->SetImgSaveMode(0);
+    pCfg->SetImgSaveFormat(0);
+    pCfg->SetCheckImgSaveFixedFrames(true);
+    pCfg->SetImgSaveSpanFrames(1000000);
+    pCfg->SetImgSaveFixedFramesNum(1000000);
+    QVERIFY(Open(kUsbA));
+    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(23);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
+    QVERIFY(camera->IsCapturing());
+    // The user's stop has seen a running capture; right before it switches
+    // saving off, the save thread ends the capture by count.
+    bool bHookRan = false;
+    QJasCentralWindow::SetCaptureStopHook([&] {
+        bHookRan = true;
+        pCfg->SetImgSaveSpanFrames(1);
+        pCfg->SetImgSaveFixedFramesNum(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!camera->IsCapturing(), 10000);
+    });
+    m_pCentral->OnToolBarBtnClicked(23);
+    QJasCentralWindow::SetCaptureStopHook(QJasCentralWindow::CaptureStopFn());
+    QVERIFY(bHookRan);
+    QVERIFY(!camera->IsCapturing());
+    QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
+    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
+    // The end by count reported itself; the late stop adds no "No picture
+    // saved." and no second capture runs.
+    QVERIFY(RecordedMessages().isEmpty());
+    QTRY_VERIFY(m_pCentral->SaveDoneHintDlg() && m_pCentral->SaveDoneHintDlg()->isVisible());
+    QVERIFY(!camera->IsCapturing());
     SetSaveMode(0);
 }
 

@@ -264,6 +264,13 @@ void TestMainWindow::menusAfterStartUp()
     toggles.removeLast();
     toggles.sort();
     QCOMPARE(toggles, (QStringList{"Device", "Embedded Information", "Feature", "Log"}));
+    // A separator stands between the dock toggles and the toolbar's, also
+    // once the popup menu they were copied from is gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QAction*> view = pWindow->ViewMenu()->actions();
+    QVERIFY(view.size() >= 2);
+    QCOMPARE(view.last()->text(), QStringLiteral("Control Toolbar"));
+    QVERIFY(view.at(view.size() - 2)->isSeparator());
 }
 
 void TestMainWindow::enableRulesForItemsAndStates()

@@ -888,11 +888,19 @@ void TestPanels::optionsFailedSaveKeepsDialogOpen()
     file.close();
     QLocalCfg::ReleaseInstance();
     QLocalCfg::SetProgramDir(strBlocked);
-    QVERIFY(QLocalCfg::Instance());
+    QLocalCfg* pCfg = QLocalCfg::Instance();
+    QVERIFY(pCfg);
+    const QString strFolderBefore = pCfg->GetDataOutputFolder();
+    const QString strPrefixBefore = pCfg->GetImgSavePreFileName();
+    const int nBuffersBefore = pCfg->GetSDKBufferSize();
+    const bool bAutoScanBefore = pCfg->GetAutoScanNewDev();
     {
         QOptionsWidget dlg(nullptr, 0);
         QVERIFY(dlg.InitWidget(false, -1, false, 0));
         Child<QFolderSelectWidget>(dlg.RecordingPage(), "SaveFolder")->setText(m_dir.path());
+        Child<QLineEdit>(dlg.RecordingPage(), "PrefixEdit")->setText("Cancelled");
+        dlg.BufferPage()->StreamSpinBox()->setValue(nBuffersBefore + 2);
+        dlg.GeneralPage()->findChild<QCheckBox*>()->setChecked(!bAutoScanBefore);
         dlg.show();
         dlg.OnBtnOK();
         QVERIFY(dlg.isVisible());
@@ -901,6 +909,14 @@ void TestPanels::optionsFailedSaveKeepsDialogOpen()
         QCOMPARE(g_messages.first().strText, QString("Failed to save the options."));
         QVERIFY(g_messages.first().strDetails.contains("LocalConfig.ini"));
         QCOMPARE(g_messages.first().nType, 1);
+        // Cancel then leaves the store as it was before the dialog opened:
+        // recording and capture read it, and the program writes it at exit.
+        dlg.OnBtnCancel();
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(pCfg->GetDataOutputFolder(), strFolderBefore);
+        QCOMPARE(pCfg->GetImgSavePreFileName(), strPrefixBefore);
+        QCOMPARE(pCfg->GetSDKBufferSize(), nBuffersBefore);
+        QCOMPARE(pCfg->GetAutoScanNewDev(), bAutoScanBefore);
     }
     QLocalCfg::ReleaseInstance();
     QLocalCfg::SetProgramDir(m_dir.path());

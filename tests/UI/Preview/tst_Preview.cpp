@@ -888,7 +888,7 @@ void TestPreview::textsFollowTheLanguage()
     QTRY_COMPARE(pPopup->Box(QStatusItemSelectWidget::ItemAll)->text(), QStringLiteral("全部"));
     QCOMPARE(pPopup->Box(QPrevStatusBar::ItemBandWidth)->text(), QStringLiteral("带宽"));
     live.view->OnSetRecord(false, true);
-    QCOMPARE(live.view->TitleBar()->TimeLabel()->text(), QStringLiteral("正在抓图..."));
+    QCOMPARE(live.view->TitleBar()->TimeLabel()->text(), QStringLiteral("正在抓拍..."));
     QVERIFY(QCoreApplication::removeTranslator(&translator));
     QTRY_COMPARE(pPopup->Box(QStatusItemSelectWidget::ItemAll)->text(), QStringLiteral("All"));
 }
