@@ -641,12 +641,8 @@ bool QROISettingWidget::SetPacketSize(float fValue)
     if (!p)
         return false;
     const int nRecommended = p->GetOptimalPacketSize();
-    // Cameras that lack the standard name carry only the Gev* one.
-    const char* pNode = p->IsFeatureSupport(QStringLiteral("DeviceStreamChannelPacketSize"))
-                            ? "DeviceStreamChannelPacketSize"
-                            : "GevSCPSPacketSize";
     const long long nValue = static_cast<long long>(std::trunc(double(fValue)));
-    if (!p->SetIntegerNodePropertyValue(pNode, nValue))
+    if (!p->SetIntegerNodePropertyValue(p->PacketSizeNode(), nValue))
         return false;
     if (nRecommended > 0 && (nValue < nRecommended - 500 || nValue > nRecommended + 500))
         QFunction::ShowMessage(this, tr("Recommended PacketSize Value: %1.").arg(nRecommended), QString(), QString(),

@@ -246,6 +246,7 @@ private slots:
     void roiApplySkipsUnreadValues();
     void roiPacketSizeWarning_data();
     void roiPacketSizeWarning();
+    void roiPacketSizeOneNode();
     void staleReaderResultsDropped();
     void lutShortTableApplyAndFile();
     void lutFailuresAreReported();
@@ -1106,6 +1107,33 @@ void TestFeatureSettings::roiPacketSizeWarning()
     g_messages.clear();
     QVERIFY(!page.SetPacketSize(float(value)));
     QVERIFY(g_messages.empty());
+}
+
+void TestFeatureSettings::roiPacketSizeOneNode()
+{
+    // A camera that names its packet size only by the standard name: the
+    // page reads, shows and writes that node.
+    QCOMPARE(jasdk_test_add_device("[SfncOnly]\nModel=mono\nTransport=USB3\nSerial=SIMS0000001\n"
+                                   "Drop=GevSCPSPacketSize\n"),
+             JA_OK);
+    const long lId = Open("SIMS0000001");
+    QVERIFY(lId > 0);
+    QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
+    QVERIFY(dlg.InitWidget());
+    dlg.SetCurCamera(lId);
+    QVERIFY(Manager()->SetIntegerNodePropertyValue("DeviceStreamChannelPacketSize", 2000));
+    dlg.ListWidget()->setCurrentRow(1);
+    Settle(dlg);
+    QROISettingWidget* pPage = dlg.ROIPage();
+    QVERIFY(pPage->PacketSizeCtrl()->isEnabled());
+    QCOMPARE(pPage->PacketSizeCtrl()->Slider()->value(), 2000);
+    QVERIFY(QMetaObject::invokeMethod(pPage, "PacketSizeChanged", Q_ARG(float, 3000.0f)));
+    jasdk_test_clear_write_log("SIMS0000001");
+    QTest::mouseClick(pPage->ApplyButton(), Qt::LeftButton);
+    Settle(dlg);
+    QCOMPARE(ReadInt("DeviceStreamChannelPacketSize"), 3000LL);
+    QCOMPARE(pPage->PacketSizeCtrl()->Slider()->value(), 3000);
+    QVERIFY(WrittenNodes("SIMS0000001").contains(QStringLiteral("DeviceStreamChannelPacketSize")));
 }
 
 void TestFeatureSettings::staleReaderResultsDropped()
