@@ -228,6 +228,31 @@ void LoseCameraUnderModal(QPointer<QClassifiedFeaturesWidget> dlg, QByteArray se
     });
 }
 
+// Whether the camera's transaction lock is free for another thread.
+bool TransactionLockFree(long lId)
+{
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    if (!camera)
+        return false;
+    bool bFree = false;
+    std::thread other([&] {
+        bFree = camera->GetTransactionLock().try_lock();
+        if (bFree)
+            camera->GetTransactionLock().unlock();
+    });
+    other.join();
+    return bFree;
+}
+
+long g_lLockCamera = -1;
+bool g_bLockFreeAtBox = false;
+
+void RecordLockAtMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
+{
+    g_messages.push_back({strText, nType});
+    g_bLockFreeAtBox = TransactionLockFree(g_lLockCamera);
+}
+
 QVector<QPoint> Diagonal()
 {
     QVector<QPoint> points;
@@ -288,6 +313,7 @@ private slots:
     void roiApplySkipsUnreadValues();
     void roiPacketSizeWarning_data();
     void roiPacketSizeWarning();
+    void roiApplyAsksWithoutLock();
     void roiPacketSizeOneNode();
     void cameraLostUnderBox_data();
     void cameraLostUnderBox();
@@ -1138,19 +1164,56 @@ void TestFeatureSettings::roiPacketSizeWarning()
     Manager()->OnSetCameraID(lId);
     QROISettingWidget page(nullptr);
     QCOMPARE(jasdk_test_script_result("JA_CC_GetOptimalPacketSize", recommended, 1), 0);
-    g_messages.clear();
-    QVERIFY(page.SetPacketSize(float(value)));
+    int nAdvice = -1;
+    QVERIFY(page.SetPacketSize(float(value), &nAdvice));
     QCOMPARE(ReadInt("DeviceStreamChannelPacketSize"), static_cast<long long>(value));
-    QCOMPARE(int(g_messages.size()), warned ? 1 : 0);
-    if (warned)
-        QVERIFY(g_messages[0].strText.contains(QString::number(recommended)));
+    QCOMPARE(nAdvice, warned ? recommended : 0);
 
     // A camera without a packet size (USB3): nothing written, no warning.
     const long lUsb = Open(kUsb3);
     Manager()->OnSetCameraID(lUsb);
+    nAdvice = -1;
+    QVERIFY(!page.SetPacketSize(float(value), &nAdvice));
+    QCOMPARE(nAdvice, 0);
+}
+
+void TestFeatureSettings::roiApplyAsksWithoutLock()
+{
+    // The packet-size warning waits for the user: the camera's other
+    // workers must not wait with it. Everything after the question is
+    // still written, in the described order.
+    const long lId = Open(kMono);
+    QVERIFY(lId > 0);
+    QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
+    QVERIFY(dlg.InitWidget());
+    dlg.SetCurCamera(lId);
+    dlg.ListWidget()->setCurrentRow(1);
+    Settle(dlg);
+    QROISettingWidget* pPage = dlg.ROIPage();
+    QVERIFY(QMetaObject::invokeMethod(pPage, "PacketSizeChanged", Q_ARG(float, 4000.0f)));
+    QCOMPARE(jasdk_test_script_result("JA_CC_GetOptimalPacketSize", 1500, 1), 0);
+    jasdk_test_clear_write_log(kMono);
     g_messages.clear();
-    QVERIFY(!page.SetPacketSize(float(value)));
-    QVERIFY(g_messages.empty());
+    g_lLockCamera = lId;
+    g_bLockFreeAtBox = false;
+    QFunction::SetMessageDialogHook(&RecordLockAtMessage);
+    QTest::mouseClick(pPage->ApplyButton(), Qt::LeftButton);
+    QFunction::SetMessageDialogHook(&RecordMessage);
+    Settle(dlg);
+    QCOMPARE(int(g_messages.size()), 1);
+    QCOMPARE(g_messages[0].strText, QStringLiteral("Recommended PacketSize Value: 1500."));
+    QVERIFY(g_bLockFreeAtBox);
+    QCOMPARE(ReadInt("DeviceStreamChannelPacketSize"), 4000LL);
+    const QStringList nodes = WrittenNodes(kMono);
+    // Both names of the packet size share one register; the log names the
+    // first feature that uses it.
+    const int nPacket = nodes.indexOf(QStringLiteral("GevSCPSPacketSize"));
+    QVERIFY(nPacket >= 0);
+    QVERIFY(nodes.lastIndexOf(QStringLiteral("OffsetY")) < nPacket);
+    QVERIFY(nodes.indexOf(QStringLiteral("GevSCPD")) > nPacket);
+    QVERIFY(nodes.indexOf(QStringLiteral("RegionSelector")) > nPacket);
+    QVERIFY(nodes.indexOf(QStringLiteral("PixelFormat")) > nPacket);
+    QVERIFY(pPage->ApplyButton()->isEnabled());
 }
 
 void TestFeatureSettings::roiPacketSizeOneNode()
@@ -1190,6 +1253,8 @@ void TestFeatureSettings::cameraLostUnderBox_data()
     QTest::newRow("LUT: apply") << QStringLiteral("lut-apply") << false;
     QTest::newRow("LUT: apply, styled dialog") << QStringLiteral("lut-apply") << true;
     QTest::newRow("LUT: file dialog") << QStringLiteral("lut-file") << false;
+    QTest::newRow("ROI: packet-size warning") << QStringLiteral("roi-warning") << false;
+    QTest::newRow("ROI: packet-size warning, styled dialog") << QStringLiteral("roi-warning") << true;
     QTest::newRow("image display: white balance refused") << QStringLiteral("wb-refused") << false;
 }
 
