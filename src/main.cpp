@@ -3,6 +3,7 @@
 #include "QFunction.h"
 #include "QJasMainWindow.h"
 #include "QJasStartup.h"
+#include "QModalGuard.h"
 #include "QSRRenderLibrary.h"
 #include "QShowMessageDlg.h"
 
@@ -19,12 +20,15 @@ namespace {
 void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                        int nType)
 {
-    std::unique_ptr<QShowMessageDlg> pDialog;
+    QShowMessageDlg* pNew = nullptr;
     try {
-        pDialog.reset(new QShowMessageDlg(pParent, 1));
+        pNew = new QShowMessageDlg(pParent, 1);
     } catch (const std::bad_alloc&) {
         return;
     }
+    // The parent may delete the dialog while it runs (a Features page whose
+    // camera is lost).
+    QModalGuard<QShowMessageDlg> pDialog(pNew);
     pDialog->SetInfo(strText, strDetails, strTitle, nType);
     pDialog->exec(false);
 }

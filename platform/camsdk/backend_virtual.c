@@ -367,6 +367,7 @@ void jas_virtual_reset_hooks(void)
         g_array_set_size(d->refusals, 0);
         d->net_stats_set = FALSE;
         g_rec_mutex_unlock(&d->lock);
+        jas_virtual_port_set_stall(d, FALSE);
     }
     g_ptr_array_free(all, TRUE);
 }

@@ -193,6 +193,27 @@ static int refuse_access(const char *serial, const char *node, int result, int o
     return rc;
 }
 
+int jasdk_test_stall_reads(const char *serial, int on)
+{
+    activate();
+    JasVirtualDevice *d = jas_virtual_find(serial);
+    if (d == NULL)
+        return JA_E_PARAMETER;
+    jas_virtual_port_set_stall(d, on != 0);
+    jas_virtual_device_unref(d);
+    return JA_OK;
+}
+
+int jasdk_test_wait_read_stalled(const char *serial, unsigned timeout_ms)
+{
+    JasVirtualDevice *d = jas_virtual_find(serial);
+    if (d == NULL)
+        return 0;
+    int waiting = jas_virtual_port_wait_stalled(d, timeout_ms) ? 1 : 0;
+    jas_virtual_device_unref(d);
+    return waiting;
+}
+
 int jasdk_test_refuse_write(const char *serial, const char *node, int result)
 {
     return refuse_access(serial, node, result, 0);

@@ -5,6 +5,8 @@
 #include "internal/result_map.h"
 #include "internal/virtual_device.h"
 
+#include <pthread.h>
+
 #include <string.h>
 
 struct _JasVirtualPort {
@@ -94,11 +96,67 @@ static int refused(JasVirtualPort *self, guint64 address, guint32 size, int on_r
     return result;
 }
 
+/* ---- stalled reads (test hook) ---- */
+
+static JasMutex gate_lock = JAS_MUTEX_INIT;
+static JasCond gate_cond;
+static pthread_once_t gate_once = PTHREAD_ONCE_INIT;
+static GHashTable *gate_waiting;  /* JasVirtualDevice* -> reads waiting at the gate */
+
+static void gate_init(void)
+{
+    jas_cond_init(&gate_cond);
+    gate_waiting = g_hash_table_new(g_direct_hash, g_direct_equal);
+}
+
+void jas_virtual_port_read_gate(JasVirtualDevice *d)
+{
+    if (!g_atomic_int_get(&d->stall_reads))
+        return;
+    pthread_once(&gate_once, gate_init);
+    jas_mutex_lock(&gate_lock);
+    guint n = GPOINTER_TO_UINT(g_hash_table_lookup(gate_waiting, d));
+    g_hash_table_insert(gate_waiting, d, GUINT_TO_POINTER(n + 1));
+    jas_cond_broadcast(&gate_cond);
+    while (g_atomic_int_get(&d->stall_reads))
+        jas_cond_wait(&gate_cond, &gate_lock);
+    n = GPOINTER_TO_UINT(g_hash_table_lookup(gate_waiting, d));
+    if (n <= 1)
+        g_hash_table_remove(gate_waiting, d);
+    else
+        g_hash_table_insert(gate_waiting, d, GUINT_TO_POINTER(n - 1));
+    jas_mutex_unlock(&gate_lock);
+}
+
+gboolean jas_virtual_port_wait_stalled(JasVirtualDevice *d, unsigned timeout_ms)
+{
+    pthread_once(&gate_once, gate_init);
+    gint64 deadline = g_get_monotonic_time() + (gint64)timeout_ms * G_TIME_SPAN_MILLISECOND;
+    jas_mutex_lock(&gate_lock);
+    while (!g_hash_table_contains(gate_waiting, d) && jas_cond_wait_until(&gate_cond, &gate_lock, deadline)) {
+    }
+    gboolean waiting = g_hash_table_contains(gate_waiting, d);
+    jas_mutex_unlock(&gate_lock);
+    return waiting;
+}
+
+void jas_virtual_port_set_stall(JasVirtualDevice *d, gboolean stall)
+{
+    pthread_once(&gate_once, gate_init);
+    jas_mutex_lock(&gate_lock);
+    g_atomic_int_set(&d->stall_reads, stall ? 1 : 0);
+    jas_cond_broadcast(&gate_cond);
+    jas_mutex_unlock(&gate_lock);
+}
+
 static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer,
                                  GError **error)
 {
     JasVirtualPort *self = JAS_VIRTUAL_PORT(device);
     JasVirtualDevice *d = self->dev;
+#ifdef JAS_TEST_HOOKS
+    jas_virtual_port_read_gate(d);
+#endif
     g_rec_mutex_lock(&d->lock);
     gboolean ok = port_check(self, error);
     if (ok && d->refusals->len > 0) {

@@ -137,8 +137,13 @@ public:
     int GetCameraPacketSize();
     bool IsSuperSpeed();
     unsigned int GetCamScanType();
+    // The status values below come from the display-rate thread, which
+    // reads ResultingFrameRate, ResultingLineRate and DeviceTemperature
+    // every 250 ms while grabbing: the status bar never waits on the camera.
+    // A value counts as unreadable until it was read in this acquisition.
     float GetActualFrameRate();
     int GetActualLineRate(int& nLineRate);
+    bool GetDeviceTemperature(float& fTemperature) const;
     void GetTriggerMode(int& nMode);
     int GetTriggerMode() const { return m_nTriggerMode.load(); }
     void SetTriggerMode(int nMode) { m_nTriggerMode.store(nMode); }
@@ -295,6 +300,8 @@ private:
     int GrabLoop();
     int DisplayLoop();
     int DisplayControlLoop();
+    void ReadStatusValues();
+    void ClearStatusValues();
     int SaveLoop();
     void UpdateReceiveStatistics();
     // False when the frame cannot be made displayable (it is not drawn).
@@ -406,6 +413,16 @@ private:
     std::atomic<bool> m_bImgSaving{false};
     std::atomic<bool> m_bRawRecording{false};
     std::atomic<bool> m_bAutoSoftTrig{false};
+    static const int kStatusPeriodMs = 250;
+    static const int kStatusSlowReadMs = 500;  // a failed read this slow: the camera does not answer
+    static const int kStatusPauseMs = 5000;    // then no status reads for this long
+    int64_t m_nStatusPauseUntilMs = 0;         // display-rate thread only
+    std::atomic<bool> m_bStatusFrameRate{false};
+    std::atomic<float> m_fStatusFrameRate{0.0f};
+    std::atomic<bool> m_bStatusLineRate{false};
+    std::atomic<int> m_nStatusLineRate{0};
+    std::atomic<bool> m_bStatusTemperature{false};
+    std::atomic<float> m_fStatusTemperature{0.0f};
     std::atomic<unsigned int> m_nAutoSoftTrigPeriod{1000};
 
     // imaging and render

@@ -359,19 +359,22 @@ unsigned int QCamera::GetCamScanType()
 
 float QCamera::GetActualFrameRate()
 {
+    // The node's value as the display-rate thread last read it: the caller
+    // (the status bar, on the GUI thread) never waits on the camera.
     const float fRate = m_recvRate.GetRate();
-    float fNode = 0.0f;
-    if (GetFloatNodePropertyValue("ResultingFrameRate", &fNode) && fRate - fNode > 1e-7f)
-        return fNode;
+    if (m_bStatusFrameRate.load()) {
+        const float fNode = m_fStatusFrameRate.load();
+        if (fRate - fNode > 1e-7f)
+            return fNode;
+    }
     return fRate;
 }
 
 int QCamera::GetActualLineRate(int& nLineRate)
 {
-    long long nValue = 0;
-    if (!GetIntegerNodePropertyValue("ResultingLineRate", &nValue))
+    if (!m_bStatusLineRate.load())
         return 0;
-    nLineRate = static_cast<int>(nValue);
+    nLineRate = m_nStatusLineRate.load();
     return 1;
 }
 

@@ -8,19 +8,78 @@ using namespace QCameraInternal;
 int QCamera::DisplayControlLoop()
 {
     m_rateControl.Reset();
+    int64_t nNextStepMs = 0;
     while (!m_bStop[ThreadDisplayControl].load()) {
         if (!m_bGrabbingRun.load()) {
+            ClearStatusValues();
+            m_nStatusPauseUntilMs = 0;
+            nNextStepMs = 0;
             SleepEx(500, ThreadDisplayControl);
             continue;
         }
-        {
+        if (NowMs() >= nNextStepMs) {
             std::lock_guard<std::mutex> lock(m_intervalLock);
             m_nDisplayInterval = m_rateControl.Step(m_nConfigRate.load(), m_recvRate.GetRate(),
                                                     m_displayRate.GetRate(), m_nTriggerMode.load() == 1);
+            nNextStepMs = NowMs() + 1000;
         }
-        SleepEx(1000, ThreadDisplayControl);
+        // The status bar shows these every 250 ms; a camera that stopped
+        // answering makes each read wait out the network time-out, here and
+        // not on the GUI thread.
+        ReadStatusValues();
+        SleepEx(kStatusPeriodMs, ThreadDisplayControl);
     }
     return 0;
+}
+
+void QCamera::ReadStatusValues()
+{
+    // A read of a camera that stopped answering waits out the network
+    // time-out. After one such read the others are not tried, and the next
+    // try comes a few seconds later: these reads must not keep the transport
+    // from noticing that the connection is lost.
+    if (NowMs() < m_nStatusPauseUntilMs)
+        return;
+    bool bSlow = false;
+    auto read = [&bSlow](auto&& fnRead) {
+        if (bSlow)
+            return false;
+        const int64_t nStart = NowMs();
+        const bool bOk = fnRead() != 0;
+        bSlow = !bOk && NowMs() - nStart >= kStatusSlowReadMs;
+        return bOk;
+    };
+    float fRate = 0.0f;
+    const bool bRate = read([&] { return GetFloatNodePropertyValue("ResultingFrameRate", &fRate); });
+    m_fStatusFrameRate.store(fRate);
+    m_bStatusFrameRate.store(bRate);
+    long long nLineRate = 0;
+    const bool bLine = read([&] { return GetIntegerNodePropertyValue("ResultingLineRate", &nLineRate); });
+    m_nStatusLineRate.store(static_cast<int>(nLineRate));
+    m_bStatusLineRate.store(bLine);
+    float fTemperature = 0.0f;
+    const bool bTemperature = read([&] { return GetFloatNodePropertyValue("DeviceTemperature", &fTemperature); });
+    m_fStatusTemperature.store(fTemperature);
+    m_bStatusTemperature.store(bTemperature);
+    if (bSlow) {
+        ClearStatusValues();
+        m_nStatusPauseUntilMs = NowMs() + kStatusPauseMs;
+    }
+}
+
+void QCamera::ClearStatusValues()
+{
+    m_bStatusFrameRate.store(false);
+    m_bStatusLineRate.store(false);
+    m_bStatusTemperature.store(false);
+}
+
+bool QCamera::GetDeviceTemperature(float& fTemperature) const
+{
+    if (!m_bStatusTemperature.load())
+        return false;
+    fTemperature = m_fStatusTemperature.load();
+    return true;
 }
 
 unsigned int QCamera::GetDisplayInterval()

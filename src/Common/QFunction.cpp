@@ -1,7 +1,10 @@
 #include "QFunction.h"
 
+#include "QModalGuard.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -137,24 +140,28 @@ void QFunction::SetMessageDialogHook(MessageDialogHook pHook)
     ms_pMessageDialogHook = pHook;
 }
 
-void QFunction::ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType)
+bool QFunction::ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType)
 {
+    const QPointer<QWidget> parent(pParent);
     if (ms_pMessageDialogHook) {
         ms_pMessageDialogHook(pParent, strText, strDetails, strTitle, nType);
-        return;
+        return !pParent || parent;
     }
     // Until the styled dialog is installed: a plain message box with the same
     // text, details, title and icon.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    QMessageBox box(pParent);
-    box.setIcon(nType == 1 ? QMessageBox::Critical : nType == 2 ? QMessageBox::Warning : QMessageBox::Information);
-    box.setWindowTitle(strTitle);
-    box.setText(strText);
+        return true;
+    QModalGuard<QMessageBox> box(new (std::nothrow) QMessageBox(pParent));
+    if (!box)
+        return true;
+    box->setIcon(nType == 1 ? QMessageBox::Critical : nType == 2 ? QMessageBox::Warning : QMessageBox::Information);
+    box->setWindowTitle(strTitle);
+    box->setText(strText);
     if (!strDetails.isEmpty())
-        box.setDetailedText(strDetails);
-    box.setWindowModality(pParent ? Qt::WindowModal : Qt::ApplicationModal);
-    box.exec();
+        box->setDetailedText(strDetails);
+    box->setWindowModality(pParent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->exec();
+    return !pParent || parent;
 }
 
 void QFunction::InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, QString strMsg)

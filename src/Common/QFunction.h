@@ -33,7 +33,11 @@ public:
     static void Release();
 
     static void SetMessageDialogHook(MessageDialogHook pHook);
-    static void ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType);
+    // Shows the message modally. Returns false when pParent was deleted
+    // while the box was open (a settings page goes with its dialog when its
+    // camera is lost): the caller, often pParent itself, must then return
+    // at once without touching anything the parent owned.
+    static bool ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType);
 
     void InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, QString strMsg);
     static long GetCameraIDIndex();

@@ -24,8 +24,9 @@
 extern "C" {
 #endif
 
-/* Clears scripted results, latches (releasing held calls), refusals, the
- * write log, the call counts and the upgrade script. Devices stay. */
+/* Clears scripted results, latches (releasing held calls), refusals,
+ * stalled reads (letting them go on), the write log, the call counts and
+ * the upgrade script. Devices stay. */
 ZDR_API void jasdk_test_reset(void);
 
 /* Reads the virtual devices from another settings file (NULL: the
@@ -59,6 +60,15 @@ ZDR_API void jasdk_test_release_call(const char *call);
 ZDR_API int jasdk_test_refuse_write(const char *serial, const char *node, int result);
 /* Reads of the registers of feature `node` fail with `result`, as above. */
 ZDR_API int jasdk_test_refuse_read(const char *serial, const char *node, int result);
+
+/* While on, every register read of the device (through the transport-layer
+ * port) waits on entry, as the reads of a camera that stopped answering
+ * wait out their time-out; off lets them go on. Other calls and writes are
+ * not held. JA_E_PARAMETER for an unknown device. */
+ZDR_API int jasdk_test_stall_reads(const char *serial, int on);
+/* Waits up to timeout_ms until a read of the device waits in the stall;
+ * 1 when one does, 0 otherwise. */
+ZDR_API int jasdk_test_wait_read_stalled(const char *serial, unsigned timeout_ms);
 
 /* One logged register write, in the order the writes reached the device.
  * `node` is the feature the written register belongs to (a register node's

@@ -55,6 +55,7 @@ typedef struct JasVirtualDevice {
     gboolean net_stats_set;       /* report net_stats instead of the stream's own figures */
     JA_MATCH_INFO_NET_DETECT net_stats;
 
+    gint stall_reads;             /* register reads wait at the port's gate (test hook) */
     JasMutex wake_lock;
     JasCond wake_cond;
     guint64 wake_gen;
@@ -87,6 +88,14 @@ void jas_virtual_script_upgrade(int behaviour, unsigned at_percent, int result, 
 G_DECLARE_FINAL_TYPE(JasVirtualPort, jas_virtual_port, JAS, VIRTUAL_PORT, JasSimPort)
 
 JasVirtualPort *jas_virtual_port_new(JasVirtualDevice *d);
+/* The stalled-read gate of the test hooks: while the device's stall_reads
+ * is set, a register read waits here (without the device mutex, as a read
+ * of a camera that stopped answering waits out its time-out). */
+void jas_virtual_port_read_gate(JasVirtualDevice *d);
+/* Waits up to timeout_ms until a read of d waits at the gate; TRUE if one does. */
+gboolean jas_virtual_port_wait_stalled(JasVirtualDevice *d, unsigned timeout_ms);
+/* Sets or clears stall_reads of d and wakes the reads waiting at the gate. */
+void jas_virtual_port_set_stall(JasVirtualDevice *d, gboolean stall);
 /* After close: every access fails as a lost connection. */
 void jas_virtual_port_detach(JasVirtualPort *port);
 /* Register range of feature `node` at the current selector values, under

@@ -422,6 +422,12 @@ bool QClassfiedFeatureManager::IsFeatureSupport(QString strName)
     return CheckFeatureImplemented(texts[0]) && CheckFeatureAvailable(texts[1]);
 }
 
+const char* QClassfiedFeatureManager::PacketSizeNode()
+{
+    return IsFeatureSupport(QStringLiteral("DeviceStreamChannelPacketSize")) ? "DeviceStreamChannelPacketSize"
+                                                                               : "GevSCPSPacketSize";
+}
+
 bool QClassfiedFeatureManager::IsFeatureLocked(QString strName)
 {
     QStringList texts;

@@ -103,6 +103,11 @@ public:
     bool CheckFeatureLocked(QString strReference);
     bool IsFeatureSupport(QString strName);
     bool IsFeatureLocked(QString strName);
+    // The bound camera's stream packet-size node: the standard
+    // "DeviceStreamChannelPacketSize" where the camera offers it, else
+    // "GevSCPSPacketSize". Readers and writers of the packet size use the
+    // same one.
+    const char* PacketSizeNode();
     bool GetPincNode(QString strName, int& nInc);
     void UpdateEnumerationNode(QPropertyComboBox* pCommbox, QString strName);
     void AddEnumerationEntry(QPropertyComboBox* pCommbox, QDomElement* pEntry);

@@ -734,10 +734,16 @@ void QImageDisplayWidget::SetWbRatio(int nSelector, float fValue)
             return;
         }
     }
-    QFunction::ShowMessage(nullptr,
-                           tr("Node '%1':failed to save value '%2'. %3")
-                               .arg(QStringLiteral("BalanceRatioSelector"), QString::number(nSelector), strReason),
-                           QString(), tr("Failed to set the feature."), 0);
+    // Shown from the event loop, not from inside the slider's signal: the
+    // page, and the slider with it, may be deleted while the box is open
+    // (the camera was lost), and the slider's own code must not run on
+    // after that. A page deleted before then shows nothing.
+    const QString strText = tr("Node '%1':failed to save value '%2'. %3")
+                                .arg(QStringLiteral("BalanceRatioSelector"), QString::number(nSelector), strReason);
+    const QString strTitle = tr("Failed to set the feature.");
+    QTimer::singleShot(0, this, [strText, strTitle]() {
+        QFunction::ShowMessage(nullptr, strText, QString(), strTitle, 0);
+    });
 }
 
 void QImageDisplayWidget::SetWbRed(float f) { SetWbRatio(0, f); }

@@ -53,6 +53,11 @@ public:
     QTimer* RefreshTimer() const { return m_pTimer; }
     bool IsDirty() const { return m_bDirty; }
     ZORCustomDrawRect* AOIEditor() const { return m_pDrawRect; }
+    // The white-balance ratio control of channel 0 (red), 1 or 2.
+    QSliderSpinCtrl* WbRatioCtrl(int nChannel) const
+    {
+        return nChannel >= 0 && nChannel < 3 ? m_rows[RowWbRed + nChannel].pCtrl : nullptr;
+    }
 
 signals:
     void SigEnableList(bool bEnable);

@@ -6,6 +6,7 @@
 #include "QGroupBoxEx.h"
 #include "QLUTDrawWidget.h"
 #include "QLUTThread.h"
+#include "QModalGuard.h"
 #include "QPropertyComboBox.h"
 #include "QPushButtonEx.h"
 #include "QPushButtonExColor.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -226,11 +228,14 @@ void QLUTWidget::LoadFromCamera()
 
 void QLUTWidget::OnFinshLoadFromCamera()
 {
-    if (m_pThread && m_pThread->LastJobSucceeded())
-        QFunction::ShowMessage(this, tr("Loading from camera completed."), QString(), QString(), 0);
-    else
-        QFunction::ShowMessage(this, tr("Failed to load the look-up table from the camera."), QString(), QString(),
-                               1);
+    // The page goes with its dialog when the camera is lost while the box
+    // is open: then nothing more is done here.
+    const bool bAlive = m_pThread && m_pThread->LastJobSucceeded()
+                            ? QFunction::ShowMessage(this, tr("Loading from camera completed."), QString(), QString(), 0)
+                            : QFunction::ShowMessage(this, tr("Failed to load the look-up table from the camera."),
+                                                     QString(), QString(), 1);
+    if (!bAlive)
+        return;
     SetCameraButtonsEnabled(true);
     emit SigEnableList(true);
 }
@@ -252,12 +257,14 @@ void QLUTWidget::SetToCamera()
 void QLUTWidget::OnFinishSetToCamera()
 {
     const int nFailures = m_pThread ? m_pThread->LastJobFailures() : -1;
-    if (nFailures == 0)
-        QFunction::ShowMessage(this, tr("Applied to camera successfully."), QString(), QString(), 0);
-    else
-        QFunction::ShowMessage(this, tr("Failed to apply the look-up table: %1 entries were not written.")
-                                         .arg(nFailures),
-                               QString(), QString(), 1);
+    const bool bAlive =
+        nFailures == 0 ? QFunction::ShowMessage(this, tr("Applied to camera successfully."), QString(), QString(), 0)
+                       : QFunction::ShowMessage(this,
+                                                tr("Failed to apply the look-up table: %1 entries were not written.")
+                                                    .arg(nFailures),
+                                                QString(), QString(), 1);
+    if (!bAlive)
+        return;
     SetCameraButtonsEnabled(true);
     UpdateFeatures();
     emit SigEnableList(true);
@@ -369,17 +376,36 @@ bool QLUTWidget::ImportFromFile(const QString& strPath)
     return true;
 }
 
+QString QLUTWidget::AskFileName(bool bSave, const QString& strCaption, const QString& strFilter)
+{
+    // Not QFileDialog's static functions: their dialog lives on the stack
+    // and would be deleted twice when this page goes with its dialog while
+    // the file dialog is open (the camera was lost).
+    QModalGuard<QFileDialog> dialog(new (std::nothrow) QFileDialog(this, strCaption, QString(), strFilter));
+    if (!dialog)
+        return QString();
+    dialog->setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog->exec() != QDialog::Accepted || !dialog)
+        return QString();
+    const QStringList files = dialog->selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
 void QLUTWidget::SaveToFile()
 {
-    const QString strPath =
-        QFileDialog::getSaveFileName(this, tr("Save as txt File"), QString(), tr("txt File (*.txt)"));
-    ExportToFile(strPath);
+    QPointer<QLUTWidget> self(this);
+    const QString strPath = AskFileName(true, tr("Save as txt File"), tr("txt File (*.txt)"));
+    if (self)
+        ExportToFile(strPath);
 }
 
 void QLUTWidget::LoadFromFile()
 {
-    const QString strPath = QFileDialog::getOpenFileName(this, tr("Open txt File"), QString(), tr("txt Files (*.txt)"));
-    ImportFromFile(strPath);
+    QPointer<QLUTWidget> self(this);
+    const QString strPath = AskFileName(false, tr("Open txt File"), tr("txt Files (*.txt)"));
+    if (self)
+        ImportFromFile(strPath);
 }
 
 // ---- language ----

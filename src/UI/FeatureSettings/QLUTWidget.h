@@ -77,6 +77,9 @@ private slots:
 
 private:
     void StartJob(int nType);
+    // A curve file's path chosen in a file dialog; empty when cancelled or
+    // when the page was deleted while the dialog was open.
+    QString AskFileName(bool bSave, const QString& strCaption, const QString& strFilter);
     void SetCameraButtonsEnabled(bool bEnable);
 
     QGroupBoxEx* m_pEnableGroup = nullptr;

@@ -36,6 +36,13 @@ bool ReadInc(const char* pName, int& n)
     return p && p->GetPincNode(QString::fromLatin1(pName), n);
 }
 
+// The packet-size node the page writes: the same one is read.
+const char* PacketSizeNode()
+{
+    QClassfiedFeatureManager* p = Manager();
+    return p ? p->PacketSizeNode() : "GevSCPSPacketSize";
+}
+
 } // namespace
 
 QROISettingThread::QROISettingThread()
@@ -56,7 +63,7 @@ bool QROISettingThread::GetROILeft(long long& v, long long& mx, long long& mn) {
 bool QROISettingThread::GetROITop(long long& v, long long& mx, long long& mn) { return ReadRange("OffsetY", v, mx, mn); }
 bool QROISettingThread::GetROIWidth(long long& v, long long& mx, long long& mn) { return ReadRange("Width", v, mx, mn); }
 bool QROISettingThread::GetROIHeight(long long& v, long long& mx, long long& mn) { return ReadRange("Height", v, mx, mn); }
-bool QROISettingThread::GetPacketSize(long long& v, long long& mx, long long& mn) { return ReadRange("GevSCPSPacketSize", v, mx, mn); }
+bool QROISettingThread::GetPacketSize(long long& v, long long& mx, long long& mn) { return ReadRange(PacketSizeNode(), v, mx, mn); }
 bool QROISettingThread::GetPacketDelay(long long& v, long long& mx, long long& mn) { return ReadRange("GevSCPD", v, mx, mn); }
 bool QROISettingThread::GetImageMaxWidth(long long& v) { return ReadInt("WidthMax", v); }
 bool QROISettingThread::GetImageMaxHeight(long long& v) { return ReadInt("HeightMax", v); }
@@ -64,7 +71,7 @@ bool QROISettingThread::GetImageOffsetXUnits(int& n) { return ReadInc("OffsetX",
 bool QROISettingThread::GetImageOffsetYUnits(int& n) { return ReadInc("OffsetY", n); }
 bool QROISettingThread::GetImageWithUnits(int& n) { return ReadInc("Width", n); }
 bool QROISettingThread::GetImageHeightUnits(int& n) { return ReadInc("Height", n); }
-bool QROISettingThread::GetPacketSizeInc(int& n) { return ReadInc("GevSCPSPacketSize", n); }
+bool QROISettingThread::GetPacketSizeInc(int& n) { return ReadInc(PacketSizeNode(), n); }
 bool QROISettingThread::GetPacketDelayInc(int& n) { return ReadInc("GevSCPD", n); }
 bool QROISettingThread::GetPixelSize(int& n) { return ReadEnum("PixelSize", n); }
 bool QROISettingThread::GetROIWidthStep(long long& v) { return ReadInt("Width_Reg", v); }

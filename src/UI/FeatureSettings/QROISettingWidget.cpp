@@ -635,22 +635,20 @@ void QROISettingWidget::SetROIHeight(int n)
         p->SetIntegerNodePropertyValue("Height", n);
 }
 
-bool QROISettingWidget::SetPacketSize(float fValue)
+bool QROISettingWidget::SetPacketSize(float fValue, int* pAdvice)
 {
+    if (pAdvice)
+        *pAdvice = 0;
     QClassfiedFeatureManager* p = Manager();
     if (!p)
         return false;
     const int nRecommended = p->GetOptimalPacketSize();
-    // Cameras that lack the standard name carry only the Gev* one.
-    const char* pNode = p->IsFeatureSupport(QStringLiteral("DeviceStreamChannelPacketSize"))
-                            ? "DeviceStreamChannelPacketSize"
-                            : "GevSCPSPacketSize";
     const long long nValue = static_cast<long long>(std::trunc(double(fValue)));
-    if (!p->SetIntegerNodePropertyValue(pNode, nValue))
+    if (!p->SetIntegerNodePropertyValue(p->PacketSizeNode(), nValue))
         return false;
-    if (nRecommended > 0 && (nValue < nRecommended - 500 || nValue > nRecommended + 500))
-        QFunction::ShowMessage(this, tr("Recommended PacketSize Value: %1.").arg(nRecommended), QString(), QString(),
-                               2);
+    // The warning itself is the caller's, shown with no camera lock held.
+    if (pAdvice && nRecommended > 0 && (nValue < nRecommended - 500 || nValue > nRecommended + 500))
+        *pAdvice = nRecommended;
     return true;
 }
 
@@ -690,11 +688,12 @@ void QROISettingWidget::OnApply()
     QClassfiedFeatureManager* p = Manager();
     if (p)
         p->StopPlay();
+    const int nFlags = m_nReadFlags;
+    int nAdvice = 0;
     {
         // The region values go to the region read with them, before a newly
         // chosen region selector takes effect.
         QClassfiedFeatureManager::TransactionLock lock(p);
-        const int nFlags = m_nReadFlags;
         if (nFlags & ReadLeft)
             SetROILeft(m_nLeft);
         if (nFlags & ReadWidth)
@@ -708,7 +707,15 @@ void QROISettingWidget::OnApply()
         if (nFlags & ReadTop)
             SetROITop(m_nTop);
         if (nFlags & ReadPacketSize)
-            SetPacketSize(float(m_nPacketSize));
+            SetPacketSize(float(m_nPacketSize), &nAdvice);
+    }
+    // No camera lock while the user reads the warning: the other workers of
+    // this camera would wait for the user.
+    if (nAdvice > 0 &&
+        !QFunction::ShowMessage(this, tr("Recommended PacketSize Value: %1.").arg(nAdvice), QString(), QString(), 2))
+        return; // the page went with its dialog: the camera was lost
+    {
+        QClassfiedFeatureManager::TransactionLock lock(p);
         if (nFlags & ReadPacketDelay)
             SetPacketDelay(float(m_nPacketDelay));
         if (nFlags & ReadBinning)

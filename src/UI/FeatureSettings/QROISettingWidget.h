@@ -38,7 +38,9 @@ public:
     void SetROITop(int nValue);
     void SetROIWidth(int nValue);
     void SetROIHeight(int nValue);
-    bool SetPacketSize(float fValue);
+    // Writes the packet size; *pAdvice becomes the recommended size when the
+    // value lies more than 500 from it (the caller warns), else 0.
+    bool SetPacketSize(float fValue, int* pAdvice = nullptr);
     void SetPacketDelay(float fValue);
     void SetBiningChanged(int nValue);
     void SetROISelectorChanged(int nValue);

@@ -188,8 +188,8 @@ in use by others.</source>
     </message>
     <message>
         <location filename="QForceIPWidget.cpp" line="181"/>
-        <source>The IP address could not be checked: the ping program did not run.</source>
-        <translation>无法检查该IP地址：ping程序未能运行。</translation>
+        <source>The IP address could not be checked: the ping program failed.</source>
+        <translation>无法检查该IP地址：ping程序运行失败。</translation>
     </message>
     <message>
         <location filename="QForceIPWidget.cpp" line="189"/>

@@ -377,6 +377,7 @@ bool QFeaturesWidget::InitSignals()
                 &QFeaturesWidget::OnFeaturesLoadRst),
         connect(m_pInvalidateTimer, &QTimer::timeout, this, &QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate),
         connect(m_pRefreshTimer, &QTimer::timeout, this, &QFeaturesWidget::OnTimerRefreshFinished),
+        connect(m_pReader, &QGetFeaturesThread::SigFeatureNodes, this, &QFeaturesWidget::OnFeatureNodes),
         connect(m_pReader, &QGetFeaturesThread::SigUpdataFeature, this, &QFeaturesWidget::OnUpdateFeatures),
         connect(m_pReader, &QGetFeaturesThread::SigThreadStart, this, &QFeaturesWidget::OnUpdateFeatureThreadStart),
         connect(m_pReader, &QGetFeaturesThread::SigThreadEnd, this, &QFeaturesWidget::OnUpdateFeatureThreadEnd),
@@ -465,6 +466,103 @@ void QFeaturesWidget::BindDocument(const QDomDocument& doc)
     QDomElement root = m_domDocument.documentElement();
     GenerateDomElementMap(root);
     ResetFeaturesInvalidatorMap();
+    m_mapNodesToRead.clear();
+    m_nodeValues.clear();
+    for (auto it = m_mapElements.constBegin(); it != m_mapElements.constEnd(); ++it) {
+        const QStringList nodes = NodesReadWith(it.value());
+        if (!nodes.isEmpty())
+            m_mapNodesToRead.insert(it.key(), nodes);
+    }
+}
+
+QStringList QFeaturesWidget::NodesReadWith(const QDomElement& element)
+{
+    // What refreshing the feature's editor asks besides its value: the
+    // conditions of the feature and of its entries, and its increment
+    // (through a pValue chain when the feature has none of its own).
+    QStringList nodes;
+    auto add = [&nodes](const QString& strNode) {
+        if (!strNode.isEmpty() && !nodes.contains(strNode))
+            nodes.append(strNode);
+    };
+    auto addConditions = [&add](const QDomElement& owner) {
+        for (QDomElement child = owner.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString strTag = child.tagName();
+            if (strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable") ||
+                strTag == QLatin1String("pIsLocked"))
+                add(child.text());
+        }
+    };
+    addConditions(element);
+    QString strPValue;
+    bool bHasInc = false;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString strTag = child.tagName();
+        if (strTag == QLatin1String("pInc")) {
+            add(child.text());
+            bHasInc = true;
+        } else if (strTag == QLatin1String("Inc")) {
+            bHasInc = true;
+        } else if (strTag == QLatin1String("pValue")) {
+            strPValue = child.text();
+        } else if (strTag == QLatin1String("EnumEntry")) {
+            addConditions(child);
+        }
+    }
+    // The end of the pValue chain, followed as IncByPValue follows it.
+    QSet<QString> visited;
+    while (!bHasInc && !strPValue.isEmpty() && !visited.contains(strPValue)) {
+        visited.insert(strPValue);
+        const auto it = m_mapElements.constFind(strPValue);
+        if (it == m_mapElements.constEnd())
+            break;
+        strPValue.clear();
+        for (QDomElement child = it.value().firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            const QString strTag = child.tagName();
+            if (strTag == QLatin1String("pInc")) {
+                add(child.text());
+                bHasInc = true;
+            } else if (strTag == QLatin1String("Inc")) {
+                bHasInc = true;
+            } else if (strTag == QLatin1String("pValue")) {
+                strPValue = child.text();
+            }
+        }
+    }
+    return nodes;
+}
+
+void QFeaturesWidget::OnFeatureNodes(QVariantMap nodeValues)
+{
+    for (auto it = nodeValues.constBegin(); it != nodeValues.constEnd(); ++it)
+        m_nodeValues.insert(it.key(), it.value());
+}
+
+bool QFeaturesWidget::ReadIntegerNode(const QString& strNode, qint64& nValue)
+{
+    // While a reader record is applied, the values come from the reader
+    // thread, which read them with the record: the GUI thread must not wait
+    // on a camera that may have stopped answering.
+    if (strNode.isEmpty())
+        return false;
+    if (m_bApplyingRecord) {
+        // A node the reader did not read counts as unreadable.
+        const auto it = m_nodeValues.constFind(strNode);
+        if (it == m_nodeValues.constEnd() || !it.value().isValid())
+            return false;
+        nValue = it.value().toLongLong();
+        return true;
+    }
+    QCameraRef camera = LookUpCamera(m_lCameraID);
+    if (!camera)
+        return false;
+    long long nRead = 0;
+    const QByteArray name = strNode.toLatin1();
+    if (!camera->GetIntegerNodePropertyValue(name.constData(), &nRead))
+        return false;
+    nValue = nRead;
+    return true;
 }
 
 void QFeaturesWidget::GenerateDomElementMap(QDomElement& element)
@@ -588,35 +686,27 @@ bool QFeaturesWidget::IsFeatureVisibility(QString strName)
     return child.isNull() || child.text() != QLatin1String("Invisible");
 }
 
-namespace {
-
 // A condition node read as an integer: true only for a successful read of a
 // value other than 0.
-bool ReadCondition(long lCameraID, const QString& strNode)
+bool QFeaturesWidget::ReadCondition(const QString& strNode)
 {
-    QCameraRef camera = LookUpCamera(lCameraID);
-    if (!camera)
-        return false;
-    long long nValue = 0;
-    const QByteArray name = strNode.toLatin1();
-    return camera->GetIntegerNodePropertyValue(name.constData(), &nValue) && nValue != 0;
+    qint64 nValue = 0;
+    return ReadIntegerNode(strNode, nValue) && nValue != 0;
 }
-
-} // namespace
 
 bool QFeaturesWidget::IsFeatureImplemented(QString strNode)
 {
-    return strNode.isEmpty() ? true : ReadCondition(m_lCameraID, strNode);
+    return strNode.isEmpty() ? true : ReadCondition(strNode);
 }
 
 bool QFeaturesWidget::IsFeatureAvailable(QString strNode)
 {
-    return strNode.isEmpty() ? true : ReadCondition(m_lCameraID, strNode);
+    return strNode.isEmpty() ? true : ReadCondition(strNode);
 }
 
 bool QFeaturesWidget::IsFeatureLocked(QString strNode)
 {
-    return strNode.isEmpty() ? false : ReadCondition(m_lCameraID, strNode);
+    return strNode.isEmpty() ? false : ReadCondition(strNode);
 }
 
 void QFeaturesWidget::AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry)
@@ -658,15 +748,7 @@ int QFeaturesWidget::QString2Int(QString strText)
 
 bool QFeaturesWidget::GetIntegerInc(QString strNode, qint64& nInc)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return false;
-    long long nValue = 0;
-    const QByteArray name = strNode.toLatin1();
-    if (!camera->GetIntegerNodePropertyValue(name.constData(), &nValue))
-        return false;
-    nInc = nValue;
-    return true;
+    return ReadIntegerNode(strNode, nInc);
 }
 
 bool QFeaturesWidget::GetInterIncByPValue(QString strName, qint64& nInc)
@@ -1260,6 +1342,20 @@ void QFeaturesWidget::OnUpdateFeatures(QString strName, QVariant dataVar, bool b
     QDomElement element;
     if (!GetDomElementNode(strName, element))
         return;
+    // Everything the editor needs was read by the reader thread with this
+    // record (the value, its range, the nodes of SigFeatureNodes).
+    struct Applying
+    {
+        QFeaturesWidget* p;
+        ~Applying()
+        {
+            p->m_bApplyingRecord = false;
+            p->m_strRecordName.clear();
+        }
+    } applying{this};
+    m_bApplyingRecord = true;
+    m_strRecordName = strName;
+    m_recordValue = stValue;
     const GenApi::EAccessMode eMode = static_cast<GenApi::EAccessMode>(stValue.nAccessMode);
     const QString strTag = element.tagName();
     if (strTag == QLatin1String("Boolean")) {
@@ -1981,6 +2077,7 @@ void QFeaturesWidget::StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<
     m_pReader->SetThreadInfo(m_lCameraID, mapTags, eType, m_mapTreeItems.keys(), m_mapFavoriteItems.keys(),
                              eType == FEATURES_UPDATE_INVALIDATED ? listNames : QList<QString>(),
                              eType == FEATURES_UPDATE_TLPARAMSLOCKED ? listNames : QList<QString>());
+    m_pReader->SetNodesToRead(m_mapNodesToRead);
     m_bReaderBusy = true;
     m_pReader->start(QThread::InheritPriority);
 }
@@ -2499,10 +2596,21 @@ QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
     const QString strName = GetFeatureName(pElement);
     const QByteArray name = strName.toUtf8();
     const QString strTag = pElement->tagName();
+    // Applying a reader record: its range, read on the reader thread.
+    const bool bRecord = m_bApplyingRecord && strName == m_strRecordName;
+    if (!bRecord && m_bApplyingRecord)
+        camera.Reset(); // another feature's range is not known here: none shown
     if (strTag == QLatin1String("Integer")) {
         long long nValue = 0, nMax = 0, nMin = 0;
-        if (!camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin))
+        if (bRecord) {
+            if (!m_recordValue.bRangeRead)
+                return strText;
+            nValue = m_recordValue.nIntValue;
+            nMax = m_recordValue.nIntMax;
+            nMin = m_recordValue.nIntMin;
+        } else if (!camera || !camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
             return strText;
+        }
         static const QStringList noRange = {QStringLiteral("GevPersistentIPAddress"),
                                             QStringLiteral("GevPersistentSubnetMask"),
                                             QStringLiteral("GevPersistentDefaultGateway"), QStringLiteral("GevSCDA"),
@@ -2515,12 +2623,18 @@ QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
         }
         const QString strPInc = pElement->firstChildElement(QStringLiteral("pInc")).text();
         qint64 nInc = 0;
-        if (GetIntegerInc(strPInc, nInc))
+        if (!strPInc.isEmpty() && GetIntegerInc(strPInc, nInc))
             strText += QStringLiteral("Inc:%1").arg(Highlighted(QString::number(nInc)));
     } else if (strTag == QLatin1String("Float")) {
         float fValue = 0, fMax = 0, fMin = 0;
-        if (!camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin))
+        if (bRecord) {
+            if (!m_recordValue.bRangeRead)
+                return strText;
+            fMax = m_recordValue.fFloatMax;
+            fMin = m_recordValue.fFloatMin;
+        } else if (!camera || !camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
             return strText;
+        }
         strText += QStringLiteral("Min:%1Max:%2")
                        .arg(Highlighted(QString::number(static_cast<double>(fMin), 'g', 6)),
                             Highlighted(QString::number(static_cast<double>(fMax), 'g', 6)));

@@ -116,6 +116,9 @@ public:
     static int QString2Int(QString strText);
     bool GetIntegerInc(QString strNode, qint64& nInc);
     bool GetInterIncByPValue(QString strName, qint64& nInc);
+    // The integer nodes the reader thread reads along with a feature for its
+    // editor (conditions, increment); from the document only.
+    QStringList NodesReadWith(const QDomElement& element);
 
     // ---- tree, levels, search ----
     void ResetFeaturesTree();
@@ -224,6 +227,7 @@ public slots:
     bool IsSubNetMaskFeature(QString strFeature);
 
 private slots:
+    void OnFeatureNodes(QVariantMap nodeValues);
     void OnFeaturesSaveRst(bool bRst, QString strFileUrl);
     void OnFeaturesLoadRst(bool bRst);
 
@@ -246,6 +250,10 @@ private:
     void ExpandReference(const QString& strNode, QList<QString>& listInvalidators, QList<QString>& listVariables,
                          QSet<QString>& visited);
     bool IncByPValue(const QString& strName, qint64& nInc, QSet<QString>& visited);
+    // An integer node's value: while a reader record is applied, as the
+    // reader read it; otherwise from the camera.
+    bool ReadIntegerNode(const QString& strNode, qint64& nValue);
+    bool ReadCondition(const QString& strNode);
     QTreeWidgetItemEx* NewFavoriteItem(const QString& strName);
     // Common start of every editor refresh: the item with its old editor
     // removed and its data reset, the texts of the condition children and
@@ -302,6 +310,13 @@ private:
     QTimer* m_pInvalidateTimer = nullptr;
 
     bool m_bReaderBusy = false;
+    // Nodes read with each feature (by feature name) and their last values.
+    QMap<QString, QStringList> m_mapNodesToRead;
+    QHash<QString, QVariant> m_nodeValues;
+    // The reader record being applied (OnUpdateFeatures).
+    bool m_bApplyingRecord = false;
+    QString m_strRecordName;
+    _FEATURE_VALUE_ m_recordValue{};
     bool m_bPendingRead = false;
     bool m_bPendingAll = false;
     QList<QString> m_listPending;

@@ -178,7 +178,7 @@ void QForceIPWidget::OnPingThreadEnd()
     const unsigned int nIP = m_nCheckedIP;
     SetProbing(false);
     if (m_pPingThread->GetPingStatus() == QPingThread::PING_FAILED) {
-        QFunction::ShowMessage(this, tr("The IP address could not be checked: the ping program did not run."),
+        QFunction::ShowMessage(this, tr("The IP address could not be checked: the ping program failed."),
                                QString(), QString(), 1);
         return;
     }

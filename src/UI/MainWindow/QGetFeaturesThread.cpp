@@ -5,6 +5,8 @@
 
 #include <GenApi/GenApi.h>
 
+#include <QElapsedTimer>
+
 #include <cstring>
 
 QGetFeaturesThread::QGetFeaturesThread()
@@ -42,6 +44,13 @@ void QGetFeaturesThread::SetThreadInfo(long lCameraID, QMap<QString, QString> ma
     m_listTLParamsLocked = listTLParamsLocked;
 }
 
+void QGetFeaturesThread::SetNodesToRead(QMap<QString, QStringList> mapNodes)
+{
+    if (m_bRunning.load() || isRunning())
+        return;
+    m_mapNodes = mapNodes;
+}
+
 bool QGetFeaturesThread::GetElementTag(const QString& strName, QString& strTag) const
 {
     auto it = m_mapTags.constFind(strName);
@@ -63,10 +72,21 @@ void QGetFeaturesThread::run()
         pNames = &m_listInvalidated;
     else if (m_eType == FEATURES_UPDATE_TLPARAMSLOCKED)
         pNames = &m_listTLParamsLocked;
-    for (const QString& strName : *pNames)
+    // A camera that stopped answering makes every read wait out the
+    // network time-out: the pass ends at the first feature that took that
+    // long without being read, rather than waiting it out for each of the
+    // others while the transport tries to notice the lost connection.
+    m_bNotAnswering = false;
+    for (const QString& strName : *pNames) {
+        if (m_bNotAnswering)
+            break;
         UpdateFeature(strName, false);
-    for (const QString& strName : qAsConst(m_listFavorites))
+    }
+    for (const QString& strName : qAsConst(m_listFavorites)) {
+        if (m_bNotAnswering)
+            break;
         UpdateFeature(strName, true);
+    }
 
     m_bRunning.store(false);
     emit SigThreadEnd();
@@ -86,7 +106,10 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
     QVariant dataVar;
     const QByteArray name = strName.toUtf8();
 
+    QElapsedTimer timer;
+    timer.start();
     GenApi::EAccessMode eMode = GenApi::NI;
+    bool bValueRead = false;
     if (camera->GetBaseNodeAccessMode(name.constData(), eMode)) {
         stValue.nAccessMode = static_cast<int>(eMode);
         dataVar.setValue(stValue);
@@ -96,34 +119,56 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
     if (!GetElementTag(strName, strTag))
         return;
 
+    const auto nodes = m_mapNodes.constFind(strName);
+    if (nodes != m_mapNodes.constEnd() && !nodes.value().isEmpty()) {
+        QVariantMap values;
+        for (const QString& strNode : nodes.value()) {
+            if (values.contains(strNode))
+                continue;
+            long long nValue = 0;
+            const QByteArray node = strNode.toLatin1();
+            values.insert(strNode, camera->GetIntegerNodePropertyValue(node.constData(), &nValue)
+                                       ? QVariant(qlonglong(nValue))
+                                       : QVariant());
+        }
+        emit SigFeatureNodes(values);
+    }
+
     if (strTag == QLatin1String("Boolean")) {
         int nValue = 0;
         if (camera->GetBooleanNodePropertyValue(name.constData(), &nValue)) {
+            bValueRead = true;
             stValue.bBoolValue = nValue != 0;
             dataVar.setValue(stValue);
         }
     } else if (strTag == QLatin1String("Command") || strTag == QLatin1String("IntReg")) {
+        bValueRead = true;
         dataVar.setValue(stValue);
     } else if (strTag == QLatin1String("Integer")) {
         long long nValue = 0, nMax = 0, nMin = 0;
         if (camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
+            bValueRead = true;
             stValue.nIntValue = nValue;
             stValue.nIntMax = nMax;
             stValue.nIntMin = nMin;
+            stValue.bRangeRead = true;
             dataVar.setValue(stValue);
         }
     } else if (strTag == QLatin1String("Enumeration")) {
         int nValue = 0;
         if (camera->GetEnumerationNodePropertyValue(name.constData(), &nValue, nullptr, 0)) {
+            bValueRead = true;
             stValue.nEnumValue = nValue;
             dataVar.setValue(stValue);
         }
     } else if (strTag == QLatin1String("Float")) {
         float fValue = 0, fMax = 0, fMin = 0;
         if (camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
+            bValueRead = true;
             stValue.fFloatValue = fValue;
             stValue.fFloatMax = fMax;
             stValue.fFloatMin = fMin;
+            stValue.bRangeRead = true;
             dataVar.setValue(stValue);
         }
     } else if (strTag == QLatin1String("StringReg")) {
@@ -133,6 +178,7 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
         char szBuf[sizeof(stValue.chStringValue) + 4];
         std::memset(szBuf, 0, sizeof(szBuf));
         if (camera->GetStringRegNodePropertyValue(name.constData(), szBuf, sizeof(szBuf), &nMaxLength)) {
+            bValueRead = true;
             szBuf[sizeof(szBuf) - 1] = '\0';
             const size_t nKeep = sizeof(stValue.chStringValue) - 1;
             size_t nLength = std::strlen(szBuf);
@@ -148,5 +194,7 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
         }
     }
 
+    if (!bValueRead && timer.elapsed() >= kNotAnsweringMs)
+        m_bNotAnswering = true;
     emit SigUpdataFeature(strName, dataVar, bFavorites);
 }

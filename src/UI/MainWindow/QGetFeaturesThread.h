@@ -34,6 +34,8 @@ struct _FEATURE_VALUE_
     int nEnumValue;
     char chStringValue[513];
     int nStringMaxLength;
+    // The value of an Integer or Float came with its range.
+    bool bRangeRead;
 };
 Q_DECLARE_METATYPE(_FEATURE_VALUE_)
 
@@ -59,6 +61,13 @@ public:
                        QStringList listTree, QStringList listFavorites, QList<QString> listInvalidated,
                        QList<QString> listTLParamsLocked);
     bool IsPassRunning() const { return m_bRunning.load(); }
+    // Per feature, the integer nodes its editor needs besides its value
+    // (its own and its entries' implemented, available and locked
+    // conditions, its increment): read here with the feature and handed
+    // over in SigFeatureNodes just before its SigUpdataFeature, so that the
+    // panel never reads the camera on the GUI thread. Ignored while a pass
+    // runs.
+    void SetNodesToRead(QMap<QString, QStringList> mapNodes);
 
     // Reads one feature and emits one SigUpdataFeature.
     void UpdateFeature(QString strName, bool bFavorites);
@@ -68,6 +77,8 @@ public:
 
 signals:
     void SigUpdataFeature(QString strFeatureName, QVariant dataVar, bool bFavorites);
+    // Node name -> value (qlonglong), or an invalid value when the read failed.
+    void SigFeatureNodes(QVariantMap nodeValues);
     void SigThreadStart();
     void SigThreadEnd();
 
@@ -82,7 +93,11 @@ private:
     QMap<QString, QString> m_mapTags;
     QList<QString> m_listInvalidated;
     QList<QString> m_listTLParamsLocked;
+    QMap<QString, QStringList> m_mapNodes;
     long m_lCameraID = -1;
+    // A read that failed after this long: the camera does not answer.
+    static const int kNotAnsweringMs = 500;
+    bool m_bNotAnswering = false; // the reader thread only
 };
 
 #endif

@@ -79,7 +79,17 @@ QPingThread::PingStatus QPingThread::PingIPAddr(const QString& strIPAddress)
     }
     if (process.exitStatus() != QProcess::NormalExit)
         return PING_FAILED;
-    return process.exitCode() == 0 ? PING_ANSWERED : PING_NO_ANSWER;
+    // 0: a reply came; 1: none came. Any other status means ping could not
+    // do its work (no socket, no permission, bad option): the address was
+    // never probed, so it is unknown, not free.
+    switch (process.exitCode()) {
+    case 0:
+        return PING_ANSWERED;
+    case 1:
+        return PING_NO_ANSWER;
+    default:
+        return PING_FAILED;
+    }
 }
 
 void QPingThread::ExitThread()

@@ -29,7 +29,8 @@ public:
     // True when the last probe got an answer.
     bool GetPingResult() const { return m_nStatus.load() == PING_ANSWERED; }
     // The last probe's outcome; PING_FAILED when the ping program could not
-    // run (the address is then unknown, never free).
+    // run or ended with a status other than 0 and 1 (the address is then
+    // unknown, never free).
     PingStatus GetPingStatus() const { return static_cast<PingStatus>(m_nStatus.load()); }
 
     // The probe itself, synchronous: "ping -n -c 1 -W 1 <quad>" with the

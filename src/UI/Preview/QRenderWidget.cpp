@@ -385,7 +385,7 @@ void QRenderWidget::OnTimerUpdateFrameInfo()
         m_pStatusBar->SetDisplayRate(tr("DisplayRate:") + QString::number(fShown, 'f', 2) + tr("fps"));
 
     float fTemperature = 0.0f;
-    if (camera->GetFloatNodePropertyValue("DeviceTemperature", &fTemperature))
+    if (camera->GetDeviceTemperature(fTemperature))
         m_pStatusBar->SetTemperatureInfo(tr("Temperature: ") + QString::number(fTemperature, 'f', 1));
     else
         m_pStatusBar->SetTemperatureInfo(tr("Temperature: ") + QStringLiteral("--"));

@@ -291,6 +291,8 @@ private slots:
     void forceDialogProbe_data();
     void forceDialogProbe();
     void forceDialogFreezesWhileProbing();
+    void forceDialogPingStatus_data();
+    void forceDialogPingStatus();
     void forceDialogCancelDuringProbe();
     void getEditIP_data();
     void getEditIP();
@@ -324,8 +326,9 @@ void TestDeviceTree::initTestCase()
     QFunction::SetMessageDialogHook(RecordMessage);
     QHostInterfaces::SetSource([] { return g_interfaces; });
 
-    // The stub ping: logs its arguments, sleeps when asked, and exits 0 only
-    // for the addresses listed in "answering".
+    // The stub ping: logs its arguments, sleeps when asked, exits with the
+    // status in "status" when there is one, and otherwise exits 0 only for
+    // the addresses listed in "answering".
     const QString strStub = m_dir.filePath(QStringLiteral("ping-stub"));
     QFile stub(strStub);
     QVERIFY(stub.open(QIODevice::WriteOnly));
@@ -333,6 +336,7 @@ void TestDeviceTree::initTestCase()
                               "echo \"$*\" >> '%1/ping.log'\n"
                               "for last; do :; done\n"
                               "[ -f '%1/delay' ] && sleep \"$(cat '%1/delay')\"\n"
+                              "[ -f '%1/status' ] && exit \"$(cat '%1/status')\"\n"
                               "grep -qx \"$last\" '%1/answering' 2>/dev/null && exit 0\n"
                               "exit 1\n")
                    .arg(m_dir.path())
@@ -355,6 +359,7 @@ void TestDeviceTree::init()
     QFile::remove(m_dir.filePath(QStringLiteral("ping.log")));
     QFile::remove(m_dir.filePath(QStringLiteral("answering")));
     QFile::remove(m_dir.filePath(QStringLiteral("delay")));
+    QFile::remove(m_dir.filePath(QStringLiteral("status")));
     QLocalCfg::Instance()->SetAutoScanNewDev(false);
 }
 
@@ -1229,8 +1234,48 @@ void TestDeviceTree::forceDialogFreezesWhileProbing()
     QCOMPARE(secondAccepted.count(), 0);
     QCOMPARE(g_messages.size(), 1);
     QCOMPARE(g_messages.at(0).strText,
-             QStringLiteral("The IP address could not be checked: the ping program did not run."));
+             QStringLiteral("The IP address could not be checked: the ping program failed."));
     QVERIFY(second.GetOKBtn()->isEnabled());
+}
+
+void TestDeviceTree::forceDialogPingStatus_data()
+{
+    QTest::addColumn<int>("nStatus");
+    QTest::addColumn<bool>("bAccepted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("0: answered") << 0 << false << QStringLiteral("The IP address is used by other device.");
+    QTest::newRow("1: no answer") << 1 << true << QString();
+    const QString strUnknown = QStringLiteral("The IP address could not be checked: the ping program failed.");
+    QTest::newRow("2: no socket") << 2 << false << strUnknown;
+    QTest::newRow("255: other failure") << 255 << false << strUnknown;
+}
+
+void TestDeviceTree::forceDialogPingStatus()
+{
+    // Only 0 and 1 say something about the address; ping's other statuses
+    // (2 when it cannot open its socket) leave it unknown.
+    QFETCH(int, nStatus);
+    QFETCH(bool, bAccepted);
+    QFETCH(QString, message);
+    QFile status(m_dir.filePath(QStringLiteral("status")));
+    QVERIFY(status.open(QIODevice::WriteOnly));
+    status.write(QByteArray::number(nStatus) + '\n');
+    status.close();
+    QForceIPWidget dialog(nullptr, 2);
+    QVERIFY(dialog.InitWidget());
+    dialog.SetCurDeviceIP(0xAC100328);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.AddressEdit()->setText(QStringLiteral("192.168.10.40"));
+    dialog.GetOKBtn()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.GetOKBtn()->isEnabled(), 5000);
+    QCOMPARE(PingLog().size(), 1);
+    QCOMPARE(accepted.count(), bAccepted ? 1 : 0);
+    if (message.isEmpty()) {
+        QVERIFY(g_messages.isEmpty());
+    } else {
+        QCOMPARE(g_messages.size(), 1);
+        QCOMPARE(g_messages.at(0).strText, message);
+    }
 }
 
 void TestDeviceTree::forceDialogCancelDuringProbe()
@@ -1285,7 +1330,9 @@ void TestDeviceTree::realPingInNamespace_data()
     QTest::addColumn<int>("eStatus");
     QTest::addColumn<bool>("bTestNetwork");
     QTest::newRow("loopback answers") << QStringLiteral("127.0.0.1") << int(QPingThread::PING_ANSWERED) << false;
-    QTest::newRow("no route") << QStringLiteral("198.51.100.7") << int(QPingThread::PING_NO_ANSWER) << false;
+    // ping ends with status 2 when it cannot send ("Network is
+    // unreachable"): the address is unknown, not free.
+    QTest::newRow("no route") << QStringLiteral("198.51.100.7") << int(QPingThread::PING_FAILED) << false;
     QTest::newRow("no address: nothing run") << QStringLiteral("-f") << int(QPingThread::PING_FAILED) << false;
     QTest::newRow("two addresses: nothing run") << QStringLiteral("127.0.0.1 127.0.0.2")
                                                 << int(QPingThread::PING_FAILED) << false;

@@ -22,11 +22,13 @@
 #include "QLUTWidget.h"
 #include "QLineEditEx.h"
 #include "QLocalCfg.h"
+#include "QModalGuard.h"
 #include "QPropertyComboBox.h"
 #include "QPushButtonEx.h"
 #include "QPushButtonExColor.h"
 #include "QROISettingThread.h"
 #include "QROISettingWidget.h"
+#include "QShowMessageDlg.h"
 #include "QSoftWareWBWidget.h"
 #include "QRenderInterface.h"
 #include "QSliderEx.h"
@@ -43,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -191,6 +194,70 @@ void Settle(QClassifiedFeaturesWidget& dlg)
     }
 }
 
+// The styled message dialog as the main program shows it.
+void StyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+                   int nType)
+{
+    g_messages.push_back({strText, nType});
+    QModalGuard<QShowMessageDlg> dialog(new QShowMessageDlg(pParent, 1));
+    dialog->SetInfo(strText, strDetails, strTitle, nType);
+    dialog->exec(false);
+}
+
+// What the main window does when the open camera is lost under a box or
+// dialog that a page of the Features dialog opened: once that modal window
+// runs its own event loop, the device goes, and the Features dialog is
+// closed and deleted later, which happens inside that loop. A modal window
+// that outlives the dialog (one without a parent) is then closed as a user
+// would. Gives up after about 15 s without a modal window.
+void LoseCameraUnderModal(QPointer<QClassifiedFeaturesWidget> dlg, QByteArray serial, bool* pSeen, int nTries = 1500)
+{
+    QTimer::singleShot(10, [=] {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || pModal == dlg.data()) {
+            if (nTries > 0)
+                LoseCameraUnderModal(dlg, serial, pSeen, nTries - 1);
+            return;
+        }
+        *pSeen = true;
+        jasdk_test_remove_device(serial.constData());
+        if (dlg) {
+            dlg->close();
+            dlg->deleteLater();
+        }
+        const QPointer<QWidget> modal(pModal);
+        QTimer::singleShot(50, [modal] {
+            if (modal)
+                modal->close();
+        });
+    });
+}
+
+// Whether the camera's transaction lock is free for another thread.
+bool TransactionLockFree(long lId)
+{
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    if (!camera)
+        return false;
+    bool bFree = false;
+    std::thread other([&] {
+        bFree = camera->GetTransactionLock().try_lock();
+        if (bFree)
+            camera->GetTransactionLock().unlock();
+    });
+    other.join();
+    return bFree;
+}
+
+long g_lLockCamera = -1;
+bool g_bLockFreeAtBox = false;
+
+void RecordLockAtMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
+{
+    g_messages.push_back({strText, nType});
+    g_bLockFreeAtBox = TransactionLockFree(g_lLockCamera);
+}
+
 QVector<QPoint> Diagonal()
 {
     QVector<QPoint> points;
@@ -253,6 +320,10 @@ private slots:
     void roiApplySkipsUnreadValues();
     void roiPacketSizeWarning_data();
     void roiPacketSizeWarning();
+    void roiApplyAsksWithoutLock();
+    void roiPacketSizeOneNode();
+    void cameraLostUnderBox_data();
+    void cameraLostUnderBox();
     void staleReaderResultsDropped();
     void lutShortTableApplyAndFile();
     void lutFailuresAreReported();
@@ -877,7 +948,7 @@ void TestFeatureSettings::whiteBalanceRefusedSelector()
     jasdk_test_clear_write_log(kColor);
     g_messages.clear();
     QVERIFY(QMetaObject::invokeMethod(dlg.ImageDisplayPage(), "SetWbRed", Q_ARG(float, 2000.0f)));
-    QCOMPARE(int(g_messages.size()), 1);
+    QTRY_COMPARE(int(g_messages.size()), 1);
     QVERIFY(g_messages[0].strText.contains(QStringLiteral("BalanceRatioSelector")));
     QVERIFY(g_messages[0].strText.contains(QStringLiteral("'0'")));
     // No ratio went to the channel that happened to be selected.
@@ -1137,19 +1208,161 @@ void TestFeatureSettings::roiPacketSizeWarning()
     Manager()->OnSetCameraID(lId);
     QROISettingWidget page(nullptr);
     QCOMPARE(jasdk_test_script_result("JA_CC_GetOptimalPacketSize", recommended, 1), 0);
-    g_messages.clear();
-    QVERIFY(page.SetPacketSize(float(value)));
+    int nAdvice = -1;
+    QVERIFY(page.SetPacketSize(float(value), &nAdvice));
     QCOMPARE(ReadInt("DeviceStreamChannelPacketSize"), static_cast<long long>(value));
-    QCOMPARE(int(g_messages.size()), warned ? 1 : 0);
-    if (warned)
-        QVERIFY(g_messages[0].strText.contains(QString::number(recommended)));
+    QCOMPARE(nAdvice, warned ? recommended : 0);
 
     // A camera without a packet size (USB3): nothing written, no warning.
     const long lUsb = Open(kUsb3);
     Manager()->OnSetCameraID(lUsb);
+    nAdvice = -1;
+    QVERIFY(!page.SetPacketSize(float(value), &nAdvice));
+    QCOMPARE(nAdvice, 0);
+}
+
+void TestFeatureSettings::roiApplyAsksWithoutLock()
+{
+    // The packet-size warning waits for the user: the camera's other
+    // workers must not wait with it. Everything after the question is
+    // still written, in the described order.
+    const long lId = Open(kMono);
+    QVERIFY(lId > 0);
+    QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
+    QVERIFY(dlg.InitWidget());
+    dlg.SetCurCamera(lId);
+    dlg.ListWidget()->setCurrentRow(1);
+    Settle(dlg);
+    QROISettingWidget* pPage = dlg.ROIPage();
+    QVERIFY(QMetaObject::invokeMethod(pPage, "PacketSizeChanged", Q_ARG(float, 4000.0f)));
+    QCOMPARE(jasdk_test_script_result("JA_CC_GetOptimalPacketSize", 1500, 1), 0);
+    jasdk_test_clear_write_log(kMono);
     g_messages.clear();
-    QVERIFY(!page.SetPacketSize(float(value)));
-    QVERIFY(g_messages.empty());
+    g_lLockCamera = lId;
+    g_bLockFreeAtBox = false;
+    QFunction::SetMessageDialogHook(&RecordLockAtMessage);
+    QTest::mouseClick(pPage->ApplyButton(), Qt::LeftButton);
+    QFunction::SetMessageDialogHook(&RecordMessage);
+    Settle(dlg);
+    QCOMPARE(int(g_messages.size()), 1);
+    QCOMPARE(g_messages[0].strText, QStringLiteral("Recommended PacketSize Value: 1500."));
+    QVERIFY(g_bLockFreeAtBox);
+    QCOMPARE(ReadInt("DeviceStreamChannelPacketSize"), 4000LL);
+    const QStringList nodes = WrittenNodes(kMono);
+    // Both names of the packet size share one register; the log names the
+    // first feature that uses it.
+    const int nPacket = nodes.indexOf(QStringLiteral("GevSCPSPacketSize"));
+    QVERIFY(nPacket >= 0);
+    QVERIFY(nodes.lastIndexOf(QStringLiteral("OffsetY")) < nPacket);
+    QVERIFY(nodes.indexOf(QStringLiteral("GevSCPD")) > nPacket);
+    QVERIFY(nodes.indexOf(QStringLiteral("RegionSelector")) > nPacket);
+    QVERIFY(nodes.indexOf(QStringLiteral("PixelFormat")) > nPacket);
+    QVERIFY(pPage->ApplyButton()->isEnabled());
+}
+
+void TestFeatureSettings::roiPacketSizeOneNode()
+{
+    // A camera that names its packet size only by the standard name: the
+    // page reads, shows and writes that node.
+    QCOMPARE(jasdk_test_add_device("[SfncOnly]\nModel=mono\nTransport=USB3\nSerial=SIMS0000001\n"
+                                   "Drop=GevSCPSPacketSize\n"),
+             JA_OK);
+    const long lId = Open("SIMS0000001");
+    QVERIFY(lId > 0);
+    QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
+    QVERIFY(dlg.InitWidget());
+    dlg.SetCurCamera(lId);
+    QVERIFY(Manager()->SetIntegerNodePropertyValue("DeviceStreamChannelPacketSize", 2000));
+    dlg.ListWidget()->setCurrentRow(1);
+    Settle(dlg);
+    QROISettingWidget* pPage = dlg.ROIPage();
+    QVERIFY(pPage->PacketSizeCtrl()->isEnabled());
+    QCOMPARE(pPage->PacketSizeCtrl()->Slider()->value(), 2000);
+    QVERIFY(QMetaObject::invokeMethod(pPage, "PacketSizeChanged", Q_ARG(float, 3000.0f)));
+    jasdk_test_clear_write_log("SIMS0000001");
+    QTest::mouseClick(pPage->ApplyButton(), Qt::LeftButton);
+    Settle(dlg);
+    QCOMPARE(ReadInt("DeviceStreamChannelPacketSize"), 3000LL);
+    QCOMPARE(pPage->PacketSizeCtrl()->Slider()->value(), 3000);
+    QVERIFY(WrittenNodes("SIMS0000001").contains(QStringLiteral("DeviceStreamChannelPacketSize")));
+}
+
+void TestFeatureSettings::cameraLostUnderBox_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("bStyled");
+    QTest::newRow("LUT: import completed") << QStringLiteral("lut-import") << false;
+    QTest::newRow("LUT: import completed, styled dialog") << QStringLiteral("lut-import") << true;
+    QTest::newRow("LUT: load from camera") << QStringLiteral("lut-load") << false;
+    QTest::newRow("LUT: apply") << QStringLiteral("lut-apply") << false;
+    QTest::newRow("LUT: apply, styled dialog") << QStringLiteral("lut-apply") << true;
+    QTest::newRow("LUT: file dialog") << QStringLiteral("lut-file") << false;
+    QTest::newRow("ROI: packet-size warning") << QStringLiteral("roi-warning") << false;
+    QTest::newRow("ROI: packet-size warning, styled dialog") << QStringLiteral("roi-warning") << true;
+    QTest::newRow("image display: white balance refused") << QStringLiteral("wb-refused") << false;
+}
+
+void TestFeatureSettings::cameraLostUnderBox()
+{
+    // A box or dialog that a page opens, and its camera is lost while it is
+    // open: the Features dialog, the page and the box's parent go inside
+    // the box's own event loop. Nothing may be deleted twice or touched
+    // after it went (AddressSanitizer reports either; the plain build
+    // usually crashes).
+    QFETCH(QString, action);
+    QFETCH(bool, bStyled);
+    // A device of its own per row: the lost one stays unplugged.
+    static int s_nRow = 0;
+    const QByteArray serial = "SIML" + QByteArray::number(1000000 + ++s_nRow);
+    QCOMPARE(jasdk_test_add_device(("[LostUnderBox" + serial + "]\nModel=color\nTransport=USB3\nSerial=" + serial +
+                                    "\n")
+                                       .constData()),
+             JA_OK);
+    const long lId = Open(serial.constData());
+    QVERIFY(lId > 0);
+    Manager()->OnSetCameraID(lId);
+    QVERIFY(Manager()->SetBooleanNodePropertyValue("LUTEnable", 1));
+    const QString strCurve = m_dir.filePath(QStringLiteral("lost-curve.txt"));
+    {
+        QFile file(strCurve);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QLUTWidget::FormatCurveFile(Diagonal()));
+    }
+    QPointer<QClassifiedFeaturesWidget> dlg(new QClassifiedFeaturesWidget(nullptr, Qt::WindowFlags()));
+    QVERIFY(dlg->InitWidget());
+    dlg->SetCurCamera(lId);
+    const int nRow = action.startsWith(QLatin1String("lut")) ? 4 : action.startsWith(QLatin1String("roi")) ? 1 : 0;
+    dlg->ListWidget()->setCurrentRow(nRow);
+    Settle(*dlg);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.data()));
+    QFunction::SetMessageDialogHook(bStyled ? &StyledMessage : nullptr);
+    bool bSeen = false;
+    LoseCameraUnderModal(dlg, serial, &bSeen);
+    if (action == QLatin1String("lut-import")) {
+        dlg->LUTPage()->ImportFromFile(strCurve);
+    } else if (action == QLatin1String("lut-load")) {
+        dlg->LUTPage()->LoadFromCamera();
+    } else if (action == QLatin1String("lut-apply")) {
+        dlg->LUTPage()->SetToCamera();
+    } else if (action == QLatin1String("lut-file")) {
+        dlg->LUTPage()->LoadFromFile();
+    } else if (action == QLatin1String("roi-warning")) {
+        QVERIFY(QMetaObject::invokeMethod(dlg->ROIPage(), "PacketSizeChanged", Q_ARG(float, 4000.0f)));
+        QCOMPARE(jasdk_test_script_result("JA_CC_GetOptimalPacketSize", 1500, 1), 0);
+        QTest::mouseClick(dlg->ROIPage()->ApplyButton(), Qt::LeftButton);
+    } else if (action == QLatin1String("wb-refused")) {
+        QCOMPARE(jasdk_test_refuse_write(serial.constData(), "BalanceRatioSelector", JA_E_ACCESS_DENIED), 0);
+        // The user drags the red ratio's slider.
+        QSliderSpinCtrl* pRed = dlg->ImageDisplayPage()->WbRatioCtrl(0);
+        QVERIFY(pRed);
+        pRed->Slider()->setValue(pRed->Slider()->value() == pRed->Slider()->minimum() ? pRed->Slider()->maximum()
+                                                                                       : pRed->Slider()->minimum());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.isNull(), 20000);
+    QFunction::SetMessageDialogHook(&RecordMessage);
+    QVERIFY(bSeen);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
 }
 
 void TestFeatureSettings::staleReaderResultsDropped()

@@ -27,12 +27,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -43,6 +46,61 @@ namespace {
 const char* const kColorSerial = "SIM10000002";
 const char* const kMonoSerial = "SIM10000001";
 const char* const kTwinSerial = "SIMQ0000002"; // a second colour camera, added by the test
+
+// Holds every register read of a simulated camera, as the reads of a camera
+// that stopped answering wait out their time-out, until Release. Should the
+// GUI thread itself get caught in such a read, the watchdog lets the reads go
+// after 10 s and remembers that it had to.
+class StalledReads
+{
+public:
+    explicit StalledReads(const char* pSerial) : m_pSerial(pSerial)
+    {
+        jasdk_test_stall_reads(m_pSerial, 1);
+        m_watchdog = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_cond.wait_for(lock, std::chrono::seconds(10), [this] { return m_bReleased; })) {
+                m_bFired = true;
+                jasdk_test_stall_reads(m_pSerial, 0);
+            }
+        });
+    }
+    ~StalledReads() { Release(); }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bReleased = true;
+        }
+        m_cond.notify_all();
+        if (m_watchdog.joinable())
+            m_watchdog.join();
+        jasdk_test_stall_reads(m_pSerial, 0);
+    }
+    bool WatchdogFired() const { return m_bFired; }
+
+private:
+    const char* m_pSerial;
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    bool m_bReleased = false;
+    std::atomic<bool> m_bFired{false};
+    std::thread m_watchdog;
+};
+
+// Records whether the GUI thread handled an event posted to it.
+class EventProbe : public QObject
+{
+public:
+    bool bHandled = false;
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::User)
+            return QObject::event(pEvent);
+        bHandled = true;
+        return true;
+    }
+};
 
 // The render library is not needed to read and write features.
 class NullRender : public QRenderInterface
@@ -287,6 +345,7 @@ private slots:
     void typedEditors_data();
     void typedEditors();
     void editorsForUnusualRecords();
+    void recordsNeverWaitOnCamera();
     void writeReReadsDependents();
     void refusedWriteShowsCameraValue();
     void reReadRequestsDuringPassAreMerged();
@@ -711,6 +770,72 @@ void TestFeatureTree::editorsForUnusualRecords()
     QVERIFY(pButton);
     QVERIFY(!pButton->isEnabled());
     QVERIFY(panel->GetItemByName("TriggerSoftware", false)->isDisabled());
+}
+
+void TestFeatureTree::recordsNeverWaitOnCamera()
+{
+    // The camera stops answering while the tree applies what its reader
+    // read: the GUI thread reads nothing itself, so it goes on handling
+    // events, and the editors come out as from an answering camera.
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    QSignalSpy records(panel->GetReader(), &QGetFeaturesThread::SigUpdataFeature);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QVERIFY(records.count() > 50);
+    auto editorShown = [&](const char* pName) {
+        QWidget* pWidget = panel->GetTree()->itemWidget(panel->GetItemByName(pName, false), 1);
+        if (auto* pCombo = qobject_cast<QPropertyComboBox*>(pWidget))
+            return pCombo->count() > 0 ? pCombo->currentText() + QString::number(pCombo->count()) : QString();
+        if (auto* pEdit = qobject_cast<QPropertyLineEdit*>(pWidget))
+            return pEdit->text() + panel->GetItemByName(pName, false)->toolTip(1);
+        if (auto* pCtrl = qobject_cast<QIntegerParamSetCtrl*>(pWidget))
+            return QString::number(pCtrl->GetValue()) + panel->GetItemByName(pName, false)->toolTip(1);
+        return QString();
+    };
+    const QStringList names = {"TestPattern", "Brightness", "Gamma", "TriggerSoftware"};
+    QStringList before;
+    for (const QString& strName : names)
+        before << editorShown(strName.toLatin1().constData());
+
+    EventProbe probe;
+    StalledReads stall(kColorSerial);
+    QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+    // Every record of the pass arrives again, as queued records do.
+    for (const QList<QVariant>& args : qAsConst(records))
+        QVERIFY(QMetaObject::invokeMethod(panel.data(), "OnUpdateFeatures", Qt::QueuedConnection,
+                                          Q_ARG(QString, args.at(0).toString()), Q_ARG(QVariant, args.at(1)),
+                                          Q_ARG(bool, args.at(2).toBool())));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!stall.WatchdogFired());
+    QVERIFY(probe.bHandled);
+    QStringList after;
+    for (const QString& strName : names)
+        after << editorShown(strName.toLatin1().constData());
+    QCOMPARE(after, before);
+
+    // A new pass waits on the camera in the reader thread only (the pass's
+    // loading dialog runs its own event loop meanwhile).
+    probe.bHandled = false;
+    bool bHandledWhileStalled = false;
+    panel->UpdateFeatures(FEATURES_UPDATE_ALL, QString());
+    QVERIFY(jasdk_test_wait_read_stalled(kColorSerial, 5000));
+    QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+    std::function<void()> check = [&] {
+        if (!probe.bHandled && !stall.WatchdogFired()) {
+            QTimer::singleShot(0, check);
+            return;
+        }
+        bHandledWhileStalled = probe.bHandled && panel->IsReaderBusy() && !stall.WatchdogFired();
+        stall.Release();
+    };
+    QTimer::singleShot(0, check);
+    QVERIFY(WaitIdle(panel.data()));
+    QVERIFY(bHandledWhileStalled);
+    QStringList reread;
+    for (const QString& strName : names)
+        reread << editorShown(strName.toLatin1().constData());
+    QCOMPARE(reread, before);
 }
 
 void TestFeatureTree::writeReReadsDependents()

@@ -31,9 +31,13 @@
 #include <QtTest>
 
 #include <cmath>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 Q_DECLARE_METATYPE(QPreviewZoom::Rotation)
@@ -185,6 +189,61 @@ private:
     bool m_bOpen = false;
 };
 
+// Holds every register read of a simulated camera, as the reads of a camera
+// that stopped answering wait out their time-out, until Release. Should the
+// GUI thread itself get caught in such a read, the watchdog lets the reads go
+// after 10 s and remembers that it had to.
+class StalledReads
+{
+public:
+    explicit StalledReads(const char* pSerial) : m_pSerial(pSerial)
+    {
+        jasdk_test_stall_reads(m_pSerial, 1);
+        m_watchdog = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_cond.wait_for(lock, std::chrono::seconds(10), [this] { return m_bReleased; })) {
+                m_bFired = true;
+                jasdk_test_stall_reads(m_pSerial, 0);
+            }
+        });
+    }
+    ~StalledReads() { Release(); }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bReleased = true;
+        }
+        m_cond.notify_all();
+        if (m_watchdog.joinable())
+            m_watchdog.join();
+        jasdk_test_stall_reads(m_pSerial, 0);
+    }
+    bool WatchdogFired() const { return m_bFired; }
+
+private:
+    const char* m_pSerial;
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    bool m_bReleased = false;
+    std::atomic<bool> m_bFired{false};
+    std::thread m_watchdog;
+};
+
+// Records whether the GUI thread handled an event posted to it.
+class EventProbe : public QObject
+{
+public:
+    bool bHandled = false;
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::User)
+            return QObject::event(pEvent);
+        bHandled = true;
+        return true;
+    }
+};
+
 // The container inside a parent, so that it is not a window of its own.
 struct LiveView
 {
@@ -271,6 +330,7 @@ private slots:
     // container with a simulated camera
     void liveViewFitsAndZooms();
     void statisticsTexts();
+    void statisticsNeverWaitOnCamera();
     void packetLossAlarm_data();
     void packetLossAlarm();
     void lineScanShowsLineRate_data();
@@ -1081,15 +1141,20 @@ void TestPreview::statisticsTexts()
     QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemErrors), QStringLiteral("Error: 0"));
     QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemLostPackets), QStringLiteral("LostPacket: 0"));
     QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemImageNumber), QStringLiteral("Image:0"));
-    QVERIFY2(QRegularExpression(QStringLiteral("^Temperature: \\d+\\.\\d$"))
-                 .match(LabelText(live.view, QPrevStatusBar::ItemTemperature))
-                 .hasMatch(),
-             qPrintable(LabelText(live.view, QPrevStatusBar::ItemTemperature)));
+    QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemZoom), QStringLiteral("Zoom: --%"));
+    // The temperature comes from the camera's own worker while it grabs;
+    // before that it reads as unknown.
+    QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemTemperature), QStringLiteral("Temperature: --"));
+    QCOMPARE(cam.Camera()->OnStartGettingFrame(true), 0);
+    QTRY_VERIFY2(QRegularExpression(QStringLiteral("^Temperature: \\d+\\.\\d$"))
+                     .match(LabelText(live.view, QPrevStatusBar::ItemTemperature))
+                     .hasMatch(),
+                 qPrintable(LabelText(live.view, QPrevStatusBar::ItemTemperature)));
+    cam.Camera()->StopGettingFrame();
     QVERIFY2(QRegularExpression(QStringLiteral("^AcquisitionRate:\\d+\\.\\d\\dfps$"))
                  .match(LabelText(live.view, QPrevStatusBar::ItemFrameRate))
                  .hasMatch(),
              qPrintable(LabelText(live.view, QPrevStatusBar::ItemFrameRate)));
-    QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemZoom), QStringLiteral("Zoom: --%"));
 
     // Statistics that cannot be read show dashes.
     QCOMPARE(jasdk_test_script_result("JA_CC_GetAllMatchInfo", JA_E_CALLORDER, 1), JA_OK);
@@ -1103,6 +1168,39 @@ void TestPreview::statisticsTexts()
     QCOMPARE(live.view->TitleBar()->TimeLabel()->text(), QStringLiteral("Capturing..."));
     live.view->OnStopRender();
     QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemErrors), QStringLiteral("Error: --"));
+}
+
+void TestPreview::statisticsNeverWaitOnCamera()
+{
+    // The camera stops answering during live view: the statistics tick
+    // reads nothing from it on the GUI thread, so the window goes on
+    // handling events; the camera's own worker is the one left waiting.
+    OpenedCamera cam(kLineSerial);
+    QVERIFY(cam.IsOpen());
+    LiveView live(QSize(960, 600));
+    live.view->OnStartRender(true, cam.Id());
+    QCOMPARE(cam.Camera()->OnStartGettingFrame(true), 0);
+    live.view->OnStartRender(false, cam.Id());
+    QTRY_VERIFY(LabelText(live.view, QPrevStatusBar::ItemTemperature) != QStringLiteral("Temperature: --"));
+    QTRY_VERIFY(LabelText(live.view, QPrevStatusBar::ItemLineRate).endsWith(QStringLiteral("Hz")) &&
+                LabelText(live.view, QPrevStatusBar::ItemLineRate) != QStringLiteral("LineRate: --Hz"));
+    const QString strTemperature = LabelText(live.view, QPrevStatusBar::ItemTemperature);
+    const QString strLineRate = LabelText(live.view, QPrevStatusBar::ItemLineRate);
+    {
+        EventProbe probe;
+        StalledReads stall(kLineSerial);
+        QVERIFY(jasdk_test_wait_read_stalled(kLineSerial, 5000));
+        QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+        QVERIFY(QMetaObject::invokeMethod(live.view, "OnTimerUpdateFrameInfo"));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!stall.WatchdogFired());
+        QVERIFY(probe.bHandled);
+        // What was last read stays shown.
+        QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemTemperature), strTemperature);
+        QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemLineRate), strLineRate);
+    }
+    cam.Camera()->StopGettingFrame();
+    live.view->OnStopRender();
 }
 
 void TestPreview::packetLossAlarm_data()
@@ -1216,17 +1314,24 @@ void TestPreview::lineScanShowsLineRate()
     QVERIFY(cam.IsOpen());
     LiveView live(QSize(960, 600));
     live.view->OnStartRender(true, cam.Id());
+    QCOMPARE(cam.Camera()->OnStartGettingFrame(true), 0);
     QPrevStatusBar* pBar = live.view->StatusBar();
     QCOMPARE(ShownItems(pBar).contains(QPrevStatusBar::ItemLineRate), lineRateShown);
     QCOMPARE(live.view->ItemPopup()->Box(0)->isVisibleTo(live.view->ItemPopup()), serial == kLineSerial);
     if (lineRateShown) {
-        QVERIFY2(QRegularExpression(QStringLiteral("^LineRate: \\d+Hz$"))
-                     .match(LabelText(live.view, QPrevStatusBar::ItemLineRate))
-                     .hasMatch(),
-                 qPrintable(LabelText(live.view, QPrevStatusBar::ItemLineRate)));
+        // The rate the camera's worker read, at the next tick.
+        QTRY_VERIFY2(QRegularExpression(QStringLiteral("^LineRate: \\d+Hz$"))
+                         .match(LabelText(live.view, QPrevStatusBar::ItemLineRate))
+                         .hasMatch(),
+                     qPrintable(LabelText(live.view, QPrevStatusBar::ItemLineRate)));
     } else {
+        // A tick after the worker's first read (the line rate is read
+        // before the temperature).
+        QTRY_VERIFY(LabelText(live.view, QPrevStatusBar::ItemTemperature) != QStringLiteral("Temperature: --"));
+        QVERIFY(QMetaObject::invokeMethod(live.view, "OnTimerUpdateFrameInfo"));
         QCOMPARE(LabelText(live.view, QPrevStatusBar::ItemLineRate), QStringLiteral("LineRate: --Hz"));
     }
+    cam.Camera()->StopGettingFrame();
     live.view->OnStopRender();
 }
 
