@@ -3,6 +3,7 @@
 // (the namespace has only loopback), and the address probe runs a stub ping
 // that answers for the addresses the test names and logs its arguments.
 #include "QAddCameraWidget.h"
+#include "QRemoteCameraRegistrar.h"
 #include "QCamera.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
@@ -1318,11 +1319,37 @@ void TestDeviceTree::realPingInNamespace()
 
 // ---- add remote camera --------------------------------------------------
 
+namespace {
+
+// A central window as the add-remote dialog meets it.
+class FakeCentralWindow : public QWidget, public QRemoteCameraRegistrar
+{
+public:
+    long AddCamera(QString strIP) override
+    {
+        m_asked << strIP;
+        return m_lAnswer;
+    }
+    QStringList m_asked;
+    long m_lAnswer = 77;
+};
+
+// A central window that registers through its device list, as the real one.
+class ListCentralWindow : public QWidget, public QRemoteCameraRegistrar
+{
+public:
+    long AddCamera(QString strIP) override { return m_pList ? m_pList->AddCamera(strIP) : 0; }
+    QDevListWidget* m_pList = nullptr;
+};
+
+} // namespace
+
 void TestDeviceTree::addRemoteDialog()
 {
     QLocalCfg::Instance()->SetRemoteCamIP(QStringLiteral("0.0.0.0"));
-    QWidget central;
+    ListCentralWindow central;
     QDevListWidget* pList = new QDevListWidget(&central);
+    central.m_pList = pList;
     {
         QSignalSpy finished(pList, &QDevListWidget::SigUpdatePreTitle);
         QVERIFY(finished.wait(15000));
@@ -1370,24 +1397,6 @@ void TestDeviceTree::addRemoteDialog()
     pList->OnAddRemoteCamera(static_cast<long>(dialog.GetCameraID()));
     QCOMPARE(pList->Tree()->currentItem(), ItemOf(*pList, kMonoSerial));
 }
-
-namespace {
-
-// A central window as the add-remote dialog meets it.
-class FakeCentralWindow : public QWidget
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE long AddCamera(QString strIP)
-    {
-        m_asked << strIP;
-        return m_lAnswer;
-    }
-    QStringList m_asked;
-    long m_lAnswer = 77;
-};
-
-} // namespace
 
 void TestDeviceTree::addRemoteAsksTheCentralWindow()
 {
