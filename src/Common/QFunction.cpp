@@ -1,9 +1,6 @@
 #include "QFunction.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QStringList>
-#include <QWidget>
 
 #include <clocale>
 #include <cstring>
@@ -136,24 +133,15 @@ void QFunction::SetMessageDialogHook(MessageDialogHook pHook)
     ms_pMessageDialogHook = pHook;
 }
 
+QFunction::MessageDialogHook QFunction::GetMessageDialogHook()
+{
+    return ms_pMessageDialogHook;
+}
+
 void QFunction::ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType)
 {
-    if (ms_pMessageDialogHook) {
+    if (ms_pMessageDialogHook)
         ms_pMessageDialogHook(pParent, strText, strDetails, strTitle, nType);
-        return;
-    }
-    // Until the styled dialog is installed: a plain message box with the same
-    // text, details, title and icon.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    QMessageBox box(pParent);
-    box.setIcon(nType == 1 ? QMessageBox::Critical : nType == 2 ? QMessageBox::Warning : QMessageBox::Information);
-    box.setWindowTitle(strTitle);
-    box.setText(strText);
-    if (!strDetails.isEmpty())
-        box.setDetailedText(strDetails);
-    box.setWindowModality(pParent ? Qt::WindowModal : Qt::ApplicationModal);
-    box.exec();
 }
 
 void QFunction::InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, QString strMsg)

@@ -25,7 +25,8 @@ class QFunction : public QObject
 public:
     // Shows the widget library's message dialog (parent, text, details,
     // title, type) modally and returns when it is closed. The main program
-    // installs it once the dialog classes are linked in.
+    // installs it once the dialog classes are linked in; this library has no
+    // widgets of its own, and without a dialog ShowMessage shows nothing.
     typedef void (*MessageDialogHook)(QWidget* pParent, const QString& strText, const QString& strDetails,
                                       const QString& strTitle, int nType);
 
@@ -33,6 +34,7 @@ public:
     static void Release();
 
     static void SetMessageDialogHook(MessageDialogHook pHook);
+    static MessageDialogHook GetMessageDialogHook();
     static void ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType);
 
     void InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, QString strMsg);

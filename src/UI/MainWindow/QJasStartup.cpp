@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMessageBox>
 
 void InitializeCodec()
 {
@@ -20,7 +21,22 @@ void InitializeCodec()
 
 bool InitJAS()
 {
+    if (!QFunction::GetMessageDialogHook())
+        QFunction::SetMessageDialogHook(&ShowPlainMessage);
     return QFunction::Instance() != nullptr;
+}
+
+void ShowPlainMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+                      int nType)
+{
+    QMessageBox box(pParent);
+    box.setIcon(nType == 1 ? QMessageBox::Critical : nType == 2 ? QMessageBox::Warning : QMessageBox::Information);
+    box.setWindowTitle(strTitle);
+    box.setText(strText);
+    if (!strDetails.isEmpty())
+        box.setDetailedText(strDetails);
+    box.setWindowModality(pParent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
 }
 
 bool EndToolProcess(QString strName)

@@ -5,11 +5,18 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 // Adds the program directory's "plugins" folder to the library paths.
 void InitializeCodec();
-// Creates the utility singleton; false when it cannot be created.
+// Creates the utility singleton; false when it cannot be created. Until a
+// message dialog is installed, QFunction::ShowMessage shows a plain message
+// box (ShowPlainMessage).
 bool InitJAS();
+// A plain message box with the text, details, title and icon of
+// QFunction::ShowMessage.
+void ShowPlainMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+                      int nType);
 // Ends the side programs this process started, then releases the utility
 // singleton, the settings store (which writes its files), the camera
 // registry and the feature manager, in that order.
