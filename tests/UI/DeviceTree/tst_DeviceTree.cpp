@@ -261,6 +261,7 @@ private slots:
     void networkItems_data();
     void networkItems();
     void vanishedNetworks();
+    void openMarkOnItemMadeAgain();
     void systemInterfacesInNamespace();
 
     // Camera items.
@@ -544,6 +545,35 @@ void TestDeviceTree::vanishedNetworks()
     QCOMPARE(pOpen->parent(), pList->GigERoot());
     QVERIFY(ItemOf(*pList, kColorSerial));
     QVERIFY(CameraId(kColorSerial) != lOther);
+}
+
+void TestDeviceTree::openMarkOnItemMadeAgain()
+{
+    // The open camera's network vanishes and comes back: the camera's item
+    // is made anew and still carries the open mark; the others do not.
+    g_interfaces = {TestNetwork()};
+    QDevListWidget* pList = MakeList();
+    QVERIFY(pList);
+    const long lOpen = CameraId(kMonoSerial);
+    QVERIFY(lOpen > 0);
+    pList->OnCameraOpen(lOpen);
+    QVERIFY(pList->GetCameraItem(lOpen)->font(0).bold());
+
+    g_interfaces = {};
+    pList->RefreshNetWorks();
+    QVERIFY(!pList->GetCameraItem(lOpen));
+    g_interfaces = {TestNetwork()};
+    pList->RefreshNetWorks();
+    QVERIFY(Rescan(*pList));
+    QTreeWidgetItem* pOpen = pList->GetCameraItem(lOpen);
+    QVERIFY(pOpen);
+    QVERIFY(pOpen->font(0).bold());
+    QTreeWidgetItem* pOther = ItemOf(*pList, kColorSerial);
+    QVERIFY(pOther);
+    QVERIFY(!pOther->font(0).bold());
+
+    pList->OnCameraClose(lOpen);
+    QVERIFY(!pOpen->font(0).bold());
 }
 
 void TestDeviceTree::systemInterfacesInNamespace()
