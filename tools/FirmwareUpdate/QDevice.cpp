@@ -1,8 +1,6 @@
 #include "QDevice.h"
+#include "SideToolHostInterfaces.h"
 
-#include <QHostAddress>
-#include <QNetworkAddressEntry>
-#include <QNetworkInterface>
 #include <QObject>
 
 #include <cstring>
@@ -142,37 +140,13 @@ int QDevice::GetUSBDeviceState(const JA_CC_DEVICE_INFO* pDevInfo) const
 
 bool QDevice::IsReachable(const JA_CC_DEVICE_INFO* pDevInfo) const
 {
-    if (!pDevInfo)
-        return false;
-    const unsigned int nHost = pDevInfo->SpecialInfo.stGigEInfo.nNetExport;
-    const unsigned int nDevice = pDevInfo->SpecialInfo.stGigEInfo.nCurrentIp;
-    unsigned int nMask = 0xFFFFFF00u;
-    for (const _HOST_IP_INFO& host : m_vecHost) {
-        if (host.nIPAddr == nHost)
-            nMask = host.nNetmask;
-    }
-    return ((nHost ^ nDevice) & nMask) == 0;
+    return pDevInfo && IsInHostSubnet(m_vecHost, pDevInfo->SpecialInfo.stGigEInfo.nNetExport,
+                                      pDevInfo->SpecialInfo.stGigEInfo.nCurrentIp);
 }
 
 void QDevice::InitHostVector()
 {
-    m_vecHost.clear();
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& iface : interfaces) {
-        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
-        for (const QNetworkAddressEntry& entry : entries) {
-            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
-                continue;
-            if (entry.broadcast().isNull())
-                continue;
-            _HOST_IP_INFO info;
-            info.nIPAddr = entry.ip().toIPv4Address();
-            info.nNetmask = entry.netmask().toIPv4Address();
-            if ((info.nIPAddr >> 24) == 127)
-                continue;
-            m_vecHost.append(info);
-        }
-    }
+    m_vecHost = HostInterfaceAddresses<_HOST_IP_INFO>();
 }
 
 void QDevice::SetHostVector(const QVector<_HOST_IP_INFO>& vecHost)
