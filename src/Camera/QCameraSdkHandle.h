@@ -14,12 +14,15 @@ public:
     QCameraSdkHandle(const QCameraSdkHandle&) = delete;
     QCameraSdkHandle& operator=(const QCameraSdkHandle&) = delete;
 
-    // Destroys the current handle, then makes one for the device record.
-    bool Create(const JA_CC_DEVICE_INFO& stInfo)
+    // Destroys the current handle, then makes one for the device record;
+    // bQuiet makes it without the SDK's log (a probe made on every scan).
+    bool Create(const JA_CC_DEVICE_INFO& stInfo, bool bQuiet = false)
     {
         Destroy();
         void* pHandle = nullptr;
-        if (JA_CC_CreateHandle(&pHandle, &stInfo) != JA_OK || !pHandle)
+        const int nResult =
+            bQuiet ? JA_CC_CreateHandleWithoutLog(&pHandle, &stInfo) : JA_CC_CreateHandle(&pHandle, &stInfo);
+        if (nResult != JA_OK || !pHandle)
             return false;
         m_pHandle = pHandle;
         return true;

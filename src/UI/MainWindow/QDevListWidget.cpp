@@ -3,6 +3,7 @@
 #include "QCamera.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
+#include "QCameraSdkHandle.h"
 #include "QCheckBoxEx.h"
 #include "QDeviceDetectThread.h"
 #include "QDeviceText.h"
@@ -997,17 +998,16 @@ void QDevListWidget::ForceDeviceIP(long lCameraID)
     if (!QCameraRef(pContainer->GetCamera(lCameraID)))
         return;
     const unsigned int nNewIP = dialog.GetEditIP();
-    void* pHandle = nullptr;
-    JA_CC_CreateHandle(&pHandle, &stInfo);
-    if (!pHandle)
+    QCameraSdkHandle handle;
+    if (!handle.Create(stInfo))
         return;
-    const int nResult = JA_GIGE_ForceIp(pHandle, nNewIP);
+    const int nResult = JA_GIGE_ForceIp(handle.Get(), nNewIP);
     if (nResult != JA_OK) {
         QFunction::ShowMessage(this, tr("Editing IP address failed. The device may be\nin use by others."),
                                QFunction::GenerateCameraOperateError(QFunction::GenerateJASErrCode(nResult)),
                                QString(), 1);
     }
-    JA_CC_DestroyHandle(pHandle);
+    handle.Destroy();
     OnBtnRefresh();
 }
 
