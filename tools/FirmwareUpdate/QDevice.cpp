@@ -1,4 +1,5 @@
 #include "QDevice.h"
+#include "QCameraSdkHandle.h"
 #include "SideToolHostInterfaces.h"
 
 #include <QObject>
@@ -128,13 +129,12 @@ int QDevice::GetUSBDeviceState(const JA_CC_DEVICE_INFO* pDevInfo) const
     // USB3 has no accessibility query: try an exclusive open. A camera in
     // its boot loader refuses the ordinary open, so it is probed the way the
     // upgrade will open it.
-    void* hHandle = nullptr;
-    if (JA_CC_CreateHandle(&hHandle, pDevInfo) != JA_OK || !hHandle)
+    QCameraSdkHandle handle;
+    if (!handle.Create(*pDevInfo))
         return 1;
-    const int nRet = IsU3VUboot(pDevInfo) ? JA_CC_OpenDeviceForUpgrade(hHandle, JA_ACCESS_Exclusive, 0)
-                                          : JA_CC_OpenDevice(hHandle, JA_ACCESS_Exclusive, 0);
-    // Destroying also closes a device that is still open on the handle.
-    JA_CC_DestroyHandle(hHandle);
+    const int nRet = IsU3VUboot(pDevInfo) ? JA_CC_OpenDeviceForUpgrade(handle.Get(), JA_ACCESS_Exclusive, 0)
+                                          : JA_CC_OpenDevice(handle.Get(), JA_ACCESS_Exclusive, 0);
+    // The handle goes here, and with it the device still open on it.
     return nRet == JA_OK ? 0 : 1;
 }
 
