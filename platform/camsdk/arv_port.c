@@ -123,13 +123,10 @@ static void jas_arv_port_init(JasArvPort *self)
 
 static void jas_arv_port_class_init(JasArvPortClass *klass)
 {
-    GObjectClass *object_class = G_OBJECT_CLASS(klass);
-    ArvDeviceClass *device_class = ARV_DEVICE_CLASS(klass);
-    object_class->finalize = jas_arv_port_finalize;
-    device_class->create_stream = port_create_stream;
-    const JasPortAccess access = {port_read_memory,  port_write_memory,    port_read_register,
-                                  port_write_register, port_get_genicam_xml, port_get_genicam};
-    jas_port_class_set_access(device_class, &access);
+    static const JasPortAccess access = {port_read_memory,    port_write_memory,    port_read_register,
+                                         port_write_register, port_get_genicam_xml, port_get_genicam,
+                                         port_create_stream};
+    jas_port_class_init(klass, jas_arv_port_finalize, &access);
 }
 
 JasArvPort *jas_arv_port_new(ArvDevice *inner, const char *name, const char *xml, size_t xml_length)

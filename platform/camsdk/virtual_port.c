@@ -173,14 +173,11 @@ static void jas_virtual_port_init(JasVirtualPort *self)
 
 static void jas_virtual_port_class_init(JasVirtualPortClass *klass)
 {
-    GObjectClass *object_class = G_OBJECT_CLASS(klass);
-    ArvDeviceClass *device_class = ARV_DEVICE_CLASS(klass);
-    object_class->finalize = jas_virtual_port_finalize;
-    /* Registers go through the simulated port's big-endian access, which
-     * reads and writes memory through this class. */
-    const JasPortAccess access = {port_read_memory, port_write_memory, NULL, NULL, port_get_genicam_xml,
-                                  port_get_genicam};
-    jas_port_class_set_access(device_class, &access);
+    /* Registers and stream requests are the simulated port's; its registers
+     * read and write memory through this class. */
+    static const JasPortAccess access = {port_read_memory, port_write_memory, NULL, NULL, port_get_genicam_xml,
+                                         port_get_genicam, NULL};
+    jas_port_class_init(klass, jas_virtual_port_finalize, &access);
 }
 
 JasVirtualPort *jas_virtual_port_new(JasVirtualDevice *d)

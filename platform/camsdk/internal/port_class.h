@@ -6,8 +6,8 @@
 
 #include <arv.h>
 
-/* The register and memory access of a port class; a NULL entry keeps what
- * the parent class has. */
+/* The register and memory access of a port class and its answer to a
+ * stream request; a NULL entry keeps what the parent class has. */
 typedef struct {
     gboolean (*read_memory)(ArvDevice *device, guint64 address, guint32 size, void *buffer, GError **error);
     gboolean (*write_memory)(ArvDevice *device, guint64 address, guint32 size, void *buffer, GError **error);
@@ -15,19 +15,26 @@ typedef struct {
     gboolean (*write_register)(ArvDevice *device, guint64 address, guint32 value, GError **error);
     const char *(*get_genicam_xml)(ArvDevice *device, size_t *size);
     ArvGc *(*get_genicam)(ArvDevice *device);
+    ArvStream *(*create_stream)(ArvDevice *device, ArvStreamCallback callback, void *user_data,
+                                GDestroyNotify destroy, GError **error);
 } JasPortAccess;
 
-static inline void jas_port_class_set_access(ArvDeviceClass *klass, const JasPortAccess *access)
+/* A port class's setup: its finalizer and its accessors. */
+static inline void jas_port_class_init(gpointer klass, void (*finalize)(GObject *object),
+                                       const JasPortAccess *access)
 {
+    ArvDeviceClass *device_class = ARV_DEVICE_CLASS(klass);
+    G_OBJECT_CLASS(klass)->finalize = finalize;
 #define JAS_PORT_SET(entry)               \
     if (access->entry != NULL)            \
-        klass->entry = access->entry
+        device_class->entry = access->entry
     JAS_PORT_SET(read_memory);
     JAS_PORT_SET(write_memory);
     JAS_PORT_SET(read_register);
     JAS_PORT_SET(write_register);
     JAS_PORT_SET(get_genicam_xml);
     JAS_PORT_SET(get_genicam);
+    JAS_PORT_SET(create_stream);
 #undef JAS_PORT_SET
 }
 

@@ -209,13 +209,10 @@ static void jas_sim_port_init(JasSimPort *self)
 
 static void jas_sim_port_class_init(JasSimPortClass *klass)
 {
-    GObjectClass *object_class = G_OBJECT_CLASS(klass);
-    ArvDeviceClass *device_class = ARV_DEVICE_CLASS(klass);
-    object_class->finalize = jas_sim_port_finalize;
-    device_class->create_stream = port_create_stream;
-    const JasPortAccess access = {port_read_memory,  port_write_memory,    port_read_register,
-                                  port_write_register, port_get_genicam_xml, port_get_genicam};
-    jas_port_class_set_access(device_class, &access);
+    static const JasPortAccess access = {port_read_memory,    port_write_memory,    port_read_register,
+                                         port_write_register, port_get_genicam_xml, port_get_genicam,
+                                         port_create_stream};
+    jas_port_class_init(klass, jas_sim_port_finalize, &access);
 }
 
 void jas_sim_port_set_camera(JasSimPort *self, SimCamera *cam)
