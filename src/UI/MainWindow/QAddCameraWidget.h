@@ -1,7 +1,8 @@
 // "Add Remote Camera": takes one IPv4 address, reuses the registered camera
 // that has it, or has the central window register a new remote camera for
-// it (through QRemoteCameraRegistrar), and closes with that camera's id. The last address typed is kept in
-// the settings store and offered the next time.
+// it (through QRemoteCameraRegistrar), and closes with that camera's id.
+// The last address typed is kept in the settings store and offered the next
+// time.
 #ifndef QADDCAMERAWIDGET_H
 #define QADDCAMERAWIDGET_H
 
