@@ -1,5 +1,6 @@
 /* Transport-layer port of a real device; see internal/arv_port.h. */
 #include "internal/arv_port.h"
+#include "internal/port_class.h"
 
 #include <string.h>
 
@@ -30,36 +31,53 @@ static ArvDevice *port_inner(JasArvPort *self, GError **error)
     return inner;
 }
 
-static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer, GError **error)
+/* Every register and memory access: forwarded to the inner device, with a
+ * reference held for the length of the access. */
+typedef enum { PORT_READ_MEMORY, PORT_WRITE_MEMORY, PORT_READ_REGISTER, PORT_WRITE_REGISTER } PortOp;
+
+static gboolean port_forward(ArvDevice *device, PortOp op, guint64 address, guint32 size, void *buffer,
+                             GError **error)
 {
     ArvDevice *inner = port_inner(JAS_ARV_PORT(device), error);
-    gboolean ok = inner != NULL && arv_device_read_memory(inner, address, size, buffer, error);
-    g_clear_object(&inner);
+    if (inner == NULL)
+        return FALSE;
+    gboolean ok = FALSE;
+    switch (op) {
+    case PORT_READ_MEMORY:
+        ok = arv_device_read_memory(inner, address, size, buffer, error);
+        break;
+    case PORT_WRITE_MEMORY:
+        ok = arv_device_write_memory(inner, address, size, buffer, error);
+        break;
+    case PORT_READ_REGISTER:
+        ok = arv_device_read_register(inner, address, buffer, error);
+        break;
+    case PORT_WRITE_REGISTER:
+        ok = arv_device_write_register(inner, address, *(guint32 *)buffer, error);
+        break;
+    }
+    g_object_unref(inner);
     return ok;
+}
+
+static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer, GError **error)
+{
+    return port_forward(device, PORT_READ_MEMORY, address, size, buffer, error);
 }
 
 static gboolean port_write_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer, GError **error)
 {
-    ArvDevice *inner = port_inner(JAS_ARV_PORT(device), error);
-    gboolean ok = inner != NULL && arv_device_write_memory(inner, address, size, buffer, error);
-    g_clear_object(&inner);
-    return ok;
+    return port_forward(device, PORT_WRITE_MEMORY, address, size, buffer, error);
 }
 
 static gboolean port_read_register(ArvDevice *device, guint64 address, guint32 *value, GError **error)
 {
-    ArvDevice *inner = port_inner(JAS_ARV_PORT(device), error);
-    gboolean ok = inner != NULL && arv_device_read_register(inner, address, value, error);
-    g_clear_object(&inner);
-    return ok;
+    return port_forward(device, PORT_READ_REGISTER, address, 4, value, error);
 }
 
 static gboolean port_write_register(ArvDevice *device, guint64 address, guint32 value, GError **error)
 {
-    ArvDevice *inner = port_inner(JAS_ARV_PORT(device), error);
-    gboolean ok = inner != NULL && arv_device_write_register(inner, address, value, error);
-    g_clear_object(&inner);
-    return ok;
+    return port_forward(device, PORT_WRITE_REGISTER, address, 4, &value, error);
 }
 
 static const char *port_get_genicam_xml(ArvDevice *device, size_t *size)
@@ -80,16 +98,11 @@ static ArvGc *port_get_genicam(ArvDevice *device)
     return gc;
 }
 
-static ArvStream *port_create_stream(ArvDevice *device, ArvStreamCallback callback, void *user_data,
-                                     GDestroyNotify destroy, GError **error)
+static ArvStream *port_create_stream(ArvDevice *device, G_GNUC_UNUSED ArvStreamCallback callback,
+                                     G_GNUC_UNUSED void *user_data, G_GNUC_UNUSED GDestroyNotify destroy,
+                                     GError **error)
 {
-    (void)callback;
-    (void)user_data;
-    (void)destroy;
-    /* Frames come through the layer's frame queue, never a second stream. */
-    g_set_error(error, ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_NO_STREAM_CHANNEL,
-                "[%s] frames come through JA_CC_GetOneFrameTimeout", JAS_ARV_PORT(device)->name);
-    return NULL;
+    return jas_port_refuse_stream(JAS_ARV_PORT(device)->name, error);
 }
 
 static void jas_arv_port_finalize(GObject *object)
@@ -110,16 +123,10 @@ static void jas_arv_port_init(JasArvPort *self)
 
 static void jas_arv_port_class_init(JasArvPortClass *klass)
 {
-    GObjectClass *object_class = G_OBJECT_CLASS(klass);
-    ArvDeviceClass *device_class = ARV_DEVICE_CLASS(klass);
-    object_class->finalize = jas_arv_port_finalize;
-    device_class->create_stream = port_create_stream;
-    device_class->get_genicam_xml = port_get_genicam_xml;
-    device_class->get_genicam = port_get_genicam;
-    device_class->read_memory = port_read_memory;
-    device_class->write_memory = port_write_memory;
-    device_class->read_register = port_read_register;
-    device_class->write_register = port_write_register;
+    static const JasPortAccess access = {port_read_memory,    port_write_memory,    port_read_register,
+                                         port_write_register, port_get_genicam_xml, port_get_genicam,
+                                         port_create_stream};
+    jas_port_class_init(klass, jas_arv_port_finalize, &access);
 }
 
 JasArvPort *jas_arv_port_new(ArvDevice *inner, const char *name, const char *xml, size_t xml_length)

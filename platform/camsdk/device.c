@@ -123,6 +123,29 @@ int jas_handle_raise_exception(JasHandle *h, unsigned message)
         g_rec_mutex_unlock((h)->dev_lock); \
     } while (0)
 
+/* The state of the device a call needs; in any other the call is refused
+ * with JA_E_CALLORDER. */
+typedef enum { ANY_STATE, WHEN_OPEN, WHEN_CLOSED } DeviceState;
+
+/* The opening and closing every device call shares: acquires the handle
+ * (JA_E_HANDLE when it is not live), runs `call` under the device mutex
+ * when the device is in the state `need`, and lets both go. */
+static int on_device(void *handle, DeviceState need, int (*call)(JasHandle *h, void *arg), void *arg)
+{
+    JasHandle *h = jas_handle_acquire(handle);
+    if (h == NULL)
+        return JA_E_HANDLE;
+    int rc;
+    g_rec_mutex_lock(h->dev_lock);
+    if ((need == WHEN_OPEN && !h->open) || (need == WHEN_CLOSED && h->open))
+        rc = JA_E_CALLORDER;
+    else
+        rc = call(h, arg);
+    g_rec_mutex_unlock(h->dev_lock);
+    jas_handle_release(h);
+    return rc;
+}
+
 /* ---- enumeration ---- */
 
 int JA_CC_EnumerateTls(void)
@@ -277,24 +300,37 @@ int JA_CC_DestroyHandle(void *handle)
     return removed ? JA_OK : JA_E_HANDLE;
 }
 
+static int device_info_call(JasHandle *h, void *info)
+{
+    return h->backend->get_device_info(h, info);
+}
+
 int JA_CC_GetDeviceInfo(void *handle, JA_CC_DEVICE_INFO *pstDevInfo)
 {
     SCRIPTED("JA_CC_GetDeviceInfo");
     if (pstDevInfo == NULL)
         return JA_E_PARAMETER;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
     JA_CC_DEVICE_INFO fresh;
-    int rc;
-    WITH_DEVICE(h, rc = h->backend->get_device_info(h, &fresh));
+    int rc = on_device(handle, ANY_STATE, device_info_call, &fresh);
     if (rc == JA_OK)
         *pstDevInfo = fresh;
-    jas_handle_release(h);
     return rc;
 }
 
 /* ---- open, close ---- */
+
+typedef struct {
+    unsigned mode;
+    gboolean for_upgrade;
+} OpenRequest;
+
+static int open_call(JasHandle *h, void *arg)
+{
+    const OpenRequest *req = arg;
+    int rc = h->backend->open(h, req->mode, req->for_upgrade);
+    h->open = rc == JA_OK;
+    return rc;
+}
 
 static int open_device(void *handle, unsigned mode, gboolean for_upgrade)
 {
@@ -304,20 +340,8 @@ static int open_device(void *handle, unsigned mode, gboolean for_upgrade)
         return JA_E_SUPPORT;
     if (mode != JA_ACCESS_Exclusive && mode != JA_ACCESS_Control)
         return JA_E_PARAMETER;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    int rc;
-    g_rec_mutex_lock(h->dev_lock);
-    if (h->open) {
-        rc = JA_E_CALLORDER;
-    } else {
-        rc = h->backend->open(h, mode, for_upgrade);
-        h->open = rc == JA_OK;
-    }
-    g_rec_mutex_unlock(h->dev_lock);
-    jas_handle_release(h);
-    return rc;
+    OpenRequest req = {mode, for_upgrade};
+    return on_device(handle, WHEN_CLOSED, open_call, &req);
 }
 
 int JA_CC_OpenDevice(void *handle, unsigned int nAccessMode, unsigned short nSwitchoverKey)
@@ -334,19 +358,17 @@ int JA_CC_OpenDeviceForUpgrade(void *handle, unsigned int nAccessMode, unsigned 
     return open_device(handle, nAccessMode, TRUE);
 }
 
+static int close_call(JasHandle *h, void *arg)
+{
+    (void)arg;
+    close_locked(h);
+    return JA_OK;
+}
+
 int JA_CC_CloseDevice(void *handle)
 {
     SCRIPTED("JA_CC_CloseDevice");
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    int rc;
-    g_rec_mutex_lock(h->dev_lock);
-    rc = h->open ? JA_OK : JA_E_CALLORDER;
-    close_locked(h);
-    g_rec_mutex_unlock(h->dev_lock);
-    jas_handle_release(h);
-    return rc;
+    return on_device(handle, WHEN_OPEN, close_call, NULL);
 }
 
 int JA_CC_RegisterExceptionCallBack(void *handle, JA_CC_ExceptionCallBack cbException, void *pUser)
@@ -365,118 +387,122 @@ int JA_CC_RegisterExceptionCallBack(void *handle, JA_CC_ExceptionCallBack cbExce
 
 /* ---- GenICam ---- */
 
+typedef struct {
+    unsigned char *data;
+    unsigned int size;
+    unsigned int *length;
+} XmlRequest;
+
+/* Copies under the device mutex: the text belongs to the handle. */
+static int xml_call(JasHandle *h, void *arg)
+{
+    const XmlRequest *req = arg;
+    const char *xml = NULL;
+    size_t length = 0;
+    int rc = h->backend->get_xml(h, &xml, &length);
+    if (rc != JA_OK)
+        return rc;
+    if (length > G_MAXUINT32)
+        return JA_E_RESOURCE;
+    *req->length = (unsigned int)length;
+    if (length > req->size)
+        return JA_E_BUFOVER;
+    memcpy(req->data, xml, length);
+    return JA_OK;
+}
+
 int JA_XML_GetGenICamXML(void *handle, unsigned char *pData, unsigned int nDataSize, unsigned int *pnDataLen)
 {
     SCRIPTED("JA_XML_GetGenICamXML");
     if (pnDataLen == NULL || (pData == NULL && nDataSize != 0))
         return JA_E_PARAMETER;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    const char *xml = NULL;
-    size_t length = 0;
-    int rc;
-    WITH_DEVICE(h, rc = h->backend->get_xml(h, &xml, &length));
-    if (rc == JA_OK) {
-        if (length > G_MAXUINT32) {
-            rc = JA_E_RESOURCE;
-        } else {
-            *pnDataLen = (unsigned int)length;
-            if (length > nDataSize)
-                rc = JA_E_BUFOVER;
-            else
-                memcpy(pData, xml, length);
-        }
-    }
-    jas_handle_release(h);
-    return rc;
+    XmlRequest req = {pData, nDataSize, pnDataLen};
+    return on_device(handle, ANY_STATE, xml_call, &req);
+}
+
+static int tl_proxy_call(JasHandle *h, void *device)
+{
+    *(ArvDevice **)device = h->backend->tl_proxy(h);
+    return JA_OK;
 }
 
 void *JA_CC_GetTlProxy(void *handle)
 {
     if (jas_test_enter("JA_CC_GetTlProxy") != 0)
         return NULL;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return NULL;
     ArvDevice *device = NULL;
-    WITH_DEVICE(h, device = h->open ? h->backend->tl_proxy(h) : NULL);
-    jas_handle_release(h);
+    on_device(handle, WHEN_OPEN, tl_proxy_call, &device);
     return device;
 }
 
 /* ---- grabbing ---- */
+
+static int node_num_call(JasHandle *h, void *num)
+{
+    h->node_num = MIN(*(unsigned *)num, JAS_MAX_NODE_NUM);
+    return JA_OK;
+}
 
 int JA_CC_SetImageNodeNum(void *handle, unsigned int nNum)
 {
     SCRIPTED("JA_CC_SetImageNodeNum");
     if (nNum == 0)
         return JA_E_PARAMETER;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    WITH_DEVICE(h, h->node_num = MIN(nNum, JAS_MAX_NODE_NUM));
-    jas_handle_release(h);
+    return on_device(handle, ANY_STATE, node_num_call, &nNum);
+}
+
+static int throw_abnormal_call(JasHandle *h, void *on)
+{
+    h->throw_abnormal = *(bool *)on;
     return JA_OK;
 }
 
 int JA_CC_SetThrowAbnormalImage(void *handle, bool bThrow)
 {
     SCRIPTED("JA_CC_SetThrowAbnormalImage");
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    WITH_DEVICE(h, h->throw_abnormal = bThrow);
-    jas_handle_release(h);
-    return JA_OK;
+    return on_device(handle, ANY_STATE, throw_abnormal_call, &bThrow);
+}
+
+static int start_call(JasHandle *h, void *arg)
+{
+    (void)arg;
+    if (h->grabbing)
+        return JA_E_CALLORDER;
+    size_t payload = h->backend->payload_size(h);
+    JasFrameQueue *q = payload ? jas_frame_queue_new(h->node_num, payload) : NULL;
+    if (q == NULL)
+        return payload ? JA_E_RESOURCE : JA_E_PRECONDITION;
+    int rc = h->backend->start(h, q);
+    if (rc == JA_OK) {
+        h->grabbing = TRUE;
+        jas_mutex_lock(&h->state_lock);
+        JasFrameQueue *old = h->queue;
+        h->queue = jas_frame_queue_ref(q);
+        jas_mutex_unlock(&h->state_lock);
+        jas_frame_queue_unref(old);
+    }
+    jas_frame_queue_unref(q);
+    return rc;
 }
 
 int JA_CC_StartGrabbing(void *handle)
 {
     SCRIPTED("JA_CC_StartGrabbing");
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    int rc = JA_OK;
-    g_rec_mutex_lock(h->dev_lock);
-    if (!h->open || h->grabbing) {
-        rc = JA_E_CALLORDER;
-    } else {
-        size_t payload = h->backend->payload_size(h);
-        JasFrameQueue *q = payload ? jas_frame_queue_new(h->node_num, payload) : NULL;
-        if (q == NULL) {
-            rc = payload ? JA_E_RESOURCE : JA_E_PRECONDITION;
-        } else {
-            rc = h->backend->start(h, q);
-            if (rc == JA_OK) {
-                h->grabbing = TRUE;
-                jas_mutex_lock(&h->state_lock);
-                JasFrameQueue *old = h->queue;
-                h->queue = jas_frame_queue_ref(q);
-                jas_mutex_unlock(&h->state_lock);
-                jas_frame_queue_unref(old);
-            }
-            jas_frame_queue_unref(q);
-        }
-    }
-    g_rec_mutex_unlock(h->dev_lock);
-    jas_handle_release(h);
+    return on_device(handle, WHEN_OPEN, start_call, NULL);
+}
+
+static int stop_call(JasHandle *h, void *arg)
+{
+    (void)arg;
+    int rc = h->grabbing ? JA_OK : JA_E_CALLORDER;
+    stop_grabbing_locked(h);
     return rc;
 }
 
 int JA_CC_StopGrabbing(void *handle)
 {
     SCRIPTED("JA_CC_StopGrabbing");
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    int rc;
-    g_rec_mutex_lock(h->dev_lock);
-    rc = h->grabbing ? JA_OK : JA_E_CALLORDER;
-    stop_grabbing_locked(h);
-    g_rec_mutex_unlock(h->dev_lock);
-    jas_handle_release(h);
-    return rc;
+    return on_device(handle, ANY_STATE, stop_call, NULL);
 }
 
 int JA_CC_GetOneFrameTimeout(void *handle, unsigned char *pData, unsigned int nDataSize,
@@ -501,16 +527,33 @@ int JA_CC_GetOneFrameTimeout(void *handle, unsigned char *pData, unsigned int nD
     return rc;
 }
 
+static int packet_size_call(JasHandle *h, void *arg)
+{
+    (void)arg;
+    return h->backend->optimal_packet_size(h);
+}
+
 int JA_CC_GetOptimalPacketSize(void *handle)
 {
     SCRIPTED("JA_CC_GetOptimalPacketSize");
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    int rc;
-    WITH_DEVICE(h, rc = h->open ? h->backend->optimal_packet_size(h) : JA_E_CALLORDER);
-    jas_handle_release(h);
-    return rc;
+    return on_device(handle, WHEN_OPEN, packet_size_call, NULL);
+}
+
+static int net_stats_call(JasHandle *h, void *arg)
+{
+    JA_MATCH_INFO_NET_DETECT *stats = arg;
+    jas_mutex_lock(&h->state_lock);
+    if (h->queue != NULL) {
+        JasFrameQueueStats qs;
+        jas_frame_queue_stats(h->queue, &qs);
+        stats->nReviceDataSize = (int64_t)qs.bytes;
+        stats->nLostFrameCount = qs.lost;
+        stats->nNetRecvFrameCount = (unsigned int)qs.frames;
+    }
+    jas_mutex_unlock(&h->state_lock);
+    if (h->backend->net_stats != NULL)
+        h->backend->net_stats(h, stats);
+    return JA_OK;
 }
 
 int JA_CC_GetAllMatchInfo(void *handle, JA_ALL_MATCH_INFO *pstInfo)
@@ -522,29 +565,11 @@ int JA_CC_GetAllMatchInfo(void *handle, JA_ALL_MATCH_INFO *pstInfo)
         return JA_E_SUPPORT;
     if (pstInfo->nInfoSize < sizeof(JA_MATCH_INFO_NET_DETECT))
         return JA_E_PARAMETER;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    gboolean open;
-    WITH_DEVICE(h, open = h->open);
-    int rc = open ? JA_OK : JA_E_CALLORDER;
-    if (rc == JA_OK) {
-        JA_MATCH_INFO_NET_DETECT stats;
-        memset(&stats, 0, sizeof stats);
-        jas_mutex_lock(&h->state_lock);
-        if (h->queue != NULL) {
-            JasFrameQueueStats qs;
-            jas_frame_queue_stats(h->queue, &qs);
-            stats.nReviceDataSize = (int64_t)qs.bytes;
-            stats.nLostFrameCount = qs.lost;
-            stats.nNetRecvFrameCount = (unsigned int)qs.frames;
-        }
-        jas_mutex_unlock(&h->state_lock);
-        if (h->backend->net_stats != NULL)
-            WITH_DEVICE(h, h->backend->net_stats(h, &stats));
+    JA_MATCH_INFO_NET_DETECT stats;
+    memset(&stats, 0, sizeof stats);
+    int rc = on_device(handle, WHEN_OPEN, net_stats_call, &stats);
+    if (rc == JA_OK)
         memcpy(pstInfo->pInfo, &stats, sizeof stats);
-    }
-    jas_handle_release(h);
     return rc;
 }
 
@@ -556,6 +581,12 @@ static gboolean valid_host_address(guint32 ip)
     return ip != 0 && ip != 0xFFFFFFFFu && first != 127 && first < 224;
 }
 
+static int force_ip_call(JasHandle *h, void *arg)
+{
+    const guint32 *address = arg;
+    return h->backend->force_ip(h, address[0], address[1], address[2]);
+}
+
 int JA_GIGE_ForceIpEx(void *handle, unsigned int nIP, unsigned int nSubNetMask, unsigned int nDefaultGateWay)
 {
     SCRIPTED("JA_GIGE_ForceIpEx");
@@ -563,27 +594,17 @@ int JA_GIGE_ForceIpEx(void *handle, unsigned int nIP, unsigned int nSubNetMask, 
     guint32 inverted = ~nSubNetMask;
     if (!valid_host_address(nIP) || nSubNetMask == 0 || (inverted & (inverted + 1)) != 0)
         return JA_E_PARAMETER;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    int rc;
-    WITH_DEVICE(h, rc = h->open ? JA_E_CALLORDER : h->backend->force_ip(h, nIP, nSubNetMask, nDefaultGateWay));
-    jas_handle_release(h);
-    return rc;
+    guint32 address[3] = {nIP, nSubNetMask, nDefaultGateWay};
+    return on_device(handle, WHEN_CLOSED, force_ip_call, address);
 }
 
 int JA_GIGE_ForceIp(void *handle, unsigned int nIP)
 {
     SCRIPTED("JA_GIGE_ForceIp");
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
     /* Keep the device's mask when it fits the new address; otherwise the
      * natural /24 with the first host as gateway. */
     JA_CC_DEVICE_INFO info;
-    int rc;
-    WITH_DEVICE(h, rc = h->backend->get_device_info(h, &info));
-    jas_handle_release(h);
+    int rc = on_device(handle, ANY_STATE, device_info_call, &info);
     if (rc != JA_OK)
         return rc;
     guint32 mask = info.SpecialInfo.stGigEInfo.nCurrentSubNetMask;
@@ -598,25 +619,36 @@ int JA_GIGE_ForceIp(void *handle, unsigned int nIP)
 
 /* ---- board information, upgrade ---- */
 
+static int board_type_call(JasHandle *h, void *type)
+{
+    return h->backend->board_type(h, type);
+}
+
 int JA_CC_GetBoardDeviceType(void *handle, void *pstBoardInfo)
 {
     SCRIPTED("JA_CC_GetBoardDeviceType");
     if (pstBoardInfo == NULL)
         return JA_E_PARAMETER;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
     guint32 type = 0;
-    int rc;
-    WITH_DEVICE(h, rc = h->open ? h->backend->board_type(h, &type) : JA_E_CALLORDER);
+    int rc = on_device(handle, WHEN_OPEN, board_type_call, &type);
     if (rc == JA_OK) {
         JA_BOARD_DEVICE_INFO block;
         memset(&block, 0, sizeof block);
         block.nBoardDeviceType = type;
         memcpy(pstBoardInfo, &block, sizeof block);
     }
-    jas_handle_release(h);
     return rc;
+}
+
+typedef struct {
+    unsigned type;
+    JA_DEBUG_INFO block;
+} DebugRequest;
+
+static int debug_info_call(JasHandle *h, void *arg)
+{
+    DebugRequest *req = arg;
+    return h->backend->debug_info(h, req->type, &req->block);
 }
 
 int JA_CC_ReadDebugInfo(void *handle, unsigned int nType, void *pData, unsigned int nDataSize)
@@ -624,17 +656,13 @@ int JA_CC_ReadDebugInfo(void *handle, unsigned int nType, void *pData, unsigned 
     SCRIPTED("JA_CC_ReadDebugInfo");
     if (pData == NULL || nDataSize < JA_DEBUG_INFO_FILLED)
         return JA_E_PARAMETER;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
-    JA_DEBUG_INFO block;
-    int rc;
-    WITH_DEVICE(h, rc = h->open ? h->backend->debug_info(h, nType, &block) : JA_E_CALLORDER);
+    DebugRequest req;
+    req.type = nType;
+    int rc = on_device(handle, WHEN_OPEN, debug_info_call, &req);
     if (rc == JA_OK) {
-        memcpy(pData, &block, MIN((size_t)nDataSize, sizeof block));
+        memcpy(pData, &req.block, MIN((size_t)nDataSize, sizeof req.block));
         rc = JA_DEBUG_INFO_FILLED;
     }
-    jas_handle_release(h);
     return rc;
 }
 
@@ -666,19 +694,19 @@ int JA_CC_LocalUpgrade(void *handle, const char *pFilePathName)
     return rc;
 }
 
+static int upgrade_progress_call(JasHandle *h, void *percent)
+{
+    return h->backend->upgrade_progress(h, percent);
+}
+
 int JA_CC_GetUpgradeProcess(void *handle, unsigned int *pnProcess)
 {
     SCRIPTED("JA_CC_GetUpgradeProcess");
     if (pnProcess == NULL)
         return JA_E_PARAMETER;
-    JasHandle *h = jas_handle_acquire(handle);
-    if (h == NULL)
-        return JA_E_HANDLE;
     unsigned percent = 0;
-    int rc;
-    WITH_DEVICE(h, rc = h->open ? h->backend->upgrade_progress(h, &percent) : JA_E_CALLORDER);
+    int rc = on_device(handle, WHEN_OPEN, upgrade_progress_call, &percent);
     if (rc == JA_OK)
         *pnProcess = percent;
-    jas_handle_release(h);
     return rc;
 }

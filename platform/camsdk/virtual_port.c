@@ -2,6 +2,7 @@
  * port (simport/sim_port.c) with the device mutex held around every
  * access, the lost connection of a closed or unplugged device, and the
  * injected refusals and the write log of the test hooks. */
+#include "internal/port_class.h"
 #include "internal/result_map.h"
 #include "internal/virtual_device.h"
 
@@ -149,54 +150,52 @@ void jas_virtual_port_set_stall(JasVirtualDevice *d, gboolean stall)
     jas_mutex_unlock(&gate_lock);
 }
 
-static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer,
-                                 GError **error)
+/* Every memory access, under the device mutex: refused once the device is
+ * detached or removed, or by an injected refusal of the test hooks; a
+ * write that got through is logged and wakes the device. */
+static gboolean port_access(ArvDevice *device, int on_read, guint64 address, guint32 size, void *buffer,
+                            GError **error)
 {
     JasVirtualPort *self = JAS_VIRTUAL_PORT(device);
     JasVirtualDevice *d = self->dev;
+    ArvDeviceClass *parent = ARV_DEVICE_CLASS(jas_virtual_port_parent_class);
 #ifdef JAS_TEST_HOOKS
-    jas_virtual_port_read_gate(d);
+    if (on_read)
+        jas_virtual_port_read_gate(d);
 #endif
     g_rec_mutex_lock(&d->lock);
     gboolean ok = port_check(self, error);
     if (ok && d->refusals->len > 0) {
         const char *node = NULL;
-        int rc = refused(self, address, size, 1, &node);
+        int rc = refused(self, address, size, on_read, &node);
         if (rc != JA_OK) {
             jas_set_gerror_from_result(error, rc, node);
             ok = FALSE;
         }
     }
-    if (ok)
-        ok = ARV_DEVICE_CLASS(jas_virtual_port_parent_class)->read_memory(device, address, size, buffer, error);
+    if (ok && on_read) {
+        ok = parent->read_memory(device, address, size, buffer, error);
+    } else if (ok) {
+        ok = parent->write_memory(device, address, size, buffer, error);
+        if (ok && jas_virtual_logging())
+            log_write(self, address, size, buffer);
+    }
     g_rec_mutex_unlock(&d->lock);
+    if (ok && !on_read)
+        jas_virtual_device_wake(d);
     return ok;
+}
+
+static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer,
+                                 GError **error)
+{
+    return port_access(device, 1, address, size, buffer, error);
 }
 
 static gboolean port_write_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer,
                                   GError **error)
 {
-    JasVirtualPort *self = JAS_VIRTUAL_PORT(device);
-    JasVirtualDevice *d = self->dev;
-    g_rec_mutex_lock(&d->lock);
-    gboolean ok = port_check(self, error);
-    if (ok && d->refusals->len > 0) {
-        const char *node = NULL;
-        int rc = refused(self, address, size, 0, &node);
-        if (rc != JA_OK) {
-            jas_set_gerror_from_result(error, rc, node);
-            ok = FALSE;
-        }
-    }
-    if (ok) {
-        ok = ARV_DEVICE_CLASS(jas_virtual_port_parent_class)->write_memory(device, address, size, buffer, error);
-        if (ok && jas_virtual_logging())
-            log_write(self, address, size, buffer);
-    }
-    g_rec_mutex_unlock(&d->lock);
-    if (ok)
-        jas_virtual_device_wake(d);
-    return ok;
+    return port_access(device, 0, address, size, buffer, error);
 }
 
 static const char *port_get_genicam_xml(ArvDevice *device, size_t *size)
@@ -233,13 +232,11 @@ static void jas_virtual_port_init(JasVirtualPort *self)
 
 static void jas_virtual_port_class_init(JasVirtualPortClass *klass)
 {
-    GObjectClass *object_class = G_OBJECT_CLASS(klass);
-    ArvDeviceClass *device_class = ARV_DEVICE_CLASS(klass);
-    object_class->finalize = jas_virtual_port_finalize;
-    device_class->get_genicam_xml = port_get_genicam_xml;
-    device_class->get_genicam = port_get_genicam;
-    device_class->read_memory = port_read_memory;
-    device_class->write_memory = port_write_memory;
+    /* Registers and stream requests are the simulated port's; its registers
+     * read and write memory through this class. */
+    static const JasPortAccess access = {port_read_memory, port_write_memory, NULL, NULL, port_get_genicam_xml,
+                                         port_get_genicam, NULL};
+    jas_port_class_init(klass, jas_virtual_port_finalize, &access);
 }
 
 JasVirtualPort *jas_virtual_port_new(JasVirtualDevice *d)

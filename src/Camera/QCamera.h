@@ -268,8 +268,9 @@ private:
     bool Initialize();
     void UnInitialize();
 
-    // Starts a worker; ends the process when the thread cannot be created.
-    void StartThread(ThreadSlot eSlot, void* (*pEntry)(void*));
+    // Starts a worker (true when it runs already); false when the thread
+    // cannot be created, which the caller reports as error -3.
+    bool StartThread(ThreadSlot eSlot, void* (*pEntry)(void*));
     // Sets the worker's stop flag, joins it and clears its handle, once.
     void StopThread(ThreadSlot eSlot);
     bool IsThreadRunning(ThreadSlot eSlot);

@@ -125,7 +125,11 @@ int QCamera::StartShot()
     // The render handle of the previous run goes before the display thread
     // starts, so that the two never touch it at the same time.
     DestroyRenderHandle();
-    StartThread(ThreadDisplay, DisplayThread);
+    if (!StartThread(ThreadDisplay, DisplayThread)) {
+        m_pSaveQueue->ReleaseInstance();
+        m_pSaveQueue = nullptr;
+        return -3;
+    }
 
     const int nResult = JA_CC_StartGrabbing(m_handle.Get());
     if (nResult != JA_OK) {
@@ -135,8 +139,11 @@ int QCamera::StartShot()
     }
 
     XML_TLParamsLock(true);
-    StartThread(ThreadGrab, GetFrameThread);
-    StartThread(ThreadSave, SaveImageThread);
+    if (!StartThread(ThreadGrab, GetFrameThread) || !StartThread(ThreadSave, SaveImageThread)) {
+        JA_CC_StopGrabbing(m_handle.Get());
+        EndAcquisition();
+        return -3;
+    }
     m_bGrabbingRun.store(true);
     m_nState.store(CAMERA_STATE_GRABBING);
     return 0;

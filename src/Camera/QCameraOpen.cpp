@@ -143,8 +143,12 @@ int QCamera::OpenCamera()
         std::lock_guard<std::mutex> lock(m_renderLock);
         m_bRenderReady = false;
     }
-    StartThread(ThreadDisplayControl, DisplayControlThread);
-    StartThread(ThreadDisplay, DisplayThread);
+    if (!StartThread(ThreadDisplayControl, DisplayControlThread) || !StartThread(ThreadDisplay, DisplayThread)) {
+        StopThread(ThreadDisplay);
+        StopThread(ThreadDisplayControl);
+        CleanUpFailedOpen(true);
+        return -3;
+    }
     return 0;
 }
 

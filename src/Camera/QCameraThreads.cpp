@@ -4,27 +4,26 @@
 #include "QCameraInternal.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 using namespace QCameraInternal;
 
 // ---- worker threads -------------------------------------------------------------------
 
-void QCamera::StartThread(ThreadSlot eSlot, void* (*pEntry)(void*))
+bool QCamera::StartThread(ThreadSlot eSlot, void* (*pEntry)(void*))
 {
     std::lock_guard<std::mutex> lock(m_threadLock);
     if (m_bThreadRunning[eSlot])
-        return;
+        return true;
     m_bStop[eSlot].store(false);
     if (pthread_create(&m_threads[eSlot], nullptr, pEntry, this) != 0) {
-        fprintf(stderr, "jas: cannot start a camera worker thread\n");
-        exit(1);
+        m_threads[eSlot] = pthread_t();
+        return false;
     }
     static const char* const kNames[ThreadCount] = {"cam-grab", "cam-save", "cam-display", "cam-rate"};
     pthread_setname_np(m_threads[eSlot], kNames[eSlot]);
     m_bThreadRunning[eSlot] = true;
+    return true;
 }
 
 void QCamera::StopThread(ThreadSlot eSlot)

@@ -3,6 +3,7 @@
 #include "QCamera.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
+#include "QCameraSdkHandle.h"
 #include "QDeviceText.h"
 #include "QFunction.h"
 
@@ -70,11 +71,11 @@ long QDeviceDetectThread::AddCamera(const JA_CC_DEVICE_INFO& stInfo)
 void QDeviceDetectThread::RefreshRemoteName(QCamera* pCamera, const JA_CC_DEVICE_INFO& stStored)
 {
     JA_CC_DEVICE_INFO stInfo = stStored;
-    void* pHandle = nullptr;
-    if (JA_CC_CreateHandleWithoutLog(&pHandle, &stInfo) != JA_OK || !pHandle)
+    QCameraSdkHandle handle;
+    if (!handle.Create(stInfo, true))
         return;
-    const int nResult = JA_CC_GetDeviceInfo(pHandle, &stInfo);
-    JA_CC_DestroyHandle(pHandle);
+    const int nResult = JA_CC_GetDeviceInfo(handle.Get(), &stInfo);
+    handle.Destroy();
     if (nResult != JA_OK)
         return;
     const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;

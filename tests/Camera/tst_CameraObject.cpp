@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -207,6 +210,33 @@ void OnDisconnect(void* pUser, long lCameraID)
     pRecord->nCalls.fetch_add(1);
 }
 
+// While it lives, no thread made with the default attributes can be
+// created in this process: the default stack is larger than any address
+// space.
+class NoNewThreads
+{
+public:
+    NoNewThreads()
+    {
+        pthread_getattr_default_np(&m_saved);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, SIZE_MAX / 4);
+        m_bActive = pthread_setattr_default_np(&huge) == 0;
+        pthread_attr_destroy(&huge);
+    }
+    ~NoNewThreads()
+    {
+        pthread_setattr_default_np(&m_saved);
+        pthread_attr_destroy(&m_saved);
+    }
+    bool IsActive() const { return m_bActive; }
+
+private:
+    pthread_attr_t m_saved;
+    bool m_bActive = false;
+};
+
 } // namespace
 
 class TestCameraObject : public QObject
@@ -238,6 +268,8 @@ private slots:
     void stopWithoutGrabbing();
     void otherExceptionTypesAreIgnored();
     void unpluggedCameraStopsItsWorkers();
+    void workerThreadFailureIsReported_data();
+    void workerThreadFailureIsReported();
     void disconnectCloseAndLastReleaseOnThreeThreads();
 
 private:
@@ -733,6 +765,43 @@ void TestCameraObject::stopWithoutGrabbing()
     QCOMPARE(cam->CloseCamera(), 0);
     QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
     QCOMPARE(cam->OpenCamera(), 0);
+    QCOMPARE(cam->CloseCamera(), 0);
+}
+
+void TestCameraObject::workerThreadFailureIsReported_data()
+{
+    QTest::addColumn<bool>("bAtStart");
+    QTest::newRow("open") << false;
+    QTest::newRow("start of live view") << true;
+}
+
+void TestCameraObject::workerThreadFailureIsReported()
+{
+    // A worker that cannot be created fails the step with "Startup thread
+    // failed." (-3) for the caller to report; the process goes on, and
+    // nothing half-started is left behind.
+    QFETCH(bool, bAtStart);
+    CameraHolder cam(OpenNew(kMonoSerial));
+    QVERIFY(cam.p);
+    if (bAtStart)
+        QCOMPARE(cam->OpenCamera(), 0);
+    const CameraState eBefore = cam->GetCameraState();
+    const int nThreadsBefore = ThreadCount();
+    {
+        NoNewThreads noThreads;
+        QVERIFY(noThreads.IsActive());
+        QCOMPARE(bAtStart ? cam->OnStartGettingFrame(true) : cam->OpenCamera(), -3);
+    }
+    QCOMPARE(QFunction::GenerateCameraOperateError(-3), QStringLiteral("Startup thread failed."));
+    QCOMPARE(cam->GetCameraState(), eBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(ThreadCount() <= nThreadsBefore, kThreadSettleMs);
+    // Once threads can be made again, the same step works.
+    if (bAtStart) {
+        QCOMPARE(cam->OnStartGettingFrame(true), 0);
+        QCOMPARE(cam->StopGettingFrame(), 0);
+    } else {
+        QCOMPARE(cam->OpenCamera(), 0);
+    }
     QCOMPARE(cam->CloseCamera(), 0);
 }
 

@@ -1,8 +1,7 @@
 #include "QDevice.h"
+#include "QCameraSdkHandle.h"
+#include "SideToolHostInterfaces.h"
 
-#include <QHostAddress>
-#include <QNetworkAddressEntry>
-#include <QNetworkInterface>
 #include <QObject>
 
 #include <cstring>
@@ -130,49 +129,24 @@ int QDevice::GetUSBDeviceState(const JA_CC_DEVICE_INFO* pDevInfo) const
     // USB3 has no accessibility query: try an exclusive open. A camera in
     // its boot loader refuses the ordinary open, so it is probed the way the
     // upgrade will open it.
-    void* hHandle = nullptr;
-    if (JA_CC_CreateHandle(&hHandle, pDevInfo) != JA_OK || !hHandle)
+    QCameraSdkHandle handle;
+    if (!handle.Create(*pDevInfo))
         return 1;
-    const int nRet = IsU3VUboot(pDevInfo) ? JA_CC_OpenDeviceForUpgrade(hHandle, JA_ACCESS_Exclusive, 0)
-                                          : JA_CC_OpenDevice(hHandle, JA_ACCESS_Exclusive, 0);
-    // Destroying also closes a device that is still open on the handle.
-    JA_CC_DestroyHandle(hHandle);
+    const int nRet = IsU3VUboot(pDevInfo) ? JA_CC_OpenDeviceForUpgrade(handle.Get(), JA_ACCESS_Exclusive, 0)
+                                          : JA_CC_OpenDevice(handle.Get(), JA_ACCESS_Exclusive, 0);
+    // The handle goes here, and with it the device still open on it.
     return nRet == JA_OK ? 0 : 1;
 }
 
 bool QDevice::IsReachable(const JA_CC_DEVICE_INFO* pDevInfo) const
 {
-    if (!pDevInfo)
-        return false;
-    const unsigned int nHost = pDevInfo->SpecialInfo.stGigEInfo.nNetExport;
-    const unsigned int nDevice = pDevInfo->SpecialInfo.stGigEInfo.nCurrentIp;
-    unsigned int nMask = 0xFFFFFF00u;
-    for (const _HOST_IP_INFO& host : m_vecHost) {
-        if (host.nIPAddr == nHost)
-            nMask = host.nNetmask;
-    }
-    return ((nHost ^ nDevice) & nMask) == 0;
+    return pDevInfo && IsInHostSubnet(m_vecHost, pDevInfo->SpecialInfo.stGigEInfo.nNetExport,
+                                      pDevInfo->SpecialInfo.stGigEInfo.nCurrentIp);
 }
 
 void QDevice::InitHostVector()
 {
-    m_vecHost.clear();
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& iface : interfaces) {
-        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
-        for (const QNetworkAddressEntry& entry : entries) {
-            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
-                continue;
-            if (entry.broadcast().isNull())
-                continue;
-            _HOST_IP_INFO info;
-            info.nIPAddr = entry.ip().toIPv4Address();
-            info.nNetmask = entry.netmask().toIPv4Address();
-            if ((info.nIPAddr >> 24) == 127)
-                continue;
-            m_vecHost.append(info);
-        }
-    }
+    m_vecHost = HostInterfaceAddresses<_HOST_IP_INFO>();
 }
 
 void QDevice::SetHostVector(const QVector<_HOST_IP_INFO>& vecHost)

@@ -1,5 +1,6 @@
 #include "QUpgradeThread.h"
 
+#include "QCameraSdkHandle.h"
 #include "QFunction.h"
 #include "repack.h"
 
@@ -81,12 +82,12 @@ int QUpgradeThread::GetModelType(const JA_CC_DEVICE_INFO* pDevInfo, void* hHandl
     return 0;
 }
 
-void QUpgradeThread::ReleaseThread(void* hHandle)
+void QUpgradeThread::ReleaseThread(QCameraSdkHandle& handle)
 {
-    if (!hHandle)
+    if (!handle)
         return;
-    JA_CC_CloseDevice(hHandle);
-    JA_CC_DestroyHandle(hHandle);
+    JA_CC_CloseDevice(handle.Get());
+    handle.Destroy();
     ExitThread();
 }
 
@@ -190,26 +191,26 @@ void QUpgradeThread::run()
                                 : QString();
     const JA_CC_DEVICE_INFO* pInfo = m_device.GetDeviceInfo();
 
-    void* hHandle = nullptr;
-    int nRet = JA_CC_CreateHandle(&hHandle, pInfo);
-    if (nRet != JA_OK || !hHandle) {
-        ReportError(QT_TR_NOOP("Creating handle error: 0x%x"), nRet != JA_OK ? nRet : JA_E_HANDLE);
+    QCameraSdkHandle handle;
+    int nRet = JA_OK;
+    if (!pInfo || !handle.Create(*pInfo, false, &nRet)) {
+        ReportError(QT_TR_NOOP("Creating handle error: 0x%x"), pInfo ? nRet : JA_E_PARAMETER);
         ExitThread();
         return;
     }
 
-    nRet = OpenDevice(pInfo, hHandle);
+    nRet = OpenDevice(pInfo, handle.Get());
     if (nRet != JA_OK) {
         ReportError(QT_TR_NOOP("Opening handle error: 0x%x"), nRet);
-        ReleaseThread(hHandle);
+        ReleaseThread(handle);
         return;
     }
 
     int nType = 0;
-    nRet = GetModelType(pInfo, hHandle, nType);
+    nRet = GetModelType(pInfo, handle.Get(), nType);
     if (nRet != JA_OK) {
         ReportError(QT_TR_NOOP("Getting device type error: 0x%x"), nRet);
-        ReleaseThread(hHandle);
+        ReleaseThread(handle);
         return;
     }
 
@@ -226,23 +227,23 @@ void QUpgradeThread::run()
                                                        : QDir::toNativeSeparators(strBase);
             emit SigShowMsg(tr("Error"), tr("The camera's package cannot be written to a temporary file."),
                             tr("Folder: %1").arg(strWhere));
-            ReleaseThread(hHandle);
+            ReleaseThread(handle);
             return;
         }
     }
-    nRet = JA_CC_LocalUpgrade(hHandle, bRepacked ? strTemp.toUtf8().constData() : baPath.constData());
+    nRet = JA_CC_LocalUpgrade(handle.Get(), bRepacked ? strTemp.toUtf8().constData() : baPath.constData());
     if (nRet != JA_OK) {
         ReportError(QT_TR_NOOP("Loading upgrade file error: 0x%x"), nRet);
-        ReleaseThread(hHandle);
+        ReleaseThread(handle);
         return;
     }
 
-    if (!PollProgress(hHandle)) {
-        ReleaseThread(hHandle);
+    if (!PollProgress(handle.Get())) {
+        ReleaseThread(handle);
         return;
     }
 
-    ReleaseThread(hHandle);
+    ReleaseThread(handle);
     emit SigShowMsg(tr("Upgrade Information"), tr("Upgrading completed."), QString());
     emit SigRefresh();
 }

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <functional>
 
+class QCameraSdkHandle;
+
 // Writes one firmware package into one camera on its own thread: opens the
 // device (a USB3 camera in its boot loader through the upgrade open), reads
 // its board type, cuts the matching single-device package out of a
@@ -28,7 +30,7 @@ public:
     static bool IsU3VUboot(const JA_CC_DEVICE_INFO* pDevInfo);
     static int OpenDevice(const JA_CC_DEVICE_INFO* pDevInfo, void* hHandle);
     static int GetModelType(const JA_CC_DEVICE_INFO* pDevInfo, void* hHandle, int& nType);
-    void ReleaseThread(void* hHandle);
+    void ReleaseThread(QCameraSdkHandle& handle);
 
     // Path of the single-device package cut for a device: the folder, then
     // the model and the version without spaces made one safe file name, then

@@ -1,8 +1,6 @@
 #include "QDevice.h"
+#include "SideToolHostInterfaces.h"
 
-#include <QHostAddress>
-#include <QNetworkAddressEntry>
-#include <QNetworkInterface>
 #include <QObject>
 #include <QStringList>
 
@@ -98,16 +96,8 @@ int QDevice::GetDeviceState(const JA_CC_DEVICE_INFO* pDevInfo) const
 
 bool QDevice::IsReachable(const JA_CC_DEVICE_INFO* pDevInfo) const
 {
-    if (!pDevInfo)
-        return false;
-    const unsigned int nHost = pDevInfo->SpecialInfo.stGigEInfo.nNetExport;
-    const unsigned int nDevice = pDevInfo->SpecialInfo.stGigEInfo.nCurrentIp;
-    unsigned int nMask = 0xFFFFFF00u;
-    for (const _NETWORK_INFO& net : m_vecNetwork) {
-        if (net.nIPAddr == nHost)
-            nMask = net.nNetmask;
-    }
-    return ((nHost ^ nDevice) & nMask) == 0;
+    return pDevInfo && IsInHostSubnet(m_vecNetwork, pDevInfo->SpecialInfo.stGigEInfo.nNetExport,
+                                      pDevInfo->SpecialInfo.stGigEInfo.nCurrentIp);
 }
 
 int QDevice::GetNetExport() const
@@ -122,23 +112,7 @@ void QDevice::GetNetWorkVector(QVector<_NETWORK_INFO>& vecNetwork) const
 
 void QDevice::InitHostAdapterVector()
 {
-    m_vecNetwork.clear();
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& iface : interfaces) {
-        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
-        for (const QNetworkAddressEntry& entry : entries) {
-            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
-                continue;
-            if (entry.broadcast().isNull())
-                continue;
-            _NETWORK_INFO info;
-            info.nIPAddr = entry.ip().toIPv4Address();
-            info.nNetmask = entry.netmask().toIPv4Address();
-            if ((info.nIPAddr >> 24) == 127)
-                continue;
-            m_vecNetwork.append(info);
-        }
-    }
+    m_vecNetwork = HostInterfaceAddresses<_NETWORK_INFO>();
 }
 
 void QDevice::SetHostAdapterVector(const QVector<_NETWORK_INFO>& vecNetwork)

@@ -68,8 +68,7 @@ void QSaveThread::run()
     unsigned int nNewIp = 0;
     QAddressCheck::QStringToDword(m_ModifiedDevice.m_strIPAddr, nNewIp);
     m_CurDevice.SetCurrentIp(nNewIp);
-    JA_CC_DestroyHandle(m_hDevHandle);
-    m_hDevHandle = nullptr;
+    m_hDevHandle.Destroy();
 
     if (!CreateDevice()) {
         qDebug() << "!CreateDevice";
@@ -110,15 +109,7 @@ bool QSaveThread::CreateDevice()
     const JA_CC_DEVICE_INFO* pInfo = m_CurDevice.GetDeviceInfo();
     if (!pInfo)
         return false;
-    if (m_hDevHandle) {
-        JA_CC_DestroyHandle(m_hDevHandle);
-        m_hDevHandle = nullptr;
-    }
-    void* hHandle = nullptr;
-    if (JA_CC_CreateHandle(&hHandle, pInfo) != JA_OK || !hHandle)
-        return false;
-    m_hDevHandle = hHandle;
-    return true;
+    return m_hDevHandle.Create(*pInfo);
 }
 
 void QSaveThread::ReleaseThread()
@@ -126,10 +117,7 @@ void QSaveThread::ReleaseThread()
     // The node map reads through the handle's port: it goes first.
     delete m_pNodeMap;
     m_pNodeMap = nullptr;
-    if (m_hDevHandle) {
-        JA_CC_DestroyHandle(m_hDevHandle);
-        m_hDevHandle = nullptr;
-    }
+    m_hDevHandle.Destroy();
 }
 
 void QSaveThread::ExitThread()
@@ -187,7 +175,7 @@ bool QSaveThread::SetIPAddr()
         !QAddressCheck::QStringToDword(strGateway, nGateway))
         return false;
 
-    if (JA_GIGE_ForceIpEx(m_hDevHandle, nIp, nMask, nGateway) == JA_OK)
+    if (JA_GIGE_ForceIpEx(m_hDevHandle.Get(), nIp, nMask, nGateway) == JA_OK)
         return true;
     emit SigShowMsg(QObject::tr("Error"),
                     bIpChanged
@@ -202,19 +190,19 @@ bool QSaveThread::LoadXMLFile()
         qDebug() << "NULL == m_pchXMLBuf";
         return false;
     }
-    const int nRet = JA_CC_OpenDevice(m_hDevHandle, JA_ACCESS_Exclusive, 0);
+    const int nRet = JA_CC_OpenDevice(m_hDevHandle.Get(), JA_ACCESS_Exclusive, 0);
     if (nRet != JA_OK) {
         qDebug() << "open device fail" << Qt::hex << static_cast<unsigned int>(nRet);
         return false;
     }
     std::memset(m_pchXMLBuf, 0, kXmlBufSize);
     unsigned int nLength = 0;
-    if (JA_XML_GetGenICamXML(m_hDevHandle, m_pchXMLBuf, kXmlBufSize, &nLength) != JA_OK ||
+    if (JA_XML_GetGenICamXML(m_hDevHandle.Get(), m_pchXMLBuf, kXmlBufSize, &nLength) != JA_OK ||
         nLength > kXmlBufSize) {
         qDebug() << "JA_XML_GetGenICamXML";
         return false;
     }
-    void* pPort = JA_CC_GetTlProxy(m_hDevHandle);
+    void* pPort = JA_CC_GetTlProxy(m_hDevHandle.Get());
     if (!pPort) {
         qDebug() << "JA_CC_GetTlProxy";
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QCameraSdkHandle.h"
 #include "QDevice.h"
 
 #include <QThread>
@@ -65,7 +66,7 @@ private:
     QDevice m_CurDevice;
     QDevice m_ModifiedDevice;
     QDeviceManager* m_pDeviceManager = nullptr;
-    void* m_hDevHandle = nullptr;
+    QCameraSdkHandle m_hDevHandle;
     GenApi_3_0::CNodeMapRef* m_pNodeMap = nullptr;
     char m_chErrorInfo[512];
     unsigned char* m_pchXMLBuf = nullptr;

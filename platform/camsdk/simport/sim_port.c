@@ -1,6 +1,7 @@
 #include "sim_port.h"
 
 #include "ZiDovuzoRidavaz.h"
+#include "internal/port_class.h"
 #include "internal/result_map.h"
 
 typedef struct {
@@ -129,26 +130,27 @@ const char *jas_sim_port_feature_at(JasSimPort *self, guint64 address, guint32 s
     return bare != NULL ? bare->name : NULL;
 }
 
-static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer,
-                                 GError **error)
+/* A simcam result as the port's answer. */
+static gboolean port_result(int simcam_rc, const char *what, GError **error)
 {
-    int rc = jas_result_from_simcam(simcam_read(priv_of(JAS_SIM_PORT(device))->cam, address, buffer, size));
+    int rc = jas_result_from_simcam(simcam_rc);
     if (rc != JA_OK) {
-        jas_set_gerror_from_result(error, rc, "read");
+        jas_set_gerror_from_result(error, rc, what);
         return FALSE;
     }
     return TRUE;
 }
 
+static gboolean port_read_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer,
+                                 GError **error)
+{
+    return port_result(simcam_read(priv_of(JAS_SIM_PORT(device))->cam, address, buffer, size), "read", error);
+}
+
 static gboolean port_write_memory(ArvDevice *device, guint64 address, guint32 size, void *buffer,
                                   GError **error)
 {
-    int rc = jas_result_from_simcam(simcam_write(priv_of(JAS_SIM_PORT(device))->cam, address, buffer, size));
-    if (rc != JA_OK) {
-        jas_set_gerror_from_result(error, rc, "write");
-        return FALSE;
-    }
-    return TRUE;
+    return port_result(simcam_write(priv_of(JAS_SIM_PORT(device))->cam, address, buffer, size), "write", error);
 }
 
 /* Single registers are big-endian on the device, as on GigE Vision. The
@@ -179,18 +181,13 @@ static ArvGc *port_get_genicam(ArvDevice *device)
     return jas_sim_port_gc(JAS_SIM_PORT(device));
 }
 
-static ArvStream *port_create_stream(ArvDevice *device, ArvStreamCallback callback, void *user_data,
-                                     GDestroyNotify destroy, GError **error)
+/* Frames of simulated cameras come from the camera's generator (in the
+ * layer: through its frame queue). */
+static ArvStream *port_create_stream(G_GNUC_UNUSED ArvDevice *device, G_GNUC_UNUSED ArvStreamCallback callback,
+                                     G_GNUC_UNUSED void *user_data, G_GNUC_UNUSED GDestroyNotify destroy,
+                                     GError **error)
 {
-    (void)device;
-    (void)callback;
-    (void)user_data;
-    (void)destroy;
-    /* Frames of simulated cameras come from the camera's generator (in the
-     * layer: through its frame queue). */
-    g_set_error(error, ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_NO_STREAM_CHANNEL,
-                "[virtual] frames come through JA_CC_GetOneFrameTimeout");
-    return NULL;
+    return jas_port_refuse_stream("virtual", error);
 }
 
 static void jas_sim_port_finalize(GObject *object)
@@ -212,16 +209,10 @@ static void jas_sim_port_init(JasSimPort *self)
 
 static void jas_sim_port_class_init(JasSimPortClass *klass)
 {
-    GObjectClass *object_class = G_OBJECT_CLASS(klass);
-    ArvDeviceClass *device_class = ARV_DEVICE_CLASS(klass);
-    object_class->finalize = jas_sim_port_finalize;
-    device_class->create_stream = port_create_stream;
-    device_class->get_genicam_xml = port_get_genicam_xml;
-    device_class->get_genicam = port_get_genicam;
-    device_class->read_memory = port_read_memory;
-    device_class->write_memory = port_write_memory;
-    device_class->read_register = port_read_register;
-    device_class->write_register = port_write_register;
+    static const JasPortAccess access = {port_read_memory,    port_write_memory,    port_read_register,
+                                         port_write_register, port_get_genicam_xml, port_get_genicam,
+                                         port_create_stream};
+    jas_port_class_init(klass, jas_sim_port_finalize, &access);
 }
 
 void jas_sim_port_set_camera(JasSimPort *self, SimCamera *cam)

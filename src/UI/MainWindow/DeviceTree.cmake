@@ -6,6 +6,7 @@ add_library(jas_devicetree STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QHostInterfaces.h ${CMAKE_CURRENT_LIST_DIR}/QHostInterfaces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QPingThread.h ${CMAKE_CURRENT_LIST_DIR}/QPingThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QForceIPWidget.h ${CMAKE_CURRENT_LIST_DIR}/QForceIPWidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QRemoteCameraRegistrar.h
   ${CMAKE_CURRENT_LIST_DIR}/QAddCameraWidget.h ${CMAKE_CURRENT_LIST_DIR}/QAddCameraWidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QDevListWidget.h ${CMAKE_CURRENT_LIST_DIR}/QDevListWidget.cpp
 )

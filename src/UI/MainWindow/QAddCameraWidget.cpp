@@ -2,21 +2,20 @@
 
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
-#include "QDevListWidget.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QPushButtonExColor.h"
+#include "QRemoteCameraRegistrar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 
 #include <new>
 
 QAddCameraWidget::QAddCameraWidget(QWidget* parent, int nBottomStyle)
-    : QDialogEx(nBottomStyle, parent), m_pCentralWnd(parent)
+    : QDialogEx(nBottomStyle, parent), m_pCentralWnd(dynamic_cast<QRemoteCameraRegistrar*>(parent))
 {
     setWindowModality(Qt::WindowModal);
 }
@@ -88,17 +87,6 @@ void QAddCameraWidget::changeEvent(QEvent* event)
         RefreshWidgetInfo();
 }
 
-long QAddCameraWidget::AddCameraThroughCentralWindow(const QString& strIP)
-{
-    long lId = 0;
-    if (m_pCentralWnd->metaObject()->indexOfMethod("AddCamera(QString)") >= 0 &&
-        QMetaObject::invokeMethod(m_pCentralWnd, "AddCamera", Qt::DirectConnection, Q_RETURN_ARG(long, lId),
-                                  Q_ARG(QString, strIP)))
-        return lId;
-    QDevListWidget* pDevList = m_pCentralWnd->findChild<QDevListWidget*>();
-    return pDevList ? pDevList->AddCamera(strIP) : 0;
-}
-
 void QAddCameraWidget::OnBtnOK()
 {
     QFunction* pFunction = QFunction::Instance();
@@ -121,7 +109,7 @@ void QAddCameraWidget::OnBtnOK()
                 return;
             // Talks to the device: blocks until it answers or the layer
             // gives up.
-            m_llCameraID = AddCameraThroughCentralWindow(strText);
+            m_llCameraID = m_pCentralWnd->AddCamera(strText);
         }
     }
     if (m_llCameraID >= 1) {

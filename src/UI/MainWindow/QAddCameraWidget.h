@@ -1,7 +1,8 @@
 // "Add Remote Camera": takes one IPv4 address, reuses the registered camera
 // that has it, or has the central window register a new remote camera for
-// it, and closes with that camera's id. The last address typed is kept in
-// the settings store and offered the next time.
+// it (through QRemoteCameraRegistrar), and closes with that camera's id.
+// The last address typed is kept in the settings store and offered the next
+// time.
 #ifndef QADDCAMERAWIDGET_H
 #define QADDCAMERAWIDGET_H
 
@@ -10,15 +11,16 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QRemoteCameraRegistrar;
 
 class QAddCameraWidget : public QDialogEx
 {
     Q_OBJECT
 
 public:
-    // parent: the central window, which registers new remote cameras
-    // through its AddCamera(QString) (an invokable method returning long);
-    // a parent without one lends its device list instead.
+    // parent: the central window, which registers new remote cameras (a
+    // QRemoteCameraRegistrar). Over any other parent OK only reuses a
+    // registered camera; an address no camera has does nothing.
     QAddCameraWidget(QWidget* parent, int nBottomStyle);
     ~QAddCameraWidget() override;
 
@@ -37,13 +39,11 @@ private slots:
     void OnBtnOK();
 
 private:
-    long AddCameraThroughCentralWindow(const QString& strIP);
-
     QLabel* m_pLabel = nullptr;
     QLineEdit* m_pIPEdit = nullptr;
     QHBoxLayout* m_pLayout = nullptr;
     long long m_llCameraID = 0;
-    QWidget* m_pCentralWnd = nullptr;
+    QRemoteCameraRegistrar* m_pCentralWnd = nullptr;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "QCamera.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
+#include "QCameraSdkHandle.h"
 #include "QCheckBoxEx.h"
 #include "QDeviceDetectThread.h"
 #include "QDeviceText.h"
@@ -679,47 +680,53 @@ void QDevListWidget::OnNewCamera(long lCameraID, bool bIsReachable, bool bAdd)
     OnNewGigeCamera(lCameraID, m_pGigeRoot, true, bIsReachable);
 }
 
+QCameraRef QDevListWidget::ReadCamera(long lCameraID, JA_CC_DEVICE_INFO& stInfo)
+{
+    QCameraContainer* pContainer = QCameraContainer::Instance();
+    QCameraRef camera(pContainer ? pContainer->GetCamera(lCameraID) : nullptr);
+    if (camera)
+        camera->GetJACCDevInfo(stInfo);
+    return camera;
+}
+
+void QDevListWidget::FillCameraItem(QTreeWidgetItem* pItem, QCamera* pCamera, const JA_CC_DEVICE_INFO& stInfo,
+                                    bool bUnreachableMark, bool bUpdated)
+{
+    const bool bUSB = stInfo.nTLayerType == JA_USB_DEVICE;
+    const long lCameraID = pCamera->GetCameraID();
+    const QString strBase = BaseText(stInfo);
+    pItem->setText(0, bUnreachableMark ? strBase + tr("(Unreachable)") : strBase);
+    pItem->setData(0, Qt::UserRole,
+                   QSize(bUSB ? TREE_ITEM_USB_CAMERA : TREE_ITEM_GIGE_CAMERA, static_cast<int>(lCameraID)));
+    // An item made again for the open camera (its network went and came
+    // back) carries the open mark as the first one did.
+    pItem->setData(0, Qt::FontRole, lCameraID == m_lCurCameraID ? m_boldFont : m_normalFont);
+    StoreCameraName(pCamera, strBase);
+    SetItemToolTip(pItem, bUSB ? USBToolTip(stInfo, bUpdated) : GigEToolTip(stInfo, !bUpdated));
+}
+
 void QDevListWidget::OnNewGigeCamera(long lCameraID, QTreeWidgetItem* pParentItem, bool bReachable, bool bCanOpen)
 {
     Q_UNUSED(bCanOpen);
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer || !pParentItem)
-        return;
-    QCameraRef camera(pContainer->GetCamera(lCameraID));
-    if (!camera)
-        return;
     JA_CC_DEVICE_INFO stInfo;
-    camera->GetJACCDevInfo(stInfo);
+    QCameraRef camera = ReadCamera(lCameraID, stInfo);
+    if (!camera || !pParentItem)
+        return;
     QTreeWidgetItem* pItem = new QTreeWidgetItem(pParentItem);
-    const QString strBase = BaseText(stInfo);
-    QString strText = strBase;
     if (!bReachable) {
-        strText += tr("(Unreachable)");
         pItem->setForeground(0, QColor(169, 169, 169));
         camera->SetCameraReachable(false);
     }
-    pItem->setText(0, strText);
-    pItem->setData(0, Qt::UserRole, QSize(TREE_ITEM_GIGE_CAMERA, static_cast<int>(lCameraID)));
-    StoreCameraName(camera.Get(), strBase);
-    SetItemToolTip(pItem, GigEToolTip(stInfo, true));
+    FillCameraItem(pItem, camera.Get(), stInfo, !bReachable, false);
 }
 
 void QDevListWidget::OnNewU3VCamera(long lCameraID, QTreeWidgetItem* pParentItem)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer || !pParentItem)
-        return;
-    QCameraRef camera(pContainer->GetCamera(lCameraID));
-    if (!camera)
-        return;
     JA_CC_DEVICE_INFO stInfo;
-    camera->GetJACCDevInfo(stInfo);
-    QTreeWidgetItem* pItem = new QTreeWidgetItem(pParentItem);
-    const QString strBase = BaseText(stInfo);
-    pItem->setText(0, strBase);
-    pItem->setData(0, Qt::UserRole, QSize(TREE_ITEM_USB_CAMERA, static_cast<int>(lCameraID)));
-    StoreCameraName(camera.Get(), strBase);
-    SetItemToolTip(pItem, USBToolTip(stInfo, false));
+    QCameraRef camera = ReadCamera(lCameraID, stInfo);
+    if (!camera || !pParentItem)
+        return;
+    FillCameraItem(new QTreeWidgetItem(pParentItem), camera.Get(), stInfo, false, false);
 }
 
 void QDevListWidget::OnUpdaterCamera(long lCameraID, bool bCanOpen)
@@ -745,30 +752,18 @@ void QDevListWidget::OnUpdaterCamera(long lCameraID, bool bCanOpen)
 void QDevListWidget::OnUpdaterGigeCamera(long lCameraID, bool bReachable)
 {
     Q_UNUSED(bReachable);
-    QCameraContainer* pContainer = QCameraContainer::Instance();
     QTreeWidgetItem* pItem = GetCameraItem(lCameraID);
-    if (!m_pGigeRoot || !m_pUSBRoot || !pItem || !pContainer)
-        return;
-    QCameraRef camera(pContainer->GetCamera(lCameraID));
-    if (!camera)
-        return;
     JA_CC_DEVICE_INFO stInfo;
-    camera->GetJACCDevInfo(stInfo);
+    QCameraRef camera = ReadCamera(lCameraID, stInfo);
+    if (!m_pGigeRoot || !m_pUSBRoot || !pItem || !camera)
+        return;
     const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
     if (NetEntry* pNet = FindNetworkByAddress(g.nNetExport)) {
-        if (IsIPReachable(*pNet->first, g.nCurrentIp)) {
-            pItem->setForeground(0, QColor(0, 0, 102));
-            camera->SetCameraReachable(true);
-        } else {
-            pItem->setForeground(0, QColor(196, 196, 196));
-            camera->SetCameraReachable(false);
-        }
+        const bool bInSubnet = IsIPReachable(*pNet->first, g.nCurrentIp);
+        pItem->setForeground(0, bInSubnet ? QColor(0, 0, 102) : QColor(196, 196, 196));
+        camera->SetCameraReachable(bInSubnet);
     }
-    const QString strBase = BaseText(stInfo);
-    pItem->setText(0, camera->IsGigECameraReachable() ? strBase : strBase + tr("(Unreachable)"));
-    pItem->setData(0, Qt::UserRole, QSize(TREE_ITEM_GIGE_CAMERA, static_cast<int>(lCameraID)));
-    StoreCameraName(camera.Get(), strBase);
-    SetItemToolTip(pItem, GigEToolTip(stInfo, false));
+    FillCameraItem(pItem, camera.Get(), stInfo, !camera->IsGigECameraReachable(), true);
     // The enumeration has just read this record: the end of the scan names
     // a remote camera from it.
     if (camera->GetRemoteCamera())
@@ -777,24 +772,16 @@ void QDevListWidget::OnUpdaterGigeCamera(long lCameraID, bool bReachable)
 
 void QDevListWidget::OnUpdaterUSBCamera(long lCameraID)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
     QTreeWidgetItem* pItem = GetCameraItem(lCameraID);
-    if (!m_pGigeRoot || !m_pUSBRoot || !pItem || !pContainer)
-        return;
-    QCameraRef camera(pContainer->GetCamera(lCameraID));
-    if (!camera)
-        return;
     JA_CC_DEVICE_INFO stInfo;
-    camera->GetJACCDevInfo(stInfo);
+    QCameraRef camera = ReadCamera(lCameraID, stInfo);
+    if (!m_pGigeRoot || !m_pUSBRoot || !pItem || !camera)
+        return;
     if (stInfo.SpecialInfo.stUsb3VInfo.nbcdUSB > 0x2FF) {
         pItem->setForeground(0, QColor(102, 102, 102));
         camera->SetCameraReachable(true);
     }
-    const QString strBase = BaseText(stInfo);
-    pItem->setText(0, strBase);
-    pItem->setData(0, Qt::UserRole, QSize(TREE_ITEM_USB_CAMERA, static_cast<int>(lCameraID)));
-    StoreCameraName(camera.Get(), strBase);
-    SetItemToolTip(pItem, USBToolTip(stInfo, true));
+    FillCameraItem(pItem, camera.Get(), stInfo, false, true);
 }
 
 void QDevListWidget::OnUpdaterCameraName(QString strName, long lCamId)
@@ -805,15 +792,13 @@ void QDevListWidget::OnUpdaterCameraName(QString strName, long lCamId)
 
 void QDevListWidget::OnUpDateGigeItem(QTreeWidgetItem* pItem)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pItem || !pContainer)
+    if (!pItem)
         return;
     const long lId = ItemID(pItem);
-    QCameraRef camera(pContainer->GetCamera(lId));
+    JA_CC_DEVICE_INFO stInfo;
+    QCameraRef camera = ReadCamera(lId, stInfo);
     if (!camera)
         return;
-    JA_CC_DEVICE_INFO stInfo;
-    camera->GetJACCDevInfo(stInfo);
     const QString strBase = BaseText(stInfo);
     if (!camera->GetRemoteCamera()) {
         pItem->setText(0, camera->IsGigECameraReachable() ? strBase : strBase + tr("(Unreachable)"));
@@ -830,14 +815,12 @@ void QDevListWidget::OnUpDateGigeItem(QTreeWidgetItem* pItem)
 
 void QDevListWidget::OnUpDateUSBItem(QTreeWidgetItem* pItem)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pItem || !pContainer)
-        return;
-    QCameraRef camera(pContainer->GetCamera(ItemID(pItem)));
-    if (!camera)
+    if (!pItem)
         return;
     JA_CC_DEVICE_INFO stInfo;
-    camera->GetJACCDevInfo(stInfo);
+    QCameraRef camera = ReadCamera(ItemID(pItem), stInfo);
+    if (!camera)
+        return;
     const QString strBase = BaseText(stInfo);
     pItem->setText(0, strBase);
     StoreCameraName(camera.Get(), strBase);
@@ -1015,17 +998,16 @@ void QDevListWidget::ForceDeviceIP(long lCameraID)
     if (!QCameraRef(pContainer->GetCamera(lCameraID)))
         return;
     const unsigned int nNewIP = dialog.GetEditIP();
-    void* pHandle = nullptr;
-    JA_CC_CreateHandle(&pHandle, &stInfo);
-    if (!pHandle)
+    QCameraSdkHandle handle;
+    if (!handle.Create(stInfo))
         return;
-    const int nResult = JA_GIGE_ForceIp(pHandle, nNewIP);
+    const int nResult = JA_GIGE_ForceIp(handle.Get(), nNewIP);
     if (nResult != JA_OK) {
         QFunction::ShowMessage(this, tr("Editing IP address failed. The device may be\nin use by others."),
                                QFunction::GenerateCameraOperateError(QFunction::GenerateJASErrCode(nResult)),
                                QString(), 1);
     }
-    JA_CC_DestroyHandle(pHandle);
+    handle.Destroy();
     OnBtnRefresh();
 }
 

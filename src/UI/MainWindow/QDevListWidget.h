@@ -28,6 +28,8 @@
 #include <vector>
 
 class QAction;
+class QCamera;
+class QCameraRef;
 class QCheckBoxEx;
 class QDeviceDetectThread;
 class QHBoxLayout;
@@ -170,6 +172,14 @@ private:
     // The first record holding this address (map order), or null.
     NetEntry* FindNetworkByAddress(unsigned int nIP);
     NetEntry* FindNetworkByMac(const QString& strMac);
+
+    // Camera items: the registered camera and its device record (a null
+    // reference when the id is not registered), and the one place an item
+    // gets its text, id, open mark and tooltip and the camera its stored
+    // name. bUpdated picks the tooltip of an item the enumeration refreshed.
+    static QCameraRef ReadCamera(long lCameraID, JA_CC_DEVICE_INFO& stInfo);
+    void FillCameraItem(QTreeWidgetItem* pItem, QCamera* pCamera, const JA_CC_DEVICE_INFO& stInfo,
+                        bool bUnreachableMark, bool bUpdated);
 
     void SetBarButtons(int nType);
     static void SetItemToolTip(QTreeWidgetItem* pItem, const QString& strPlain);

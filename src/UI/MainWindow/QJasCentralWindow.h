@@ -6,6 +6,7 @@
 #define QJASCENTRALWINDOW_H
 
 #include "QCameraHost.h"
+#include "QRemoteCameraRegistrar.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -34,7 +35,7 @@ class QSaveDoneHintDlg;
 // the central window.
 void JASCamDisconnectCallBack(void* pUser, long lCameraID);
 
-class QJasCentralWindow : public QMainWindow, public QCameraHost
+class QJasCentralWindow : public QMainWindow, public QCameraHost, public QRemoteCameraRegistrar
 {
     Q_OBJECT
 public:
@@ -61,7 +62,8 @@ public:
     void OnCloseCamera(long lCamID);
     void OnActionConnect();
     void OnCameraDisconnectCallBack(long lCameraID);
-    long AddCamera(QString strIP);
+    // For the "Add Remote Camera" dialog.
+    long AddCamera(QString strIP) override;
     long GetCurCameraID() const { return m_lCurCameraID; }
 
     // Live view, recording, capture and saving.

@@ -108,17 +108,8 @@ bool QAboutDlg::InitWidget()
 
 void QAboutDlg::Release()
 {
-    // Layouts first: a widget freed here may own one of them.
-    ReleaseOrphan(m_pIconRow);
-    ReleaseOrphan(m_pColumn);
-    ReleaseOrphan(m_pOuterRow);
-    ReleaseOrphan(m_pTextGrid);
-    ReleaseOrphan(m_pIconLabel);
-    ReleaseOrphan(m_pNameCaption);
-    ReleaseOrphan(m_pNameLabel);
-    ReleaseOrphan(m_pVersionCaption);
-    ReleaseOrphan(m_pVersionLabel);
-    ReleaseOrphan(m_pTextContainer);
+    ReleaseOrphans(m_pIconRow, m_pColumn, m_pOuterRow, m_pTextGrid, m_pIconLabel, m_pNameCaption, m_pNameLabel,
+                   m_pVersionCaption, m_pVersionLabel, m_pTextContainer);
 }
 
 void QAboutDlg::changeEvent(QEvent* e)

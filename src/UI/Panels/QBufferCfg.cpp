@@ -143,7 +143,5 @@ void QBufferCfg::changeEvent(QEvent* e)
 
 void QBufferCfg::Release()
 {
-    ReleaseOrphan(m_pStreamRow);
-    ReleaseOrphan(m_pCaptureRow);
-    ReleaseOrphan(m_pPageLayout);
+    ReleaseOrphans(m_pStreamRow, m_pCaptureRow, m_pPageLayout);
 }

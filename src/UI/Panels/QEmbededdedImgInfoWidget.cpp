@@ -101,8 +101,7 @@ void QEmbededdedImgInfoWidget::Release()
         m_pValueItems[i] = nullptr;
     }
     // The tree goes with the panel once the layout holds it.
-    ReleaseOrphan(m_pTree);
-    ReleaseOrphan(m_pLayout);
+    ReleaseOrphans(m_pTree, m_pLayout);
 }
 
 QString QEmbededdedImgInfoWidget::CaptionText(int nRow) const

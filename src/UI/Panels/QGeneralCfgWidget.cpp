@@ -143,5 +143,5 @@ void QGeneralCfgWidget::changeEvent(QEvent* e)
 
 void QGeneralCfgWidget::Release()
 {
-    ReleaseOrphan(m_pPageLayout);
+    ReleaseOrphans(m_pPageLayout);
 }

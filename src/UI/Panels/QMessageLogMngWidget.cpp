@@ -82,7 +82,7 @@ bool QMessageLogMngWidget::InitWidget()
 
 void QMessageLogMngWidget::Release()
 {
-    ReleaseOrphan(m_pMainLayout);
+    ReleaseOrphans(m_pMainLayout);
     delete m_pCardPool;
     m_pCardPool = nullptr;
 }

@@ -127,10 +127,7 @@ bool QMessageLogWidget::InitLayout()
 
 void QMessageLogWidget::Release()
 {
-    ReleaseOrphan(m_pActionCopy);
-    ReleaseOrphan(m_pActionCopyAll);
-    ReleaseOrphan(m_pActionClear);
-    ReleaseOrphan(m_pMenu);
+    ReleaseOrphans(m_pActionCopy, m_pActionCopyAll, m_pActionClear, m_pMenu);
 }
 
 QString QMessageLogWidget::TimeText(const QDateTime& time)

@@ -138,9 +138,7 @@ void QNetworkCfg::SaveCfgInfo()
 
 void QNetworkCfg::Release()
 {
-    ReleaseOrphan(m_pAutoNetworkCheck);
-    ReleaseOrphan(m_pDropFrameCheck);
-    ReleaseOrphan(m_pPageLayout);
+    ReleaseOrphans(m_pAutoNetworkCheck, m_pDropFrameCheck, m_pPageLayout);
 }
 
 void QNetworkCfg::SetCurCameraID(long lCameraID)

@@ -253,17 +253,6 @@ void QOptionsWidget::Release()
             delete m_pItems[i];
         m_pItems[i] = nullptr;
     }
-    // Layouts first: a widget freed here may own one of them.
-    ReleaseOrphan(m_pMainLayout);
-    ReleaseOrphan(m_pBottomLayout);
-    ReleaseOrphan(m_pOuterLayout);
-    ReleaseOrphan(m_pGeneralPage);
-    ReleaseOrphan(m_pRecordingPage);
-    ReleaseOrphan(m_pNetworkPage);
-    ReleaseOrphan(m_pBufferPage);
-    ReleaseOrphan(m_pOKBtn);
-    ReleaseOrphan(m_pCancelBtn);
-    ReleaseOrphan(m_pPageStack);
-    ReleaseOrphan(m_pBottomBar);
-    ReleaseOrphan(m_pPageList);
+    ReleaseOrphans(m_pMainLayout, m_pBottomLayout, m_pOuterLayout, m_pGeneralPage, m_pRecordingPage, m_pNetworkPage,
+                   m_pBufferPage, m_pOKBtn, m_pCancelBtn, m_pPageStack, m_pBottomBar, m_pPageList);
 }

@@ -1,15 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
-// Release steps of the panels: an object that has a Qt parent belongs to
-// that parent and goes with it (a member pointer may outlive it once the
-// parent has destroyed it, so deleting it here could free it twice); one
-// without a parent is deleted. Either way the member is nulled.
-template <class T>
-inline void ReleaseOrphan(T*& pObject)
+// Release steps of the panels. Every pointer given is null or points to a
+// live object when the call starts (the steps run before Qt deletes the
+// owner's children), but deleting one orphan may delete another of them
+// with it (a layout inside a layout, the actions of a menu). So each object
+// is watched before any is deleted, and one that has gone meanwhile is not
+// touched again. An object that has a Qt parent belongs to that parent and
+// goes with it; one without a parent is deleted. Every pointer is nulled.
+template <class... T>
+inline void ReleaseOrphans(T*&... objects)
 {
-    if (pObject && !pObject->parent())
-        delete pObject;
-    pObject = nullptr;
+    QPointer<QObject> watched[] = {QPointer<QObject>(objects)...};
+    for (QPointer<QObject>& object : watched) {
+        if (object && !object->parent())
+            delete object.data();
+    }
+    ((objects = nullptr), ...);
 }

@@ -507,8 +507,7 @@ bool QRecordingCfg::CheckPath()
 void QRecordingCfg::Release()
 {
     // Every control and the three button groups have the page as parent.
-    ReleaseOrphan(m_pGrid);
-    ReleaseOrphan(m_pPageLayout);
+    ReleaseOrphans(m_pGrid, m_pPageLayout);
 }
 
 void QRecordingCfg::RefreshWidgetInfo()

@@ -82,35 +82,34 @@ private:
     static void PresetChosen(QComboBoxEx* pPreset, QIntegerParamSetCtrl* pCtrl, int nIndex);
 
     // Each control carries an object name (tests and style sheets find it).
-    // 1. saving folder
+    // saving folder
     QLabel* m_pSavePathLabel = nullptr;
     QFolderSelectWidget* m_pSaveFolder = nullptr;
     QFrame* m_pSeparator = nullptr;
-    // 2. save mode
+    // save mode
     QButtonGroup* m_pSaveModeGroup = nullptr;
     QRadioButtonEx* m_pRecordingRadio = nullptr;
-    // 3. video
+    QRadioButtonEx* m_pCapturingRadio = nullptr;
+    // video
     QLabel* m_pVideoFormatLabel = nullptr;
     QComboBoxEx* m_pVideoFormatCombo = nullptr;
     QIntegerParamSetCtrl* m_pVideoQualityCtrl = nullptr;
     QLabel* m_pVideoQualityLabel = nullptr;
     QComboBoxEx* m_pVideoPresetCombo = nullptr;
-    // 4. playback
+    // playback
     QButtonGroup* m_pPlaybackGroup = nullptr;
     QLabel* m_pPlaybackLabel = nullptr;
     QRadioButtonEx* m_pOriginalRateRadio = nullptr;
     QRadioButtonEx* m_pCustomRateRadio = nullptr;
     QSpinBoxEx* m_pFrameRateSpin = nullptr;
     QLabel* m_pFpsLabel = nullptr;
-    // 5.
-    QRadioButtonEx* m_pCapturingRadio = nullptr;
-    // 6. pictures
+    // pictures
     QLabel* m_pImgFormatLabel = nullptr;
     QComboBoxEx* m_pImgFormatCombo = nullptr;
     QLabel* m_pImgQualityLabel = nullptr;
     QComboBoxEx* m_pImgPresetCombo = nullptr;
     QIntegerParamSetCtrl* m_pImgQualityCtrl = nullptr;
-    // 7. capture rule
+    // capture rule
     QButtonGroup* m_pCaptureModeGroup = nullptr;
     QRadioButtonEx* m_pByFrameRadio = nullptr;
     QLabel* m_pFrameEveryLabel = nullptr;
@@ -128,10 +127,9 @@ private:
     QSpinBoxEx* m_pTimeLimitSpin = nullptr;
     QComboBoxEx* m_pTimeLimitUnit = nullptr;
     QLabel* m_pTimeLimitTail = nullptr;
-    // 8.
     QLabel* m_pCapturingModeLabel = nullptr;
     QFrame* m_pSeparator2 = nullptr;
-    // 9. file naming
+    // file naming
     QLabel* m_pNamingLabel = nullptr;
     QLabel* m_pPrefixLabel = nullptr;
     QLineEdit* m_pPrefixEdit = nullptr;

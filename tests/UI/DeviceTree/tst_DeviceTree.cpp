@@ -3,6 +3,7 @@
 // (the namespace has only loopback), and the address probe runs a stub ping
 // that answers for the addresses the test names and logs its arguments.
 #include "QAddCameraWidget.h"
+#include "QRemoteCameraRegistrar.h"
 #include "QCamera.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
@@ -260,6 +261,7 @@ private slots:
     void networkItems_data();
     void networkItems();
     void vanishedNetworks();
+    void openMarkOnItemMadeAgain();
     void systemInterfacesInNamespace();
 
     // Camera items.
@@ -548,6 +550,35 @@ void TestDeviceTree::vanishedNetworks()
     QCOMPARE(pOpen->parent(), pList->GigERoot());
     QVERIFY(ItemOf(*pList, kColorSerial));
     QVERIFY(CameraId(kColorSerial) != lOther);
+}
+
+void TestDeviceTree::openMarkOnItemMadeAgain()
+{
+    // The open camera's network vanishes and comes back: the camera's item
+    // is made anew and still carries the open mark; the others do not.
+    g_interfaces = {TestNetwork()};
+    QDevListWidget* pList = MakeList();
+    QVERIFY(pList);
+    const long lOpen = CameraId(kMonoSerial);
+    QVERIFY(lOpen > 0);
+    pList->OnCameraOpen(lOpen);
+    QVERIFY(pList->GetCameraItem(lOpen)->font(0).bold());
+
+    g_interfaces = {};
+    pList->RefreshNetWorks();
+    QVERIFY(!pList->GetCameraItem(lOpen));
+    g_interfaces = {TestNetwork()};
+    pList->RefreshNetWorks();
+    QVERIFY(Rescan(*pList));
+    QTreeWidgetItem* pOpen = pList->GetCameraItem(lOpen);
+    QVERIFY(pOpen);
+    QVERIFY(pOpen->font(0).bold());
+    QTreeWidgetItem* pOther = ItemOf(*pList, kColorSerial);
+    QVERIFY(pOther);
+    QVERIFY(!pOther->font(0).bold());
+
+    pList->OnCameraClose(lOpen);
+    QVERIFY(!pOpen->font(0).bold());
 }
 
 void TestDeviceTree::systemInterfacesInNamespace()
@@ -1365,11 +1396,37 @@ void TestDeviceTree::realPingInNamespace()
 
 // ---- add remote camera --------------------------------------------------
 
+namespace {
+
+// A central window as the add-remote dialog meets it.
+class FakeCentralWindow : public QWidget, public QRemoteCameraRegistrar
+{
+public:
+    long AddCamera(QString strIP) override
+    {
+        m_asked << strIP;
+        return m_lAnswer;
+    }
+    QStringList m_asked;
+    long m_lAnswer = 77;
+};
+
+// A central window that registers through its device list, as the real one.
+class ListCentralWindow : public QWidget, public QRemoteCameraRegistrar
+{
+public:
+    long AddCamera(QString strIP) override { return m_pList ? m_pList->AddCamera(strIP) : 0; }
+    QDevListWidget* m_pList = nullptr;
+};
+
+} // namespace
+
 void TestDeviceTree::addRemoteDialog()
 {
     QLocalCfg::Instance()->SetRemoteCamIP(QStringLiteral("0.0.0.0"));
-    QWidget central;
+    ListCentralWindow central;
     QDevListWidget* pList = new QDevListWidget(&central);
+    central.m_pList = pList;
     {
         QSignalSpy finished(pList, &QDevListWidget::SigUpdatePreTitle);
         QVERIFY(finished.wait(15000));
@@ -1417,24 +1474,6 @@ void TestDeviceTree::addRemoteDialog()
     pList->OnAddRemoteCamera(static_cast<long>(dialog.GetCameraID()));
     QCOMPARE(pList->Tree()->currentItem(), ItemOf(*pList, kMonoSerial));
 }
-
-namespace {
-
-// A central window as the add-remote dialog meets it.
-class FakeCentralWindow : public QWidget
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE long AddCamera(QString strIP)
-    {
-        m_asked << strIP;
-        return m_lAnswer;
-    }
-    QStringList m_asked;
-    long m_lAnswer = 77;
-};
-
-} // namespace
 
 void TestDeviceTree::addRemoteAsksTheCentralWindow()
 {

@@ -3,6 +3,8 @@
 // saving the frame on screen, worker messages and hints, and the dialogs.
 #include "MainWindowTestKit.h"
 
+#include "QAddCameraWidget.h"
+#include "QCameraContainer.h"
 #include "QClassifiedFeaturesWidget.h"
 #include "QDevListWidget.h"
 #include "QHintAdjustDlg.h"
@@ -13,10 +15,12 @@
 #include "QJasToolBar.h"
 #include "QMessageBoxDlg.h"
 #include "QOptionsWidget.h"
+#include "QPushButtonExColor.h"
 #include "QSaveDoneHintDlg.h"
 #include "ZiDovuzoRidavazTest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,7 +29,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <thread>
@@ -77,6 +83,7 @@ private slots:
     void disconnectDuringRoadRunsAfterIt();
     void featuresDialogRefusedWhileRecording();
     void startStopAndRecordManyTimes();
+    void addRemoteCameraAsksTheCentralWindow();
 
 private:
     long Id(const char* pSerial);
@@ -152,6 +159,34 @@ void TestCameraRoads::cleanupTestCase()
     m_pWindow.reset();
     QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
     ClearJAS();
+}
+
+void TestCameraRoads::addRemoteCameraAsksTheCentralWindow()
+{
+    // The "Add Remote Camera" action: the dialog has the central window
+    // register the camera. Nothing answers at this address, so the central
+    // window's answer (-1) is refused with the dialog's message and nothing
+    // is registered.
+    const int nCameras = QCameraContainer::Instance()->GetTotalCameraNum();
+    bool bAsked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* pDialog = qobject_cast<QAddCameraWidget*>(QApplication::activeModalWidget());
+        if (!pDialog || bAsked)
+            return;
+        bAsked = true;
+        pDialog->AddressEdit()->setText(QStringLiteral("192.168.77.77"));
+        pDialog->GetOKBtn()->click();
+        pDialog->reject();
+    });
+    poll.start(20);
+    m_pCentral->OnActionAddRemoteCamera();
+    poll.stop();
+    QVERIFY(bAsked);
+    QCOMPARE(CountMessages(QStringLiteral(
+                 "Failed to add the camera. Please make sure the\ncamera has been connected to the network.")),
+             1);
+    QCOMPARE(QCameraContainer::Instance()->GetTotalCameraNum(), nCameras);
 }
 
 long TestCameraRoads::Id(const char* pSerial)

@@ -15,6 +15,7 @@
 #include "QMsgLogWidgetMng.h"
 #include "QNetworkCfg.h"
 #include "QOptionsWidget.h"
+#include "QPanelRelease.h"
 #include "QPushButtonEx.h"
 #include "QPushButtonExColor.h"
 #include "QRadioButtonEx.h"
@@ -27,6 +28,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +49,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <thread>
 
@@ -133,6 +136,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
+
+    // release steps
+    void releaseOrphansOwningEachOther();
 
     // message log
     void emptySourceOrTextIsDropped_data();
@@ -1111,6 +1117,29 @@ void TestPanels::languageSwitch()
     QCoreApplication::removeTranslator(&translator);
     QCoreApplication::processEvents();
     QCOMPARE(Child<QLabel>(&log, "SortLabel")->text(), QString("Sort by"));
+}
+
+// ---- release steps ------------------------------------------------------
+
+void TestPanels::releaseOrphansOwningEachOther()
+{
+    // An orphan deleted first takes a member it owns with it; that member is
+    // then neither read nor deleted again (the address sanitizer build
+    // reports a read of freed memory), and every object goes exactly once.
+    int nDestroyed = 0;
+    auto* pLayout = new QVBoxLayout();
+    auto* pInner = new QHBoxLayout();
+    pLayout->addLayout(pInner);
+    auto* pLabel = new QLabel();
+    auto* pOwned = new QLabel(pLabel);
+    for (QObject* p : std::initializer_list<QObject*>{pLayout, pInner, pLabel, pOwned})
+        connect(p, &QObject::destroyed, this, [&nDestroyed] { ++nDestroyed; });
+    QWidget owner;
+    auto* pKept = new QLabel(&owner);
+    ReleaseOrphans(pLayout, pInner, pLabel, pOwned, pKept);
+    QCOMPARE(nDestroyed, 4);
+    QVERIFY(!pLayout && !pInner && !pLabel && !pOwned && !pKept);
+    QCOMPARE(owner.findChildren<QLabel*>().size(), 1);
 }
 
 QTEST_MAIN(TestPanels)

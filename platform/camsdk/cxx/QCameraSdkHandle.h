@@ -1,6 +1,7 @@
 // The SDK handle of one camera, owned: destroyed when replaced, reset or
-// when the camera goes. Closing the device stays the caller's step, since it
-// must come after the exception callback is unregistered.
+// when the owner goes. Closing the device stays the caller's step (the
+// camera object must unregister its exception callback first); destroying
+// the handle closes a device still open on it.
 #ifndef QCAMERASDKHANDLE_H
 #define QCAMERASDKHANDLE_H
 
@@ -14,12 +15,21 @@ public:
     QCameraSdkHandle(const QCameraSdkHandle&) = delete;
     QCameraSdkHandle& operator=(const QCameraSdkHandle&) = delete;
 
-    // Destroys the current handle, then makes one for the device record.
-    bool Create(const JA_CC_DEVICE_INFO& stInfo)
+    // Destroys the current handle, then makes one for the device record;
+    // bQuiet makes it without the SDK's log (a probe made on every scan).
+    // pResult, when given, receives the SDK's result (JA_E_HANDLE for a
+    // success that gave no handle).
+    bool Create(const JA_CC_DEVICE_INFO& stInfo, bool bQuiet = false, int* pResult = nullptr)
     {
         Destroy();
         void* pHandle = nullptr;
-        if (JA_CC_CreateHandle(&pHandle, &stInfo) != JA_OK || !pHandle)
+        int nResult =
+            bQuiet ? JA_CC_CreateHandleWithoutLog(&pHandle, &stInfo) : JA_CC_CreateHandle(&pHandle, &stInfo);
+        if (nResult == JA_OK && !pHandle)
+            nResult = JA_E_HANDLE;
+        if (pResult)
+            *pResult = nResult;
+        if (nResult != JA_OK)
             return false;
         m_pHandle = pHandle;
         return true;
