@@ -21,7 +21,7 @@ void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& 
 {
     std::unique_ptr<QShowMessageDlg> pDialog;
     try {
-        pDialog.reset(new QShowMessageDlg(pParent, 1));
+        pDialog.reset(new QShowMessageDlg(pParent, 0));
     } catch (const std::bad_alloc&) {
         return;
     }
