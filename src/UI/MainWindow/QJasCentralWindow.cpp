@@ -324,8 +324,8 @@ void QJasCentralWindow::Release()
     // A window that never reached the screen (a start-up that failed) has
     // no layout worth keeping: the stored one stays as it is. A window that
     // was closed has stored its layout already.
-    if (m_bShown)
-        StoreLayout();
+    if (m_bShown && !m_bLayoutStored)
+        WriteSettings();
 }
 
 void QJasCentralWindow::StoreLayout()
