@@ -522,9 +522,11 @@ bool TestUsage::StartJas()
     m_pJas->setWorkingDirectory(m_strHome);
     m_pJas->setProcessChannelMode(QProcess::ForwardedChannels);
     m_pJas->start(m_strProgDir + QStringLiteral("/jas"), QStringList());
-    if (!m_pJas->waitForStarted(kWaitMs))
+    if (!m_pJas->waitForStarted(kWaitMs) || !WaitForWindow(kMainTitle, m_main))
         return false;
-    return WaitForWindow(kMainTitle, m_main) && WaitSettled(m_main.rect);
+    // The device list's first scan has drawn its last row.
+    const QRect lastRow(InMain(Main::kBenchRow) - QPoint(100, 12), QSize(220, 24));
+    return WaitUntil([&] { return CountInk(m_screen.Grab(lastRow)) > 30; }) && WaitSettled(m_main.rect);
 }
 
 // Settled: three looks in a row, a fifth of a second apart, are the same.
