@@ -22,7 +22,7 @@ void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& 
 {
     QShowMessageDlg* pNew = nullptr;
     try {
-        pNew = new QShowMessageDlg(pParent, 1);
+        pNew = new QShowMessageDlg(pParent, 0);
     } catch (const std::bad_alloc&) {
         return;
     }

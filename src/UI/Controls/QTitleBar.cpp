@@ -252,7 +252,10 @@ bool QTitleBar::CreateLayout()
         m_pFrontLayout->setContentsMargins(3, 0, 3, 0);
 #ifdef JAS_EDITION_MAIN
         m_pFrontLayout->addLayout(m_pLeftLayout, 0, 0);
-        m_pFrontLayout->addWidget(m_pSpacer, 0, 1, 1, 2);
+        // The spacer fills the middle column only: made after the buttons, it
+        // lies above them, and over their column it would take every click
+        // and hover meant for minimise, maximise and close.
+        m_pFrontLayout->addWidget(m_pSpacer, 0, 1);
         m_pFrontLayout->addLayout(m_pBtnLayout, 0, 2);
 #else
         // On Ubuntu the buttons lead and the title follows them.

@@ -86,6 +86,10 @@ bool QTitleBarUbuntu::CreateCtrl()
         if (!m_pSpacer)
             return false;
         m_pSpacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // No layout of this bar places the spacer: shown, it would sit at
+        // the front's top-left corner, above the buttons there, and take
+        // their clicks and hovers.
+        m_pSpacer->hide();
     }
     if (!m_pBackground) {
         m_pBackground = new (std::nothrow) QLabel(this);

@@ -347,7 +347,26 @@ void QJasCentralWindow::Release()
     if (m_bReleased)
         return;
     m_bReleased = true;
+    // A window that never reached the screen (a start-up that failed) has
+    // no layout worth keeping: the stored one stays as it is. A window that
+    // was closed has stored its layout already.
+    if (m_bShown && !m_bLayoutStored)
+        WriteSettings();
+}
+
+void QJasCentralWindow::StoreLayout()
+{
+    if (m_bLayoutStored)
+        return;
+    SaveViewFlageToFile();
     WriteSettings();
+    m_bLayoutStored = true;
+}
+
+void QJasCentralWindow::showEvent(QShowEvent* event)
+{
+    m_bShown = true;
+    QMainWindow::showEvent(event);
 }
 
 QMenu* QJasCentralWindow::CreatePopupMenuEx()
@@ -357,6 +376,12 @@ QMenu* QJasCentralWindow::CreatePopupMenuEx()
 
 void QJasCentralWindow::closeEvent(QCloseEvent* event)
 {
+    // The user confirmed leaving: keep what is on screen now, before
+    // anything is closed or deleted, and before the window is taken down
+    // (a close by the window manager hides every dock as it destroys the
+    // window, which would otherwise be stored as "all hidden").
+    if (m_bShown)
+        StoreLayout();
     if (m_lCurCameraID != -1)
         OnCloseCamera(m_lCurCameraID);
     if (m_pFeatureSettingDlg)
@@ -1493,6 +1518,8 @@ void QJasCentralWindow::LoadViewFlage()
 
 void QJasCentralWindow::SaveViewFlageToFile()
 {
+    if (m_bLayoutStored)
+        return;
     int nFlags = 0;
     if (m_pFeatureDock && !m_pFeatureDock->isHidden())
         nFlags += 1;

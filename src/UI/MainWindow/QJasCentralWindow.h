@@ -187,6 +187,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class RoadGuard;
@@ -198,6 +199,7 @@ private:
                    int nMinWidth);
     void RefreshWidgetInfo();
     void UpdateEmbedVisibleFlag();
+    void StoreLayout();
     void RunPendingDisconnects();
     void DoOpenCamera(long lCamID);
     void DoCloseCamera(long lCamID);
@@ -254,6 +256,11 @@ private:
     bool m_bRoadBusy = false;
     QList<long> m_pendingDisconnects;
     bool m_bReleased = false;
+    // The window has been on screen: only then is there a layout to keep.
+    bool m_bShown = false;
+    // The layout and view flags of the closing window are stored; what the
+    // docks do while the window is torn down no longer counts.
+    bool m_bLayoutStored = false;
     QString m_strInitError;
 
     static QString ms_strProgramDir;

@@ -155,6 +155,8 @@ void QPreviewWidget::OnStartRender(long lCameraID)
     QCameraRef camera = FindCamera(lCameraID);
     if (!camera)
         return;
+    if (m_pDisplayWnd)
+        m_pDisplayWnd->show();
     camera->SetFrameSizeChangedCallBack(FrameSizeChanged, this);
     camera->SetPlayWnd(reinterpret_cast<void*>(GetDisplayWnd()));
     update();
@@ -162,6 +164,11 @@ void QPreviewWidget::OnStartRender(long lCameraID)
 
 void QPreviewWidget::OnStopRender()
 {
+    // The display window is an X window of its own that Qt never paints:
+    // left mapped, it would cover the background picture with whatever it
+    // last held. It stays hidden until the next start.
+    if (m_pDisplayWnd)
+        m_pDisplayWnd->hide();
     if (m_lCameraID != -1) {
         QCameraRef camera = FindCamera(m_lCameraID);
         if (!camera)

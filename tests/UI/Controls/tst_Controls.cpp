@@ -67,6 +67,29 @@ QPushButton* ButtonWithText(QWidget* pRoot, const QString& strText)
     return nullptr;
 }
 
+// Where a user's pointer lands on a widget: its centre, in the coordinates
+// of its window.
+QPoint DrawnCentre(QWidget* pWidget)
+{
+    return pWidget->mapTo(pWidget->window(), pWidget->rect().center());
+}
+
+// A click as the pointer makes it: into the window at the place where the
+// widget is drawn, so that whatever lies on top there receives it.
+void ClickWhereDrawn(QWidget* pWidget)
+{
+    QTest::mouseClick(pWidget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, DrawnCentre(pWidget));
+}
+
+// The image button whose style sheet draws the given image.
+QImageButton* ButtonWithImage(QWidget* pRoot, const QString& strImage)
+{
+    for (QImageButton* pBtn : pRoot->findChildren<QImageButton*>())
+        if (pBtn->styleSheet().contains(strImage))
+            return pBtn;
+    return nullptr;
+}
+
 } // namespace
 
 class TestControls : public QObject
@@ -100,6 +123,10 @@ private slots:
     void titleBarMenuNamesReadApart();
     void titleBarMenuHoverEndsWithMenu();
     void titleBarMenuRestsWhileEntryRuns();
+    void titleBarButtonsWhereDrawn_data();
+    void titleBarButtonsWhereDrawn();
+    void dialogCloseWhereDrawn_data();
+    void dialogCloseWhereDrawn();
     void mainWindowEscapeSwallowed();
 
     void dockTitlePressZones_data();
@@ -113,6 +140,7 @@ private slots:
     void showMessageDetails();
     void showMessageWithoutDetails_data();
     void showMessageWithoutDetails();
+    void messageButtonsWhereDrawn();
     void hintAdjustChoices_data();
     void hintAdjustChoices();
     void toastTimerRestarts();
@@ -564,6 +592,79 @@ void TestControls::titleBarMenuRestsWhileEntryRuns()
     QTest::mouseClick(pBtn, Qt::LeftButton);
     QVERIFY(!during.isNull());
     QVERIFY(during == rest);
+void TestControls::titleBarButtonsWhereDrawn_data()
+{
+    QTest::addColumn<int>("nUbuntu");
+    QTest::addColumn<QString>("strImage");
+    QTest::addColumn<int>("nSignal");
+    for (int nUbuntu : {0, 1}) {
+        const char* pBar = nUbuntu ? "Ubuntu bar" : "standard bar";
+        QTest::addRow("%s, minimise", pBar) << nUbuntu << "dialog/min.png" << 2;
+        QTest::addRow("%s, maximise", pBar) << nUbuntu << "dialog/max.png" << 0;
+        QTest::addRow("%s, close", pBar) << nUbuntu << "dialog/title_close.png" << 3;
+    }
+}
+
+// The buttons answer the pointer where they are drawn: nothing of the bar
+// lies over them, so they show their hover look and take the click.
+void TestControls::titleBarButtonsWhereDrawn()
+{
+    QFETCH(int, nUbuntu);
+    QFETCH(QString, strImage);
+    QFETCH(int, nSignal);
+    QUbuntuCheck::SetOverride(nUbuntu);
+    QMainWindowEx wnd;
+    wnd.setGeometry(100, 100, 800, 600);
+    wnd.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wnd));
+    QWidget* pBar = nUbuntu ? static_cast<QWidget*>(wnd.findChild<QTitleBarUbuntu*>())
+                            : static_cast<QWidget*>(wnd.findChild<QTitleBar*>());
+    QVERIFY(pBar);
+    QImageButton* pBtn = ButtonWithImage(pBar, strImage);
+    QVERIFY(pBtn);
+    QCOMPARE(wnd.childAt(DrawnCentre(pBtn)), static_cast<QWidget*>(pBtn));
+    // The pointer comes from the content area onto the button.
+    QTest::mouseMove(wnd.windowHandle(), QPoint(400, 300));
+    QTest::mouseMove(wnd.windowHandle(), DrawnCentre(pBtn));
+    QTRY_VERIFY(pBtn->underMouse());
+
+    QSignalSpy spy(pBar, SIGNAL(SigTitleButtonClicked(int)));
+    ClickWhereDrawn(pBtn);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), nSignal);
+    if (nSignal == 2)
+        QVERIFY(wnd.isMinimized());
+    else if (nSignal == 3)
+        QVERIFY(!wnd.isVisible());
+    else
+        QVERIFY(wnd.geometry() != QRect(100, 100, 800, 600));
+}
+
+void TestControls::dialogCloseWhereDrawn_data()
+{
+    QTest::addColumn<int>("nUbuntu");
+    QTest::addColumn<int>("nBottomStyle");
+    for (int nUbuntu : {0, 1})
+        for (int nStyle : {0, 1, 2})
+            QTest::addRow("%s, bottom style %d", nUbuntu ? "Ubuntu" : "standard", nStyle) << nUbuntu << nStyle;
+}
+
+void TestControls::dialogCloseWhereDrawn()
+{
+    QFETCH(int, nUbuntu);
+    QFETCH(int, nBottomStyle);
+    QUbuntuCheck::SetOverride(nUbuntu);
+    QDialogEx dlg(nBottomStyle);
+    dlg.resize(400, 300);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QImageButton* pClose = ButtonWithImage(&dlg, QStringLiteral("dialog/title_close.png"));
+    QVERIFY(pClose);
+    QCOMPARE(dlg.childAt(DrawnCentre(pClose)), static_cast<QWidget*>(pClose));
+    QSignalSpy rejected(&dlg, SIGNAL(rejected()));
+    ClickWhereDrawn(pClose);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(rejected.count(), 1);
 }
 
 void TestControls::mainWindowEscapeSwallowed()
@@ -773,6 +874,44 @@ void TestControls::showMessageWithoutDetails()
     dlg.show();
     QTimer::singleShot(0, pClose, [pClose] { pClose->click(); });
     QCOMPARE(dlg.exec(true), int(QDialog::Accepted));
+}
+
+// The message dialogs as a user meets them: the box's OK where it is drawn,
+// and the styled message's "Show Details" and closing button where they are
+// drawn, the details then on screen with the reason.
+void TestControls::messageButtonsWhereDrawn()
+{
+    QMessageBoxDlg box;
+    box.SetMsgText(QStringLiteral("Hint"), QStringLiteral("Exit the client?"), true, 0);
+    QPushButton* pOk = ButtonWithText(&box, QStringLiteral("OK"));
+    QVERIFY(pOk);
+    QTimer::singleShot(0, pOk, [pOk] { ClickWhereDrawn(pOk); });
+    QCOMPARE(box.exec(false), int(QDialog::Accepted));
+
+    QShowMessageDlg msg(nullptr, 0);
+    msg.SetInfo(QStringLiteral("Recording failed."), QStringLiteral("Error code:0x80000003"), QString(), 1);
+    msg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&msg));
+    QPushButton* pDetails = ButtonWithText(&msg, QStringLiteral("Show Details"));
+    QPushButton* pClose = ButtonWithText(&msg, QStringLiteral("Close"));
+    QVERIFY(pDetails && pClose);
+    for (QPushButton* pBtn : {pDetails, pClose}) {
+        QVERIFY(pBtn->isVisible());
+        QVERIFY2(msg.rect().contains(pBtn->geometry().translated(pBtn->parentWidget()->mapTo(&msg, QPoint()))),
+                 qPrintable(pBtn->text()));
+        QCOMPARE(msg.childAt(DrawnCentre(pBtn)), static_cast<QWidget*>(pBtn));
+    }
+    ClickWhereDrawn(pDetails);
+    QCOMPARE(msg.size(), QSize(414, 340));
+    QTextEdit* pText = msg.findChild<QTextEdit*>();
+    QVERIFY(pText && pText->isVisible());
+    QVERIFY(msg.rect().contains(pText->geometry().translated(pText->parentWidget()->mapTo(&msg, QPoint()))));
+    QCOMPARE(pText->toPlainText(), QStringLiteral("Error code:0x80000003"));
+    QCOMPARE(msg.childAt(DrawnCentre(pClose)), static_cast<QWidget*>(pClose));
+    QSignalSpy accepted(&msg, SIGNAL(accepted()));
+    ClickWhereDrawn(pClose);
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(!msg.isVisible());
 }
 
 void TestControls::hintAdjustChoices_data()

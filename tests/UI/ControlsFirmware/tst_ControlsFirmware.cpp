@@ -161,15 +161,21 @@ void TestControlsFirmware::mainWindowTitleBar()
         if (pLabel->text() == title)
             pTitle = pLabel;
     QVERIFY(pTitle);
-    for (QImageButton* pBtn : buttons)
+    // Each button is what lies at its drawn place: nothing of the bar
+    // covers it.
+    for (QImageButton* pBtn : buttons) {
         QCOMPARE(pBtn->x() < pTitle->x(), nUbuntu == 1);
+        QCOMPARE(wnd.childAt(pBtn->mapTo(&wnd, pBtn->rect().center())), static_cast<QWidget*>(pBtn));
+    }
     QSignalSpy spy(pBar, SIGNAL(SigTitleButtonClicked(int)));
     QImageButton* pClose = nullptr;
     for (QImageButton* pBtn : buttons)
         if (pBtn->styleSheet().contains("title_close"))
             pClose = pBtn;
     QVERIFY(pClose);
-    QTest::mouseClick(pClose, Qt::LeftButton);
+    // Clicked as the pointer does it: into the window at its drawn place.
+    QTest::mouseClick(wnd.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      pClose->mapTo(&wnd, pClose->rect().center()));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 3);
     QVERIFY(!wnd.isVisible());

@@ -110,8 +110,21 @@ void TestControlsIPConfig::mainWindowMinimiseButton()
     QWidget* pMid = wnd.findChild<QWidget*>("MainContentMid");
     QVERIFY(pMid && pMid->styleSheet().contains("rgb(255, 255, 255)"));
     wnd.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wnd));
     QTest::keyClick(&wnd, Qt::Key_Escape);
     QVERIFY(wnd.isVisible());
+    // The buttons are what lies at their drawn places; the close button
+    // closes the window when clicked there through the window.
+    QImageButton* pClose = nullptr;
+    for (QImageButton* pBtn : pBar->findChildren<QImageButton*>()) {
+        QCOMPARE(wnd.childAt(pBtn->mapTo(&wnd, pBtn->rect().center())), static_cast<QWidget*>(pBtn));
+        if (pBtn->styleSheet().contains("title_close"))
+            pClose = pBtn;
+    }
+    QVERIFY(pClose);
+    QTest::mouseClick(wnd.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      pClose->mapTo(&wnd, pClose->rect().center()));
+    QVERIFY(!wnd.isVisible());
 }
 
 void TestControlsIPConfig::olderControls()

@@ -15,6 +15,7 @@
 #include "QMenuEx.h"
 #include "QMessageBoxDlg.h"
 #include "QSideToolProcess.h"
+#include "QTitleBar.h"
 #include "ZiDovuzoRidavazTest.h"
 
 #include <QAction>
@@ -89,6 +90,9 @@ private slots:
     void viewFlagsHideDocks();
     void closingLogDockStoresFlags();
     void layoutIsRestoredFromSecondStart();
+    void closingKeepsWhatWasShown_data();
+    void closingKeepsWhatWasShown();
+    void failedStartKeepsStoredLayout();
     void sideProgramsStartedAndEnded();
     void exitAsksAndClosesWithScanInFlight();
     void galleryScreenshots();
@@ -567,6 +571,8 @@ void TestMainWindow::layoutIsRestoredFromSecondStart()
     {
         auto pFirst = NewMainWindow();
         QVERIFY(pFirst);
+        pFirst->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pFirst.get()));
         pFirst->CentralWindow()->ToolBar()->hide();
     }
     QLocalCfg::ReleaseInstance(); // writes FirstStartClient=false
@@ -583,6 +589,94 @@ void TestMainWindow::layoutIsRestoredFromSecondStart()
     auto pThird = NewMainWindow();
     QVERIFY(pThird);
     QVERIFY(!pThird->CentralWindow()->ToolBar()->isHidden());
+}
+
+void TestMainWindow::closingKeepsWhatWasShown_data()
+{
+    QTest::addColumn<int>("nRoad");
+    QTest::newRow("title bar's close button") << 0;
+    QTest::newRow("window manager") << 1;
+    QTest::newRow("File > Exit") << 2;
+}
+
+// Every road out of the main window stores the docks and the toolbar as the
+// user last saw them, and the next start shows them so.
+void TestMainWindow::closingKeepsWhatWasShown()
+{
+    QFETCH(int, nRoad);
+    WriteIni(m_strCfgDir + "/LocalConfig.ini", "View/ViewShowFlage", 15);
+    WriteIni(m_strCfgDir + "/LocalConfig.ini", "Common/FirstStartClient", false);
+    {
+        auto pWindow = NewMainWindow();
+        QVERIFY(pWindow);
+        pWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pWindow.get()));
+        QJasCentralWindow* pCentral = pWindow->CentralWindow();
+        // Only the Feature dock is closed: no other visibility change
+        // records it before the window closes.
+        pCentral->FeatureDock()->close();
+        QVERIFY(pCentral->FeatureDock()->isHidden());
+        AnswerNextDialog<QMessageBoxDlg>([](QMessageBoxDlg* pBox) { pBox->OnOkBtnClicked(); });
+        if (nRoad == 0) {
+            QTitleBar* pBar = pWindow->findChild<QTitleBar*>();
+            QVERIFY(pBar);
+            QImageButton* pClose = nullptr;
+            for (QImageButton* pBtn : pBar->findChildren<QImageButton*>())
+                if (pBtn->styleSheet().contains(QStringLiteral("dialog/title_close.png")))
+                    pClose = pBtn;
+            QVERIFY(pClose);
+            QTest::mouseClick(pWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              pClose->mapTo(pWindow.get(), pClose->rect().center()));
+        } else if (nRoad == 1) {
+            // What the platform delivers for the window manager's close
+            // request: a close event to the native window, which is taken
+            // down when the event is accepted.
+            QCloseEvent event;
+            QApplication::sendEvent(pWindow->windowHandle(), &event);
+        } else {
+            pWindow->GetAction(1)->trigger();
+        }
+        QTRY_VERIFY(!pWindow->isVisible());
+    }
+    QLocalCfg::ReleaseInstance();
+    QCOMPARE(ReadIni(m_strCfgDir + "/LocalConfig.ini", "View/ViewShowFlage").toInt(), 14);
+
+    auto pNext = NewMainWindow();
+    QVERIFY(pNext);
+    QJasCentralWindow* pCentral = pNext->CentralWindow();
+    QVERIFY(pCentral->FeatureDock()->isHidden());
+    QVERIFY(!pCentral->DeviceDock()->isHidden());
+    QVERIFY(!pCentral->LogDock()->isHidden());
+    QVERIFY(!pCentral->EmbeddedDock()->isHidden());
+    QVERIFY(!pCentral->ToolBar()->isHidden());
+    QCOMPARE(pCentral->dockWidgetArea(pCentral->EmbeddedDock()), Qt::RightDockWidgetArea);
+    QCOMPARE(pCentral->dockWidgetArea(pCentral->LogDock()), Qt::LeftDockWidgetArea);
+}
+
+// A start-up that fails never reaches the screen: the layout stored by the
+// last good run stays as it was.
+void TestMainWindow::failedStartKeepsStoredLayout()
+{
+    {
+        auto pGood = NewMainWindow();
+        QVERIFY(pGood);
+        pGood->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pGood.get()));
+    }
+    QLocalCfg::ReleaseInstance();
+    const QString strLayout = m_strCfgDir + QStringLiteral("/user/Software Inc./Icon Editor.conf");
+    const QString strStored = ReadText(strLayout);
+    QVERIFY(strStored.contains(QStringLiteral("state=")));
+
+    WriteIni(m_strCfgDir + "/LangConfig.ini", "Common/Language", 1);
+    const QString strEmpty = m_dir.path() + QStringLiteral("/noqm");
+    QVERIFY(QDir().mkpath(strEmpty));
+    QJasCentralWindow::SetProgramDir(strEmpty);
+    {
+        QJasMainWindow failed(nullptr);
+        QVERIFY(!failed.InitWidget());
+    }
+    QCOMPARE(ReadText(strLayout), strStored);
 }
 
 void TestMainWindow::sideProgramsStartedAndEnded()

@@ -1348,15 +1348,20 @@ void TestPreview::stopHidesPopupAndItems()
     QVERIFY(pView->IsPopupShown());
     QVERIFY(pView->ItemPopup()->isVisible());
 
+    QVERIFY(pView->Preview()->DisplayWindow()->isVisible());
     pView->OnStopRender();
     QVERIFY(!pView->IsPopupShown());
     QVERIFY(!pView->ItemPopup()->isVisible());
     QCOMPARE(ShownItems(pView->StatusBar()), QList<int>());
     QVERIFY(!pView->StatusBar()->ExpandButton()->isVisible());
     QCOMPARE(pView->GetCameraID(), -1L);
+    // The video surface is gone until the next start: the background
+    // picture shows.
+    QVERIFY(!pView->Preview()->DisplayWindow()->isVisible());
 
     // After the next start the button shows the popup again.
     pView->OnStartRender(true, cam.Id());
+    QVERIFY(pView->Preview()->DisplayWindow()->isVisible());
     QTest::mouseClick(pView->StatusBar()->ExpandButton(), Qt::LeftButton);
     QVERIFY(pView->ItemPopup()->isVisible());
     QTest::mouseClick(pView->StatusBar()->ExpandButton(), Qt::LeftButton);

@@ -76,6 +76,21 @@ public:
         XDestroyImage(pImage);
         return colour;
     }
+    // What the screen shows in a rectangle of global coordinates.
+    QImage Area(const QRect& rect)
+    {
+        XSync(m_pDisplay, False);
+        XImage* pImage = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), rect.x(), rect.y(), unsigned(rect.width()),
+                                   unsigned(rect.height()), AllPlanes, ZPixmap);
+        if (!pImage)
+            return QImage();
+        QImage area(rect.size(), QImage::Format_RGB32);
+        for (int y = 0; y < rect.height(); ++y)
+            for (int x = 0; x < rect.width(); ++x)
+                area.setPixel(x, y, QRgb(XGetPixel(pImage, x, y) & 0xffffff));
+        XDestroyImage(pImage);
+        return area;
+    }
     QByteArray MiddleRow(WId window)
     {
         XSync(m_pDisplay, False);
@@ -120,6 +135,15 @@ bool ShowsMovingPicture(WindowReader& reader, WId window)
             return true;
     }
     return false;
+}
+
+bool IsFlat(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
 }
 
 void SaveShot(QWidget* pWidget, const QString& strName)
@@ -194,6 +218,11 @@ void TestPreviewGL::framesShowInPreviewAndFullScreen()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     SaveShot(&window, QStringLiteral("1-idle"));
+    QPreviewWidget* pPreview = pView->Preview();
+    const QRect previewArea(pPreview->mapToGlobal(QPoint(0, 0)), pPreview->size());
+    QImage idle;
+    // The background picture is drawn: not one flat colour.
+    QTRY_VERIFY(!(idle = reader.Area(previewArea)).isNull() && !IsFlat(idle));
 
     // The central window's road: open, bind, start grabbing, bind again.
     pView->OnCameraOpen(lId);
@@ -201,7 +230,6 @@ void TestPreviewGL::framesShowInPreviewAndFullScreen()
     QCOMPARE(camera->OnStartGettingFrame(true), 0);
     pView->OnStartRender(false, lId);
 
-    QPreviewWidget* pPreview = pView->Preview();
     QVERIFY(ShowsMovingPicture(reader, pPreview->GetDisplayWnd()));
     // Fitted: 640 x 480 in the preview's height, centred.
     QTRY_COMPARE(pPreview->DisplayWindow()->height(), pPreview->height());
@@ -240,8 +268,13 @@ void TestPreviewGL::framesShowInPreviewAndFullScreen()
     QVERIFY(ShowsMovingPicture(reader, pPreview->GetDisplayWnd()));
     SaveShot(&window, QStringLiteral("4-back"));
 
-    pView->OnStopRender();
+    // Closed: the background picture is back where the video was, as it
+    // was before the camera opened.
+    QCOMPARE(camera->StopGettingFrame(), 0);
     QCOMPARE(camera->CloseCamera(), 0);
+    pView->OnStopRender();
+    QTRY_COMPARE(reader.Area(previewArea), idle);
+    SaveShot(&window, QStringLiteral("5-closed"));
     camera.Reset();
     QCameraContainer::Instance()->DelCameraByID(lId);
 }
