@@ -199,7 +199,7 @@ void StyledMessage(QWidget* pParent, const QString& strText, const QString& strD
                    int nType)
 {
     g_messages.push_back({strText, nType});
-    QModalGuard<QShowMessageDlg> dialog(new QShowMessageDlg(pParent, 1));
+    QModalGuard<QShowMessageDlg> dialog(new QShowMessageDlg(pParent, 0));
     dialog->SetInfo(strText, strDetails, strTitle, nType);
     dialog->exec(false);
 }

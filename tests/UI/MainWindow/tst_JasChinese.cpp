@@ -50,7 +50,7 @@ namespace {
 void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                        int nType)
 {
-    QShowMessageDlg dialog(pParent, 1);
+    QShowMessageDlg dialog(pParent, 0);
     dialog.SetInfo(strText, strDetails, strTitle, nType);
     dialog.exec(false);
 }
