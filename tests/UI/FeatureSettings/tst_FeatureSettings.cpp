@@ -43,11 +43,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstring>
 #include <map>
@@ -690,7 +692,15 @@ void TestFeatureSettings::lutPlotRefusesAndPicks()
     QVector<QPoint> flat(320, QPoint(0, 0));
     QVERIFY(plot.SetLUTInfo(1023, 0, flat, 0));
     QCOMPARE(plot.FoldPoints()[2], QPoint(159, 159));
-    QTest::mouseMove(&plot, QPoint(100, 100)); // the tooltip must not divide by 0
+    // A drag over the plot (it has no mouse tracking) shows the position;
+    // the tooltip keeps the last valid scales instead of dividing by 0:
+    // widget (100, 100) is plot (60, 260), index 60 * 1023 / 320, value
+    // 260 * 4095 / 320.
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), QPointF(plot.mapToGlobal(QPoint(100, 100))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&plot, &move);
+    QCOMPARE(QToolTip::text(), QStringLiteral("191,3327"));
+    QToolTip::hideText();
 }
 
 void TestFeatureSettings::curveFile_data()
@@ -1293,11 +1303,23 @@ void TestFeatureSettings::triggerModeAndSoftwareTrigger()
 
     QVERIFY(page.SetModeChanged(QStringLiteral("TriggerMode"), 0, page.ModeBox()));
     QCOMPARE(camera->GetTriggerMode(), 0);
-    // A refused enumeration write keeps the user's choice.
+    // A refused enumeration write keeps the user's choice: the page does not
+    // read the camera's value back over it.
     QCOMPARE(jasdk_test_refuse_write(kColor, "TriggerActivation", JA_E_ACCESS_DENIED), 0);
     QPropertyComboBox* pAct = page.findChildren<QPropertyComboBox*>().at(3);
+    const int nShown = pAct->currentIndex();
+    QVERIFY(nShown != 2);
+    int nCamera = -1;
+    QVERIFY(camera->GetEnumerationNodePropertyValue("TriggerActivation", &nCamera, nullptr, 0));
     pAct->setCurrentIndex(2);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(pAct->currentIndex(), 2);
+    int nAfter = -1;
+    QVERIFY(camera->GetEnumerationNodePropertyValue("TriggerActivation", &nAfter, nullptr, 0));
+    QCOMPARE(nAfter, nCamera);
+    // A refresh does show the camera's value again.
+    page.UpdateFeatures();
+    QCOMPARE(pAct->currentIndex(), nShown);
 }
 
 void TestFeatureSettings::triggerIntegerDelayAndInterval()
