@@ -207,6 +207,22 @@ void OnDisconnect(void* pUser, long lCameraID)
     pRecord->nCalls.fetch_add(1);
 }
 
+// The release races show their faults (a second delete, a read after the
+// delete, a camera freed under a running report) only as sanitizer reports;
+// without a sanitizer they would pass whatever the code did.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define JAS_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define JAS_UNDER_SANITIZER 1
+#endif
+#endif
+#ifdef JAS_UNDER_SANITIZER
+#define SANITIZER_ONLY()
+#else
+#define SANITIZER_ONLY() QSKIP("a release race: it can fail only under a sanitizer (scripts/sanitize address|thread)")
+#endif
+
 } // namespace
 
 class TestCameraObject : public QObject
@@ -219,7 +235,6 @@ private slots:
     void cleanupTestCase();
 
     void nameAndRecordAreBounded();
-    void lastTwoReleasesOnTwoThreads();
     void domElementMapRules();
     void openAndClose();
     void openStepFailures_data();
@@ -238,6 +253,9 @@ private slots:
     void stopWithoutGrabbing();
     void otherExceptionTypesAreIgnored();
     void unpluggedCameraStopsItsWorkers();
+
+    // Release races: run under the sanitizers only (skipped otherwise).
+    void lastTwoReleasesOnTwoThreads();
     void disconnectCloseAndLastReleaseOnThreeThreads();
 
 private:
@@ -317,6 +335,7 @@ void TestCameraObject::nameAndRecordAreBounded()
 
 void TestCameraObject::lastTwoReleasesOnTwoThreads()
 {
+    SANITIZER_ONLY();
     // The one releaser that brings the count to zero deletes the camera; a
     // second delete, or a read of the count after the delete, shows under
     // the address sanitizer. Both releasers wait spinning on one flag, so
@@ -780,6 +799,7 @@ void TestCameraObject::unpluggedCameraStopsItsWorkers()
 
 void TestCameraObject::disconnectCloseAndLastReleaseOnThreeThreads()
 {
+    SANITIZER_ONLY();
     for (int nRound = 0; nRound < 6; ++nRound) {
         QCamera* pCamera = OpenNew(kMonoSerial);
         QVERIFY(pCamera);
