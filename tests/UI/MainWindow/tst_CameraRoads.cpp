@@ -5,6 +5,7 @@
 
 #include "QClassifiedFeaturesWidget.h"
 #include "QDevListWidget.h"
+#include "QFeaturesWidget.h"
 #include "QHintAdjustDlg.h"
 #include "QImageButton.h"
 #include "QJasCentralWindow.h"
@@ -12,6 +13,7 @@
 #include "QJasStartup.h"
 #include "QJasToolBar.h"
 #include "QMessageBoxDlg.h"
+#include "QNetworkCfg.h"
 #include "QOptionsWidget.h"
 #include "QSaveDoneHintDlg.h"
 #include "ZiDovuzoRidavazTest.h"
@@ -24,7 +26,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
@@ -75,6 +79,10 @@ private slots:
     void linkSpeedHint();
     void disconnectDuringRoadRunsAfterIt();
     void featuresDialogRefusedWhileRecording();
+    void closingFeaturesDialogReReadsTree();
+    void liveViewThatFailsToStart();
+    void recordingThatFailsToStart();
+    void captureWithoutPictureSaysSo();
     void startStopAndRecordManyTimes();
 
 private:
@@ -727,12 +735,16 @@ void TestCameraRoads::packetLossHint()
     m_pCentral->OnToolBarBtnClicked(22);
     QCOMPARE(CameraState(lA), 2);
     bool bOptions = false;
-    AnswerNextDialog<QOptionsWidget>([&bOptions](QOptionsWidget* pOptions) {
+    bool bNetworkPage = false;
+    AnswerNextDialog<QOptionsWidget>([&](QOptionsWidget* pOptions) {
         bOptions = true;
+        bNetworkPage = pOptions->PageStack()->currentWidget() == pOptions->NetworkPage() &&
+                       pOptions->PageList()->currentRow() == QOptionsWidget::PageNetwork;
         pOptions->reject();
     });
     pHint->OnAdjustBtnClicked();
     QVERIFY(bOptions);
+    QVERIFY(bNetworkPage); // the page the hint is about, not the first one
     QCOMPARE(CameraState(lA), 1);
     QVERIFY(!m_pCentral->IsAdjustHintShowing());
 }
@@ -839,6 +851,94 @@ void TestCameraRoads::startStopAndRecordManyTimes()
         ++nFiles;
     }
     QCOMPARE(nFiles + CountMessages(QStringLiteral("Recording failed.No data.")), 50);
+}
+
+void TestCameraRoads::closingFeaturesDialogReReadsTree()
+{
+    QVERIFY(Open(kUsbA));
+    auto* pTree = m_pCentral->findChild<QFeaturesWidget*>();
+    QVERIFY(pTree);
+    QTRY_VERIFY_WITH_TIMEOUT(!pTree->IsReaderBusy(), 20000);
+    // Spies made as the dialog closes: a pass after that is the close's.
+    std::unique_ptr<QSignalSpy> pStarts, pValues;
+    AnswerNextDialog<QClassifiedFeaturesWidget>([&](QClassifiedFeaturesWidget* pDialog) {
+        pStarts.reset(new QSignalSpy(pTree->GetReader(), &QGetFeaturesThread::SigThreadStart));
+        pValues.reset(new QSignalSpy(pTree->GetReader(), &QGetFeaturesThread::SigUpdataFeature));
+        pDialog->close();
+    });
+    m_pCentral->OnToolBarBtnClicked(29);
+    QVERIFY(pStarts);
+    QTRY_VERIFY_WITH_TIMEOUT(pStarts->count() == 1 && !pTree->IsReaderBusy(), 20000);
+    // The whole tree, not what one write invalidated.
+    QStringList read;
+    for (const QList<QVariant>& args : *pValues)
+        read << args.at(0).toString();
+    QVERIFY(read.contains(QStringLiteral("Width")));
+    QVERIFY(read.contains(QStringLiteral("PixelFormat")));
+    QVERIFY(read.contains(QStringLiteral("ExposureTime")));
+}
+
+void TestCameraRoads::liveViewThatFailsToStart()
+{
+    const long lA = Id(kUsbA);
+    QVERIFY(Open(kUsbA));
+    QCOMPARE(jasdk_test_script_result("JA_CC_StartGrabbing", JA_E_RESOURCE, 1), 0);
+    m_pCentral->OnToolBarBtnClicked(22);
+    QCOMPARE(RecordedMessages().size(), 1);
+    QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Failed to start live view."));
+    QVERIFY(!RecordedMessages().first().strDetails.isEmpty());
+    QCOMPARE(CameraState(lA), 1); // open, not grabbing
+    // The next press starts it.
+    RecordedMessages().clear();
+    m_pCentral->OnToolBarBtnClicked(22);
+    QVERIFY(RecordedMessages().isEmpty());
+    QCOMPARE(CameraState(lA), 2);
+    m_pCentral->OnToolBarBtnClicked(22);
+}
+
+void TestCameraRoads::recordingThatFailsToStart()
+{
+    const long lA = Id(kUsbA);
+    QVERIFY(Open(kUsbA));
+    m_pCentral->OnToolBarBtnClicked(22);
+    // A file that cannot be made: its folder does not exist.
+    m_strNextSavePath = m_strOut + QStringLiteral("/no/such/folder/r.raw");
+    m_pCentral->OnToolBarBtnClicked(23);
+    QCOMPARE(RecordedMessages().size(), 1);
+    QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Recording failed."));
+    QCOMPARE(RecordedMessages().first().strDetails, QFunction::GenerateCameraOperateError(-25));
+    QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
+    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
+    QVERIFY(!camera->IsRecord());
+    QCOMPARE(CameraState(lA), 2); // live view goes on
+    camera.Reset();
+    m_pCentral->OnToolBarBtnClicked(22);
+}
+
+void TestCameraRoads::captureWithoutPictureSaysSo()
+{
+    const long lA = Id(kUsbA);
+    SetSaveMode(1);
+    QLocalCfg::Instance()->SetCheckImgSaveFixedFrames(false);
+    QVERIFY(Open(kUsbA));
+    {
+        // Triggered and never triggered: no frame, so no picture.
+        QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
+        QCOMPARE(camera->SetEnumerationNodePropertyValue("TriggerMode", 1), 1);
+    }
+    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(23);
+    QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
+    m_pCentral->OnToolBarBtnClicked(23);
+    QCOMPARE(RecordedMessages().size(), 1);
+    QCOMPARE(RecordedMessages().first().strText, QStringLiteral("No picture saved."));
+    QVERIFY(!m_pCentral->SaveDoneHintDlg()->isVisible());
+    QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
+    m_pCentral->OnToolBarBtnClicked(22);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
+    QCOMPARE(camera->SetEnumerationNodePropertyValue("TriggerMode", 0), 1);
+    SetSaveMode(0);
 }
 
 QTEST_MAIN(TestCameraRoads)
