@@ -513,7 +513,7 @@ void TestCameraRoads::stopRequestsEndCaptureOnce()
     m_pCentral->OnStopRecording();
     m_pCentral->OnStopRecording();
     QTRY_VERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(); // whatever the second request posted
     QVERIFY(!camera->IsCapturing());
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
     QVERIFY(RecordedMessages().isEmpty());
@@ -724,7 +724,7 @@ void TestCameraRoads::packetLossHint()
     pHint->OnCancelBtnClicked();
     QVERIFY(!pHint->isVisible());
     QMetaObject::invokeMethod(m_pCentral, "OnLossPacketSerious");
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(); // the hint travels as a queued signal
     QVERIFY(!pHint->isVisible());
     m_pCentral->OnCloseCamera(lA);
     QVERIFY(Open(kUsbA));
