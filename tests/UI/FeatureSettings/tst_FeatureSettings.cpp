@@ -1274,25 +1274,32 @@ void TestFeatureSettings::triggerModeAndSoftwareTrigger()
     QVERIFY(page.TriggerButton()->isEnabled());
     // A triggered stream: one frame per press.
     QCOMPARE(camera->OnStartGettingFrame(true), 0);
-    QTest::qWait(300);
     const unsigned long long nStart = camera->GetRecvFrameNum();
     jasdk_test_clear_write_log(kColor);
     QTest::mouseClick(page.TriggerButton(), Qt::LeftButton);
     QCOMPARE(WrittenNodes(kColor), QStringList{QStringLiteral("TriggerSoftware")});
     QTRY_COMPARE_WITH_TIMEOUT(camera->GetRecvFrameNum(), nStart + 1, 2000);
-    QTest::qWait(300);
+    // A second frame of the same press would come with the grab loop's next
+    // request: once two more requests were made, one of them has returned.
+    const unsigned nRequests = jasdk_test_call_count("JA_CC_GetOneFrameTimeout");
+    QTRY_VERIFY_WITH_TIMEOUT(jasdk_test_call_count("JA_CC_GetOneFrameTimeout") >= nRequests + 2, 5000);
     QCOMPARE(camera->GetRecvFrameNum(), nStart + 1);
 
-    // The automatic trigger: 200 ms gives about five frames a second.
+    // The automatic trigger: 200 ms gives about five frames a second, so
+    // the fifth press comes no sooner than 5 x 200 ms (a coarse timer may
+    // fire 5 % early) and well within five seconds.
     page.IntervalBox()->setValue(200);
     jasdk_test_clear_write_log(kColor);
     const unsigned long long nBefore = camera->GetRecvFrameNum();
+    QElapsedTimer clock;
+    clock.start();
     page.IntervalCheck()->setChecked(true);
     QVERIFY(!page.TriggerButton()->isEnabled());
-    QTest::qWait(1100);
+    QTRY_VERIFY_WITH_TIMEOUT(WrittenNodes(kColor).count(QStringLiteral("TriggerSoftware")) >= 5, 5000);
+    const qint64 nElapsed = clock.elapsed();
     page.IntervalCheck()->setChecked(false);
+    QVERIFY2(nElapsed >= 950, qPrintable(QString::number(nElapsed)));
     const int nFired = WrittenNodes(kColor).count(QStringLiteral("TriggerSoftware"));
-    QVERIFY2(nFired >= 4 && nFired <= 6, qPrintable(QString::number(nFired)));
     QTRY_COMPARE_WITH_TIMEOUT(camera->GetRecvFrameNum(), nBefore + nFired, 2000);
     QCOMPARE(camera->StopGettingFrame(), 0);
     bool bOn = true;
