@@ -408,17 +408,17 @@ void TestCameraRoads::rawRecordingWritesWholeFrames()
     const QString strFile = m_strOut + QStringLiteral("/take.raw");
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
     QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Stop Recording"));
-    QTRY_VERIFY(QFileInfo(strFile).size() > 0);
-    QTest::qWait(300);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
+    const qint64 nPayload = camera->GetPayloadSize();
+    QVERIFY(nPayload > 0);
+    // A few frames, then the stop (which may land in the middle of one).
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(strFile).size() >= 3 * nPayload, 10000);
     m_pCentral->OnToolBarBtnClicked(23);
     QCOMPARE(CameraState(lA), 2);
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
     QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
     QVERIFY(m_pCentral->SaveDoneHintDlg()->isVisible());
     QVERIFY(RecordedMessages().isEmpty());
-    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
-    const qint64 nPayload = camera->GetPayloadSize();
-    QVERIFY(nPayload > 0);
     QCOMPARE(QFileInfo(strFile).size() % nPayload, 0);
     QVERIFY(!QFile::exists(m_strOut + QStringLiteral("/take")));
 }
@@ -436,7 +436,10 @@ void TestCameraRoads::emptyRecordingSaysNoData()
     m_strNextSavePath = m_strOut + QStringLiteral("/empty.RAW");
     m_pCentral->OnToolBarBtnClicked(23);
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
-    QTest::qWait(200);
+    // A frame would reach the recording with one of the grab loop's
+    // requests: two more made, one of them has returned.
+    const unsigned nRequests = jasdk_test_call_count("JA_CC_GetOneFrameTimeout");
+    QTRY_VERIFY_WITH_TIMEOUT(jasdk_test_call_count("JA_CC_GetOneFrameTimeout") >= nRequests + 2, 5000);
     m_pCentral->OnToolBarBtnClicked(23);
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Recording failed.No data."));
@@ -647,7 +650,9 @@ void TestCameraRoads::workerMessagesShowOneBox()
         if (!pBox->isVisible())
             return;
         ++nOpened;
-        QTest::qWait(150); // let the rest of the burst arrive
+        // What is still posted (the rest of a burst: its worker was
+        // joined) arrives while this box is open.
+        QCoreApplication::sendPostedEvents();
         nMostVisible = qMax(nMostVisible, CountVisible<QMessageBoxDlg>());
         for (QLabel* pLabel : pBox->findChildren<QLabel*>()) {
             if (pLabel->text().startsWith(QStringLiteral("error")) || pLabel->text() == QStringLiteral("again"))
@@ -668,7 +673,7 @@ void TestCameraRoads::workerMessagesShowOneBox()
     worker.join();
     QTRY_COMPARE(nOpened, 1);
     QTRY_VERIFY(!m_pCentral->IsMsgBoxShowing());
-    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents(); // a message left over would open a box now
     QCOMPARE(nOpened, 1);
     QCOMPARE(nMostVisible, 1);
     QCOMPARE(texts.size(), 1);
