@@ -645,9 +645,8 @@ void TestCameraObject::framesReachRender()
         QCOMPARE(nSizeCalls, 1);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(cam->GetRecvFrameNum() >= 3, 5000);
-        QTest::qWait(100);
     }
-    QVERIFY(cam->IsHaveFrameData());
+    QTRY_VERIFY_WITH_TIMEOUT(cam->IsHaveFrameData(), 5000);
 
     QCOMPARE(cam->CloseCamera(), 0);
     QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
@@ -668,8 +667,9 @@ void TestCameraObject::framesReachRender()
     }
     QVERIFY(uploads.back().bNonZero);
     QVERIFY(m_render.m_nDisplays.load() > 0);
+    // Every worker was joined above: nothing is left that could draw.
     const size_t nAfterClose = m_render.UploadCount();
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(m_render.UploadCount(), nAfterClose);
 }
 
@@ -719,11 +719,15 @@ void TestCameraObject::displayIsPacedAndIdle()
     QVERIFY(cam->GetActualBandWidth() > 0.0f);
 
     // Display switched off: nothing more is uploaded or drawn.
+    // Frames keep arriving: a frame on its way at the switch is let through
+    // (two more received), then three more frames must draw nothing.
     cam->SetDisplayMode(10);
-    QTest::qWait(100);
+    const unsigned long long nRecvOff = cam->GetRecvFrameNum();
+    QTRY_VERIFY_WITH_TIMEOUT(cam->GetRecvFrameNum() >= nRecvOff + 2, 5000);
     const size_t nOff = m_render.UploadCount();
     const int nDisplaysOff = m_render.m_nDisplays.load();
-    QTest::qWait(300);
+    const unsigned long long nRecvCheck = cam->GetRecvFrameNum();
+    QTRY_VERIFY_WITH_TIMEOUT(cam->GetRecvFrameNum() >= nRecvCheck + 3, 5000);
     cam->SetDisplayFrame();
     QCOMPARE(m_render.UploadCount(), nOff);
     QCOMPARE(m_render.m_nDisplays.load(), nDisplaysOff);
