@@ -236,6 +236,21 @@ private:
     pthread_attr_t m_saved;
     bool m_bActive = false;
 };
+// The release races show their faults (a second delete, a read after the
+// delete, a camera freed under a running report) only as sanitizer reports;
+// without a sanitizer they would pass whatever the code did.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define JAS_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define JAS_UNDER_SANITIZER 1
+#endif
+#endif
+#ifdef JAS_UNDER_SANITIZER
+#define SANITIZER_ONLY()
+#else
+#define SANITIZER_ONLY() QSKIP("a release race: it can fail only under a sanitizer (scripts/sanitize address|thread)")
+#endif
 
 } // namespace
 
@@ -249,7 +264,6 @@ private slots:
     void cleanupTestCase();
 
     void nameAndRecordAreBounded();
-    void lastTwoReleasesOnTwoThreads();
     void domElementMapRules();
     void openAndClose();
     void openStepFailures_data();
@@ -270,6 +284,9 @@ private slots:
     void unpluggedCameraStopsItsWorkers();
     void workerThreadFailureIsReported_data();
     void workerThreadFailureIsReported();
+
+    // Release races: run under the sanitizers only (skipped otherwise).
+    void lastTwoReleasesOnTwoThreads();
     void disconnectCloseAndLastReleaseOnThreeThreads();
 
 private:
@@ -349,6 +366,7 @@ void TestCameraObject::nameAndRecordAreBounded()
 
 void TestCameraObject::lastTwoReleasesOnTwoThreads()
 {
+    SANITIZER_ONLY();
     // The one releaser that brings the count to zero deletes the camera; a
     // second delete, or a read of the count after the delete, shows under
     // the address sanitizer. Both releasers wait spinning on one flag, so
@@ -658,9 +676,8 @@ void TestCameraObject::framesReachRender()
         QCOMPARE(nSizeCalls, 1);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(cam->GetRecvFrameNum() >= 3, 5000);
-        QTest::qWait(100);
     }
-    QVERIFY(cam->IsHaveFrameData());
+    QTRY_VERIFY_WITH_TIMEOUT(cam->IsHaveFrameData(), 5000);
 
     QCOMPARE(cam->CloseCamera(), 0);
     QCOMPARE(cam->GetCameraState(), CAMERA_STATE_CLOSED);
@@ -681,8 +698,9 @@ void TestCameraObject::framesReachRender()
     }
     QVERIFY(uploads.back().bNonZero);
     QVERIFY(m_render.m_nDisplays.load() > 0);
+    // Every worker was joined above: nothing is left that could draw.
     const size_t nAfterClose = m_render.UploadCount();
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(m_render.UploadCount(), nAfterClose);
 }
 
@@ -732,11 +750,15 @@ void TestCameraObject::displayIsPacedAndIdle()
     QVERIFY(cam->GetActualBandWidth() > 0.0f);
 
     // Display switched off: nothing more is uploaded or drawn.
+    // Frames keep arriving: a frame on its way at the switch is let through
+    // (two more received), then three more frames must draw nothing.
     cam->SetDisplayMode(10);
-    QTest::qWait(100);
+    const unsigned long long nRecvOff = cam->GetRecvFrameNum();
+    QTRY_VERIFY_WITH_TIMEOUT(cam->GetRecvFrameNum() >= nRecvOff + 2, 5000);
     const size_t nOff = m_render.UploadCount();
     const int nDisplaysOff = m_render.m_nDisplays.load();
-    QTest::qWait(300);
+    const unsigned long long nRecvCheck = cam->GetRecvFrameNum();
+    QTRY_VERIFY_WITH_TIMEOUT(cam->GetRecvFrameNum() >= nRecvCheck + 3, 5000);
     cam->SetDisplayFrame();
     QCOMPARE(m_render.UploadCount(), nOff);
     QCOMPARE(m_render.m_nDisplays.load(), nDisplaysOff);
@@ -849,6 +871,7 @@ void TestCameraObject::unpluggedCameraStopsItsWorkers()
 
 void TestCameraObject::disconnectCloseAndLastReleaseOnThreeThreads()
 {
+    SANITIZER_ONLY();
     for (int nRound = 0; nRound < 6; ++nRound) {
         QCamera* pCamera = OpenNew(kMonoSerial);
         QVERIFY(pCamera);

@@ -1071,10 +1071,12 @@ void TestCamsdk::concurrentUseOfOneDevice()
             QThread::usleep(500);
         }
     });
+    // Feature writes and reads go on until frames flowed alongside them for
+    // a while, however slow the machine is (the cap only ends a stall).
     QElapsedTimer timer;
     timer.start();
     int writes = 0;
-    while (timer.elapsed() < 400) {
+    while ((frames.load() < 20 || writes < 100) && timer.elapsed() < 60000) {
         QVERIFY(map.set("Gain", writes % 2 ? "1" : "2") || !map.has("Gain"));
         QVERIFY(!map.get("Width").isEmpty());
         writes++;
@@ -1086,7 +1088,8 @@ void TestCamsdk::concurrentUseOfOneDevice()
     reader.join();
     QCOMPARE(badCalls.load(), 0);
     QCOMPARE(badFrames.load(), 0);
-    QVERIFY2(frames > 5, qPrintable(QStringLiteral("%1 frames, %2 writes").arg(frames.load()).arg(writes)));
+    QVERIFY2(frames >= 20 && writes >= 100,
+             qPrintable(QStringLiteral("%1 frames, %2 writes").arg(frames.load()).arg(writes)));
 }
 
 QTEST_GUILESS_MAIN(TestCamsdk)

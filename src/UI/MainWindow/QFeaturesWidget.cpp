@@ -1941,6 +1941,11 @@ void QFeaturesWidget::OnStringRegNodeValueChanged(QString strNodeName, QString s
     }
 }
 
+bool QFeaturesWidget::IsReReadPending() const
+{
+    return m_pInvalidateTimer && m_pInvalidateTimer->isActive();
+}
+
 void QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate()
 {
     if (!m_pInvalidateTimer)

@@ -91,6 +91,8 @@ public:
     QGetFeaturesThread* GetReader() const { return m_pReader; }
     // True from the start of a reader pass until its end was handled.
     bool IsReaderBusy() const { return m_bReaderBusy; }
+    // True while a write's re-read waits for its timer.
+    bool IsReReadPending() const;
 
     // ---- XML model ----
     // Replaces the document and rebuilds the element map and the invalidator

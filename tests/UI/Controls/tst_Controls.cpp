@@ -257,13 +257,22 @@ void TestControls::imageButtonLockOut()
     QCOMPARE(pressed.count(), 0);
     QCOMPARE(clicked.count(), 0);
     QVERIFY(!btn.isDown());
-    // A second lock-out restarts the 200 ms.
-    QTest::qWait(120);
+    // The lock-out is the button's own timer; the test stands in for time
+    // passing by cutting the running lock-out short.
+    auto* pTimer = btn.findChild<QTimer*>();
+    QVERIFY(pTimer);
+    QVERIFY(pTimer->isActive());
+    QCOMPARE(pTimer->interval(), 200);
+    pTimer->start(1);
+    // A second lock-out restarts the full 200 ms.
     btn.ControlClickEvent();
-    QTest::qWait(120);
+    QVERIFY(pTimer->isActive());
+    QCOMPARE(pTimer->interval(), 200);
     QTest::mouseClick(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QCOMPARE(clicked.count(), 0);
-    QTest::qWait(250);
+    // The lock-out's end lets the next click through.
+    QSignalSpy ended(pTimer, &QTimer::timeout);
+    QVERIFY(ended.wait(5000));
     QTest::mouseClick(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(pressed.count(), 1);
@@ -943,15 +952,24 @@ void TestControls::toastTimerRestarts()
     QCOMPARE(toast.height(), 70);
     QVERIFY(toast.testAttribute(Qt::WA_TranslucentBackground));
     toast.show();
+    // The toast's own timer; the test stands in for most of its time having
+    // passed by cutting it short before the message changes.
+    auto* pTimer = toast.findChild<QTimer*>();
+    QVERIFY(pTimer);
+    QVERIFY(pTimer->isActive());
+    QCOMPARE(pTimer->interval(), 2000);
+    pTimer->start(1);
+    QSignalSpy finished(&toast, &QDialog::finished);
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(1200);
     toast.SetMsgText(QStringLiteral("Recording saved."), QStringLiteral("/tmp"));
-    const qint64 restarted = clock.elapsed();
-    QTest::qWait(1200);
+    QVERIFY(pTimer->isActive());
+    QCOMPARE(pTimer->interval(), 2000);
     QVERIFY(toast.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!toast.isVisible(), 3000);
-    QVERIFY(clock.elapsed() - restarted >= 1900);
+    // It goes 2000 ms after the new message, not at the cut-short time.
+    QVERIFY(finished.wait(10000));
+    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!toast.isVisible());
     QCOMPARE(toast.result(), int(QDialog::Accepted));
 }
 

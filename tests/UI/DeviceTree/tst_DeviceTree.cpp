@@ -38,14 +38,43 @@
 #include <QTranslator>
 #include <QTreeWidgetItemIterator>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(_Struct_Host_Interface)
 
 namespace {
+
+long CurrentThreadId()
+{
+    return static_cast<long>(syscall(SYS_gettid));
+}
+
+// Waits, from another thread, until thread nTid of this process sleeps in
+// the kernel (a blocking wait), as its state in /proc shows.
+bool WaitThreadAsleep(long nTid, int nTimeoutMs)
+{
+    const QString strPath = QStringLiteral("/proc/self/task/%1/stat").arg(nTid);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < nTimeoutMs) {
+        QFile stat(strPath);
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            const int nEnd = line.lastIndexOf(')');
+            if (nEnd > 0 && nEnd + 2 < line.size() && line.at(nEnd + 2) == 'S')
+                return true;
+        }
+        std::this_thread::yield();
+    }
+    return false;
+}
 
 const char* const kMonoSerial = "SIM10000001";     // Inspection-A, 192.168.10.21
 const char* const kColorSerial = "SIM10000002";    // no user name
@@ -393,12 +422,9 @@ QDevListWidget* TestDeviceTree::MakeList()
 
 // The last scan's report may be handled before its thread has quite ended;
 // a refresh then would be dropped as one during a scan.
-static void WaitScanThreadEnded(QDevListWidget& list)
+static bool WaitScanThreadEnded(QDevListWidget& list)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (list.DetectThread()->isRunning() && elapsed.elapsed() < 15000)
-        QTest::qWait(10);
+    return QTest::qWaitFor([&] { return !list.DetectThread()->isRunning(); }, 15000);
 }
 
 bool TestDeviceTree::Rescan(QDevListWidget& list)
@@ -878,7 +904,11 @@ void TestDeviceTree::secondRefreshDuringScan()
     QCOMPARE(NetworkTexts(*pList).size(), 2);
     jasdk_test_release_call("JA_CC_EnumDevices");
     QVERIFY(finished.wait(15000));
-    QTest::qWait(200);
+    // A remembered second press would start its scan when the first one's
+    // thread ends: wait for that end and whatever it posted.
+    QVERIFY(WaitScanThreadEnded(*pList));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!pList->DetectThread()->isRunning());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(jasdk_test_call_count("JA_CC_EnumDevices"), nBefore + 1);
 }
@@ -907,11 +937,16 @@ void TestDeviceTree::autoRefresh()
     QCOMPARE(jasdk_test_hold_call("JA_CC_EnumDevices"), JA_OK);
     pList->OnBtnRefresh();
     QVERIFY(jasdk_test_wait_call_held("JA_CC_EnumDevices", 5000));
-    // The wait blocks this thread: the scan is let go from another one.
-    std::thread releaser([] {
-        QThread::msleep(300);
+    // The wait blocks this thread: the scan is let go from another one,
+    // once this thread sleeps in that wait.
+    std::atomic<bool> bStopping{false};
+    std::thread releaser([&bStopping, nGui = CurrentThreadId()] {
+        while (!bStopping.load())
+            std::this_thread::yield();
+        WaitThreadAsleep(nGui, 15000);
         jasdk_test_release_call("JA_CC_EnumDevices");
     });
+    bStopping.store(true);
     pList->StopDevDetectThread();
     const bool bRunning = pList->DetectThread()->isRunning();
     releaser.join();
@@ -972,17 +1007,20 @@ void TestDeviceTree::contextMenu()
     QVERIFY(QTest::qWaitForWindowExposed(pList));
 
     auto menuFor = [&](QTreeWidgetItem* pItem) -> bool {
+        // Runs inside the menu's own loop when there is a menu, else right
+        // after the request.
         bool bShown = false;
-        QTimer::singleShot(50, [&] {
+        bool bLooked = false;
+        QTimer::singleShot(0, [&] {
             if (QWidget* pPopup = QApplication::activePopupWidget()) {
                 bShown = pPopup == pList->ContextMenu();
                 pPopup->close();
             }
+            bLooked = true;
         });
         pList->Tree()->scrollToItem(pItem);
         pList->OnDevListCunstomContextMenuRequested(pList->Tree()->visualItemRect(pItem).center());
-        QTest::qWait(100);
-        return bShown;
+        return QTest::qWaitFor([&] { return bLooked; }, 5000) && bShown;
     };
     QVERIFY(!menuFor(pList->GigERoot()));
     QVERIFY(!menuFor(pList->USBRoot()));
@@ -1080,7 +1118,9 @@ void TestDeviceTree::doubleClickAndReachability()
     QCOMPARE(strShown, QStringLiteral("172.16.3.40"));
     QCOMPARE(open.count(), 1);
     QCOMPARE(jasdk_test_call_count("JA_GIGE_ForceIp"), 0u);
-    QTest::qWait(100);
+    // A rescan would be a started scan thread or one posted to start.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!pList->DetectThread()->isRunning());
     QCOMPARE(jasdk_test_call_count("JA_CC_EnumDevices"), nScans);
 
     pSeen = OnDialog<QForceIPWidget>([&](QForceIPWidget* pDialog) { pDialog->reject(); });
@@ -1174,7 +1214,11 @@ void TestDeviceTree::forceDialogRefusesWithoutPing()
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     dialog.AddressEdit()->setText(text);
     dialog.GetOKBtn()->click();
-    QTest::qWait(50);
+    // A probe would have started with the click; its end is delivered queued.
+    const bool bProbing = dialog.PingThread()->isRunning();
+    QVERIFY(dialog.PingThread()->wait(10000));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!bProbing);
     QCOMPARE(accepted.count(), 0);
     QCOMPARE(g_messages.size(), bMessage ? 1 : 0);
     if (bMessage)
@@ -1321,6 +1365,7 @@ void TestDeviceTree::forceDialogCancelDuringProbe()
     QSignalSpy accepted(pDialog, &QDialog::accepted);
     QSignalSpy finished(pDialog, &QDialog::finished);
     QPingThread* pThread = pDialog->PingThread();
+    QSignalSpy probed(pThread, &QPingThread::SigEndThread);
     pDialog->AddressEdit()->setText(QStringLiteral("192.168.10.40"));
     pDialog->GetOKBtn()->click();
     QVERIFY(pThread->isRunning());
@@ -1328,7 +1373,8 @@ void TestDeviceTree::forceDialogCancelDuringProbe()
     QCOMPARE(finished.count(), 1);
     // The probe's end, arriving after Cancel, accepts nothing; destroying
     // the dialog waits for the probe.
-    QTest::qWait(800);
+    QVERIFY(probed.count() > 0 || probed.wait(10000));
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(accepted.count(), 0);
     QCOMPARE(pDialog->result(), int(QDialog::Rejected));
     QVERIFY(g_messages.isEmpty());

@@ -46,11 +46,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <atomic>
 #include <cstring>
@@ -789,7 +791,15 @@ void TestFeatureSettings::lutPlotRefusesAndPicks()
     QVector<QPoint> flat(320, QPoint(0, 0));
     QVERIFY(plot.SetLUTInfo(1023, 0, flat, 0));
     QCOMPARE(plot.FoldPoints()[2], QPoint(159, 159));
-    QTest::mouseMove(&plot, QPoint(100, 100)); // the tooltip must not divide by 0
+    // A drag over the plot (it has no mouse tracking) shows the position;
+    // the tooltip keeps the last valid scales instead of dividing by 0:
+    // widget (100, 100) is plot (60, 260), index 60 * 1023 / 320, value
+    // 260 * 4095 / 320.
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), QPointF(plot.mapToGlobal(QPoint(100, 100))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&plot, &move);
+    QCOMPARE(QToolTip::text(), QStringLiteral("191,3327"));
+    QToolTip::hideText();
 }
 
 void TestFeatureSettings::curveFile_data()
@@ -1550,25 +1560,32 @@ void TestFeatureSettings::triggerModeAndSoftwareTrigger()
     QVERIFY(page.TriggerButton()->isEnabled());
     // A triggered stream: one frame per press.
     QCOMPARE(camera->OnStartGettingFrame(true), 0);
-    QTest::qWait(300);
     const unsigned long long nStart = camera->GetRecvFrameNum();
     jasdk_test_clear_write_log(kColor);
     QTest::mouseClick(page.TriggerButton(), Qt::LeftButton);
     QCOMPARE(WrittenNodes(kColor), QStringList{QStringLiteral("TriggerSoftware")});
     QTRY_COMPARE_WITH_TIMEOUT(camera->GetRecvFrameNum(), nStart + 1, 2000);
-    QTest::qWait(300);
+    // A second frame of the same press would come with the grab loop's next
+    // request: once two more requests were made, one of them has returned.
+    const unsigned nRequests = jasdk_test_call_count("JA_CC_GetOneFrameTimeout");
+    QTRY_VERIFY_WITH_TIMEOUT(jasdk_test_call_count("JA_CC_GetOneFrameTimeout") >= nRequests + 2, 5000);
     QCOMPARE(camera->GetRecvFrameNum(), nStart + 1);
 
-    // The automatic trigger: 200 ms gives about five frames a second.
+    // The automatic trigger: 200 ms gives about five frames a second, so
+    // the fifth press comes no sooner than 5 x 200 ms (a coarse timer may
+    // fire 5 % early) and well within five seconds.
     page.IntervalBox()->setValue(200);
     jasdk_test_clear_write_log(kColor);
     const unsigned long long nBefore = camera->GetRecvFrameNum();
+    QElapsedTimer clock;
+    clock.start();
     page.IntervalCheck()->setChecked(true);
     QVERIFY(!page.TriggerButton()->isEnabled());
-    QTest::qWait(1100);
+    QTRY_VERIFY_WITH_TIMEOUT(WrittenNodes(kColor).count(QStringLiteral("TriggerSoftware")) >= 5, 5000);
+    const qint64 nElapsed = clock.elapsed();
     page.IntervalCheck()->setChecked(false);
+    QVERIFY2(nElapsed >= 950, qPrintable(QString::number(nElapsed)));
     const int nFired = WrittenNodes(kColor).count(QStringLiteral("TriggerSoftware"));
-    QVERIFY2(nFired >= 4 && nFired <= 6, qPrintable(QString::number(nFired)));
     QTRY_COMPARE_WITH_TIMEOUT(camera->GetRecvFrameNum(), nBefore + nFired, 2000);
     QCOMPARE(camera->StopGettingFrame(), 0);
     bool bOn = true;
@@ -1579,11 +1596,23 @@ void TestFeatureSettings::triggerModeAndSoftwareTrigger()
 
     QVERIFY(page.SetModeChanged(QStringLiteral("TriggerMode"), 0, page.ModeBox()));
     QCOMPARE(camera->GetTriggerMode(), 0);
-    // A refused enumeration write keeps the user's choice.
+    // A refused enumeration write keeps the user's choice: the page does not
+    // read the camera's value back over it.
     QCOMPARE(jasdk_test_refuse_write(kColor, "TriggerActivation", JA_E_ACCESS_DENIED), 0);
     QPropertyComboBox* pAct = page.findChildren<QPropertyComboBox*>().at(3);
+    const int nShown = pAct->currentIndex();
+    QVERIFY(nShown != 2);
+    int nCamera = -1;
+    QVERIFY(camera->GetEnumerationNodePropertyValue("TriggerActivation", &nCamera, nullptr, 0));
     pAct->setCurrentIndex(2);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(pAct->currentIndex(), 2);
+    int nAfter = -1;
+    QVERIFY(camera->GetEnumerationNodePropertyValue("TriggerActivation", &nAfter, nullptr, 0));
+    QCOMPARE(nAfter, nCamera);
+    // A refresh does show the camera's value again.
+    page.UpdateFeatures();
+    QCOMPARE(pAct->currentIndex(), nShown);
 }
 
 void TestFeatureSettings::triggerIntegerDelayAndInterval()

@@ -190,14 +190,15 @@ QFeaturesWidget* NewPanel()
 
 bool WaitIdle(QFeaturesWidget* pPanel, int nMs = 20000)
 {
-    // Writes re-read after a short timer; wait for the timer and the pass.
-    QTest::qWait(400);
-    QElapsedTimer timer;
-    timer.start();
-    while (pPanel->IsReaderBusy() && timer.elapsed() < nMs)
-        QTest::qWait(20);
-    QTest::qWait(50);
-    return !pPanel->IsReaderBusy();
+    // Editors report through queued signals and a write re-reads after a
+    // short timer: idle is no editor signal still queued, no re-read timer
+    // running and no reader pass (or merged request) left.
+    return QTest::qWaitFor(
+        [pPanel] {
+            QCoreApplication::sendPostedEvents(pPanel, QEvent::MetaCall);
+            return !pPanel->IsReReadPending() && !pPanel->IsReaderBusy();
+        },
+        nMs);
 }
 
 QDomDocument Doc(const char* pXml)
@@ -889,14 +890,26 @@ void TestFeatureTree::refusedWriteShowsCameraValue()
     QVERIFY(pEdit);
     QCOMPARE(pEdit->text(), QString("2.00"));
 
-    // A refused read leaves the value out: the feature shows no editor.
+    // A refused value read still has the access mode: the feature keeps its
+    // editor, which shows the empty record's 0 instead of the camera's value.
+    long long nOld = 0;
+    QVERIFY(camera->GetIntegerNodePropertyValue("Brightness", &nOld));
+    QVERIFY(camera->SetIntegerNodePropertyValue("Brightness", 37));
+    panel->UpdateFeatures(FEATURES_UPDATE_INVALIDATED, "Brightness");
+    QVERIFY(WaitIdle(panel.data()));
+    auto brightness = [&] {
+        return qobject_cast<QIntegerParamSetCtrl*>(
+            panel->GetTree()->itemWidget(panel->GetItemByName("Brightness", false), 1));
+    };
+    QVERIFY(brightness());
+    QCOMPARE(brightness()->GetValue(), 37);
     QCOMPARE(jasdk_test_refuse_read(kColorSerial, "Brightness", JA_E_ACCESS_DENIED), JA_OK);
     panel->UpdateFeatures(FEATURES_UPDATE_INVALIDATED, "Brightness");
     QVERIFY(WaitIdle(panel.data()));
-    QWidget* pBrightness = panel->GetTree()->itemWidget(panel->GetItemByName("Brightness", false), 1);
-    auto* pCtrl = qobject_cast<QIntegerParamSetCtrl*>(pBrightness);
-    QVERIFY(pCtrl);
-    QCOMPARE(pCtrl->GetValue(), 0);
+    QVERIFY(brightness());
+    QVERIFY(brightness()->isEnabled());
+    QCOMPARE(brightness()->GetValue(), 0);
+    QVERIFY(camera->SetIntegerNodePropertyValue("Brightness", nOld));
 }
 
 void TestFeatureTree::reReadRequestsDuringPassAreMerged()
@@ -939,7 +952,10 @@ void TestFeatureTree::quickWritesGiveOneReRead()
     QSignalSpy values(panel->GetReader(), &QGetFeaturesThread::SigUpdataFeature);
     QSignalSpy starts(panel->GetReader(), &QGetFeaturesThread::SigThreadStart);
     panel->OnIntegerNodeValueChanged("Brightness", 40);
-    QTest::qWait(50);
+    // The second write comes while the first one's re-read still waits.
+    QVERIFY(panel->IsReReadPending());
+    QCoreApplication::processEvents();
+    QCOMPARE(starts.count(), 0);
     panel->OnFloatNodeValueChanged("Gamma", 1.5f);
     QVERIFY(WaitIdle(panel.data()));
     QCOMPARE(starts.count(), 1);
@@ -1438,8 +1454,24 @@ void TestFeatureTree::parameterFileRefusals()
     QTRY_COMPARE(g_messages.size(), 1);
     QCOMPARE(g_messages[0].strText, QString("Saving attributes failed."));
 
-    // A second request while one runs is refused.
+    // A second request while one runs is refused, and no file dialog opens.
+    // The held transaction keeps the worker inside its save.
     QVERIFY(pThread->wait(5000));
+    g_messages.clear();
+    {
+        std::lock_guard<std::recursive_mutex> hold(camera->GetTransactionLock());
+        pThread->SetFeaturesSaveInfo(features, m_dir.path() + "/held.xml");
+        pThread->start();
+        QVERIFY(pThread->isRunning());
+        panel->SaveCamFeatures();
+        panel->LoadCamFeatures();
+        QCOMPARE(g_messages.size(), 2);
+        QCOMPARE(g_messages[0].strText, QString("Thread is running."));
+        QCOMPARE(g_messages[1].strText, QString("Thread is running."));
+        QCOMPARE(g_messages[0].nType, 1);
+    }
+    QVERIFY(pThread->wait(5000));
+    QTRY_VERIFY(QFile::exists(m_dir.path() + "/held.xml"));
 }
 
 void TestFeatureTree::parameterValuesInTheirOwnForm_data()

@@ -7,6 +7,7 @@
 #include "QCameraContainer.h"
 #include "QClassifiedFeaturesWidget.h"
 #include "QDevListWidget.h"
+#include "QFeaturesWidget.h"
 #include "QHintAdjustDlg.h"
 #include "QImageButton.h"
 #include "QJasCentralWindow.h"
@@ -14,6 +15,7 @@
 #include "QJasStartup.h"
 #include "QJasToolBar.h"
 #include "QMessageBoxDlg.h"
+#include "QNetworkCfg.h"
 #include "QOptionsWidget.h"
 #include "QPushButtonExColor.h"
 #include "QSaveDoneHintDlg.h"
@@ -28,8 +30,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -82,6 +86,10 @@ private slots:
     void linkSpeedHint();
     void disconnectDuringRoadRunsAfterIt();
     void featuresDialogRefusedWhileRecording();
+    void closingFeaturesDialogReReadsTree();
+    void liveViewThatFailsToStart();
+    void recordingThatFailsToStart();
+    void captureWithoutPictureSaysSo();
     void startStopAndRecordManyTimes();
     void addRemoteCameraAsksTheCentralWindow();
 
@@ -436,17 +444,17 @@ void TestCameraRoads::rawRecordingWritesWholeFrames()
     const QString strFile = m_strOut + QStringLiteral("/take.raw");
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
     QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Stop Recording"));
-    QTRY_VERIFY(QFileInfo(strFile).size() > 0);
-    QTest::qWait(300);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
+    const qint64 nPayload = camera->GetPayloadSize();
+    QVERIFY(nPayload > 0);
+    // A few frames, then the stop (which may land in the middle of one).
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(strFile).size() >= 3 * nPayload, 10000);
     m_pCentral->OnToolBarBtnClicked(23);
     QCOMPARE(CameraState(lA), 2);
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
     QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
     QVERIFY(m_pCentral->SaveDoneHintDlg()->isVisible());
     QVERIFY(RecordedMessages().isEmpty());
-    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
-    const qint64 nPayload = camera->GetPayloadSize();
-    QVERIFY(nPayload > 0);
     QCOMPARE(QFileInfo(strFile).size() % nPayload, 0);
     QVERIFY(!QFile::exists(m_strOut + QStringLiteral("/take")));
 }
@@ -464,7 +472,10 @@ void TestCameraRoads::emptyRecordingSaysNoData()
     m_strNextSavePath = m_strOut + QStringLiteral("/empty.RAW");
     m_pCentral->OnToolBarBtnClicked(23);
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
-    QTest::qWait(200);
+    // A frame would reach the recording with one of the grab loop's
+    // requests: two more made, one of them has returned.
+    const unsigned nRequests = jasdk_test_call_count("JA_CC_GetOneFrameTimeout");
+    QTRY_VERIFY_WITH_TIMEOUT(jasdk_test_call_count("JA_CC_GetOneFrameTimeout") >= nRequests + 2, 5000);
     m_pCentral->OnToolBarBtnClicked(23);
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Recording failed.No data."));
@@ -541,7 +552,7 @@ void TestCameraRoads::stopRequestsEndCaptureOnce()
     m_pCentral->OnStopRecording();
     m_pCentral->OnStopRecording();
     QTRY_VERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(); // whatever the second request posted
     QVERIFY(!camera->IsCapturing());
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
     QVERIFY(RecordedMessages().isEmpty());
@@ -713,7 +724,9 @@ void TestCameraRoads::workerMessagesShowOneBox()
         if (!pBox->isVisible())
             return;
         ++nOpened;
-        QTest::qWait(150); // let the rest of the burst arrive
+        // What is still posted (the rest of a burst: its worker was
+        // joined) arrives while this box is open.
+        QCoreApplication::sendPostedEvents();
         nMostVisible = qMax(nMostVisible, CountVisible<QMessageBoxDlg>());
         for (QLabel* pLabel : pBox->findChildren<QLabel*>()) {
             if (pLabel->text().startsWith(QStringLiteral("error")) || pLabel->text() == QStringLiteral("again"))
@@ -734,7 +747,7 @@ void TestCameraRoads::workerMessagesShowOneBox()
     worker.join();
     QTRY_COMPARE(nOpened, 1);
     QTRY_VERIFY(!m_pCentral->IsMsgBoxShowing());
-    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents(); // a message left over would open a box now
     QCOMPARE(nOpened, 1);
     QCOMPARE(nMostVisible, 1);
     QCOMPARE(texts.size(), 1);
@@ -790,7 +803,7 @@ void TestCameraRoads::packetLossHint()
     pHint->OnCancelBtnClicked();
     QVERIFY(!pHint->isVisible());
     QMetaObject::invokeMethod(m_pCentral, "OnLossPacketSerious");
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(); // the hint travels as a queued signal
     QVERIFY(!pHint->isVisible());
     m_pCentral->OnCloseCamera(lA);
     QVERIFY(Open(kUsbA));
@@ -801,12 +814,16 @@ void TestCameraRoads::packetLossHint()
     m_pCentral->OnToolBarBtnClicked(22);
     QCOMPARE(CameraState(lA), 2);
     bool bOptions = false;
-    AnswerNextDialog<QOptionsWidget>([&bOptions](QOptionsWidget* pOptions) {
+    bool bNetworkPage = false;
+    AnswerNextDialog<QOptionsWidget>([&](QOptionsWidget* pOptions) {
         bOptions = true;
+        bNetworkPage = pOptions->PageStack()->currentWidget() == pOptions->NetworkPage() &&
+                       pOptions->PageList()->currentRow() == QOptionsWidget::PageNetwork;
         pOptions->reject();
     });
     pHint->OnAdjustBtnClicked();
     QVERIFY(bOptions);
+    QVERIFY(bNetworkPage); // the page the hint is about, not the first one
     QCOMPARE(CameraState(lA), 1);
     QVERIFY(!m_pCentral->IsAdjustHintShowing());
 }
@@ -913,6 +930,94 @@ void TestCameraRoads::startStopAndRecordManyTimes()
         ++nFiles;
     }
     QCOMPARE(nFiles + CountMessages(QStringLiteral("Recording failed.No data.")), 50);
+}
+
+void TestCameraRoads::closingFeaturesDialogReReadsTree()
+{
+    QVERIFY(Open(kUsbA));
+    auto* pTree = m_pCentral->findChild<QFeaturesWidget*>();
+    QVERIFY(pTree);
+    QTRY_VERIFY_WITH_TIMEOUT(!pTree->IsReaderBusy(), 20000);
+    // Spies made as the dialog closes: a pass after that is the close's.
+    std::unique_ptr<QSignalSpy> pStarts, pValues;
+    AnswerNextDialog<QClassifiedFeaturesWidget>([&](QClassifiedFeaturesWidget* pDialog) {
+        pStarts.reset(new QSignalSpy(pTree->GetReader(), &QGetFeaturesThread::SigThreadStart));
+        pValues.reset(new QSignalSpy(pTree->GetReader(), &QGetFeaturesThread::SigUpdataFeature));
+        pDialog->close();
+    });
+    m_pCentral->OnToolBarBtnClicked(29);
+    QVERIFY(pStarts);
+    QTRY_VERIFY_WITH_TIMEOUT(pStarts->count() == 1 && !pTree->IsReaderBusy(), 20000);
+    // The whole tree, not what one write invalidated.
+    QStringList read;
+    for (const QList<QVariant>& args : *pValues)
+        read << args.at(0).toString();
+    QVERIFY(read.contains(QStringLiteral("Width")));
+    QVERIFY(read.contains(QStringLiteral("PixelFormat")));
+    QVERIFY(read.contains(QStringLiteral("ExposureTime")));
+}
+
+void TestCameraRoads::liveViewThatFailsToStart()
+{
+    const long lA = Id(kUsbA);
+    QVERIFY(Open(kUsbA));
+    QCOMPARE(jasdk_test_script_result("JA_CC_StartGrabbing", JA_E_RESOURCE, 1), 0);
+    m_pCentral->OnToolBarBtnClicked(22);
+    QCOMPARE(RecordedMessages().size(), 1);
+    QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Failed to start live view."));
+    QVERIFY(!RecordedMessages().first().strDetails.isEmpty());
+    QCOMPARE(CameraState(lA), 1); // open, not grabbing
+    // The next press starts it.
+    RecordedMessages().clear();
+    m_pCentral->OnToolBarBtnClicked(22);
+    QVERIFY(RecordedMessages().isEmpty());
+    QCOMPARE(CameraState(lA), 2);
+    m_pCentral->OnToolBarBtnClicked(22);
+}
+
+void TestCameraRoads::recordingThatFailsToStart()
+{
+    const long lA = Id(kUsbA);
+    QVERIFY(Open(kUsbA));
+    m_pCentral->OnToolBarBtnClicked(22);
+    // A file that cannot be made: its folder does not exist.
+    m_strNextSavePath = m_strOut + QStringLiteral("/no/such/folder/r.raw");
+    m_pCentral->OnToolBarBtnClicked(23);
+    QCOMPARE(RecordedMessages().size(), 1);
+    QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Recording failed."));
+    QCOMPARE(RecordedMessages().first().strDetails, QFunction::GenerateCameraOperateError(-25));
+    QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
+    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
+    QVERIFY(!camera->IsRecord());
+    QCOMPARE(CameraState(lA), 2); // live view goes on
+    camera.Reset();
+    m_pCentral->OnToolBarBtnClicked(22);
+}
+
+void TestCameraRoads::captureWithoutPictureSaysSo()
+{
+    const long lA = Id(kUsbA);
+    SetSaveMode(1);
+    QLocalCfg::Instance()->SetCheckImgSaveFixedFrames(false);
+    QVERIFY(Open(kUsbA));
+    {
+        // Triggered and never triggered: no frame, so no picture.
+        QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
+        QCOMPARE(camera->SetEnumerationNodePropertyValue("TriggerMode", 1), 1);
+    }
+    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(23);
+    QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
+    m_pCentral->OnToolBarBtnClicked(23);
+    QCOMPARE(RecordedMessages().size(), 1);
+    QCOMPARE(RecordedMessages().first().strText, QStringLiteral("No picture saved."));
+    QVERIFY(!m_pCentral->SaveDoneHintDlg()->isVisible());
+    QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
+    m_pCentral->OnToolBarBtnClicked(22);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
+    QCOMPARE(camera->SetEnumerationNodePropertyValue("TriggerMode", 0), 1);
+    SetSaveMode(0);
 }
 
 QTEST_MAIN(TestCameraRoads)

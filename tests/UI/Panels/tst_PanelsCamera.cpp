@@ -220,17 +220,26 @@ void TestPanelsCamera::embeddedRowsPerModel()
     QVERIFY(panel.IsRefreshing());
 
     if (bHasSelector) {
-        // Nine trials, then the value read before them written back.
-        const QStringList writes = SelectorWrites(sn.constData());
-        QVERIFY2(writes.size() >= 2, qPrintable(writes.join(',')));
+        // Nine trials in row order (the log keeps the writes the camera
+        // took: one per shown row), then the value read before them, Gain,
+        // written back.
+        const QStringList entries{"Timestamp",   "Gain",      "Exposure",         "Brightness",       "WhiteBalance",
+                                  "FrameNumber", "TriggeringNumber", "AlarmInputOutput", "ROI"};
+        QStringList expected;
+        for (int i = 0; i < 9; ++i)
+            if (shown.at(i) == '1')
+                expected << entries.at(i);
+        expected << QStringLiteral("Gain");
+        QCOMPARE(SelectorWrites(sn.constData()), expected);
         int nSelector = -1;
         QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
         QCOMPARE(camera->GetEnumerationNodePropertyValue("FrameSpecInfoSelector", &nSelector, nullptr, 0), 1);
         QCOMPARE(nSelector, 1);
     }
-    // Opened, no frame yet: the empty-state texts on every tick.
-    QTest::qWait(250);
-    QCOMPARE(panel.ValueItem(0)->text(0), QString("Second_count: --  Cycle_count: --  Cycle_offset: --"));
+    // Opened, no frame yet: every tick puts the empty-state texts back.
+    panel.ValueItem(0)->setText(0, QStringLiteral("stale"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.ValueItem(0)->text(0),
+                              QString("Second_count: --  Cycle_count: --  Cycle_offset: --"), 10000);
     panel.OnCameraClose(lId);
     QVERIFY(!panel.IsRefreshing());
     // Rows stay as probed until the next probe.
@@ -269,7 +278,9 @@ void TestPanelsCamera::embeddedRefreshWhileStreaming()
     panel.OnCameraClose(lId);
     QVERIFY(!panel.IsRefreshing());
     QCOMPARE(panel.ValueItem(5)->text(0), QString("--"));
-    QTest::qWait(250);
+    // The stream still runs: only the stopped timer keeps values away.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!panel.IsRefreshing());
     QCOMPARE(panel.ValueItem(5)->text(0), QString("--"));
     QCOMPARE(camera->CloseCamera(), 0);
 }

@@ -1088,7 +1088,7 @@ void TestPreview::liveViewFitsAndZooms()
 
     // Escape does nothing while the view sits in the window.
     QTest::keyClick(pView, Qt::Key_Escape);
-    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents(); // a change of parent would be posted
     QVERIFY(!pView->isWindow());
 
     // One step in narrows the shown part; actual size shows 1:1.
