@@ -601,6 +601,8 @@ void TestControls::titleBarMenuRestsWhileEntryRuns()
     QTest::mouseClick(pBtn, Qt::LeftButton);
     QVERIFY(!during.isNull());
     QVERIFY(during == rest);
+}
+
 void TestControls::titleBarButtonsWhereDrawn_data()
 {
     QTest::addColumn<int>("nUbuntu");
