@@ -416,7 +416,10 @@ private:
     std::atomic<bool> m_bAutoSoftTrig{false};
     static const int kStatusPeriodMs = 250;
     static const int kStatusSlowReadMs = 500;  // a failed read this slow: the camera does not answer
-    static const int kStatusPauseMs = 5000;    // then no status reads for this long
+    // Then no status reads for this long: longer than the transport takes to
+    // call a silent camera lost, so that a second try cannot hold its
+    // control channel again just before it would have noticed.
+    static const int kStatusPauseMs = 10000;
     int64_t m_nStatusPauseUntilMs = 0;         // display-rate thread only
     std::atomic<bool> m_bStatusFrameRate{false};
     std::atomic<float> m_fStatusFrameRate{0.0f};
