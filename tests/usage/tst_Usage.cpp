@@ -130,6 +130,9 @@ const QRect kViewArea(340, 120, 900, 650);
 // two with what the tab bar held before; which docks are shown is read
 // from the View menu instead.
 const QRect kDockTabRow(0, 76, 372, 34);
+// The device tree's first row: after the user's clicks it holds the
+// keyboard focus and draws a frame, after a fresh start it does not.
+const QRect kTreeFirstRow(0, 136, 372, 37);
 } // namespace Main
 
 // A menu's entry, from the top-left corner of its pop-up.
@@ -629,9 +632,10 @@ QImage TestUsage::LayoutLook()
     if (!MoveAway() || !WaitSettled(m_main.rect))
         return QImage();
     QImage look = m_screen.Grab(m_main.rect);
-    for (int y = Main::kDockTabRow.top(); y <= Main::kDockTabRow.bottom(); ++y)
-        for (int x = Main::kDockTabRow.left(); x <= Main::kDockTabRow.right(); ++x)
-            look.setPixel(x, y, qRgb(0, 0, 0));
+    for (const QRect& masked : {Main::kDockTabRow, Main::kTreeFirstRow})
+        for (int y = masked.top(); y <= masked.bottom(); ++y)
+            for (int x = masked.left(); x <= masked.right(); ++x)
+                look.setPixel(x, y, qRgb(0, 0, 0));
     return look;
 }
 
@@ -717,6 +721,7 @@ void TestUsage::closingKeepsLayout()
     QVERIFY(Click(InMain(Main::kDeviceTab)));
     const QImage menuBefore = ViewMenuLook();
     QVERIFY(!menuBefore.isNull());
+    SaveShot(menuBefore, QStringLiteral("layout-%1-view-menu-before").arg(strRoad));
     const QImage before = LayoutLook();
     QVERIFY(!before.isNull());
     SaveShot(m_screen.Grab(m_main.rect), QStringLiteral("layout-%1-before").arg(strRoad));
