@@ -216,7 +216,7 @@ void TestJasChinese::messagesAndFileDialogsInChinese()
         QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
         QFunction::SetMessageDialogHook(nullptr);
         if (camera->IsRecord())
-            pCentral->OnToolBarBtnClicked(23);
+            pCentral->OnToolBarBtnClicked(JasAction::Record);
         QList<QPointer<QWidget>> open;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(top) && top->isVisible())
@@ -225,10 +225,10 @@ void TestJasChinese::messagesAndFileDialogsInChinese()
             if (top)
                 top->close();
         if (int(camera->GetCameraState()) == 2)
-            pCentral->OnToolBarBtnClicked(22);
+            pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     });
     if (live) {
-        pCentral->OnToolBarBtnClicked(22);
+        pCentral->OnToolBarBtnClicked(JasAction::LiveView);
         QTRY_COMPARE_WITH_TIMEOUT(int(camera->GetCameraState()), 2, 5000);
     }
     QString shownClass;

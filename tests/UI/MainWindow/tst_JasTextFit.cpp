@@ -164,7 +164,7 @@ void TestJasTextFit::mainWindowLive()
     QJasCentralWindow* pCentral = m_window->CentralWindow();
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(pCentral->GetCurCameraID()));
     QVERIFY(camera);
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QTRY_COMPARE_WITH_TIMEOUT(int(camera->GetCameraState()), 2, 5000);
     QRenderWidget* pRender = pCentral->RenderWidget();
     QVERIFY(pRender && pRender->ItemPopup());
@@ -186,7 +186,7 @@ void TestJasTextFit::mainWindowLive()
     for (QWidget* top : QApplication::topLevelWidgets())
         if (qobject_cast<QMenu*>(top))
             cut << ClippedIn(top);
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
@@ -285,11 +285,11 @@ void TestJasTextFit::messageBox()
         QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
         QFunction::SetMessageDialogHook(nullptr);
         if (camera->IsRecord())
-            pCentral->OnToolBarBtnClicked(23);
+            pCentral->OnToolBarBtnClicked(JasAction::Record);
         if (int(camera->GetCameraState()) == 2)
-            pCentral->OnToolBarBtnClicked(22);
+            pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     });
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QTRY_COMPARE_WITH_TIMEOUT(int(camera->GetCameraState()), 2, 5000);
     const QStringList cut = ClippedInDialogOf(23);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
