@@ -47,12 +47,13 @@ using namespace ChineseWalk;
 namespace {
 
 // The styled message dialog, as the program installs it.
-void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+bool ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                        int nType)
 {
     QShowMessageDlg dialog(pParent, 0);
     dialog.SetInfo(strText, strDetails, strTitle, nType);
     dialog.exec(false);
+    return true;
 }
 
 } // namespace
@@ -214,7 +215,7 @@ void TestJasChinese::messagesAndFileDialogsInChinese()
     }
     const auto restore = qScopeGuard([&] {
         QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
-        QFunction::SetMessageDialogHook(nullptr);
+        QFunction::SetMessageDialogHook(&ShowPlainMessage);
         if (camera->IsRecord())
             pCentral->OnToolBarBtnClicked(JasAction::Record);
         QList<QPointer<QWidget>> open;

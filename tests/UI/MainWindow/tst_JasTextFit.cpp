@@ -47,12 +47,13 @@ using namespace TextFit;
 
 namespace {
 
-void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+bool ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                        int nType)
 {
     QShowMessageDlg dialog(pParent, 0);
     dialog.SetInfo(strText, strDetails, strTitle, nType);
     dialog.exec(false);
+    return true;
 }
 
 } // namespace
@@ -283,7 +284,7 @@ void TestJasTextFit::messageBox()
         [strPath](QWidget*, const QString&, const QString&, const QString&) { return strPath; });
     const auto restore = qScopeGuard([&] {
         QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
-        QFunction::SetMessageDialogHook(nullptr);
+        QFunction::SetMessageDialogHook(&ShowPlainMessage);
         if (camera->IsRecord())
             pCentral->OnToolBarBtnClicked(JasAction::Record);
         if (int(camera->GetCameraState()) == 2)
