@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -17,20 +18,22 @@
 namespace {
 
 // The styled message dialog behind QFunction::ShowMessage.
-void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+bool ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                        int nType)
 {
+    const QPointer<QWidget> parent(pParent);
     QShowMessageDlg* pNew = nullptr;
     try {
         pNew = new QShowMessageDlg(pParent, 0);
     } catch (const std::bad_alloc&) {
-        return;
+        return true;
     }
     // The parent may delete the dialog while it runs (a Features page whose
     // camera is lost).
     QModalGuard<QShowMessageDlg> pDialog(pNew);
     pDialog->SetInfo(strText, strDetails, strTitle, nType);
     pDialog->exec(false);
+    return !pParent || parent;
 }
 
 int Fail(const QString& strCause)

@@ -45,9 +45,10 @@
 
 namespace {
 
-void IgnoreMessage(QWidget*, const QString& strText, const QString&, const QString&, int)
+bool IgnoreMessage(QWidget*, const QString& strText, const QString&, const QString&, int)
 {
     printf("  message: %s\n", qPrintable(strText));
+    return true;
 }
 
 bool WaitFor(const std::function<bool()>& fn, int timeoutMs)

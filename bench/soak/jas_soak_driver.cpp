@@ -88,9 +88,10 @@ ProcStatus ReadStatus()
 
 QStringList g_messages;
 
-void RecordError(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle, int)
+bool RecordError(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle, int)
 {
     g_messages << strTitle + QStringLiteral(": ") + strText + QStringLiteral(" ") + strDetails;
+    return true;
 }
 
 // Spins the event loop until fn holds or the time is up.

@@ -1,12 +1,6 @@
 #include "QFunction.h"
 
-#include "QModalGuard.h"
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
 #include <QStringList>
-#include <QWidget>
 
 #include <clocale>
 #include <cstring>
@@ -140,28 +134,16 @@ void QFunction::SetMessageDialogHook(MessageDialogHook pHook)
     ms_pMessageDialogHook = pHook;
 }
 
+QFunction::MessageDialogHook QFunction::GetMessageDialogHook()
+{
+    return ms_pMessageDialogHook;
+}
+
 bool QFunction::ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType)
 {
-    const QPointer<QWidget> parent(pParent);
-    if (ms_pMessageDialogHook) {
-        ms_pMessageDialogHook(pParent, strText, strDetails, strTitle, nType);
-        return !pParent || parent;
-    }
-    // Until the styled dialog is installed: a plain message box with the same
-    // text, details, title and icon.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!ms_pMessageDialogHook)
         return true;
-    QModalGuard<QMessageBox> box(new (std::nothrow) QMessageBox(pParent));
-    if (!box)
-        return true;
-    box->setIcon(nType == 1 ? QMessageBox::Critical : nType == 2 ? QMessageBox::Warning : QMessageBox::Information);
-    box->setWindowTitle(strTitle);
-    box->setText(strText);
-    if (!strDetails.isEmpty())
-        box->setDetailedText(strDetails);
-    box->setWindowModality(pParent ? Qt::WindowModal : Qt::ApplicationModal);
-    box->exec();
-    return !pParent || parent;
+    return ms_pMessageDialogHook(pParent, strText, strDetails, strTitle, nType);
 }
 
 void QFunction::InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, QString strMsg)

@@ -23,20 +23,23 @@ class QFunction : public QObject
     Q_OBJECT
 
 public:
-    // Shows the widget library's message dialog (parent, text, details,
-    // title, type) modally and returns when it is closed. The main program
-    // installs it once the dialog classes are linked in.
-    typedef void (*MessageDialogHook)(QWidget* pParent, const QString& strText, const QString& strDetails,
+    // Shows a message dialog (parent, text, details, title, type) modally
+    // and returns when it is closed: false when pParent was deleted while
+    // the dialog was open, true otherwise. The dialogs are widgets, which
+    // this library does not link: the main program installs one at start-up.
+    typedef bool (*MessageDialogHook)(QWidget* pParent, const QString& strText, const QString& strDetails,
                                       const QString& strTitle, int nType);
 
     static QFunction* Instance();
     static void Release();
 
     static void SetMessageDialogHook(MessageDialogHook pHook);
-    // Shows the message modally. Returns false when pParent was deleted
-    // while the box was open (a settings page goes with its dialog when its
-    // camera is lost): the caller, often pParent itself, must then return
-    // at once without touching anything the parent owned.
+    static MessageDialogHook GetMessageDialogHook();
+    // Shows the message modally through the installed dialog; without one
+    // nothing is shown. Returns false when pParent was deleted while the
+    // box was open (a settings page goes with its dialog when its camera is
+    // lost): the caller, often pParent itself, must then return at once
+    // without touching anything the parent owned.
     static bool ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType);
 
     void InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, QString strMsg);

@@ -198,7 +198,7 @@ struct ShownMessage
     int nType = -1;
 } s_shown;
 
-void RecordMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+bool RecordMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                    int nType)
 {
     ++s_shown.nCalls;
@@ -207,6 +207,7 @@ void RecordMessage(QWidget* pParent, const QString& strText, const QString& strD
     s_shown.strDetails = strDetails;
     s_shown.strTitle = strTitle;
     s_shown.nType = nType;
+    return true;
 }
 } // namespace
 

@@ -477,66 +477,68 @@ void QJasCentralWindow::OnMenuActionTriggered(QAction* pAction)
 
 void QJasCentralWindow::OnToolBarBtnClicked(int nIndex)
 {
-    if (unsigned(nIndex) > 36u)
+    using namespace JasAction;
+    if (unsigned(nIndex) > unsigned(Last))
         return;
     // While a camera road waits in a dialog, a second camera command would
     // run inside it.
     if (m_bRoadBusy) {
         switch (nIndex) {
-        case 0: case 21: case 22: case 23: case 24: case 25: case 26: case 28: case 29:
+        case SaveImage: case Connect: case LiveView: case Record: case ImportFeatures: case ExportFeatures:
+        case FileAccess: case SaveGenIcamXml: case FeatureSettings:
             return;
         default:
             break;
         }
     }
     switch (nIndex) {
-    case 0: OnActionSaveImg(); break;
-    case 1: break; // the main window closes itself on this id
-    case 2: OnActionZoomIn(); break;
-    case 3: OnActionZoomOut(); break;
-    case 4: OnActionZoomToFit(); break;
-    case 5: OnActionZoomResume(); break;
-    case 6: OnActionRotateLeft(); break;
-    case 7: OnActionRotateRight(); break;
-    case 8: case 9: case 10:
+    case SaveImage: OnActionSaveImg(); break;
+    case Exit: break; // the main window closes itself on this id
+    case ZoomIn: OnActionZoomIn(); break;
+    case ZoomOut: OnActionZoomOut(); break;
+    case ZoomToFit: OnActionZoomToFit(); break;
+    case ActualSize: OnActionZoomResume(); break;
+    case RotateLeft: OnActionRotateLeft(); break;
+    case RotateRight: OnActionRotateRight(); break;
+    case Display30Fps: case Display60Fps: case DisplayOff:
         OnActionDisplayMode(nIndex);
         m_nDisplayMode = nIndex;
         break;
-    case 11: case 12: case 13: case 14: case 15: case 16:
+    case SRMode1: case SRMode2: case SRMode3: case SRMode4: case SRMode5: case SRMode6:
         OnActionSRMode(nIndex);
         m_nSRMode = nIndex;
         break;
-    case 17: case 18:
+    case SRModeEx1: case SRModeEx2:
         OnActionSRMode(nIndex);
         m_nSRModeEx = nIndex;
         break;
-    case 19: case 20:
-        m_nSREngineMode = nIndex == 19 ? 0 : 2;
+    case SREngine0: case SREngine2:
+        m_nSREngineMode = nIndex == SREngine0 ? 0 : 2;
         OnActionSREngineMode(nIndex);
         SaveRenderEngineToFile();
         break;
-    case 21:
+    case Connect:
         OnActionConnect();
         if (m_pToolBar) {
-            if (QImageButton* pButton = m_pToolBar->button(21))
+            if (QImageButton* pButton = m_pToolBar->button(Connect))
                 pButton->ControlClickEvent();
         }
         break;
-    case 22: OnActionContinousShot(); break;
-    case 23: OnActionRecord(true); break;
-    case 24: OnActionLoadFeatures(); break;
-    case 25: OnActionSaveFeatures(); break;
-    case 26: OnActionFileAccess(); break;
-    case 27: OnActionAddRemoteCamera(); break;
-    case 28: OnActionSaveGenIcamFile(); break;
-    case 29: OnCameraFeaturesSetting(); break;
-    case 30: OnActionOptions(false); break;
-    case 31: OnActionIPConfigurator(); break;
-    case 32: OnActionFirmWareUpdator(); break;
-    case 33: OnActionLangEng(); break;
-    case 34: OnActionLangCh(); break;
-    case 35: OnActionOperator(); break;
-    case 36: OnActionAboutJAS(); break;
+    case LiveView: OnActionContinousShot(); break;
+    case Record: OnActionRecord(true); break;
+    case ImportFeatures: OnActionLoadFeatures(); break;
+    case ExportFeatures: OnActionSaveFeatures(); break;
+    case FileAccess: OnActionFileAccess(); break;
+    case AddRemoteCamera: OnActionAddRemoteCamera(); break;
+    case SaveGenIcamXml: OnActionSaveGenIcamFile(); break;
+    case FeatureSettings: OnCameraFeaturesSetting(); break;
+    case Options: OnActionOptions(false); break;
+    case IPConfigurator: OnActionIPConfigurator(); break;
+    case FirmwareUpdater: OnActionFirmWareUpdator(); break;
+    case LangEnglish: OnActionLangEng(); break;
+    case LangChinese: OnActionLangCh(); break;
+    case UserManual: OnActionOperator(); break;
+    case About: OnActionAboutJAS(); break;
     default: break;
     }
 }

@@ -6,6 +6,7 @@
 #define QJASCENTRALWINDOW_H
 
 #include "QCameraHost.h"
+#include "QJasActionId.h"
 #include "QRemoteCameraRegistrar.h"
 
 #include <QList>
@@ -232,10 +233,10 @@ private:
     QClassifiedFeaturesWidget* m_pFeatureSettingDlg = nullptr;
     QString m_strImageFolder;
     QString m_strRecordFolder;
-    int m_nDisplayMode = 8;
-    int m_nSRMode = 11;
+    int m_nDisplayMode = JasAction::Display30Fps;
+    int m_nSRMode = JasAction::SRMode1;
     int m_nSREngineMode = 0;
-    int m_nSRModeEx = 18;
+    int m_nSRModeEx = JasAction::SRModeEx2;
     int m_nViewFlage = 3;
     QTranslator m_appTranslator;
     QTranslator m_qtTranslator;

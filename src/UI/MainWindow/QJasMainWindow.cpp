@@ -5,6 +5,7 @@
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QImageButton.h"
+#include "QJasActionId.h"
 #include "QJasCentralWindow.h"
 #include "QLocalCfg.h"
 #include "QMenuEx.h"
@@ -22,7 +23,10 @@
 namespace {
 
 // The entries whose enabled state follows the selection and the camera.
-const int kManagedIds[] = {0, 2, 3, 4, 5, 21, 22, 23, 24, 25, 27, 28};
+const int kManagedIds[] = {JasAction::SaveImage,      JasAction::ZoomIn,          JasAction::ZoomOut,
+                           JasAction::ZoomToFit,      JasAction::ActualSize,      JasAction::Connect,
+                           JasAction::LiveView,       JasAction::Record,          JasAction::ImportFeatures,
+                           JasAction::ExportFeatures, JasAction::AddRemoteCamera, JasAction::SaveGenIcamXml};
 
 } // namespace
 
@@ -59,7 +63,7 @@ bool QJasMainWindow::InitWidget()
         return false;
     }
     SetMenuBarActionEnable(false);
-    if (QAction* pFeature = GetAction(29))
+    if (QAction* pFeature = GetAction(JasAction::FeatureSettings))
         pFeature->setEnabled(false);
     setGeometry(InitialGeometry(QApplication::desktop()->geometry().size()));
     return true;
@@ -121,9 +125,12 @@ bool QJasMainWindow::InitMenu()
             return false;
     }
 
-    bool bOk = AddAction(m_pFileMenu, tr("Capture and Save"), 0) && AddAction(m_pFileMenu, tr("Exit"), 1) &&
-               AddAction(m_pViewMenu, tr("Zoom in"), 2) && AddAction(m_pViewMenu, tr("Zoom out"), 3) &&
-               AddAction(m_pViewMenu, tr("Fit to Window"), 4) && AddAction(m_pViewMenu, tr("Actual Size"), 5);
+    bool bOk = AddAction(m_pFileMenu, tr("Capture and Save"), JasAction::SaveImage) &&
+               AddAction(m_pFileMenu, tr("Exit"), JasAction::Exit) &&
+               AddAction(m_pViewMenu, tr("Zoom in"), JasAction::ZoomIn) &&
+               AddAction(m_pViewMenu, tr("Zoom out"), JasAction::ZoomOut) &&
+               AddAction(m_pViewMenu, tr("Fit to Window"), JasAction::ZoomToFit) &&
+               AddAction(m_pViewMenu, tr("Actual Size"), JasAction::ActualSize);
     if (!bOk)
         return false;
     m_pViewMenu->addSeparator();
@@ -133,8 +140,9 @@ bool QJasMainWindow::InitMenu()
     m_pDisplayModeMenu->setFont(m_menuFont);
     m_pDisplayModeMenu->setTitle(tr("Display Mode"));
     m_pViewMenu->addMenu(m_pDisplayModeMenu);
-    bOk = AddAction(m_pDisplayModeMenu, tr("30 fps"), 8, true) && AddAction(m_pDisplayModeMenu, tr("60 fps"), 9, true) &&
-          AddAction(m_pDisplayModeMenu, tr("Disable Display"), 10, true);
+    bOk = AddAction(m_pDisplayModeMenu, tr("30 fps"), JasAction::Display30Fps, true) &&
+          AddAction(m_pDisplayModeMenu, tr("60 fps"), JasAction::Display60Fps, true) &&
+          AddAction(m_pDisplayModeMenu, tr("Disable Display"), JasAction::DisplayOff, true);
     if (!bOk || !QLocalCfg::Instance())
         return false;
     m_pViewMenu->addSeparator();
@@ -151,20 +159,27 @@ bool QJasMainWindow::InitMenu()
         pPopup->deleteLater();
     }
 
-    bOk = AddAction(m_pCameraMenu, tr("Connect Camera"), 21) && AddAction(m_pCameraMenu, tr("Start Acquisition"), 22) &&
-          AddAction(m_pCameraMenu, tr("Start Recording"), 23) && AddAction(m_pCameraMenu, tr("Add Remote Camera"), 27);
+    bOk = AddAction(m_pCameraMenu, tr("Connect Camera"), JasAction::Connect) &&
+          AddAction(m_pCameraMenu, tr("Start Acquisition"), JasAction::LiveView) &&
+          AddAction(m_pCameraMenu, tr("Start Recording"), JasAction::Record) &&
+          AddAction(m_pCameraMenu, tr("Add Remote Camera"), JasAction::AddRemoteCamera);
     if (!bOk)
         return false;
     m_pCameraMenu->addSeparator();
-    bOk = AddAction(m_pCameraMenu, tr("Import Features"), 24) && AddAction(m_pCameraMenu, tr("Export Features"), 25);
+    bOk = AddAction(m_pCameraMenu, tr("Import Features"), JasAction::ImportFeatures) &&
+          AddAction(m_pCameraMenu, tr("Export Features"), JasAction::ExportFeatures);
     if (!bOk)
         return false;
     m_pCameraMenu->addSeparator();
-    bOk = AddAction(m_pCameraMenu, tr("Save GenIcam XML"), 28) && AddAction(m_pSettingMenu, tr("Feature"), 29) &&
-          AddAction(m_pSettingMenu, tr("Option"), 30) && AddAction(m_pToolMenu, tr("IP Configurator"), 31) &&
-          AddAction(m_pToolMenu, tr("Firmware Updater"), 32) && AddAction(m_pLangMenu, tr("English"), 33) &&
-          AddAction(m_pLangMenu, tr("Chinese"), 34) && AddAction(m_pHelpMenu, tr("User Manual"), 35) &&
-          AddAction(m_pHelpMenu, tr("About"), 36);
+    bOk = AddAction(m_pCameraMenu, tr("Save GenIcam XML"), JasAction::SaveGenIcamXml) &&
+          AddAction(m_pSettingMenu, tr("Feature"), JasAction::FeatureSettings) &&
+          AddAction(m_pSettingMenu, tr("Option"), JasAction::Options) &&
+          AddAction(m_pToolMenu, tr("IP Configurator"), JasAction::IPConfigurator) &&
+          AddAction(m_pToolMenu, tr("Firmware Updater"), JasAction::FirmwareUpdater) &&
+          AddAction(m_pLangMenu, tr("English"), JasAction::LangEnglish) &&
+          AddAction(m_pLangMenu, tr("Chinese"), JasAction::LangChinese) &&
+          AddAction(m_pHelpMenu, tr("User Manual"), JasAction::UserManual) &&
+          AddAction(m_pHelpMenu, tr("About"), JasAction::About);
     return bOk;
 }
 
@@ -247,12 +262,12 @@ void QJasMainWindow::UpdateMenuBarActions(int nType, int nCameraID)
         if (!GetAction(nId))
             return;
     }
-    QAction* pFeature = GetAction(29);
+    QAction* pFeature = GetAction(JasAction::FeatureSettings);
     if (!pFeature || !m_pDisplayModeMenu)
         return;
     if (nType == 3) {
         SetMenuBarActionEnable(false);
-        GetAction(27)->setEnabled(true);
+        GetAction(JasAction::AddRemoteCamera)->setEnabled(true);
         return;
     }
     if (nType != 5 && nType != 6) {
@@ -269,17 +284,19 @@ void QJasMainWindow::UpdateMenuBarActions(int nType, int nCameraID)
     switch (nState) {
     case CAMERA_STATE_CLOSED:
         SetMenuBarActionEnable(false);
-        GetAction(21)->setEnabled(true);
+        GetAction(JasAction::Connect)->setEnabled(true);
         pFeature->setEnabled(false);
         UpdateConnectBtn(false);
         UpdateContinousBtn(false);
         break;
     case CAMERA_STATE_OPENED:
         SetMenuBarActionEnable(false);
-        for (int nId : {21, 22, 24, 25, 28})
+        for (int nId : {JasAction::Connect, JasAction::LiveView, JasAction::ImportFeatures, JasAction::ExportFeatures,
+                        JasAction::SaveGenIcamXml})
             GetAction(nId)->setEnabled(true);
         if (bFrame) {
-            for (int nId : {0, 2, 3, 4, 5})
+            for (int nId : {JasAction::SaveImage, JasAction::ZoomIn, JasAction::ZoomOut, JasAction::ZoomToFit,
+                            JasAction::ActualSize})
                 GetAction(nId)->setEnabled(true);
         }
         pFeature->setEnabled(true);
@@ -288,7 +305,7 @@ void QJasMainWindow::UpdateMenuBarActions(int nType, int nCameraID)
         break;
     case CAMERA_STATE_GRABBING:
         SetMenuBarActionEnable(true);
-        for (int nId : {24, 25, 27})
+        for (int nId : {JasAction::ImportFeatures, JasAction::ExportFeatures, JasAction::AddRemoteCamera})
             GetAction(nId)->setEnabled(false);
         pFeature->setEnabled(true);
         UpdateConnectBtn(true);
@@ -302,29 +319,29 @@ void QJasMainWindow::UpdateMenuBarActions(int nType, int nCameraID)
 void QJasMainWindow::UpdateConnectBtn(bool bConnected)
 {
     m_bConnected = bConnected;
-    if (QAction* pAction = GetAction(21))
+    if (QAction* pAction = GetAction(JasAction::Connect))
         pAction->setText(bConnected ? tr("Disconnect Camera") : tr("Connect Camera"));
 }
 
 void QJasMainWindow::UpdateContinousBtn(bool bAcquiring)
 {
     m_bAcquiring = bAcquiring;
-    if (QAction* pAction = GetAction(22))
+    if (QAction* pAction = GetAction(JasAction::LiveView))
         pAction->setText(bAcquiring ? tr("Stop Acquisition") : tr("Start Acquisition"));
 }
 
 void QJasMainWindow::OnSigUpdateRecAction(bool bRecording)
 {
     m_bRecording = bRecording;
-    if (QAction* pAction = GetAction(23))
+    if (QAction* pAction = GetAction(JasAction::Record))
         pAction->setText(bRecording ? tr("Stop Recording") : tr("Start Recording"));
 }
 
 void QJasMainWindow::OnSigUpdateMenuActions(int nActionID)
 {
-    if (nActionID < 8 || nActionID > 10)
+    if (nActionID < JasAction::Display30Fps || nActionID > JasAction::DisplayOff)
         return;
-    for (int nId = 8; nId <= 10; ++nId) {
+    for (int nId = JasAction::Display30Fps; nId <= JasAction::DisplayOff; ++nId) {
         if (QAction* pAction = GetAction(nId))
             pAction->setChecked(nId == nActionID);
     }
@@ -332,8 +349,8 @@ void QJasMainWindow::OnSigUpdateMenuActions(int nActionID)
 
 void QJasMainWindow::OnSigEnabledZoom(bool bInabled, bool bOutabled)
 {
-    QAction* pIn = GetAction(2);
-    QAction* pOut = GetAction(3);
+    QAction* pIn = GetAction(JasAction::ZoomIn);
+    QAction* pOut = GetAction(JasAction::ZoomOut);
     if (!pIn || !pOut)
         return;
     pIn->setEnabled(bInabled);
@@ -347,7 +364,7 @@ void QJasMainWindow::OnSigSREngineChanged(uint, long lCameraID)
 
 void QJasMainWindow::OnMenuActionTriggered(QAction* pAction)
 {
-    if (pAction && pAction->data().toInt() == 1)
+    if (pAction && pAction->data().toInt() == JasAction::Exit)
         close();
 }
 
@@ -397,13 +414,27 @@ void QJasMainWindow::RefreshWidgetInfo()
     const struct {
         int nId;
         QString strText;
-    } texts[] = {{0, tr("Capture and Save")}, {1, tr("Exit")},           {2, tr("Zoom in")},
-                 {3, tr("Zoom out")},         {4, tr("Fit to Window")},  {5, tr("Actual Size")},
-                 {8, tr("30 fps")},           {9, tr("60 fps")},         {10, tr("Disable Display")},
-                 {27, tr("Add Remote Camera")}, {24, tr("Import Features")}, {25, tr("Export Features")},
-                 {28, tr("Save GenIcam XML")}, {29, tr("Feature")},       {30, tr("Option")},
-                 {31, tr("IP Configurator")}, {32, tr("Firmware Updater")}, {33, tr("English")},
-                 {34, tr("Chinese")},         {35, tr("User Manual")},   {36, tr("About")}};
+    } texts[] = {{JasAction::SaveImage, tr("Capture and Save")},
+                 {JasAction::Exit, tr("Exit")},
+                 {JasAction::ZoomIn, tr("Zoom in")},
+                 {JasAction::ZoomOut, tr("Zoom out")},
+                 {JasAction::ZoomToFit, tr("Fit to Window")},
+                 {JasAction::ActualSize, tr("Actual Size")},
+                 {JasAction::Display30Fps, tr("30 fps")},
+                 {JasAction::Display60Fps, tr("60 fps")},
+                 {JasAction::DisplayOff, tr("Disable Display")},
+                 {JasAction::AddRemoteCamera, tr("Add Remote Camera")},
+                 {JasAction::ImportFeatures, tr("Import Features")},
+                 {JasAction::ExportFeatures, tr("Export Features")},
+                 {JasAction::SaveGenIcamXml, tr("Save GenIcam XML")},
+                 {JasAction::FeatureSettings, tr("Feature")},
+                 {JasAction::Options, tr("Option")},
+                 {JasAction::IPConfigurator, tr("IP Configurator")},
+                 {JasAction::FirmwareUpdater, tr("Firmware Updater")},
+                 {JasAction::LangEnglish, tr("English")},
+                 {JasAction::LangChinese, tr("Chinese")},
+                 {JasAction::UserManual, tr("User Manual")},
+                 {JasAction::About, tr("About")}};
     for (const auto& text : texts) {
         if (QAction* pAction = GetAction(text.nId))
             pAction->setText(text.strText);

@@ -5,6 +5,7 @@
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QImageButton.h"
+#include "QJasActionId.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -81,8 +82,10 @@ bool QJasToolBar::InitCtrl()
     const struct {
         QImageButton* pButton;
         int nId;
-    } ids[] = {{m_pConnectBtn, 21}, {m_pPlayBtn, 22}, {m_pCaptureBtn, 0}, {m_pRecordBtn, 23},
-               {m_pZoomInBtn, 2},   {m_pZoomOutBtn, 3}, {m_pFitBtn, 4},  {m_pOneOneBtn, 5}};
+    } ids[] = {{m_pConnectBtn, JasAction::Connect},  {m_pPlayBtn, JasAction::LiveView},
+               {m_pCaptureBtn, JasAction::SaveImage}, {m_pRecordBtn, JasAction::Record},
+               {m_pZoomInBtn, JasAction::ZoomIn},     {m_pZoomOutBtn, JasAction::ZoomOut},
+               {m_pFitBtn, JasAction::ZoomToFit},     {m_pOneOneBtn, JasAction::ActualSize}};
     for (const auto& entry : ids) {
         entry.pButton->setFixedSize(44, 32);
         entry.pButton->setFocusPolicy(Qt::NoFocus);

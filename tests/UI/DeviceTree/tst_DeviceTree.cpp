@@ -90,9 +90,10 @@ struct Message {
 };
 QVector<Message> g_messages;
 
-void RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString&, int nType)
+bool RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString&, int nType)
 {
     g_messages.append({strText, strDetails, nType});
+    return true;
 }
 
 QList<_Struct_Host_Interface> g_interfaces;

@@ -232,7 +232,7 @@ void TestForeignCamera::foreignCameraThroughTheWindow()
         if (QWidget* w = QApplication::activeModalWidget())
             w->close();
     });
-    m_pCentral->OnToolBarBtnClicked(29);
+    m_pCentral->OnToolBarBtnClicked(JasAction::FeatureSettings);
     QTRY_VERIFY_WITH_TIMEOUT(bDialogSeen, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
     QCOMPARE(rowsShown.size(), 7);
@@ -250,11 +250,11 @@ void TestForeignCamera::foreignCameraThroughTheWindow()
 
     // Start: its frames reach the display.
     const int before = m_render.m_nFrames;
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lId), 2);
     QTRY_VERIFY_WITH_TIMEOUT(m_render.m_nFrames >= before + 5, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(camera->GetRecvFrameNum() >= 5, 15000);
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QTRY_VERIFY_WITH_TIMEOUT(CameraState(lId) == 1, 5000);
     QVERIFY2(RecordedMessages().isEmpty(), qPrintable(MessagesShown().join('\n')));
 }

@@ -17,6 +17,7 @@
 #include "QImageDisplayThread.h"
 #include "QImageDisplayWidget.h"
 #include "QInfoShowWidget.h"
+#include "QJasStartup.h"
 #include "QLUTDrawWidget.h"
 #include "QLUTThread.h"
 #include "QLUTWidget.h"
@@ -100,9 +101,10 @@ struct Message
 };
 std::vector<Message> g_messages;
 
-void RecordMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
+bool RecordMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
 {
     g_messages.push_back({strText, nType});
+    return true;
 }
 
 bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
@@ -197,13 +199,15 @@ void Settle(QClassifiedFeaturesWidget& dlg)
 }
 
 // The styled message dialog as the main program shows it.
-void StyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+bool StyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                    int nType)
 {
+    const QPointer<QWidget> parent(pParent);
     g_messages.push_back({strText, nType});
     QModalGuard<QShowMessageDlg> dialog(new QShowMessageDlg(pParent, 0));
     dialog->SetInfo(strText, strDetails, strTitle, nType);
     dialog->exec(false);
+    return !pParent || parent;
 }
 
 // What the main window does when the open camera is lost under a box or
@@ -254,10 +258,11 @@ bool TransactionLockFree(long lId)
 long g_lLockCamera = -1;
 bool g_bLockFreeAtBox = false;
 
-void RecordLockAtMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
+bool RecordLockAtMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
 {
     g_messages.push_back({strText, nType});
     g_bLockFreeAtBox = TransactionLockFree(g_lLockCamera);
+    return true;
 }
 
 QVector<QPoint> Diagonal()
@@ -1346,7 +1351,7 @@ void TestFeatureSettings::cameraLostUnderBox()
     Settle(*dlg);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg.data()));
-    QFunction::SetMessageDialogHook(bStyled ? &StyledMessage : nullptr);
+    QFunction::SetMessageDialogHook(bStyled ? &StyledMessage : &ShowPlainMessage);
     bool bSeen = false;
     LoseCameraUnderModal(dlg, serial, &bSeen);
     if (action == QLatin1String("lut-import")) {

@@ -127,9 +127,10 @@ struct ShownMessage
 };
 QList<ShownMessage> g_messages;
 
-void RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString&, int nType)
+bool RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString&, int nType)
 {
     g_messages.append({strText, strDetails, nType});
+    return true;
 }
 
 bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)

@@ -43,12 +43,13 @@ inline std::function<void(const RecordedMessage&)>& WhileMessageShown()
     return fn;
 }
 
-inline void RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle,
+inline bool RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle,
                           int nType)
 {
     RecordedMessages().append({strText, strDetails, strTitle, nType});
     if (WhileMessageShown())
         WhileMessageShown()(RecordedMessages().last());
+    return true;
 }
 
 inline int CountMessages(const QString& strText)

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     pCentral->OnClickedDeviceTreeItem(5, int(lId));
     pCentral->OnOpenCamera(lId);
     (void)QTest::qWaitFor([&] { return pCentral->GetCurCameraID() == lId; }, 15000);
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QRenderWidget* pRender = pCentral->RenderWidget();
     QCheckBoxEx* pAll = pRender->ItemPopup()->Box(QStatusItemSelectWidget::ItemAll);
     if (!pAll->isChecked())
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         nFailed += Save(pFeatures, QStringLiteral("features_triggering")) ? 0 : 1;
     }) ? 0 : 1;
 
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     pWindow->Release();
     pWindow.reset();
     ClearJAS();

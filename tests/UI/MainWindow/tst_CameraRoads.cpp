@@ -255,7 +255,7 @@ void TestCameraRoads::openAndCloseRoad()
     QVERIFY(Open(kUsbA));
     QCOMPARE(QCameraContainer::Instance()->GetCurrentCameraID(), lA);
     QCOMPARE(Logs(0), QStringList{QStringLiteral("%1 connected.").arg(Name(lA))});
-    QVERIFY(m_pWindow->GetAction(29)->isEnabled());
+    QVERIFY(m_pWindow->GetAction(JasAction::FeatureSettings)->isEnabled());
 
     // Opening the open camera again does nothing.
     m_logs.clear();
@@ -265,7 +265,7 @@ void TestCameraRoads::openAndCloseRoad()
 
     // Action 21 on a non-camera item does nothing either.
     m_pCentral->OnClickedDeviceTreeItem(4, 0);
-    m_pCentral->OnToolBarBtnClicked(21);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Connect);
     QCOMPARE(CameraState(lA), 1);
     m_pCentral->OnCloseCamera(lA);
     QCOMPARE(CameraState(lA), 0);
@@ -293,8 +293,8 @@ void TestCameraRoads::openFailureOfCameraInUse()
     QCOMPARE(message.nType, 1);
     QVERIFY(!message.strDetails.isEmpty());
     QCOMPARE(Logs(1), QStringList{QStringLiteral("Connecting %1 failed.(%2)").arg(Name(lA), message.strDetails)});
-    QCOMPARE(m_pWindow->GetAction(21)->text(), QStringLiteral("Connect Camera"));
-    QVERIFY(!m_pCentral->ToolBar()->button(22)->isEnabled());
+    QCOMPARE(m_pWindow->GetAction(JasAction::Connect)->text(), QStringLiteral("Connect Camera"));
+    QVERIFY(!m_pCentral->ToolBar()->button(JasAction::LiveView)->isEnabled());
 }
 
 // A scan that runs while the SDK opens the camera must see it as the
@@ -328,10 +328,10 @@ void TestCameraRoads::openingBWhileARecordsEndsA()
     const long lA = Id(kUsbA);
     const long lB = Id(kUsbB);
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lA), 2);
     m_strNextSavePath = m_strOut + QStringLiteral("/a.raw");
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QTRY_VERIFY(QFileInfo(m_strNextSavePath).size() > 0);
     m_pCentral->OnOpenCamera(lB);
     QCOMPARE(CameraState(lA), 0);
@@ -345,10 +345,10 @@ void TestCameraRoads::openingBWhileARecordsEndsA()
     const int nOpened = logs.indexOf(QStringLiteral("%1 connected.").arg(Name(lB)));
     QVERIFY(nStopped >= 0 && nStopped < nClosed && nClosed < nOpened);
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
-    QCOMPARE(m_pWindow->GetAction(21)->text(), QStringLiteral("Disconnect Camera"));
-    QVERIFY(m_pCentral->ToolBar()->button(22)->isEnabled());
-    QVERIFY(!m_pCentral->ToolBar()->button(23)->isEnabled());
+    QCOMPARE(m_pWindow->GetAction(JasAction::Record)->text(), QStringLiteral("Start Recording"));
+    QCOMPARE(m_pWindow->GetAction(JasAction::Connect)->text(), QStringLiteral("Disconnect Camera"));
+    QVERIFY(m_pCentral->ToolBar()->button(JasAction::LiveView)->isEnabled());
+    QVERIFY(!m_pCentral->ToolBar()->button(JasAction::Record)->isEnabled());
 }
 
 void TestCameraRoads::disconnectOfOpenCamera()
@@ -356,7 +356,7 @@ void TestCameraRoads::disconnectOfOpenCamera()
     const long lA = Id(kUsbA);
     const QString strName = Name(lA);
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lA), 2);
     QCOMPARE(jasdk_test_fire_disconnect(kUsbA), JA_OK);
     QTRY_COMPARE(m_pCentral->GetCurCameraID(), -1L);
@@ -379,7 +379,7 @@ void TestCameraRoads::staleDisconnectSparesOpenCameraAndDialog()
     const long lB = Id(kUsbB);
     QVERIFY(Open(kUsbA));
     AnswerNextDialog<QClassifiedFeaturesWidget>([](QClassifiedFeaturesWidget* pDialog) { pDialog->close(); });
-    m_pCentral->OnToolBarBtnClicked(29);
+    m_pCentral->OnToolBarBtnClicked(JasAction::FeatureSettings);
     QPointer<QClassifiedFeaturesWidget> pDialog = m_pCentral->FeatureSettingDlg();
     QVERIFY(pDialog);
     QVERIFY(!pDialog->isVisible());
@@ -415,7 +415,7 @@ void TestCameraRoads::compressedCameraRefusesLiveView()
         QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
         QCOMPARE(camera->SetEnumerationNodePropertyValue("ImageCompressionMode", 1), 1);
     }
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lId), 1);
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Failed to start live view."));
@@ -427,7 +427,7 @@ void TestCameraRoads::compressedCameraRefusesLiveView()
         QCOMPARE(camera->SetEnumerationNodePropertyValue("ImageCompressionMode", 0), 1);
     }
     RecordedMessages().clear();
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lId), 2);
     QVERIFY(RecordedMessages().isEmpty());
 }
@@ -436,23 +436,23 @@ void TestCameraRoads::rawRecordingWritesWholeFrames()
 {
     const long lA = Id(kUsbA);
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     // A typed name without the suffix records into name.raw.
     m_strNextSavePath = m_strOut + QStringLiteral("/take");
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QCOMPARE(m_captions, QStringList{QStringLiteral("Save Record")});
     const QString strFile = m_strOut + QStringLiteral("/take.raw");
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
-    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Stop Recording"));
+    QCOMPARE(m_pWindow->GetAction(JasAction::Record)->text(), QStringLiteral("Stop Recording"));
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
     const qint64 nPayload = camera->GetPayloadSize();
     QVERIFY(nPayload > 0);
     // A few frames, then the stop (which may land in the middle of one).
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(strFile).size() >= 3 * nPayload, 10000);
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QCOMPARE(CameraState(lA), 2);
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
+    QCOMPARE(m_pWindow->GetAction(JasAction::Record)->text(), QStringLiteral("Start Recording"));
     QVERIFY(m_pCentral->SaveDoneHintDlg()->isVisible());
     QVERIFY(RecordedMessages().isEmpty());
     QCOMPARE(QFileInfo(strFile).size() % nPayload, 0);
@@ -468,20 +468,20 @@ void TestCameraRoads::emptyRecordingSaysNoData()
         QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
         QCOMPARE(camera->SetEnumerationNodePropertyValue("TriggerMode", 1), 1);
     }
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     m_strNextSavePath = m_strOut + QStringLiteral("/empty.RAW");
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
     // A frame would reach the recording with one of the grab loop's
     // requests: two more made, one of them has returned.
     const unsigned nRequests = jasdk_test_call_count("JA_CC_GetOneFrameTimeout");
     QTRY_VERIFY_WITH_TIMEOUT(jasdk_test_call_count("JA_CC_GetOneFrameTimeout") >= nRequests + 2, 5000);
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Recording failed.No data."));
     QVERIFY(!QFile::exists(m_strOut + QStringLiteral("/empty.RAW")));
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
     QCOMPARE(camera->SetEnumerationNodePropertyValue("TriggerMode", 0), 1);
 }
@@ -490,12 +490,12 @@ void TestCameraRoads::cancelledRecordingChangesNothing()
 {
     const long lA = Id(kUsbA);
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     m_strNextSavePath.clear();
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QCOMPARE(m_captions.size(), 1);
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
+    QCOMPARE(m_pWindow->GetAction(JasAction::Record)->text(), QStringLiteral("Start Recording"));
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
     QVERIFY(!camera->IsRecord());
     QVERIFY(RecordedMessages().isEmpty());
@@ -514,14 +514,14 @@ void TestCameraRoads::captureByCountWritesImages()
     pCfg->SetImgSaveFileNameIndexType(1);
     pCfg->SetImgSavePreFileName(QStringLiteral("img"));
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QVERIFY(m_captions.isEmpty());
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
-    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Stop Recording"));
+    QCOMPARE(m_pWindow->GetAction(JasAction::Record)->text(), QStringLiteral("Stop Recording"));
     // The save thread ends the capture by count and the looks follow.
     QTRY_VERIFY_WITH_TIMEOUT(!m_pCentral->ToolBar()->IsRecordingLook(), 10000);
-    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
+    QCOMPARE(m_pWindow->GetAction(JasAction::Record)->text(), QStringLiteral("Start Recording"));
     QVERIFY(m_pCentral->SaveDoneHintDlg()->isVisible());
     const QDir folder(m_strOut + QLatin1Char('/') + QCamera::SafePathComponent(Name(lA)));
     const QStringList files = folder.entryList({QStringLiteral("*.bmp")}, QDir::Files);
@@ -543,8 +543,8 @@ void TestCameraRoads::stopRequestsEndCaptureOnce()
     pCfg->SetCheckImgSaveFixedFrames(false);
     pCfg->SetImgSaveSpanFrames(1000000);
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
     QVERIFY(camera->IsCapturing());
     // Two queued stop requests from the save thread: the second must not
@@ -567,18 +567,18 @@ void TestCameraRoads::stopAfterCaptureEndedOnlyResetsLooks()
     pCfg->SetCheckImgSaveFixedFrames(false);
     pCfg->SetImgSaveSpanFrames(1000000);
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
     QVERIFY(camera->IsCapturing());
     // The capture ends before its report reaches the window.
     camera->SetImgSave(false);
     QVERIFY(!camera->IsCapturing());
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
-    m_pCentral->OnToolBarBtnClicked(23); // the user asks for "off"
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record); // the user asks for "off"
     QVERIFY(!camera->IsCapturing());
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
+    QCOMPARE(m_pWindow->GetAction(JasAction::Record)->text(), QStringLiteral("Start Recording"));
     QVERIFY(RecordedMessages().isEmpty());
     SetSaveMode(0);
 }
@@ -594,8 +594,8 @@ void TestCameraRoads::captureEndingByCountDuringStopStaysOff()
     pCfg->SetImgSaveSpanFrames(1000000);
     pCfg->SetImgSaveFixedFramesNum(1000000);
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
     QVERIFY(camera->IsCapturing());
     // The user's stop has seen a running capture; right before it switches
@@ -607,12 +607,12 @@ void TestCameraRoads::captureEndingByCountDuringStopStaysOff()
         pCfg->SetImgSaveFixedFramesNum(1);
         QTRY_VERIFY_WITH_TIMEOUT(!camera->IsCapturing(), 10000);
     });
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QJasCentralWindow::SetCaptureStopHook(QJasCentralWindow::CaptureStopFn());
     QVERIFY(bHookRan);
     QVERIFY(!camera->IsCapturing());
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
+    QCOMPARE(m_pWindow->GetAction(JasAction::Record)->text(), QStringLiteral("Start Recording"));
     // The end by count reported itself; the late stop adds no "No picture
     // saved." and no second capture runs.
     QVERIFY(RecordedMessages().isEmpty());
@@ -641,10 +641,10 @@ void TestCameraRoads::saveImageByName()
     const long lA = Id(kUsbA);
     QVERIFY(Open(kUsbA));
     QDir().mkpath(m_strOut + QStringLiteral("/dir.raw"));
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QTRY_VERIFY(QCameraRef(QCameraContainer::Instance()->GetCamera(lA))->IsHaveFrameData());
     m_strNextSavePath = m_strOut + QLatin1Char('/') + strChosen;
-    m_pCentral->OnToolBarBtnClicked(0);
+    m_pCentral->OnToolBarBtnClicked(JasAction::SaveImage);
     QCOMPARE(m_captions, QStringList{QStringLiteral("Save Image")});
     QVERIFY2(RecordedMessages().isEmpty(), RecordedMessages().isEmpty() ? "" : qPrintable(RecordedMessages().first().strDetails));
     const QString strPath = m_strOut + QLatin1Char('/') + strWritten;
@@ -667,7 +667,7 @@ void TestCameraRoads::saveImageFailures()
     QVERIFY(Open(kUsbA));
     // Nothing on screen yet: no file, and the reason is said.
     m_strNextSavePath = m_strOut + QStringLiteral("/early.bmp");
-    m_pCentral->OnToolBarBtnClicked(0);
+    m_pCentral->OnToolBarBtnClicked(JasAction::SaveImage);
     QVERIFY(!QFile::exists(m_strNextSavePath));
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Failed to save the captured image."));
@@ -676,10 +676,10 @@ void TestCameraRoads::saveImageFailures()
 
     // A folder that does not exist.
     RecordedMessages().clear();
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QTRY_VERIFY(QCameraRef(QCameraContainer::Instance()->GetCamera(lA))->IsHaveFrameData());
     m_strNextSavePath = m_strOut + QStringLiteral("/missing/x.bmp");
-    m_pCentral->OnToolBarBtnClicked(0);
+    m_pCentral->OnToolBarBtnClicked(JasAction::SaveImage);
     QVERIFY(!QFile::exists(m_strNextSavePath));
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Failed to save the captured image."));
@@ -687,7 +687,7 @@ void TestCameraRoads::saveImageFailures()
     // A hidden name is warned about, then saved.
     RecordedMessages().clear();
     m_strNextSavePath = m_strOut + QStringLiteral("/.hidden.bmp");
-    m_pCentral->OnToolBarBtnClicked(0);
+    m_pCentral->OnToolBarBtnClicked(JasAction::SaveImage);
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("This file is hidden files."));
     QCOMPARE(RecordedMessages().first().nType, 2);
@@ -698,12 +698,12 @@ void TestCameraRoads::saveGenIcamXml()
 {
     QVERIFY(Open(kUsbA));
     m_strNextSavePath.clear();
-    m_pCentral->OnToolBarBtnClicked(28);
+    m_pCentral->OnToolBarBtnClicked(JasAction::SaveGenIcamXml);
     QCOMPARE(m_captions, QStringList{QStringLiteral("Save GenIcam File")});
     QVERIFY(QDir(m_strOut).entryList(QDir::Files).isEmpty());
     QVERIFY(RecordedMessages().isEmpty());
     m_strNextSavePath = m_strOut + QStringLiteral("/model.xml");
-    m_pCentral->OnToolBarBtnClicked(28);
+    m_pCentral->OnToolBarBtnClicked(JasAction::SaveGenIcamXml);
     QFile file(m_strNextSavePath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("RegisterDescription"));
@@ -811,7 +811,7 @@ void TestCameraRoads::packetLossHint()
     QTRY_VERIFY(pHint->isVisible());
 
     // "To Adjust" stops live view and opens the options.
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lA), 2);
     bool bOptions = false;
     bool bNetworkPage = false;
@@ -876,31 +876,31 @@ void TestCameraRoads::disconnectDuringRoadRunsAfterIt()
 void TestCameraRoads::featuresDialogRefusedWhileRecording()
 {
     // No camera: nothing.
-    m_pCentral->OnToolBarBtnClicked(29);
+    m_pCentral->OnToolBarBtnClicked(JasAction::FeatureSettings);
     QVERIFY(!m_pCentral->FeatureSettingDlg());
     QVERIFY(RecordedMessages().isEmpty());
 
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     m_strNextSavePath = m_strOut + QStringLiteral("/r.raw");
-    m_pCentral->OnToolBarBtnClicked(23);
-    m_pCentral->OnToolBarBtnClicked(29);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
+    m_pCentral->OnToolBarBtnClicked(JasAction::FeatureSettings);
     QVERIFY(!m_pCentral->FeatureSettingDlg());
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText,
              QStringLiteral("Failed to open the attribute settings. \nPlease stop recording first."));
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
 
     RecordedMessages().clear();
     SetSaveMode(1);
     QLocalCfg::Instance()->SetCheckImgSaveFixedFrames(false);
-    m_pCentral->OnToolBarBtnClicked(23);
-    m_pCentral->OnToolBarBtnClicked(29);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
+    m_pCentral->OnToolBarBtnClicked(JasAction::FeatureSettings);
     QVERIFY(!m_pCentral->FeatureSettingDlg());
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText,
              QStringLiteral("Failed to open the attribute settings. Please stop capturing first."));
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     SetSaveMode(0);
 }
 
@@ -910,11 +910,11 @@ void TestCameraRoads::startStopAndRecordManyTimes()
     QVERIFY(Open(kUsbA));
     for (int i = 0; i < 50; ++i) {
         m_strNextSavePath = m_strOut + QStringLiteral("/run%1.raw").arg(i);
-        m_pCentral->OnToolBarBtnClicked(22);
-        m_pCentral->OnToolBarBtnClicked(23);
+        m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
+        m_pCentral->OnToolBarBtnClicked(JasAction::Record);
         QCoreApplication::processEvents();
-        m_pCentral->OnToolBarBtnClicked(23);
-        m_pCentral->OnToolBarBtnClicked(22);
+        m_pCentral->OnToolBarBtnClicked(JasAction::Record);
+        m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
         QCoreApplication::processEvents();
     }
     QCOMPARE(CameraState(lA), 1);
@@ -945,7 +945,7 @@ void TestCameraRoads::closingFeaturesDialogReReadsTree()
         pValues.reset(new QSignalSpy(pTree->GetReader(), &QGetFeaturesThread::SigUpdataFeature));
         pDialog->close();
     });
-    m_pCentral->OnToolBarBtnClicked(29);
+    m_pCentral->OnToolBarBtnClicked(JasAction::FeatureSettings);
     QVERIFY(pStarts);
     QTRY_VERIFY_WITH_TIMEOUT(pStarts->count() == 1 && !pTree->IsReaderBusy(), 20000);
     // The whole tree, not what one write invalidated.
@@ -962,37 +962,37 @@ void TestCameraRoads::liveViewThatFailsToStart()
     const long lA = Id(kUsbA);
     QVERIFY(Open(kUsbA));
     QCOMPARE(jasdk_test_script_result("JA_CC_StartGrabbing", JA_E_RESOURCE, 1), 0);
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Failed to start live view."));
     QVERIFY(!RecordedMessages().first().strDetails.isEmpty());
     QCOMPARE(CameraState(lA), 1); // open, not grabbing
     // The next press starts it.
     RecordedMessages().clear();
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QVERIFY(RecordedMessages().isEmpty());
     QCOMPARE(CameraState(lA), 2);
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
 }
 
 void TestCameraRoads::recordingThatFailsToStart()
 {
     const long lA = Id(kUsbA);
     QVERIFY(Open(kUsbA));
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     // A file that cannot be made: its folder does not exist.
     m_strNextSavePath = m_strOut + QStringLiteral("/no/such/folder/r.raw");
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("Recording failed."));
     QCOMPARE(RecordedMessages().first().strDetails, QFunction::GenerateCameraOperateError(-25));
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    QCOMPARE(m_pWindow->GetAction(23)->text(), QStringLiteral("Start Recording"));
+    QCOMPARE(m_pWindow->GetAction(JasAction::Record)->text(), QStringLiteral("Start Recording"));
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
     QVERIFY(!camera->IsRecord());
     QCOMPARE(CameraState(lA), 2); // live view goes on
     camera.Reset();
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
 }
 
 void TestCameraRoads::captureWithoutPictureSaysSo()
@@ -1006,15 +1006,15 @@ void TestCameraRoads::captureWithoutPictureSaysSo()
         QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
         QCOMPARE(camera->SetEnumerationNodePropertyValue("TriggerMode", 1), 1);
     }
-    m_pCentral->OnToolBarBtnClicked(22);
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QCOMPARE(RecordedMessages().size(), 1);
     QCOMPARE(RecordedMessages().first().strText, QStringLiteral("No picture saved."));
     QVERIFY(!m_pCentral->SaveDoneHintDlg()->isVisible());
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lA));
     QCOMPARE(camera->SetEnumerationNodePropertyValue("TriggerMode", 0), 1);
     SetSaveMode(0);

@@ -47,12 +47,13 @@ using namespace ChineseWalk;
 namespace {
 
 // The styled message dialog, as the program installs it.
-void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+bool ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                        int nType)
 {
     QShowMessageDlg dialog(pParent, 0);
     dialog.SetInfo(strText, strDetails, strTitle, nType);
     dialog.exec(false);
+    return true;
 }
 
 } // namespace
@@ -214,9 +215,9 @@ void TestJasChinese::messagesAndFileDialogsInChinese()
     }
     const auto restore = qScopeGuard([&] {
         QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
-        QFunction::SetMessageDialogHook(nullptr);
+        QFunction::SetMessageDialogHook(&ShowPlainMessage);
         if (camera->IsRecord())
-            pCentral->OnToolBarBtnClicked(23);
+            pCentral->OnToolBarBtnClicked(JasAction::Record);
         QList<QPointer<QWidget>> open;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(top) && top->isVisible())
@@ -225,10 +226,10 @@ void TestJasChinese::messagesAndFileDialogsInChinese()
             if (top)
                 top->close();
         if (int(camera->GetCameraState()) == 2)
-            pCentral->OnToolBarBtnClicked(22);
+            pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     });
     if (live) {
-        pCentral->OnToolBarBtnClicked(22);
+        pCentral->OnToolBarBtnClicked(JasAction::LiveView);
         QTRY_COMPARE_WITH_TIMEOUT(int(camera->GetCameraState()), 2, 5000);
     }
     QString shownClass;

@@ -126,7 +126,7 @@ void TestJasEndToEnd::cameraLifeOverGigE()
     QVERIFY(camera->GetEnumerationNodePropertyValue("PixelFormat", &nFormat, szSymbol, sizeof szSymbol));
     QCOMPARE(nFormat, 0x01080001);
 
-    m_pCentral->OnToolBarBtnClicked(22);
+    m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lId), 2);
     QTRY_VERIFY_WITH_TIMEOUT(camera->GetRecvFrameNum() >= 10, 10000);
     pTree->OnFloatNodeValueChanged("ExposureTime", 5000.0f);
@@ -137,10 +137,10 @@ void TestJasEndToEnd::cameraLifeOverGigE()
 
     // 2 s of raw frames.
     m_strNextSavePath = m_strOut + "/take";
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QVERIFY(m_pCentral->ToolBar()->IsRecordingLook());
     QTest::qWait(2000);
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QVERIFY(!m_pCentral->ToolBar()->IsRecordingLook());
     const qint64 nPayload = camera->GetPayloadSize();
     const qint64 nRaw = QFileInfo(m_strOut + "/take.raw").size();
@@ -160,7 +160,7 @@ void TestJasEndToEnd::cameraLifeOverGigE()
     pCfg->SetImgSaveFormat(0);
     pCfg->SetImgSaveFileNameIndexType(1);
     pCfg->SetImgSavePreFileName(QStringLiteral("img"));
-    m_pCentral->OnToolBarBtnClicked(23);
+    m_pCentral->OnToolBarBtnClicked(JasAction::Record);
     QTRY_VERIFY_WITH_TIMEOUT(!m_pCentral->ToolBar()->IsRecordingLook(), 15000);
     char szName[129] = {0};
     camera->GetCameraName(szName, sizeof szName);
@@ -185,7 +185,7 @@ void TestJasEndToEnd::cameraLifeOverGigE()
     QVERIFY(m_logs.contains(QStringLiteral("\"%1\" is offline.").arg(strName)));
     QVERIFY(m_pWindow->isVisible());
     QTest::qWait(200);
-    QVERIFY(m_pWindow->GetAction(21));
+    QVERIFY(m_pWindow->GetAction(JasAction::Connect));
     // The recording is as it was left.
     QCOMPARE(QFileInfo(m_strOut + "/take.raw").size(), nRaw);
 }

@@ -47,12 +47,13 @@ using namespace TextFit;
 
 namespace {
 
-void ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
+bool ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                        int nType)
 {
     QShowMessageDlg dialog(pParent, 0);
     dialog.SetInfo(strText, strDetails, strTitle, nType);
     dialog.exec(false);
+    return true;
 }
 
 } // namespace
@@ -164,7 +165,7 @@ void TestJasTextFit::mainWindowLive()
     QJasCentralWindow* pCentral = m_window->CentralWindow();
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(pCentral->GetCurCameraID()));
     QVERIFY(camera);
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QTRY_COMPARE_WITH_TIMEOUT(int(camera->GetCameraState()), 2, 5000);
     QRenderWidget* pRender = pCentral->RenderWidget();
     QVERIFY(pRender && pRender->ItemPopup());
@@ -186,7 +187,7 @@ void TestJasTextFit::mainWindowLive()
     for (QWidget* top : QApplication::topLevelWidgets())
         if (qobject_cast<QMenu*>(top))
             cut << ClippedIn(top);
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
@@ -283,13 +284,13 @@ void TestJasTextFit::messageBox()
         [strPath](QWidget*, const QString&, const QString&, const QString&) { return strPath; });
     const auto restore = qScopeGuard([&] {
         QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
-        QFunction::SetMessageDialogHook(nullptr);
+        QFunction::SetMessageDialogHook(&ShowPlainMessage);
         if (camera->IsRecord())
-            pCentral->OnToolBarBtnClicked(23);
+            pCentral->OnToolBarBtnClicked(JasAction::Record);
         if (int(camera->GetCameraState()) == 2)
-            pCentral->OnToolBarBtnClicked(22);
+            pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     });
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QTRY_COMPARE_WITH_TIMEOUT(int(camera->GetCameraState()), 2, 5000);
     const QStringList cut = ClippedInDialogOf(23);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));

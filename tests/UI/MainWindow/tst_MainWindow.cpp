@@ -200,7 +200,8 @@ void TestMainWindow::toolbarOrderAndLooks()
         QWidget* pWidget = pWidgetAction ? pWidgetAction->defaultWidget() : nullptr;
         if (!qobject_cast<QImageButton*>(pWidget))
             continue;
-        for (int nId : {0, 2, 3, 4, 5, 21, 22, 23}) {
+        for (int nId : {JasAction::SaveImage, JasAction::ZoomIn, JasAction::ZoomOut, JasAction::ZoomToFit,
+                        JasAction::ActualSize, JasAction::Connect, JasAction::LiveView, JasAction::Record}) {
             if (pToolBar->button(nId) == pWidget)
                 ids.append(nId);
         }
@@ -209,13 +210,13 @@ void TestMainWindow::toolbarOrderAndLooks()
     for (int nId : ids)
         QVERIFY2(!pToolBar->button(nId)->isEnabled(), qPrintable(QString::number(nId)));
     QCOMPARE(pToolBar->windowTitle(), QStringLiteral("Control Toolbar"));
-    QCOMPARE(pToolBar->button(22)->toolTip(), QStringLiteral("Start Acquisition"));
+    QCOMPARE(pToolBar->button(JasAction::LiveView)->toolTip(), QStringLiteral("Start Acquisition"));
 
     // A click sends the button's id once; a disabled button sends nothing.
     QSignalSpy spy(pToolBar, &QJasToolBar::SigToolBarBtnClicked);
-    pToolBar->button(0)->setEnabled(true);
-    QTest::mouseClick(pToolBar->button(0), Qt::LeftButton);
-    QTest::mouseClick(pToolBar->button(23), Qt::LeftButton);
+    pToolBar->button(JasAction::SaveImage)->setEnabled(true);
+    QTest::mouseClick(pToolBar->button(JasAction::SaveImage), Qt::LeftButton);
+    QTest::mouseClick(pToolBar->button(JasAction::Record), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 0);
 
@@ -223,8 +224,8 @@ void TestMainWindow::toolbarOrderAndLooks()
     pToolBar->UpdateRecordBtnImg(true);
     pToolBar->UpdateContinousShotBtn(true);
     pToolBar->RefreshWidgetInfo();
-    QCOMPARE(pToolBar->button(23)->toolTip(), QStringLiteral("Stop Recording"));
-    QCOMPARE(pToolBar->button(22)->toolTip(), QStringLiteral("Stop Live View"));
+    QCOMPARE(pToolBar->button(JasAction::Record)->toolTip(), QStringLiteral("Stop Recording"));
+    QCOMPARE(pToolBar->button(JasAction::LiveView)->toolTip(), QStringLiteral("Stop Live View"));
 }
 
 void TestMainWindow::connectClicksWithinGuardCountOnce()
@@ -234,11 +235,11 @@ void TestMainWindow::connectClicksWithinGuardCountOnce()
     QJasToolBar* pToolBar = pWindow->CentralWindow()->ToolBar();
     pToolBar->SetToolbarBtnEnable(true);
     QSignalSpy spy(pToolBar, &QJasToolBar::SigToolBarBtnClicked);
-    QTest::mouseClick(pToolBar->button(21), Qt::LeftButton);
-    QTest::mouseClick(pToolBar->button(21), Qt::LeftButton);
+    QTest::mouseClick(pToolBar->button(JasAction::Connect), Qt::LeftButton);
+    QTest::mouseClick(pToolBar->button(JasAction::Connect), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QTest::qWait(260);
-    QTest::mouseClick(pToolBar->button(21), Qt::LeftButton);
+    QTest::mouseClick(pToolBar->button(JasAction::Connect), Qt::LeftButton);
     QCOMPARE(spy.count(), 2);
 }
 
@@ -251,12 +252,16 @@ void TestMainWindow::menusAfterStartUp()
     for (QImageButton* pButton : pWindow->TitleMenuButtons())
         titles << pButton->text();
     QCOMPARE(titles, (QStringList{"File", "View", "Camera", "Setting", "Tool", "Lang", "Help"}));
-    for (int nId : {0, 2, 3, 4, 5, 21, 22, 23, 24, 25, 27, 28, 29})
+    for (int nId :
+         {JasAction::SaveImage, JasAction::ZoomIn, JasAction::ZoomOut, JasAction::ZoomToFit, JasAction::ActualSize,
+          JasAction::Connect, JasAction::LiveView, JasAction::Record, JasAction::ImportFeatures,
+          JasAction::ExportFeatures, JasAction::AddRemoteCamera, JasAction::SaveGenIcamXml, JasAction::FeatureSettings})
         QVERIFY2(!pWindow->GetAction(nId)->isEnabled(), qPrintable(QString::number(nId)));
-    for (int nId : {1, 30, 31, 32, 33, 34, 35, 36})
+    for (int nId : {JasAction::Exit, JasAction::Options, JasAction::IPConfigurator, JasAction::FirmwareUpdater,
+                    JasAction::LangEnglish, JasAction::LangChinese, JasAction::UserManual, JasAction::About})
         QVERIFY2(pWindow->GetAction(nId)->isEnabled(), qPrintable(QString::number(nId)));
     QVERIFY(!pWindow->DisplayModeMenu()->isEnabled());
-    QVERIFY(!pWindow->GetAction(6) && !pWindow->GetAction(26));
+    QVERIFY(!pWindow->GetAction(JasAction::RotateLeft) && !pWindow->GetAction(JasAction::FileAccess));
     // The View menu ends with the dock toggles and the toolbar's.
     QStringList toggles;
     for (QAction* pAction : pWindow->ViewMenu()->actions()) {
@@ -285,7 +290,8 @@ void TestMainWindow::enableRulesForItemsAndStates()
     QJasToolBar* pToolBar = pCentral->ToolBar();
     auto toolbarEnabled = [&]() {
         QList<int> on;
-        for (int nId : {21, 22, 0, 23, 2, 3, 4, 5}) {
+        for (int nId : {JasAction::Connect, JasAction::LiveView, JasAction::SaveImage, JasAction::Record,
+                        JasAction::ZoomIn, JasAction::ZoomOut, JasAction::ZoomToFit, JasAction::ActualSize}) {
             if (pToolBar->button(nId)->isEnabled())
                 on << nId;
         }
@@ -293,7 +299,10 @@ void TestMainWindow::enableRulesForItemsAndStates()
     };
     auto menuEnabled = [&]() {
         QList<int> on;
-        for (int nId : {0, 2, 3, 4, 5, 21, 22, 23, 24, 25, 27, 28, 29}) {
+        for (int nId : {JasAction::SaveImage, JasAction::ZoomIn, JasAction::ZoomOut, JasAction::ZoomToFit,
+                        JasAction::ActualSize, JasAction::Connect, JasAction::LiveView, JasAction::Record,
+                        JasAction::ImportFeatures, JasAction::ExportFeatures, JasAction::AddRemoteCamera,
+                        JasAction::SaveGenIcamXml, JasAction::FeatureSettings}) {
             if (pWindow->GetAction(nId)->isEnabled())
                 on << nId;
         }
@@ -312,7 +321,7 @@ void TestMainWindow::enableRulesForItemsAndStates()
     pCentral->OnClickedDeviceTreeItem(6, int(lId));
     QCOMPARE(toolbarEnabled(), QList<int>{21});
     QCOMPARE(menuEnabled(), QList<int>{21});
-    QCOMPARE(pWindow->GetAction(21)->text(), QStringLiteral("Connect Camera"));
+    QCOMPARE(pWindow->GetAction(JasAction::Connect)->text(), QStringLiteral("Connect Camera"));
 
     // A camera item whose camera is not registered changes nothing.
     pCentral->OnClickedDeviceTreeItem(6, 999999);
@@ -323,19 +332,19 @@ void TestMainWindow::enableRulesForItemsAndStates()
     QCOMPARE(CameraState(lId), 1);
     QCOMPARE(toolbarEnabled(), (QList<int>{21, 22}));
     QCOMPARE(menuEnabled(), (QList<int>{21, 22, 24, 25, 28, 29}));
-    QCOMPARE(pWindow->GetAction(21)->text(), QStringLiteral("Disconnect Camera"));
-    QCOMPARE(pToolBar->button(21)->toolTip(), QStringLiteral("Disconnect Camera"));
+    QCOMPARE(pWindow->GetAction(JasAction::Connect)->text(), QStringLiteral("Disconnect Camera"));
+    QCOMPARE(pToolBar->button(JasAction::Connect)->toolTip(), QStringLiteral("Disconnect Camera"));
 
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lId), 2);
     QCOMPARE(toolbarEnabled(), (QList<int>{21, 22, 0, 23, 2, 3, 4, 5}));
     QCOMPARE(menuEnabled(), (QList<int>{0, 2, 3, 4, 5, 21, 22, 23, 28, 29}));
     QVERIFY(pWindow->DisplayModeMenu()->isEnabled());
-    QCOMPARE(pWindow->GetAction(22)->text(), QStringLiteral("Stop Acquisition"));
+    QCOMPARE(pWindow->GetAction(JasAction::LiveView)->text(), QStringLiteral("Stop Acquisition"));
 
     // Stopped after frames arrived: capture and zoom stay available.
     QTRY_VERIFY_WITH_TIMEOUT(QCameraRef(QCameraContainer::Instance()->GetCamera(lId))->IsHaveFrameData(), 5000);
-    pCentral->OnToolBarBtnClicked(22);
+    pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lId), 1);
     QCOMPARE(toolbarEnabled(), (QList<int>{21, 22, 0, 2, 3, 4, 5}));
     QCOMPARE(menuEnabled(), (QList<int>{0, 2, 3, 4, 5, 21, 22, 24, 25, 28, 29}));
@@ -344,7 +353,7 @@ void TestMainWindow::enableRulesForItemsAndStates()
     QCOMPARE(CameraState(lId), 0);
     QCOMPARE(toolbarEnabled(), QList<int>{21});
     QCOMPARE(menuEnabled(), QList<int>{21});
-    QCOMPARE(pWindow->GetAction(21)->text(), QStringLiteral("Connect Camera"));
+    QCOMPARE(pWindow->GetAction(JasAction::Connect)->text(), QStringLiteral("Connect Camera"));
 }
 
 void TestMainWindow::dispatcherIgnoresOutOfRangeIds_data()
@@ -383,19 +392,20 @@ void TestMainWindow::displayModeMarksAreExclusive()
     QVERIFY(pWindow);
     QJasCentralWindow* pCentral = pWindow->CentralWindow();
     auto marks = [&]() {
-        return QList<bool>{pWindow->GetAction(8)->isChecked(), pWindow->GetAction(9)->isChecked(),
-                           pWindow->GetAction(10)->isChecked()};
+        return QList<bool>{pWindow->GetAction(JasAction::Display30Fps)->isChecked(),
+                           pWindow->GetAction(JasAction::Display60Fps)->isChecked(),
+                           pWindow->GetAction(JasAction::DisplayOff)->isChecked()};
     };
     QCOMPARE(marks(), (QList<bool>{false, false, false}));
     QSignalSpy spy(pCentral, &QJasCentralWindow::SigDisplayModeChanged);
-    pWindow->GetAction(10)->trigger();
+    pWindow->GetAction(JasAction::DisplayOff)->trigger();
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
     QCOMPARE(pCentral->GetDisplayMode(), 10);
     QCOMPARE(spy.count(), 1);
-    pWindow->GetAction(9)->trigger();
+    pWindow->GetAction(JasAction::Display60Fps)->trigger();
     QCOMPARE(marks(), (QList<bool>{false, true, false}));
     // Render-mode ids use the same signal and leave the marks alone.
-    for (int nId = 11; nId <= 18; ++nId)
+    for (int nId = JasAction::SRMode1; nId <= JasAction::SRModeEx2; ++nId)
         pCentral->OnToolBarBtnClicked(nId);
     QCOMPARE(marks(), (QList<bool>{false, true, false}));
     QCOMPARE(pCentral->GetDisplayMode(), 9);
@@ -406,7 +416,7 @@ void TestMainWindow::renderEngineIsStored()
     {
         auto pWindow = NewMainWindow();
         QVERIFY(pWindow);
-        pWindow->CentralWindow()->OnToolBarBtnClicked(20);
+        pWindow->CentralWindow()->OnToolBarBtnClicked(JasAction::SREngine2);
         QCOMPARE(pWindow->CentralWindow()->GetSREngineMode(), 2);
         QCOMPARE(QLocalCfg::Instance()->GetRenderEngine(), 2);
     }
@@ -473,15 +483,15 @@ void TestMainWindow::languageSwitchRetitlesAndPersists()
     auto pWindow = NewMainWindow();
     QVERIFY(pWindow);
     QJasCentralWindow* pCentral = pWindow->CentralWindow();
-    pCentral->OnToolBarBtnClicked(34);
+    pCentral->OnToolBarBtnClicked(JasAction::LangChinese);
     QCOMPARE(pCentral->GetLanguage(), 1);
     QCOMPARE(ReadIni(m_strCfgDir + "/LangConfig.ini", "Common/Language").toInt(), 1);
     // The language change reaches the windows as a posted event.
     QTRY_COMPARE(pWindow->TitleMenuButtons().first()->text(), QString::fromUtf8("文件"));
-    QCOMPARE(pWindow->GetAction(21)->text(), QString::fromUtf8("连接相机"));
+    QCOMPARE(pWindow->GetAction(JasAction::Connect)->text(), QString::fromUtf8("连接相机"));
     QTRY_COMPARE(pCentral->DeviceDock()->windowTitle(), QString::fromUtf8("设备"));
     QCOMPARE(pCentral->ToolBar()->windowTitle(), QString::fromUtf8("控制工具栏"));
-    QCOMPARE(pCentral->ToolBar()->button(22)->toolTip(), QString::fromUtf8("开始采集"));
+    QCOMPARE(pCentral->ToolBar()->button(JasAction::LiveView)->toolTip(), QString::fromUtf8("开始采集"));
 
     // A new window in this run starts in Chinese from the stored index.
     pWindow.reset();
@@ -490,9 +500,9 @@ void TestMainWindow::languageSwitchRetitlesAndPersists()
         auto pSecond = NewMainWindow();
         QVERIFY(pSecond);
         QCOMPARE(pSecond->CentralWindow()->GetLanguage(), 1);
-        QCOMPARE(pSecond->GetAction(1)->text(), QString::fromUtf8("退出"));
-        pSecond->CentralWindow()->OnToolBarBtnClicked(33);
-        QTRY_COMPARE(pSecond->GetAction(1)->text(), QStringLiteral("Exit"));
+        QCOMPARE(pSecond->GetAction(JasAction::Exit)->text(), QString::fromUtf8("退出"));
+        pSecond->CentralWindow()->OnToolBarBtnClicked(JasAction::LangEnglish);
+        QTRY_COMPARE(pSecond->GetAction(JasAction::Exit)->text(), QStringLiteral("Exit"));
         QTRY_COMPARE(pSecond->CentralWindow()->LogDock()->windowTitle(), QStringLiteral("Log"));
     }
     QCOMPARE(ReadIni(m_strCfgDir + "/LangConfig.ini", "Common/Language").toInt(), 0);
@@ -634,7 +644,7 @@ void TestMainWindow::closingKeepsWhatWasShown()
             QCloseEvent event;
             QApplication::sendEvent(pWindow->windowHandle(), &event);
         } else {
-            pWindow->GetAction(1)->trigger();
+            pWindow->GetAction(JasAction::Exit)->trigger();
         }
         QTRY_VERIFY(!pWindow->isVisible());
     }
@@ -704,11 +714,11 @@ void TestMainWindow::sideProgramsStartedAndEnded()
     auto pWindow = NewMainWindow();
     QVERIFY(pWindow);
     QJasCentralWindow* pCentral = pWindow->CentralWindow();
-    pWindow->GetAction(34)->trigger(); // Chinese
+    pWindow->GetAction(JasAction::LangChinese)->trigger(); // Chinese
     QCOMPARE(pCentral->GetLanguage(), 1);
-    pWindow->GetAction(31)->trigger();
-    pCentral->OnToolBarBtnClicked(33); // English
-    pWindow->GetAction(32)->trigger();
+    pWindow->GetAction(JasAction::IPConfigurator)->trigger();
+    pCentral->OnToolBarBtnClicked(JasAction::LangEnglish); // English
+    pWindow->GetAction(JasAction::FirmwareUpdater)->trigger();
     const QString strIpLog = strProgDir + "/DRUX_IP_Config.log";
     const QString strFwLog = strProgDir + "/DRUX_Firmware_Update.log";
     QTRY_COMPARE(ReadText(strIpLog), QStringLiteral("args 1 CH\n"));
@@ -729,7 +739,7 @@ void TestMainWindow::sideProgramsStartedAndEnded()
     QVERIFY(!EndToolProcess("DRUX_IP_Config"));
     QVERIFY(ProcessAlive(nOtherPid));
     ::kill(pid_t(nOtherPid), SIGKILL);
-    pCentral->OnToolBarBtnClicked(33);
+    pCentral->OnToolBarBtnClicked(JasAction::LangEnglish);
 }
 
 void TestMainWindow::exitAsksAndClosesWithScanInFlight()
@@ -739,7 +749,7 @@ void TestMainWindow::exitAsksAndClosesWithScanInFlight()
     pWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(pWindow.get()));
     AnswerNextDialog<QMessageBoxDlg>([](QMessageBoxDlg* pBox) { pBox->OnCancelBtnClicked(); });
-    pWindow->GetAction(1)->trigger();
+    pWindow->GetAction(JasAction::Exit)->trigger();
     QVERIFY(pWindow->isVisible());
     QVERIFY(pWindow->CentralWindow()->DevListWidget());
 
@@ -778,12 +788,12 @@ void TestMainWindow::galleryScreenshots()
     QDir().mkpath(QStringLiteral(JAS_GALLERY_DIR));
     QTest::qWait(200);
     QVERIFY(pWindow->grab().save(QStringLiteral(JAS_GALLERY_DIR "/main_window_en.png")));
-    pCentral->OnToolBarBtnClicked(34);
+    pCentral->OnToolBarBtnClicked(JasAction::LangChinese);
     QTRY_COMPARE(pWindow->TitleMenuButtons().at(2)->text(), QString::fromUtf8("相机"));
-    QCOMPARE(pWindow->GetAction(21)->text(), QString::fromUtf8("断开相机"));
+    QCOMPARE(pWindow->GetAction(JasAction::Connect)->text(), QString::fromUtf8("断开相机"));
     QTest::qWait(200);
     QVERIFY(pWindow->grab().save(QStringLiteral(JAS_GALLERY_DIR "/main_window_zh.png")));
-    pCentral->OnToolBarBtnClicked(33);
+    pCentral->OnToolBarBtnClicked(JasAction::LangEnglish);
     QTRY_COMPARE(pWindow->TitleMenuButtons().at(2)->text(), QStringLiteral("Camera"));
     pCentral->OnCloseCamera(lId);
 }

@@ -63,9 +63,10 @@ struct ShownMessage {
 };
 QList<ShownMessage> g_messages;
 
-void RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle, int nType)
+bool RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString& strTitle, int nType)
 {
     g_messages.append({strText, strDetails, strTitle, nType});
+    return true;
 }
 
 // Cards of the panel from top to bottom.
