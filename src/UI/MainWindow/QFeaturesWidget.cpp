@@ -74,13 +74,6 @@ QString LastChildText(const QDomElement& element, const QString& strTag)
     return strText;
 }
 
-bool IsValueTag(const QString& strTag)
-{
-    return strTag == QLatin1String("Enumeration") || strTag == QLatin1String("Integer") ||
-           strTag == QLatin1String("Boolean") || strTag == QLatin1String("Float") ||
-           strTag == QLatin1String("Command") || strTag == QLatin1String("StringReg");
-}
-
 // Camera-supplied text shown as a tooltip stays plain text.
 QString PlainToolTip(const QString& strText)
 {
@@ -461,76 +454,114 @@ void QFeaturesWidget::Release()
 
 void QFeaturesWidget::BindDocument(const QDomDocument& doc)
 {
-    m_domDocument = doc;
-    m_mapElements.clear();
-    QDomElement root = m_domDocument.documentElement();
-    GenerateDomElementMap(root);
-    ResetFeaturesInvalidatorMap();
+    m_model.Bind(doc);
     m_mapNodesToRead.clear();
     m_nodeValues.clear();
-    for (auto it = m_mapElements.constBegin(); it != m_mapElements.constEnd(); ++it) {
+    const QMap<QString, QDomElement>& elements = m_model.Elements();
+    for (auto it = elements.constBegin(); it != elements.constEnd(); ++it) {
         const QStringList nodes = NodesReadWith(it.value());
         if (!nodes.isEmpty())
             m_mapNodesToRead.insert(it.key(), nodes);
     }
 }
 
-QStringList QFeaturesWidget::NodesReadWith(const QDomElement& element)
+// ---- the XML model's queries, as the panel's own ----
+
+QStringList QFeaturesWidget::NodesReadWith(const QDomElement& element) { return m_model.NodesReadWith(element); }
+void QFeaturesWidget::GenerateDomElementMap(QDomElement& element) { m_model.GenerateDomElementMap(element); }
+bool QFeaturesWidget::GetDomElementNode(QString strName, QDomElement& element)
 {
-    // What refreshing the feature's editor asks besides its value: the
-    // conditions of the feature and of its entries, and its increment
-    // (through a pValue chain when the feature has none of its own).
-    QStringList nodes;
-    auto add = [&nodes](const QString& strNode) {
-        if (!strNode.isEmpty() && !nodes.contains(strNode))
-            nodes.append(strNode);
-    };
-    auto addConditions = [&add](const QDomElement& owner) {
-        for (QDomElement child = owner.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-            const QString strTag = child.tagName();
-            if (strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable") ||
-                strTag == QLatin1String("pIsLocked"))
-                add(child.text());
-        }
-    };
-    addConditions(element);
-    QString strPValue;
-    bool bHasInc = false;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        if (strTag == QLatin1String("pInc")) {
-            add(child.text());
-            bHasInc = true;
-        } else if (strTag == QLatin1String("Inc")) {
-            bHasInc = true;
-        } else if (strTag == QLatin1String("pValue")) {
-            strPValue = child.text();
-        } else if (strTag == QLatin1String("EnumEntry")) {
-            addConditions(child);
-        }
-    }
-    // The end of the pValue chain, followed as IncByPValue follows it.
-    QSet<QString> visited;
-    while (!bHasInc && !strPValue.isEmpty() && !visited.contains(strPValue)) {
-        visited.insert(strPValue);
-        const auto it = m_mapElements.constFind(strPValue);
-        if (it == m_mapElements.constEnd())
-            break;
-        strPValue.clear();
-        for (QDomElement child = it.value().firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement()) {
-            const QString strTag = child.tagName();
-            if (strTag == QLatin1String("pInc")) {
-                add(child.text());
-                bHasInc = true;
-            } else if (strTag == QLatin1String("Inc")) {
-                bHasInc = true;
-            } else if (strTag == QLatin1String("pValue")) {
-                strPValue = child.text();
-            }
-        }
-    }
-    return nodes;
+    return m_model.GetDomElementNode(strName, element);
+}
+QString QFeaturesWidget::GetFeatureName(QDomElement* pElement) { return m_model.GetFeatureName(pElement); }
+QString QFeaturesWidget::GetFeatureType(QDomElement* pElement) { return m_model.GetFeatureType(pElement); }
+QString QFeaturesWidget::GetFeatureNameSpace(QDomElement* pElement) { return m_model.GetFeatureNameSpace(pElement); }
+QString QFeaturesWidget::GetFeatureVisibility(QDomElement* pElement) { return m_model.GetFeatureVisibility(pElement); }
+QString QFeaturesWidget::GetFeatureStreamable(QDomElement* pElement) { return m_model.GetFeatureStreamable(pElement); }
+QString QFeaturesWidget::GetFeatureDisplayName(QDomElement* pElement)
+{
+    return m_model.GetFeatureDisplayName(pElement);
+}
+QString QFeaturesWidget::GetFeatureDescription(QDomElement* pElement)
+{
+    return m_model.GetFeatureDescription(pElement);
+}
+bool QFeaturesWidget::GetPValueText(QDomElement* pElement, QString& strText)
+{
+    return m_model.GetPValueText(pElement, strText);
+}
+bool QFeaturesWidget::GetPIsLockedText(QDomElement* pElement, QString& strText)
+{
+    return m_model.GetPIsLockedText(pElement, strText);
+}
+bool QFeaturesWidget::GetCategoryImplementedText(QString strName, QString& strText)
+{
+    return m_model.GetCategoryImplementedText(strName, strText);
+}
+bool QFeaturesWidget::IsFeatureVisibility(QString strName) { return m_model.IsFeatureVisibility(strName); }
+int QFeaturesWidget::QString2Int(QString strText) { return QFeatureXmlModel::QString2Int(strText); }
+void QFeaturesWidget::ResetFeaturesInvalidatorMap() { m_model.ResetFeaturesInvalidatorMap(); }
+void QFeaturesWidget::GenerateFeaturesInvalidatorMap(QDomElement& element)
+{
+    m_model.GenerateFeaturesInvalidatorMap(element);
+}
+void QFeaturesWidget::InsertFeatureInvalidator(QDomElement& element) { m_model.InsertFeatureInvalidator(element); }
+void QFeaturesWidget::GenerateInvalidatorListByProperty(QString strNode, QList<QString>& listInvalidators,
+                                                        QList<QString>& listVariables)
+{
+    m_model.GenerateInvalidatorListByProperty(strNode, listInvalidators, listVariables);
+}
+void QFeaturesWidget::GenerateFeaturePValueList()
+{
+    m_model.SetTreeNames(m_mapTreeItems.keys());
+    m_model.GenerateFeaturePValueList();
+}
+void QFeaturesWidget::GenerateFeaturePairList()
+{
+    m_model.SetTreeNames(m_mapTreeItems.keys());
+    m_model.GenerateFeaturePairList();
+}
+void QFeaturesWidget::GenerateFeaturesTLParamsLocked()
+{
+    m_model.SetTreeNames(m_mapTreeItems.keys());
+    m_model.GenerateFeaturesTLParamsLocked();
+}
+void QFeaturesWidget::GeneratePSelectedList()
+{
+    m_model.SetTreeNames(m_mapTreeItems.keys());
+    m_model.GeneratePSelectedList();
+}
+void QFeaturesWidget::GenerateFeaturePSelectedList(QString strName, QList<QString>& list)
+{
+    m_model.GenerateFeaturePSelectedList(strName, list);
+}
+QList<QString> QFeaturesWidget::GetFeaturePVariableList(QString strName)
+{
+    return m_model.GetFeaturePVariableList(strName);
+}
+bool QFeaturesWidget::GetFeatureInPair(QString strName, QString& strPartner)
+{
+    return m_model.GetFeatureInPair(strName, strPartner);
+}
+bool QFeaturesWidget::GetFeaturePSelectedList(QString strName, QList<QString>& list)
+{
+    return m_model.GetFeaturePSelectedList(strName, list);
+}
+QList<QString> QFeaturesWidget::GetFeaturesNameByPValue(QString strNode)
+{
+    return m_model.GetFeaturesNameByPValue(strNode);
+}
+bool QFeaturesWidget::IsFeatureInQList(QString strName, QList<QString> list)
+{
+    return m_model.IsFeatureInQList(strName, list);
+}
+QList<QString> QFeaturesWidget::GetFeaturesHaveSamePVariable(QString strName)
+{
+    return m_model.GetFeaturesHaveSamePVariable(strName);
+}
+QList<QString> QFeaturesWidget::GetFeatureInvalidatorList(QString strName)
+{
+    return m_model.GetFeatureInvalidatorList(strName);
 }
 
 void QFeaturesWidget::OnFeatureNodes(QVariantMap nodeValues)
@@ -563,127 +594,6 @@ bool QFeaturesWidget::ReadIntegerNode(const QString& strNode, qint64& nValue)
         return false;
     nValue = nRead;
     return true;
-}
-
-void QFeaturesWidget::GenerateDomElementMap(QDomElement& element)
-{
-    if (element.isNull())
-        return;
-    // Iterative pre-order walk: a deep document cannot exhaust the stack.
-    QList<QDomElement> stack;
-    for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
-        stack.append(child);
-    while (!stack.isEmpty()) {
-        const QDomElement current = stack.takeLast();
-        // Entry names such as "Off" repeat across enumerations.
-        if (current.tagName() == QLatin1String("EnumEntry"))
-            continue;
-        const QString strName = current.attribute(QStringLiteral("Name"));
-        if (!strName.isEmpty())
-            m_mapElements.insert(strName, current);
-        for (QDomElement child = current.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
-            stack.append(child);
-    }
-}
-
-bool QFeaturesWidget::GetDomElementNode(QString strName, QDomElement& element)
-{
-    auto it = m_mapElements.constFind(strName);
-    if (it == m_mapElements.constEnd() || it.value().isNull())
-        return false;
-    element = it.value();
-    return true;
-}
-
-QString QFeaturesWidget::GetFeatureName(QDomElement* pElement)
-{
-    return pElement ? pElement->attribute(QStringLiteral("Name")) : QString();
-}
-
-QString QFeaturesWidget::GetFeatureType(QDomElement* pElement)
-{
-    return pElement ? pElement->tagName() : QString();
-}
-
-QString QFeaturesWidget::GetFeatureNameSpace(QDomElement* pElement)
-{
-    const QString strNameSpace = pElement ? pElement->attribute(QStringLiteral("NameSpace")) : QString();
-    return strNameSpace.isEmpty() ? QStringLiteral("Standard") : strNameSpace;
-}
-
-QString QFeaturesWidget::GetFeatureVisibility(QDomElement* pElement)
-{
-    if (!pElement)
-        return QString();
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("Visibility"));
-    return child.isNull() ? QStringLiteral("Beginner") : child.text();
-}
-
-QString QFeaturesWidget::GetFeatureStreamable(QDomElement* pElement)
-{
-    if (!pElement)
-        return QString();
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("Streamable"));
-    return child.isNull() ? QStringLiteral("Yes") : child.text();
-}
-
-QString QFeaturesWidget::GetFeatureDisplayName(QDomElement* pElement)
-{
-    if (!pElement)
-        return QString();
-    return pElement->firstChildElement(QStringLiteral("DisplayName")).text();
-}
-
-QString QFeaturesWidget::GetFeatureDescription(QDomElement* pElement)
-{
-    if (!pElement)
-        return QString();
-    QString strText = pElement->firstChildElement(QStringLiteral("Description")).text();
-    strText.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return strText;
-}
-
-bool QFeaturesWidget::GetPValueText(QDomElement* pElement, QString& strText)
-{
-    if (!pElement)
-        return false;
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("pValue"));
-    if (child.isNull())
-        return false;
-    strText = child.text();
-    return true;
-}
-
-bool QFeaturesWidget::GetPIsLockedText(QDomElement* pElement, QString& strText)
-{
-    if (!pElement)
-        return false;
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("pIsLocked"));
-    if (child.isNull())
-        return false;
-    strText = child.text();
-    return true;
-}
-
-bool QFeaturesWidget::GetCategoryImplementedText(QString strName, QString& strText)
-{
-    QDomElement element;
-    if (strName.isEmpty() || !GetDomElementNode(strName, element))
-        return false;
-    const QDomElement child = element.firstChildElement(QStringLiteral("pIsImplemented"));
-    if (child.isNull())
-        return false;
-    strText = child.text();
-    return true;
-}
-
-bool QFeaturesWidget::IsFeatureVisibility(QString strName)
-{
-    QDomElement element;
-    if (strName.isEmpty() || !GetDomElementNode(strName, element))
-        return false;
-    const QDomElement child = element.firstChildElement(QStringLiteral("Visibility"));
-    return child.isNull() || child.text() != QLatin1String("Invisible");
 }
 
 // A condition node read as an integer: true only for a successful read of a
@@ -733,17 +643,6 @@ void QFeaturesWidget::AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry
     if (!IsFeatureImplemented(strImplemented) || !IsFeatureAvailable(strAvailable) || IsFeatureLocked(strLocked))
         return;
     pCombo->addItem(strDisplayName.isEmpty() ? strName : strDisplayName, QVariant(QString2Int(strValue)));
-}
-
-int QFeaturesWidget::QString2Int(QString strText)
-{
-    bool bOk = false;
-    int nValue = 0;
-    if (strText.contains(QLatin1String("0x")))
-        nValue = strText.toInt(&bOk, 16);
-    else
-        nValue = strText.toInt(&bOk, 10);
-    return bOk ? nValue : 0;
 }
 
 bool QFeaturesWidget::GetIntegerInc(QString strNode, qint64& nInc)
@@ -845,7 +744,7 @@ void QFeaturesWidget::ResetFeaturesTree()
         return;
     }
 
-    const QDomElement docElement = m_domDocument.documentElement();
+    const QDomElement docElement = m_model.Document().documentElement();
     const QDomNodeList categories = docElement.elementsByTagName(QStringLiteral("Category"));
     QDomElement rootCategory;
     for (int i = 0; i < categories.size(); ++i) {
@@ -1055,7 +954,7 @@ void QFeaturesWidget::OnItemExpanded(QTreeWidgetItem* pItem)
         if (!pChild)
             continue;
         const QString strName = pChild->GetXMLNodeName();
-        if (!strName.isEmpty() && pChild->childCount() == 0 && m_mapElements.contains(strName))
+        if (!strName.isEmpty() && pChild->childCount() == 0 && m_model.Contains(strName))
             pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
     }
 }
@@ -1079,252 +978,6 @@ void QFeaturesWidget::OnItemClicked(QTreeWidgetItem* pItem, int nColumn)
 // =====================================================================================
 // Invalidators and dependent-feature lists
 // =====================================================================================
-
-void QFeaturesWidget::ResetFeaturesInvalidatorMap()
-{
-    m_mapInvalidator.clear();
-    m_mapPVariable.clear();
-    QDomElement root = m_domDocument.documentElement();
-    GenerateFeaturesInvalidatorMap(root);
-}
-
-void QFeaturesWidget::GenerateFeaturesInvalidatorMap(QDomElement& element)
-{
-    if (element.isNull())
-        return;
-    QList<QDomElement> stack{element};
-    while (!stack.isEmpty()) {
-        QDomElement current = stack.takeLast();
-        if (IsValueTag(current.tagName()))
-            InsertFeatureInvalidator(current);
-        for (QDomElement child = current.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
-            stack.append(child);
-    }
-}
-
-void QFeaturesWidget::InsertFeatureInvalidator(QDomElement& element)
-{
-    const QString strName = element.attribute(QStringLiteral("Name"));
-    QList<QString> listInvalidators, listVariables;
-    QSet<QString> visited;
-    visited.insert(strName);
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        if (strTag == QLatin1String("pValue") || strTag == QLatin1String("pMin") || strTag == QLatin1String("pMax") ||
-            strTag == QLatin1String("pInc") || strTag == QLatin1String("pIsLocked") ||
-            strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable")) {
-            ExpandReference(child.text(), listInvalidators, listVariables, visited);
-        } else if (strTag == QLatin1String("pVariable")) {
-            listInvalidators.append(child.text());
-            listVariables.append(child.text());
-        }
-    }
-    if (!listInvalidators.isEmpty()) {
-        m_mapInvalidator.insert(strName, listInvalidators);
-        m_mapPVariable.insert(strName, listVariables);
-    }
-}
-
-void QFeaturesWidget::GenerateInvalidatorListByProperty(QString strNode, QList<QString>& listInvalidators,
-                                                        QList<QString>& listVariables)
-{
-    QSet<QString> visited;
-    ExpandReference(strNode, listInvalidators, listVariables, visited);
-}
-
-void QFeaturesWidget::ExpandReference(const QString& strNode, QList<QString>& listInvalidators,
-                                      QList<QString>& listVariables, QSet<QString>& visited)
-{
-    // Each node is expanded once per feature: a reference cycle ends here.
-    if (visited.contains(strNode))
-        return;
-    visited.insert(strNode);
-    QDomElement element;
-    if (!GetDomElementNode(strNode, element))
-        return;
-    if (element.tagName() == QLatin1String("StructEntry")) {
-        for (QDomElement sibling = element.previousSiblingElement(); !sibling.isNull();
-             sibling = sibling.previousSiblingElement())
-            if (sibling.tagName() == QLatin1String("pInvalidator"))
-                listInvalidators.append(sibling.text());
-    }
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        const QString strText = child.text();
-        if (strTag == QLatin1String("pInvalidator")) {
-            listInvalidators.append(strText);
-        } else if (strTag == QLatin1String("pVariable")) {
-            listInvalidators.append(strText);
-            listVariables.append(strText);
-            ExpandReference(strText, listInvalidators, listVariables, visited);
-        } else if (strTag == QLatin1String("pValue")) {
-            listInvalidators.append(strText);
-            ExpandReference(strText, listInvalidators, listVariables, visited);
-        } else if (strTag == QLatin1String("pMin") || strTag == QLatin1String("pMax") ||
-                   strTag == QLatin1String("pInc") || strTag == QLatin1String("pIsLocked") ||
-                   strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable")) {
-            ExpandReference(strText, listInvalidators, listVariables, visited);
-        }
-    }
-}
-
-void QFeaturesWidget::GenerateFeaturePValueList()
-{
-    m_mapPValue.clear();
-    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
-        QDomElement element;
-        QString strPValue;
-        if (GetDomElementNode(it.key(), element) && GetPValueText(&element, strPValue))
-            m_mapPValue.insert(it.key(), strPValue);
-    }
-}
-
-void QFeaturesWidget::GenerateFeaturePairList()
-{
-    m_mapPair.clear();
-    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
-        const QString& strA = it.key();
-        QDomElement elementA, elementP;
-        QString strP, strQ;
-        if (!GetDomElementNode(strA, elementA) || !GetPValueText(&elementA, strP))
-            continue;
-        if (!GetDomElementNode(strP, elementP) || !GetPValueText(&elementP, strQ))
-            continue;
-        if (!m_mapTreeItems.contains(strQ) || strQ == strA)
-            continue;
-        m_mapPair.insert(strA, strQ);
-        m_mapPair.insert(strQ, strA);
-    }
-}
-
-void QFeaturesWidget::GenerateFeaturesTLParamsLocked()
-{
-    m_listTLParamsLocked.clear();
-    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
-        QDomElement element;
-        QString strLocked;
-        if (!GetDomElementNode(it.key(), element) || !GetPIsLockedText(&element, strLocked))
-            continue;
-        if (strLocked == QLatin1String("TLParamsLocked") || strLocked == QLatin1String("NOT_TLParamsLocked"))
-            m_listTLParamsLocked.append(it.key());
-    }
-}
-
-void QFeaturesWidget::GeneratePSelectedList()
-{
-    m_mapPSelected.clear();
-    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
-        QList<QString> list;
-        GenerateFeaturePSelectedList(it.key(), list);
-        if (!list.isEmpty())
-            m_mapPSelected.insert(it.key(), list);
-    }
-}
-
-void QFeaturesWidget::GenerateFeaturePSelectedList(QString strName, QList<QString>& list)
-{
-    list.clear();
-    QDomElement element;
-    if (!GetDomElementNode(strName, element))
-        return;
-    for (QDomElement child = element.firstChildElement(QStringLiteral("pSelected")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("pSelected")))
-        list.append(child.text());
-}
-
-QList<QString> QFeaturesWidget::GetFeaturePVariableList(QString strName)
-{
-    return m_mapPVariable.value(strName);
-}
-
-bool QFeaturesWidget::GetFeatureInPair(QString strName, QString& strPartner)
-{
-    auto it = m_mapPair.constFind(strName);
-    if (it == m_mapPair.constEnd())
-        return false;
-    strPartner = it.value();
-    return true;
-}
-
-bool QFeaturesWidget::GetFeaturePSelectedList(QString strName, QList<QString>& list)
-{
-    list.clear();
-    list = m_mapPSelected.value(strName);
-    return !list.isEmpty();
-}
-
-QList<QString> QFeaturesWidget::GetFeaturesNameByPValue(QString strNode)
-{
-    QList<QString> list;
-    for (auto it = m_mapPValue.constBegin(); it != m_mapPValue.constEnd(); ++it)
-        if (it.value() == strNode)
-            list.append(it.key());
-    return list;
-}
-
-bool QFeaturesWidget::IsFeatureInQList(QString strName, QList<QString> list)
-{
-    if (list.contains(strName))
-        return true;
-    // X also counts when its own pValue node is named in the list.
-    auto it = m_mapPValue.constFind(strName);
-    return it != m_mapPValue.constEnd() && list.contains(it.value());
-}
-
-QList<QString> QFeaturesWidget::GetFeaturesHaveSamePVariable(QString strName)
-{
-    QSet<QString> result;
-    const QList<QString> variables = m_mapPVariable.value(strName);
-    for (const QString& strVariable : variables) {
-        for (auto it = m_mapPVariable.constBegin(); it != m_mapPVariable.constEnd(); ++it) {
-            if (it.key() == strVariable)
-                continue;
-            if (it.value().contains(strVariable))
-                result.insert(it.key());
-        }
-    }
-    return result.values();
-}
-
-QList<QString> QFeaturesWidget::GetFeatureInvalidatorList(QString strName)
-{
-    QList<QString> listResult;
-    QList<QString> owners;
-    for (auto it = m_mapInvalidator.constBegin(); it != m_mapInvalidator.constEnd(); ++it)
-        if (IsFeatureInQList(strName, it.value()))
-            owners.append(it.key());
-    listResult = owners;
-    QString strPartner;
-    for (const QString& strOwner : qAsConst(owners))
-        if (GetFeatureInPair(strOwner, strPartner))
-            listResult.append(strPartner);
-    if (GetFeatureInPair(strName, strPartner))
-        listResult.append(strPartner);
-    listResult.append(GetFeaturesHaveSamePVariable(strName));
-    QList<QString> listSelected;
-    if (GetFeaturePSelectedList(strName, listSelected))
-        listResult.append(listSelected);
-    if (strName == QLatin1String("AcquisitionStart") || strName == QLatin1String("AcquisitionStop")) {
-        listResult.append(QStringLiteral("AcquisitionStop"));
-        listResult.append(QStringLiteral("AcquisitionStart"));
-    }
-    if (strName == QLatin1String("DeviceStreamChannelPacketSize") || strName == QLatin1String("GevSCPSPacketSize")) {
-        listResult.append(QStringLiteral("GevSCPSPacketSize"));
-        listResult.append(QStringLiteral("DeviceStreamChannelPacketSize"));
-    }
-    if (!listResult.contains(strName))
-        listResult.append(strName);
-    // Each name once; kept in the order first met, which the set of the
-    // description does not fix.
-    QList<QString> listUnique;
-    QSet<QString> seen;
-    for (const QString& s : qAsConst(listResult))
-        if (!seen.contains(s)) {
-            seen.insert(s);
-            listUnique.append(s);
-        }
-    return listUnique;
-}
 
 // =====================================================================================
 // Typed value editors
@@ -2053,7 +1706,7 @@ void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFe
     if (eType == FEATURES_UPDATE_INVALIDATED)
         listNames = GetFeatureInvalidatorList(strFeature);
     else if (eType == FEATURES_UPDATE_TLPARAMSLOCKED)
-        listNames = m_listTLParamsLocked;
+        listNames = m_model.GetTLParamsLockedList();
     else
         eType = FEATURES_UPDATE_ALL;
 
@@ -2077,7 +1730,8 @@ void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFe
 void QFeaturesWidget::StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames)
 {
     QMap<QString, QString> mapTags;
-    for (auto it = m_mapElements.constBegin(); it != m_mapElements.constEnd(); ++it)
+    const QMap<QString, QDomElement>& elements = m_model.Elements();
+    for (auto it = elements.constBegin(); it != elements.constEnd(); ++it)
         mapTags.insert(it.key(), it.value().tagName());
     m_pReader->SetThreadInfo(m_lCameraID, mapTags, eType, m_mapTreeItems.keys(), m_mapFavoriteItems.keys(),
                              eType == FEATURES_UPDATE_INVALIDATED ? listNames : QList<QString>(),
@@ -2199,7 +1853,7 @@ void QFeaturesWidget::RefreshFeatures()
             if (!pChild)
                 continue;
             const QString strName = pChild->GetXMLNodeName();
-            if (!strName.isEmpty() && pChild->childCount() == 0 && m_mapElements.contains(strName))
+            if (!strName.isEmpty() && pChild->childCount() == 0 && m_model.Contains(strName))
                 pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
         }
     }

@@ -17,6 +17,7 @@
 #ifndef QFEATURESWIDGET_H
 #define QFEATURESWIDGET_H
 
+#include "QFeatureXmlModel.h"
 #include "QGetFeaturesThread.h"
 
 #include <GenApi/GenApi.h>
@@ -156,7 +157,7 @@ public:
     bool IsFeatureInQList(QString strName, QList<QString> list);
     QList<QString> GetFeaturesHaveSamePVariable(QString strName);
     QList<QString> GetFeatureInvalidatorList(QString strName);
-    QList<QString> GetTLParamsLockedList() const { return m_listTLParamsLocked; }
+    QList<QString> GetTLParamsLockedList() const { return m_model.GetTLParamsLockedList(); }
 
     // ---- editors ----
     void UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bValue, bool bFavorites);
@@ -249,8 +250,6 @@ private:
     int CurrentUserLevel() const;
     QWidget* MessageParent();
     bool InsertCategoryMembers(QTreeWidgetItemEx* pParent, QDomElement* pCategory, QSet<QString>& path);
-    void ExpandReference(const QString& strNode, QList<QString>& listInvalidators, QList<QString>& listVariables,
-                         QSet<QString>& visited);
     bool IncByPValue(const QString& strName, qint64& nInc, QSet<QString>& visited);
     // An integer node's value: while a reader record is applied, as the
     // reader read it; otherwise from the camera.
@@ -285,19 +284,13 @@ private:
     long m_lCameraID = -1;
     bool m_bStreamStopped = false;
     QString m_strSearch;
-    QDomDocument m_domDocument;
-    QMap<QString, QDomElement> m_mapElements;
+    // The XML document, its element map and the invalidator graph.
+    QFeatureXmlModel m_model;
     // Category elements by name, in document order (a name may repeat).
     QHash<QString, QList<QDomElement>> m_mapCategories;
     QMap<QString, QTreeWidgetItemEx*> m_mapTreeItems;
     QMap<QString, QTreeWidgetItemEx*> m_mapFavoriteItems;
     QMap<QString, QString> m_mapFavorites;
-    QMap<QString, QList<QString>> m_mapInvalidator;
-    QMap<QString, QList<QString>> m_mapPVariable;
-    QMap<QString, QString> m_mapPValue;
-    QMap<QString, QString> m_mapPair;
-    QMap<QString, QList<QString>> m_mapPSelected;
-    QList<QString> m_listTLParamsLocked;
     QString m_strLastWritten;
     // The context item is remembered by name and looked up again after the
     // menu's own event loop, which may have rebuilt the tree.
