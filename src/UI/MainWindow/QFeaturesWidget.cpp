@@ -156,6 +156,7 @@ bool QFeaturesWidget::InitWidget()
 bool QFeaturesWidget::InitCtrl()
 {
     m_pTree = new (std::nothrow) QTreeWidgetEx();
+    m_editors.SetTree(m_pTree);
     m_pUserLevelLabel = new (std::nothrow) QLabel();
     try {
         m_pUserLevel = new QPropertyComboBox();
@@ -410,6 +411,7 @@ void QFeaturesWidget::Release()
     m_pFavoritesItem = nullptr;
     delete m_pTree;
     m_pTree = nullptr;
+    m_editors.SetTree(nullptr);
     delete m_pUserLevel;
     m_pUserLevel = nullptr;
     delete m_pRefreshBtn;
@@ -696,22 +698,17 @@ bool QFeaturesWidget::IncByPValue(const QString& strName, qint64& nInc, QSet<QSt
 
 bool QFeaturesWidget::IsIPAddrFeature(QString strFeature)
 {
-    static const QStringList names = {
-        QStringLiteral("GevCurrentIPAddress"),        QStringLiteral("GevCurrentSubnetMask"),
-        QStringLiteral("GevCurrentDefaultGateway"),   QStringLiteral("GevPersistentIPAddress"),
-        QStringLiteral("GevPersistentSubnetMask"),    QStringLiteral("GevPersistentDefaultGateway"),
-        QStringLiteral("GevSCDA")};
-    return names.contains(strFeature);
+    return QFeatureEditorFactory::IsIPAddrFeature(strFeature);
 }
 
 bool QFeaturesWidget::IsMacAddrFeature(QString strFeature)
 {
-    return strFeature == QLatin1String("GevMACAddress");
+    return QFeatureEditorFactory::IsMacAddrFeature(strFeature);
 }
 
 bool QFeaturesWidget::IsSubNetMaskFeature(QString strFeature)
 {
-    return strFeature == QLatin1String("GevCurrentSubnetMask") || strFeature == QLatin1String("GevPersistentSubnetMask");
+    return QFeatureEditorFactory::IsSubNetMaskFeature(strFeature);
 }
 
 // =====================================================================================
@@ -1149,33 +1146,28 @@ bool QFeaturesWidget::CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& i
     return true;
 }
 
+QTreeWidgetItemEx* QFeaturesWidget::OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
+                                                RefreshInfo& info, bool& bWritable, QPropertyComboBox* pEnumCombo)
+{
+    if (!LookUpCamera(m_lCameraID))
+        return nullptr;
+    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, pEnumCombo);
+    if (!pItem)
+        return nullptr;
+    bWritable = false;
+    if (!CheckAccess(pItem, info, eMode, bWritable))
+        return nullptr;
+    return pItem;
+}
+
 void QFeaturesWidget::UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bValue, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
     bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
+    QPropertyComboBox* pCombo = pItem ? m_editors.Boolean(pItem, info.strName, bValue) : nullptr;
+    if (!pCombo)
         return;
-
-    QPropertyComboBox* pCombo = nullptr;
-    try {
-        pCombo = new QPropertyComboBox();
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    pCombo->AddItem(QWidget::tr("True"), 0);
-    pCombo->AddItem(QWidget::tr("False"), 1);
-    m_pTree->setItemWidget(pItem, 1, pCombo);
-    pCombo->SetNodeName(info.strName);
-    {
-        const QSignalBlocker blocker(pCombo);
-        pCombo->setCurrentIndex(bValue ? 0 : 1);
-    }
     QPointer<QPropertyComboBox> guard(pCombo);
     if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
                  [this, guard](QString strNode, int nValue, QPropertyComboBox*) {
@@ -1188,26 +1180,12 @@ void QFeaturesWidget::UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMo
 
 void QFeaturesWidget::UpdateCommandNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
     bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
+    QPropertyPushButton* pButton = pItem ? m_editors.Command(pItem, info.strName) : nullptr;
+    if (!pButton)
         return;
-
-    QPropertyPushButton* pButton = nullptr;
-    try {
-        pButton = new QPropertyPushButton();
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    pButton->setText(QStringLiteral("Execute"));
-    m_pTree->setItemWidget(pItem, 1, pButton);
-    pButton->SetNodeName(info.strName);
     QPointer<QPropertyPushButton> guard(pButton);
     if (!connect(pButton, &QPropertyPushButton::SigBtnClicked, this,
                  [this, guard](QString strNode, QPropertyPushButton*) { OnCommandNodeBtnClicked(strNode, guard.data()); },
@@ -1219,64 +1197,27 @@ void QFeaturesWidget::UpdateCommandNode(QDomElement* pElement, GenApi::EAccessMo
 void QFeaturesWidget::UpdateIntegerNode(QDomElement* pElement, GenApi::EAccessMode eMode, long long nValue,
                                         long long nMax, long long nMin, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
+    bool bWritable = false;
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
     if (!pItem)
         return;
-    bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
-        return;
-
-    const QString& strRep = info.strRepresentation;
-    const bool bAddressLike = strRep == QLatin1String("HexNumber") || strRep == QLatin1String("IPV4Address") ||
-                              strRep == QLatin1String("MACAddress");
-    // A range beyond 32 bits never goes into the slider, whose positions are
-    // ints: it gets the 64-bit line edit instead.
-    const bool bWide = nMin < INT_MIN || nMax > INT_MAX;
     QWidget* pEditor = nullptr;
-    if (bAddressLike || strRep == QLatin1String("PureNumber") || (bWide && eMode != GenApi::RO)) {
-        QPropertyLineEdit* pEdit = new (std::nothrow) QPropertyLineEdit();
-        if (!pEdit)
-            return;
-        int nType = QPropertyLineEdit::TYPE_INTEGER;
-        if (bAddressLike) {
-            if (IsIPAddrFeature(info.strName) || strRep == QLatin1String("IPV4Address"))
-                nType = IsSubNetMaskFeature(info.strName) ? QPropertyLineEdit::TYPE_SUBNETMASK
-                                                          : QPropertyLineEdit::TYPE_IPADDRESS;
-            else if (IsMacAddrFeature(info.strName) || strRep == QLatin1String("MACAddress"))
-                nType = QPropertyLineEdit::TYPE_MACADDRESS;
-            else
-                nType = QPropertyLineEdit::TYPE_HEX;
-        } else {
-            pEdit->SetRange(static_cast<qlonglong>(nMax), static_cast<qlonglong>(nMin));
-        }
-        m_pTree->setItemWidget(pItem, 1, pEdit);
-        pEdit->SetNodeName(info.strName);
-        pEdit->SetText(QString::number(nValue), nType);
-        if (!connect(pEdit, &QPropertyLineEdit::SigIntegerPropertyChanged, this,
-                     &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
+    switch (QFeatureEditorFactory::ChooseIntegerEditor(info.strRepresentation, nMin, nMax, eMode)) {
+    case QFeatureEditorFactory::INTEGER_LINE_EDIT: {
+        QPropertyLineEdit* pEdit =
+            m_editors.IntegerLineEdit(pItem, info.strName, info.strRepresentation, nValue, nMin, nMax);
+        if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigIntegerPropertyChanged, this,
+                               &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
             return;
         pEditor = pEdit;
-    } else if (eMode == GenApi::RO) {
+        break;
+    }
+    case QFeatureEditorFactory::INTEGER_TEXT:
         pItem->setText(1, QString::number(nValue));
         pItem->setDisabled(true);
-    } else {
-        QIntegerParamSetCtrl* pCtrl = nullptr;
-        try {
-            pCtrl = new QIntegerParamSetCtrl();
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-        m_pTree->setItemWidget(pItem, 1, pCtrl);
-        pCtrl->SetNodeName(info.strName);
-        {
-            const QSignalBlocker blocker(pCtrl);
-            pCtrl->SetRange(static_cast<int>(nMin), static_cast<int>(nMax));
-            pCtrl->SetValue(static_cast<int>(qBound<long long>(nMin, nValue, nMax)));
-        }
+        break;
+    case QFeatureEditorFactory::INTEGER_SLIDER: {
         qint64 nInc = 1;
         if (!info.strPInc.isEmpty()) {
             qint64 nRead = 1;
@@ -1289,12 +1230,13 @@ void QFeaturesWidget::UpdateIntegerNode(QDomElement* pElement, GenApi::EAccessMo
             if (GetInterIncByPValue(info.strPValue, nRead))
                 nInc = nRead;
         }
-        // An increment of 0 or below counts as 1.
-        pCtrl->SetInc(static_cast<int>(qBound<qint64>(1, nInc, INT_MAX)));
-        if (!connect(pCtrl, &QIntegerParamSetCtrl::SigValueChanged, this, &QFeaturesWidget::OnIntegerNodeValueChanged,
-                     Qt::QueuedConnection))
+        QIntegerParamSetCtrl* pCtrl = m_editors.IntegerSlider(pItem, info.strName, nValue, nMin, nMax, nInc);
+        if (!pCtrl || !connect(pCtrl, &QIntegerParamSetCtrl::SigValueChanged, this,
+                               &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
             return;
         pEditor = pCtrl;
+        break;
+    }
     }
     FinishRefresh(pItem, pEditor, bWritable, bFavorites, info.strName);
 }
@@ -1302,41 +1244,19 @@ void QFeaturesWidget::UpdateIntegerNode(QDomElement* pElement, GenApi::EAccessMo
 void QFeaturesWidget::UpdateEnumerationNode(QDomElement* pElement, GenApi::EAccessMode eMode, int nValue,
                                             bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
+    if (!LookUpCamera(m_lCameraID))
         return;
-    QPropertyComboBox* pCombo = nullptr;
-    try {
-        pCombo = new QPropertyComboBox();
-    } catch (const std::bad_alloc&) {
+    QPropertyComboBox* pCombo = QFeatureEditorFactory::NewEnumeration();
+    if (!pCombo)
         return;
-    }
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, pCombo);
+    bool bWritable = false;
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable, pCombo);
     if (!pItem) {
         delete pCombo;
         return;
     }
-    bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable)) {
-        delete pCombo;
-        return;
-    }
-
-    m_pTree->setItemWidget(pItem, 1, pCombo);
-    {
-        const QSignalBlocker blocker(pCombo);
-        int nIndex = -1;
-        for (int i = 0; i < pCombo->count(); ++i)
-            if (pCombo->itemData(i, Qt::UserRole).toInt() == nValue) {
-                nIndex = i;
-                break;
-            }
-        // A value that no usable entry carries shows no selection rather
-        // than pretending to be the first entry.
-        pCombo->setCurrentIndex(nIndex);
-    }
-    pCombo->SetNodeName(info.strName);
+    m_editors.PlaceEnumeration(pItem, pCombo, info.strName, nValue);
     QPointer<QPropertyComboBox> guard(pCombo);
     if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
                  [this, guard](QString strNode, int nNewValue, QPropertyComboBox*) {
@@ -1350,26 +1270,12 @@ void QFeaturesWidget::UpdateEnumerationNode(QDomElement* pElement, GenApi::EAcce
 void QFeaturesWidget::UpdateFloatNode(QDomElement* pElement, GenApi::EAccessMode eMode, float fValue, float fMax,
                                       float fMin, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
     bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
-        return;
-
-    QPropertyLineEdit* pEdit = new (std::nothrow) QPropertyLineEdit();
-    if (!pEdit)
-        return;
-    m_pTree->setItemWidget(pItem, 1, pEdit);
-    pEdit->SetNodeName(info.strName);
-    pEdit->SetRange(fMax, fMin);
-    pEdit->SetFloatText(fValue);
-    if (!connect(pEdit, &QPropertyLineEdit::SigPropertyChanged, this, &QFeaturesWidget::OnFloatNodeValueChanged,
-                 Qt::QueuedConnection))
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
+    QPropertyLineEdit* pEdit = pItem ? m_editors.Float(pItem, info.strName, fValue, fMin, fMax) : nullptr;
+    if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigPropertyChanged, this,
+                           &QFeaturesWidget::OnFloatNodeValueChanged, Qt::QueuedConnection))
         return;
     FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
 }
@@ -1377,27 +1283,14 @@ void QFeaturesWidget::UpdateFloatNode(QDomElement* pElement, GenApi::EAccessMode
 void QFeaturesWidget::UpdateStringRegNode(QDomElement* pElement, GenApi::EAccessMode eMode, char* pValue,
                                           int nMaxLength, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
     bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
-        return;
-
-    QPropertyLineEdit* pEdit = new (std::nothrow) QPropertyLineEdit();
-    if (!pEdit)
-        return;
-    m_pTree->setItemWidget(pItem, 1, pEdit);
-    pEdit->SetNodeName(info.strName);
-    pEdit->SetText(QString::fromUtf8(pValue ? pValue : ""), QPropertyLineEdit::TYPE_STRING);
-    if (bWritable)
-        pEdit->SetStringLength(nMaxLength);
-    if (!connect(pEdit, &QPropertyLineEdit::SigStringRegPropertyChanged, this,
-                 &QFeaturesWidget::OnStringRegNodeValueChanged, Qt::QueuedConnection))
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
+    QPropertyLineEdit* pEdit =
+        pItem ? m_editors.String(pItem, info.strName, QString::fromUtf8(pValue ? pValue : ""), nMaxLength, bWritable)
+              : nullptr;
+    if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigStringRegPropertyChanged, this,
+                           &QFeaturesWidget::OnStringRegNodeValueChanged, Qt::QueuedConnection))
         return;
     FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
 }
@@ -1411,9 +1304,7 @@ void QFeaturesWidget::UpdateIntRegNode(QDomElement* pElement, GenApi::EAccessMod
         return;
     pItem->setText(1, QStringLiteral("IntRegValue"));
     // Only the level and the search decide whether it shows.
-    pItem->setHidden(!pItem->IsItemVisible(CurrentUserLevel()));
-    if (!m_strSearch.isEmpty() && !bFavorites && !IsItemVisiableInSearchMode(pItem->GetDisplayName(), info.strName))
-        pItem->setHidden(true);
+    FinishRefresh(pItem, nullptr, false, bFavorites, info.strName);
 }
 
 // =====================================================================================

@@ -17,6 +17,7 @@
 #ifndef QFEATURESWIDGET_H
 #define QFEATURESWIDGET_H
 
+#include "QFeatureEditorFactory.h"
 #include "QFeatureXmlModel.h"
 #include "QGetFeaturesThread.h"
 
@@ -271,6 +272,10 @@ private:
     // Hides an unimplemented or inaccessible feature (false: no editor);
     // otherwise tells whether the editor may write.
     bool CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& info, GenApi::EAccessMode eMode, bool& bWritable);
+    // The common opening of the typed refreshes: BeginRefresh and
+    // CheckAccess for an open camera; null when no editor is to be made.
+    QTreeWidgetItemEx* OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
+                                   RefreshInfo& info, bool& bWritable, QPropertyComboBox* pEnumCombo = nullptr);
     void FinishRefresh(QTreeWidgetItemEx* pItem, QWidget* pEditor, bool bWritable, bool bFavorites,
                        const QString& strName);
     void StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames);
@@ -286,6 +291,8 @@ private:
     QString m_strSearch;
     // The XML document, its element map and the invalidator graph.
     QFeatureXmlModel m_model;
+    // Makes and places the typed editors in the tree.
+    QFeatureEditorFactory m_editors;
     // Category elements by name, in document order (a name may repeat).
     QHash<QString, QList<QDomElement>> m_mapCategories;
     QMap<QString, QTreeWidgetItemEx*> m_mapTreeItems;
