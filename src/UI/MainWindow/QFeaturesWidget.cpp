@@ -138,8 +138,6 @@ bool QFeaturesWidget::InitWidget()
         // An unreadable favourites file must not stop the program: go on
         // without favourites, keep the file as it is, and say so once the
         // message log is listening.
-        m_bFavoritesFileBad = true;
-        m_mapFavorites.clear();
         const QString strText =
             QWidget::tr("The favourites file \"%1\" cannot be read; the program starts without favourites.")
                 .arg(QDir::toNativeSeparators(FavoritesFilePath()));
@@ -1798,7 +1796,8 @@ bool QFeaturesWidget::GenerateFavoritesItems()
 {
     if (!m_pFavoritesItem)
         return false;
-    for (auto it = m_mapFavorites.constBegin(); it != m_mapFavorites.constEnd(); ++it) {
+    const QMap<QString, QString>& favorites = m_favorites.Map();
+    for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it) {
         if (it.key().isEmpty() || it.value().isEmpty() || m_mapFavoriteItems.contains(it.key()))
             continue;
         QTreeWidgetItemEx* pItem = NewFavoriteItem(it.key());
@@ -1811,80 +1810,23 @@ bool QFeaturesWidget::GenerateFavoritesItems()
 
 bool QFeaturesWidget::IsFavoritesItem(QString strName)
 {
-    return m_mapFavorites.contains(strName);
+    return m_favorites.Contains(strName);
 }
 
 bool QFeaturesWidget::GetFavoritesFromFile()
 {
     m_mapFavoriteItems.clear();
-    m_mapFavorites.clear();
-    const QString strPath = FavoritesFilePath();
-    if (!QFile::exists(strPath))
-        return true;
-    // Bounded: a FIFO, a huge or a deeply nested file is refused like a
-    // malformed one instead of hanging or overflowing the stack.
-    QDomDocument doc;
-    if (QBoundedXml::ParseFile(strPath, doc).eResult != QBoundedXml::Ok)
-        return false;
-    const QDomElement root = doc.documentElement();
-    if (!root.isNull()) {
-        for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-            ReadOneFavorite(child);
-    }
-    return true;
+    return m_favorites.Load(FavoritesFilePath());
 }
 
 bool QFeaturesWidget::ReadOneFavorite(QDomElement& element)
 {
-    if (element.isNull())
-        return false;
-    QString strName, strType;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("Name"))
-            strName = child.text();
-        else if (child.tagName() == QLatin1String("Type"))
-            strType = child.text();
-    }
-    if (!strName.isEmpty() && !strType.isEmpty())
-        m_mapFavorites.insert(strName, strType);
-    return true;
-}
-
-void QFeaturesWidget::MarkFavoritesChanged()
-{
-    m_bFavoritesChanged = true;
+    return m_favorites.ReadOne(element);
 }
 
 bool QFeaturesWidget::SaveFavoritesToFile()
 {
-    const QString strPath = FavoritesFilePath();
-    if (m_bFavoritesFileBad) {
-        // The unreadable file is never overwritten: unchanged favourites
-        // leave it alone, changed ones set it aside first.
-        if (!m_bFavoritesChanged)
-            return true;
-        const QString strBad = strPath + QStringLiteral(".bad");
-        QFile::remove(strBad);
-        if (!QFile::rename(strPath, strBad))
-            return false;
-        m_bFavoritesFileBad = false;
-    }
-    QString strText = QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Favorites>");
-    for (auto it = m_mapFavorites.constBegin(); it != m_mapFavorites.constEnd(); ++it)
-        strText += QStringLiteral("<Feature><Name>%1</Name><Type>%2</Type></Feature>")
-                       .arg(QFeaturesLoadSaveThread::EscapeText(it.key()),
-                            QFeaturesLoadSaveThread::EscapeText(it.value()));
-    strText += QStringLiteral("</Favorites>");
-
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = strText.toLatin1();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return m_favorites.Save(FavoritesFilePath());
 }
 
 void QFeaturesWidget::SetContextItem(QTreeWidgetItem* pItem)
@@ -1956,8 +1898,7 @@ void QFeaturesWidget::OnActionFavoriteAdd()
     if (!pItem)
         return;
     m_mapFavoriteItems.insert(strName, pItem);
-    m_mapFavorites.insert(strName, strType);
-    MarkFavoritesChanged();
+    m_favorites.Add(strName, strType);
     UpdateFeatures(FEATURES_UPDATE_ALL, QString());
 }
 
@@ -1966,12 +1907,11 @@ void QFeaturesWidget::OnActionFavoriteRemove()
     if (!m_pTree || m_strContextName.isEmpty() || !m_bContextFavorite)
         return;
     const QString strName = m_strContextName;
-    m_mapFavorites.remove(strName);
+    m_favorites.Remove(strName);
     QTreeWidgetItemEx* pItem = m_mapFavoriteItems.take(strName);
     delete pItem;
     m_strContextName.clear();
     m_bContextFavorite = false;
-    MarkFavoritesChanged();
 }
 
 void QFeaturesWidget::OnActionFavoriteRemoveAll()
@@ -1980,12 +1920,11 @@ void QFeaturesWidget::OnActionFavoriteRemoveAll()
         return;
     qDeleteAll(m_mapFavoriteItems);
     m_mapFavoriteItems.clear();
-    m_mapFavorites.clear();
+    m_favorites.Clear();
     if (m_bContextFavorite) {
         m_strContextName.clear();
         m_bContextFavorite = false;
     }
-    MarkFavoritesChanged();
 }
 
 // =====================================================================================

@@ -17,6 +17,7 @@
 #ifndef QFEATURESWIDGET_H
 #define QFEATURESWIDGET_H
 
+#include "QFavoritesStore.h"
 #include "QFeatureEditorFactory.h"
 #include "QFeatureXmlModel.h"
 #include "QGetFeaturesThread.h"
@@ -178,7 +179,7 @@ public:
     bool SaveFavoritesToFile();
     bool GenerateFavoritesItems();
     bool IsFavoritesItem(QString strName);
-    QMap<QString, QString> GetFavorites() const { return m_mapFavorites; }
+    QMap<QString, QString> GetFavorites() const { return m_favorites.Map(); }
     QMenu* GetContextMenu() const { return m_pMenu; }
     // Sets the item the context actions work on, as a right click does
     // (items of kind 1 and 3 only).
@@ -282,7 +283,6 @@ private:
     void DropPendingReads();
     void WriteFailed(QCamera* pCamera, const QString& strName, const QString& strValue, bool bShowBox,
                      bool bCommand);
-    void MarkFavoritesChanged();
 
     static QString ms_strFavoritesDir;
 
@@ -297,7 +297,8 @@ private:
     QHash<QString, QList<QDomElement>> m_mapCategories;
     QMap<QString, QTreeWidgetItemEx*> m_mapTreeItems;
     QMap<QString, QTreeWidgetItemEx*> m_mapFavoriteItems;
-    QMap<QString, QString> m_mapFavorites;
+    // The favourites and their file.
+    QFavoritesStore m_favorites;
     QString m_strLastWritten;
     // The context item is remembered by name and looked up again after the
     // menu's own event loop, which may have rebuilt the tree.
@@ -323,10 +324,6 @@ private:
     bool m_bPendingAll = false;
     QList<QString> m_listPending;
 
-    // The favourites file could not be read: it is kept as it is, and set
-    // aside as "<file>.bad" before a changed list is written.
-    bool m_bFavoritesFileBad = false;
-    bool m_bFavoritesChanged = false;
     bool m_bFavoritesLoaded = false;
 
     QTreeWidgetEx* m_pTree = nullptr;
