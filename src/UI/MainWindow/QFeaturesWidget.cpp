@@ -2,6 +2,7 @@
 
 #include "QBoundedXml.h"
 #include "QCameraContainer.h"
+#include "QFeatureDescription.h"
 #include "QCameraRef.h"
 #include "QFeaturesLoadSaveThread.h"
 #include "QFunction.h"
@@ -46,7 +47,6 @@
 namespace {
 
 const char* const kLogSource = "DRUX CAPTURE";
-const QColor kHighlight(62, 134, 227);
 
 const QString kLabelStyle = QStringLiteral("QLabel{color:#666666;font-size:13px;font-family:FZShuSong-Z01S;}");
 
@@ -2026,57 +2026,24 @@ void QFeaturesWidget::OnFeaturesLoadRst(bool bRst)
 
 void QFeaturesWidget::stringToHtmlFilter(QString& strText)
 {
-    strText.replace(QLatin1String("&"), QLatin1String("&amp;"));
-    strText.replace(QLatin1String(">"), QLatin1String("&gt;"));
-    strText.replace(QLatin1String("<"), QLatin1String("&lt;"));
-    strText.replace(QLatin1String("\""), QLatin1String("&quot;"));
-    strText.replace(QLatin1String("'"), QLatin1String("&#39;"));
-    strText.replace(QLatin1String(" "), QLatin1String("&nbsp;"));
-    strText.replace(QLatin1String("\n"), QLatin1String("<br>"));
-    strText.replace(QLatin1String("\r"), QLatin1String("<br>"));
+    QFeatureDescription::stringToHtmlFilter(strText);
 }
 
 void QFeaturesWidget::stringToHtmlB(QString& strText, QColor color)
 {
-    const QString strColor = QStringLiteral("%1%2%3")
-                                 .arg(color.red(), 2, 16, QLatin1Char('0'))
-                                 .arg(color.green(), 2, 16, QLatin1Char('0'))
-                                 .arg(color.blue(), 2, 16, QLatin1Char('0'));
-    strText = QStringLiteral("<span style=\" color:#%1; font-family:Microsoft yahei ;font-weight:bold\">%2</span>")
-                  .arg(strColor.toLower(), strText);
+    QFeatureDescription::stringToHtmlB(strText, color);
 }
-
-namespace {
-
-QString Highlighted(const QString& strText)
-{
-    QString s = strText + QLatin1Char('\n');
-    QFeaturesWidget::stringToHtmlFilter(s);
-    QFeaturesWidget::stringToHtmlB(s, kHighlight);
-    return s;
-}
-
-} // namespace
 
 QString QFeaturesWidget::GetFeatureDocText(QDomElement* pElement)
 {
     if (!pElement)
         return QString();
-    const QString strName = GetFeatureName(pElement);
-    QString strDescription = GetFeatureDescription(pElement) + QStringLiteral("\n\n");
-    stringToHtmlFilter(strDescription);
-    // One substitution for all parts: a "%1" inside a device text stays as
-    // it is.
-    return QStringLiteral("%1%2Node Name:%3Type:%4Name Space:%5Visibility:%6Streamable:%7%8")
-        .arg(Highlighted(strName), strDescription, Highlighted(strName), Highlighted(GetFeatureType(pElement)),
-             Highlighted(GetFeatureNameSpace(pElement)), Highlighted(GetFeatureVisibility(pElement)),
-             Highlighted(GetFeatureStreamable(pElement)), GetFeatureValueInfo(pElement));
+    return QFeatureDescription::DocText(m_model, pElement, GetFeatureValueInfo(pElement));
 }
 
 QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
 {
-    QString strText = QStringLiteral("\n");
-    stringToHtmlFilter(strText);
+    QString strText = QFeatureDescription::ValueInfoStart();
     if (!pElement)
         return strText;
     QCameraRef camera = LookUpCamera(m_lCameraID);
@@ -2107,13 +2074,12 @@ QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
         if (!noRange.contains(strName)) {
             if (nMin == LLONG_MIN && nMax == LLONG_MAX)
                 nMin = nMax = nValue;
-            strText += QStringLiteral("Min:%1Max:%2").arg(Highlighted(QString::number(nMin)),
-                                                          Highlighted(QString::number(nMax)));
+            strText += QFeatureDescription::IntegerRange(nMin, nMax);
         }
         const QString strPInc = pElement->firstChildElement(QStringLiteral("pInc")).text();
         qint64 nInc = 0;
         if (!strPInc.isEmpty() && GetIntegerInc(strPInc, nInc))
-            strText += QStringLiteral("Inc:%1").arg(Highlighted(QString::number(nInc)));
+            strText += QFeatureDescription::IntegerInc(nInc);
     } else if (strTag == QLatin1String("Float")) {
         float fValue = 0, fMax = 0, fMin = 0;
         if (bRecord) {
@@ -2124,26 +2090,17 @@ QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
         } else if (!camera || !camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
             return strText;
         }
-        strText += QStringLiteral("Min:%1Max:%2")
-                       .arg(Highlighted(QString::number(static_cast<double>(fMin), 'g', 6)),
-                            Highlighted(QString::number(static_cast<double>(fMax), 'g', 6)));
+        strText += QFeatureDescription::FloatRange(fMin, fMax);
     } else if (strTag == QLatin1String("Enumeration")) {
         for (QDomElement entry = pElement->firstChildElement(QStringLiteral("EnumEntry")); !entry.isNull();
              entry = entry.nextSiblingElement(QStringLiteral("EnumEntry"))) {
-            const QString strEntry = entry.attribute(QStringLiteral("Name"));
-            const QString strNameSpace = entry.attribute(QStringLiteral("NameSpace"));
-            const QDomElement visibility = entry.firstChildElement(QStringLiteral("Visibility"));
-            const QString strVisibility = visibility.isNull() ? QStringLiteral("Beginner") : visibility.text();
-            const QString strValue = entry.firstChildElement(QStringLiteral("Value")).text();
             const QDomElement implemented = entry.firstChildElement(QStringLiteral("pIsImplemented"));
             if (!implemented.isNull() && !IsFeatureImplemented(implemented.text()))
                 continue;
             const QDomElement available = entry.firstChildElement(QStringLiteral("pIsAvailable"));
             if (!available.isNull() && !IsFeatureAvailable(available.text()))
                 continue;
-            strText += QStringLiteral("%1Enum Entry Name:%2Enum Entry Value:%3Name Space:%4Visibility:%5")
-                           .arg(Highlighted(QStringLiteral("\n") + strEntry), Highlighted(strEntry),
-                                Highlighted(strValue), Highlighted(strNameSpace), Highlighted(strVisibility));
+            strText += QFeatureDescription::EnumEntry(entry);
         }
     }
     return strText;
