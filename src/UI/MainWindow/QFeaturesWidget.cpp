@@ -1552,9 +1552,7 @@ void QFeaturesWidget::OnCameraClose(long lCameraID)
 
 void QFeaturesWidget::DropPendingReads()
 {
-    m_bPendingRead = false;
-    m_bPendingAll = false;
-    m_listPending.clear();
+    m_pendingReads.Clear();
     if (m_pInvalidateTimer)
         m_pInvalidateTimer->stop();
     if (m_pReader && m_bReaderBusy) {
@@ -1602,15 +1600,10 @@ void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFe
     if (m_bReaderBusy) {
         // Merged into the one request that runs right after the pass: a
         // full read absorbs everything, otherwise the names add up.
-        m_bPendingRead = true;
-        if (eType == FEATURES_UPDATE_ALL) {
-            m_bPendingAll = true;
-            m_listPending.clear();
-        } else if (!m_bPendingAll) {
-            for (const QString& strName : qAsConst(listNames))
-                if (!m_listPending.contains(strName))
-                    m_listPending.append(strName);
-        }
+        if (eType == FEATURES_UPDATE_ALL)
+            m_pendingReads.AddAll();
+        else
+            m_pendingReads.AddNames(listNames);
         return;
     }
     StartReaderPass(eType, listNames);
@@ -1663,12 +1656,9 @@ void QFeaturesWidget::OnUpdateFeatureThreadEnd()
     if (m_pReader)
         m_pReader->wait();
     m_bReaderBusy = false;
-    if (m_bPendingRead) {
-        const bool bAll = m_bPendingAll;
-        const QList<QString> listNames = m_listPending;
-        m_bPendingRead = false;
-        m_bPendingAll = false;
-        m_listPending.clear();
+    bool bAll = false;
+    QList<QString> listNames;
+    if (m_pendingReads.Take(bAll, listNames)) {
         if (m_pReader && m_lCameraID >= 0)
             StartReaderPass(bAll ? FEATURES_UPDATE_ALL : FEATURES_UPDATE_INVALIDATED, listNames);
     }

@@ -19,6 +19,7 @@
 
 #include "QFavoritesStore.h"
 #include "QFeatureEditorFactory.h"
+#include "QFeatureReadRequests.h"
 #include "QFeatureXmlModel.h"
 #include "QGetFeaturesThread.h"
 
@@ -320,9 +321,8 @@ private:
     bool m_bApplyingRecord = false;
     QString m_strRecordName;
     _FEATURE_VALUE_ m_recordValue{};
-    bool m_bPendingRead = false;
-    bool m_bPendingAll = false;
-    QList<QString> m_listPending;
+    // Re-reads asked for while a pass runs.
+    QFeatureReadRequests m_pendingReads;
 
     bool m_bFavoritesLoaded = false;
 
