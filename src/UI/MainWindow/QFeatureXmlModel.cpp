@@ -9,6 +9,16 @@ bool IsValueTag(const QString& strTag)
            strTag == QLatin1String("Command") || strTag == QLatin1String("StringReg");
 }
 
+// The text of the first child with this tag; false when there is none.
+bool FirstChildText(const QDomElement& element, const QString& strTag, QString& strText)
+{
+    const QDomElement child = element.firstChildElement(strTag);
+    if (child.isNull())
+        return false;
+    strText = child.text();
+    return true;
+}
+
 } // namespace
 
 void QFeatureXmlModel::Bind(const QDomDocument& doc)
@@ -164,24 +174,12 @@ QString QFeatureXmlModel::GetFeatureDescription(QDomElement* pElement)
 
 bool QFeatureXmlModel::GetPValueText(QDomElement* pElement, QString& strText)
 {
-    if (!pElement)
-        return false;
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("pValue"));
-    if (child.isNull())
-        return false;
-    strText = child.text();
-    return true;
+    return pElement && FirstChildText(*pElement, QStringLiteral("pValue"), strText);
 }
 
 bool QFeatureXmlModel::GetPIsLockedText(QDomElement* pElement, QString& strText)
 {
-    if (!pElement)
-        return false;
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("pIsLocked"));
-    if (child.isNull())
-        return false;
-    strText = child.text();
-    return true;
+    return pElement && FirstChildText(*pElement, QStringLiteral("pIsLocked"), strText);
 }
 
 bool QFeatureXmlModel::GetCategoryImplementedText(QString strName, QString& strText)
@@ -189,11 +187,7 @@ bool QFeatureXmlModel::GetCategoryImplementedText(QString strName, QString& strT
     QDomElement element;
     if (strName.isEmpty() || !GetDomElementNode(strName, element))
         return false;
-    const QDomElement child = element.firstChildElement(QStringLiteral("pIsImplemented"));
-    if (child.isNull())
-        return false;
-    strText = child.text();
-    return true;
+    return FirstChildText(element, QStringLiteral("pIsImplemented"), strText);
 }
 
 bool QFeatureXmlModel::IsFeatureVisibility(QString strName)

@@ -1332,6 +1332,25 @@ void QFeaturesWidget::WriteFailed(QCamera* pCamera, const QString& strName, cons
     UpdateFeatureOnSetFailed(strName);
 }
 
+QCameraRef QFeaturesWidget::BeginWrite(const QString& strNodeName)
+{
+    m_strLastWritten = strNodeName;
+    if (strNodeName.isEmpty())
+        return QCameraRef();
+    return LookUpCamera(m_lCameraID);
+}
+
+void QFeaturesWidget::EndWrite(QCamera* pCamera, bool bWritten, const QString& strName, const QString& strValue,
+                               bool bShowBox)
+{
+    if (bWritten) {
+        if (m_pInvalidateTimer)
+            m_pInvalidateTimer->start(100);
+    } else {
+        WriteFailed(pCamera, strName, strValue, bShowBox, false);
+    }
+}
+
 void QFeaturesWidget::UpdateFeatureOnSetFailed(QString strFeatureName)
 {
     UpdateFeatures(FEATURES_UPDATE_INVALIDATED, strFeatureName);
@@ -1340,9 +1359,8 @@ void QFeaturesWidget::UpdateFeatureOnSetFailed(QString strFeatureName)
 void QFeaturesWidget::OnBooleanNodeValueChanged(QString strNodeName, int nValue, QPropertyComboBox* pCombox)
 {
     Q_UNUSED(pCombox);
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     int nWrite = nValue;
     if (nValue == 0)
@@ -1350,12 +1368,8 @@ void QFeaturesWidget::OnBooleanNodeValueChanged(QString strNodeName, int nValue,
     else if (nValue == 1)
         nWrite = 0;
     const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetBooleanNodePropertyValue(name.constData(), nWrite)) {
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString::number(nWrite), true, false);
-    }
+    EndWrite(camera.Get(), camera->SetBooleanNodePropertyValue(name.constData(), nWrite), strNodeName,
+             QString::number(nWrite), true);
 }
 
 void QFeaturesWidget::OnCommandNodeBtnClicked(QString strNodeName, QPropertyPushButton* pCommandBtn)
@@ -1368,9 +1382,8 @@ void QFeaturesWidget::OnCommandNodeBtnClicked(QString strNodeName, QPropertyPush
     }
     if (pCommandBtn)
         pCommandBtn->setEnabled(false);
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     const QByteArray name = strNodeName.toUtf8();
     if (camera->SetCommandNodePropertyValue(name.constData())) {
@@ -1386,9 +1399,8 @@ void QFeaturesWidget::OnCommandNodeBtnClicked(QString strNodeName, QPropertyPush
 
 void QFeaturesWidget::OnIntegerNodeValueChanged(QString strNodeName, qlonglong nValue)
 {
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     if (strNodeName == QLatin1String("GevSCPSPacketSize") ||
         strNodeName == QLatin1String("DeviceStreamChannelPacketSize")) {
@@ -1402,19 +1414,15 @@ void QFeaturesWidget::OnIntegerNodeValueChanged(QString strNodeName, qlonglong n
                                    QString(), 2);
     }
     const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetIntegerNodePropertyValue(name.constData(), nValue)) {
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString::number(nValue), !camera->IsShotting(), false);
-    }
+    // Whether a failure is shown is asked after the write, as it ends.
+    const bool bWritten = camera->SetIntegerNodePropertyValue(name.constData(), nValue);
+    EndWrite(camera.Get(), bWritten, strNodeName, QString::number(nValue), !bWritten && !camera->IsShotting());
 }
 
 void QFeaturesWidget::OnFloatNodeValueChanged(QString strNodeName, float fValue)
 {
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     const QByteArray name = strNodeName.toUtf8();
     if (camera->SetFloatNodePropertyValue(name.constData(), fValue)) {
@@ -1434,9 +1442,8 @@ void QFeaturesWidget::OnEnumerationNodeValueChanged(QString strNodeName, int nVa
     // the user made is still written.
     if (pCommbo)
         pCommbo->setEnabled(false);
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     const bool bTriggerMode = strNodeName == QLatin1String("TriggerMode");
     if (bTriggerMode && nValue == 0) {
@@ -1468,19 +1475,14 @@ void QFeaturesWidget::OnEnumerationNodeValueChanged(QString strNodeName, int nVa
 
 void QFeaturesWidget::OnStringRegNodeValueChanged(QString strNodeName, QString strValue)
 {
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     // UTF-8, at most 256 bytes, never half a character.
     const QByteArray value = Utf8Cut(strValue, 256);
     const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetStringRegNodePropertyValue(name.constData(), value.constData())) {
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, strValue, true, false);
-    }
+    EndWrite(camera.Get(), camera->SetStringRegNodePropertyValue(name.constData(), value.constData()), strNodeName,
+             strValue, true);
 }
 
 bool QFeaturesWidget::IsReReadPending() const

@@ -38,6 +38,7 @@
 
 class QAction;
 class QCamera;
+class QCameraRef;
 class QComboBox;
 class QFeaturesLoadSaveThread;
 class QHBoxLayout;
@@ -282,6 +283,11 @@ private:
                        const QString& strName);
     void StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames);
     void DropPendingReads();
+    // Common start of every write: the name remembered, the camera when it
+    // is open and the name not empty.
+    QCameraRef BeginWrite(const QString& strNodeName);
+    // Common end of a value write: the re-read timer, or the failure shown.
+    void EndWrite(QCamera* pCamera, bool bWritten, const QString& strName, const QString& strValue, bool bShowBox);
     void WriteFailed(QCamera* pCamera, const QString& strName, const QString& strValue, bool bShowBox,
                      bool bCommand);
 
