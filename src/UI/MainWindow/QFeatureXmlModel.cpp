@@ -57,29 +57,10 @@ QStringList QFeatureXmlModel::NodesReadWith(const QDomElement& element)
     addConditions(element);
     QString strPValue;
     bool bHasInc = false;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        if (strTag == QLatin1String("pInc")) {
-            add(child.text());
-            bHasInc = true;
-        } else if (strTag == QLatin1String("Inc")) {
-            bHasInc = true;
-        } else if (strTag == QLatin1String("pValue")) {
-            strPValue = child.text();
-        } else if (strTag == QLatin1String("EnumEntry")) {
-            addConditions(child);
-        }
-    }
-    // The end of the pValue chain, followed as IncByPValue follows it.
-    QSet<QString> visited;
-    while (!bHasInc && !strPValue.isEmpty() && !visited.contains(strPValue)) {
-        visited.insert(strPValue);
-        const auto it = m_mapElements.constFind(strPValue);
-        if (it == m_mapElements.constEnd())
-            break;
-        strPValue.clear();
-        for (QDomElement child = it.value().firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement()) {
+    // The increment and the pValue of one element (and, for the feature
+    // itself, the conditions of its entries).
+    auto scan = [&](const QDomElement& owner, bool bEntries) {
+        for (QDomElement child = owner.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
             const QString strTag = child.tagName();
             if (strTag == QLatin1String("pInc")) {
                 add(child.text());
@@ -88,8 +69,21 @@ QStringList QFeatureXmlModel::NodesReadWith(const QDomElement& element)
                 bHasInc = true;
             } else if (strTag == QLatin1String("pValue")) {
                 strPValue = child.text();
+            } else if (bEntries && strTag == QLatin1String("EnumEntry")) {
+                addConditions(child);
             }
         }
+    };
+    scan(element, true);
+    // The end of the pValue chain, followed as IncByPValue follows it.
+    QSet<QString> visited;
+    while (!bHasInc && !strPValue.isEmpty() && !visited.contains(strPValue)) {
+        visited.insert(strPValue);
+        const auto it = m_mapElements.constFind(strPValue);
+        if (it == m_mapElements.constEnd())
+            break;
+        strPValue.clear();
+        scan(it.value(), false);
     }
     return nodes;
 }

@@ -253,6 +253,26 @@ void QFeaturesWidget::InitFeaturesTree()
     m_pTree->header()->setStyleSheet(kHeaderStyle);
 }
 
+namespace {
+
+// Stacks the widgets top to bottom in the pane, edge to edge, after a gap
+// of nTopSpacing pixels.
+bool StackInPane(QWidget* pPane, int nTopSpacing, std::initializer_list<QWidget*> widgets)
+{
+    QVBoxLayout* pLayout = new (std::nothrow) QVBoxLayout(pPane);
+    if (!pLayout)
+        return false;
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    if (nTopSpacing > 0)
+        pLayout->addSpacing(nTopSpacing);
+    for (QWidget* pWidget : widgets)
+        pLayout->addWidget(pWidget);
+    return true;
+}
+
+} // namespace
+
 bool QFeaturesWidget::InitLayout()
 {
     // Search strip: white, 30 px.
@@ -270,16 +290,8 @@ bool QFeaturesWidget::InitLayout()
         pLayout->addWidget(m_pSearchEdit);
         pLayout->addSpacing(10);
     }
-    {
-        QVBoxLayout* pLayout = new (std::nothrow) QVBoxLayout(m_pUpperPane);
-        if (!pLayout)
-            return false;
-        pLayout->setContentsMargins(0, 0, 0, 0);
-        pLayout->setSpacing(0);
-        pLayout->addSpacing(3);
-        pLayout->addWidget(m_pSearchStrip);
-        pLayout->addWidget(m_pTree);
-    }
+    if (!StackInPane(m_pUpperPane, 3, {m_pSearchStrip, m_pTree}))
+        return false;
     {
         m_pDescriptionStrip->setStyleSheet(QStringLiteral("QWidget{background-color:#f2f2f2}"));
         m_pDescriptionStrip->setFixedHeight(24);
@@ -307,16 +319,8 @@ bool QFeaturesWidget::InitLayout()
         m_pUserLevelLayout->addWidget(m_pRefreshBtn);
         m_pUserLevelLayout->addSpacing(10);
     }
-    {
-        QVBoxLayout* pLayout = new (std::nothrow) QVBoxLayout(m_pLowerPane);
-        if (!pLayout)
-            return false;
-        pLayout->setContentsMargins(0, 0, 0, 0);
-        pLayout->setSpacing(0);
-        pLayout->addWidget(m_pDescriptionStrip);
-        pLayout->addWidget(m_pDescription);
-        pLayout->addWidget(m_pUserLevelStrip);
-    }
+    if (!StackInPane(m_pLowerPane, 0, {m_pDescriptionStrip, m_pDescription, m_pUserLevelStrip}))
+        return false;
     m_pSplitter->addWidget(m_pUpperPane);
     m_pSplitter->addWidget(m_pLowerPane);
     m_pSplitter->setStretchFactor(0, 70);
@@ -511,26 +515,15 @@ void QFeaturesWidget::GenerateInvalidatorListByProperty(QString strNode, QList<Q
 {
     m_model.GenerateInvalidatorListByProperty(strNode, listInvalidators, listVariables);
 }
-void QFeaturesWidget::GenerateFeaturePValueList()
+QFeatureXmlModel& QFeaturesWidget::TreeModel()
 {
     m_model.SetTreeNames(m_mapTreeItems.keys());
-    m_model.GenerateFeaturePValueList();
+    return m_model;
 }
-void QFeaturesWidget::GenerateFeaturePairList()
-{
-    m_model.SetTreeNames(m_mapTreeItems.keys());
-    m_model.GenerateFeaturePairList();
-}
-void QFeaturesWidget::GenerateFeaturesTLParamsLocked()
-{
-    m_model.SetTreeNames(m_mapTreeItems.keys());
-    m_model.GenerateFeaturesTLParamsLocked();
-}
-void QFeaturesWidget::GeneratePSelectedList()
-{
-    m_model.SetTreeNames(m_mapTreeItems.keys());
-    m_model.GeneratePSelectedList();
-}
+void QFeaturesWidget::GenerateFeaturePValueList() { TreeModel().GenerateFeaturePValueList(); }
+void QFeaturesWidget::GenerateFeaturePairList() { TreeModel().GenerateFeaturePairList(); }
+void QFeaturesWidget::GenerateFeaturesTLParamsLocked() { TreeModel().GenerateFeaturesTLParamsLocked(); }
+void QFeaturesWidget::GeneratePSelectedList() { TreeModel().GeneratePSelectedList(); }
 void QFeaturesWidget::GenerateFeaturePSelectedList(QString strName, QList<QString>& list)
 {
     m_model.GenerateFeaturePSelectedList(strName, list);

@@ -275,6 +275,8 @@ private:
     // Hides an unimplemented or inaccessible feature (false: no editor);
     // otherwise tells whether the editor may write.
     bool CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& info, GenApi::EAccessMode eMode, bool& bWritable);
+    // The model with the tree's feature names, for the lists built over them.
+    QFeatureXmlModel& TreeModel();
     // The common opening of the typed refreshes: BeginRefresh and
     // CheckAccess for an open camera; null when no editor is to be made.
     QTreeWidgetItemEx* OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
