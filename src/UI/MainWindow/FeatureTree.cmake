@@ -3,6 +3,11 @@
 add_library(jas_featuretree STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QGetFeaturesThread.h ${CMAKE_CURRENT_LIST_DIR}/QGetFeaturesThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeaturesLoadSaveThread.h ${CMAKE_CURRENT_LIST_DIR}/QFeaturesLoadSaveThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFavoritesStore.h ${CMAKE_CURRENT_LIST_DIR}/QFavoritesStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeatureDescription.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureDescription.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorFactory.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorFactory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeatureReadRequests.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureReadRequests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeaturesWidget.h ${CMAKE_CURRENT_LIST_DIR}/QFeaturesWidget.cpp
 )
 set_target_properties(jas_featuretree PROPERTIES AUTOMOC ON)

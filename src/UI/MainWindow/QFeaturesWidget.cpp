@@ -2,6 +2,7 @@
 
 #include "QBoundedXml.h"
 #include "QCameraContainer.h"
+#include "QFeatureDescription.h"
 #include "QCameraRef.h"
 #include "QFeaturesLoadSaveThread.h"
 #include "QFunction.h"
@@ -46,7 +47,6 @@
 namespace {
 
 const char* const kLogSource = "DRUX CAPTURE";
-const QColor kHighlight(62, 134, 227);
 
 const QString kLabelStyle = QStringLiteral("QLabel{color:#666666;font-size:13px;font-family:FZShuSong-Z01S;}");
 
@@ -72,13 +72,6 @@ QString LastChildText(const QDomElement& element, const QString& strTag)
         if (child.tagName() == strTag)
             strText = child.text();
     return strText;
-}
-
-bool IsValueTag(const QString& strTag)
-{
-    return strTag == QLatin1String("Enumeration") || strTag == QLatin1String("Integer") ||
-           strTag == QLatin1String("Boolean") || strTag == QLatin1String("Float") ||
-           strTag == QLatin1String("Command") || strTag == QLatin1String("StringReg");
 }
 
 // Camera-supplied text shown as a tooltip stays plain text.
@@ -145,8 +138,6 @@ bool QFeaturesWidget::InitWidget()
         // An unreadable favourites file must not stop the program: go on
         // without favourites, keep the file as it is, and say so once the
         // message log is listening.
-        m_bFavoritesFileBad = true;
-        m_mapFavorites.clear();
         const QString strText =
             QWidget::tr("The favourites file \"%1\" cannot be read; the program starts without favourites.")
                 .arg(QDir::toNativeSeparators(FavoritesFilePath()));
@@ -163,6 +154,7 @@ bool QFeaturesWidget::InitWidget()
 bool QFeaturesWidget::InitCtrl()
 {
     m_pTree = new (std::nothrow) QTreeWidgetEx();
+    m_editors.SetTree(m_pTree);
     m_pUserLevelLabel = new (std::nothrow) QLabel();
     try {
         m_pUserLevel = new QPropertyComboBox();
@@ -261,6 +253,26 @@ void QFeaturesWidget::InitFeaturesTree()
     m_pTree->header()->setStyleSheet(kHeaderStyle);
 }
 
+namespace {
+
+// Stacks the widgets top to bottom in the pane, edge to edge, after a gap
+// of nTopSpacing pixels.
+bool StackInPane(QWidget* pPane, int nTopSpacing, std::initializer_list<QWidget*> widgets)
+{
+    QVBoxLayout* pLayout = new (std::nothrow) QVBoxLayout(pPane);
+    if (!pLayout)
+        return false;
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    if (nTopSpacing > 0)
+        pLayout->addSpacing(nTopSpacing);
+    for (QWidget* pWidget : widgets)
+        pLayout->addWidget(pWidget);
+    return true;
+}
+
+} // namespace
+
 bool QFeaturesWidget::InitLayout()
 {
     // Search strip: white, 30 px.
@@ -278,16 +290,8 @@ bool QFeaturesWidget::InitLayout()
         pLayout->addWidget(m_pSearchEdit);
         pLayout->addSpacing(10);
     }
-    {
-        QVBoxLayout* pLayout = new (std::nothrow) QVBoxLayout(m_pUpperPane);
-        if (!pLayout)
-            return false;
-        pLayout->setContentsMargins(0, 0, 0, 0);
-        pLayout->setSpacing(0);
-        pLayout->addSpacing(3);
-        pLayout->addWidget(m_pSearchStrip);
-        pLayout->addWidget(m_pTree);
-    }
+    if (!StackInPane(m_pUpperPane, 3, {m_pSearchStrip, m_pTree}))
+        return false;
     {
         m_pDescriptionStrip->setStyleSheet(QStringLiteral("QWidget{background-color:#f2f2f2}"));
         m_pDescriptionStrip->setFixedHeight(24);
@@ -315,16 +319,8 @@ bool QFeaturesWidget::InitLayout()
         m_pUserLevelLayout->addWidget(m_pRefreshBtn);
         m_pUserLevelLayout->addSpacing(10);
     }
-    {
-        QVBoxLayout* pLayout = new (std::nothrow) QVBoxLayout(m_pLowerPane);
-        if (!pLayout)
-            return false;
-        pLayout->setContentsMargins(0, 0, 0, 0);
-        pLayout->setSpacing(0);
-        pLayout->addWidget(m_pDescriptionStrip);
-        pLayout->addWidget(m_pDescription);
-        pLayout->addWidget(m_pUserLevelStrip);
-    }
+    if (!StackInPane(m_pLowerPane, 0, {m_pDescriptionStrip, m_pDescription, m_pUserLevelStrip}))
+        return false;
     m_pSplitter->addWidget(m_pUpperPane);
     m_pSplitter->addWidget(m_pLowerPane);
     m_pSplitter->setStretchFactor(0, 70);
@@ -417,6 +413,7 @@ void QFeaturesWidget::Release()
     m_pFavoritesItem = nullptr;
     delete m_pTree;
     m_pTree = nullptr;
+    m_editors.SetTree(nullptr);
     delete m_pUserLevel;
     m_pUserLevel = nullptr;
     delete m_pRefreshBtn;
@@ -461,76 +458,103 @@ void QFeaturesWidget::Release()
 
 void QFeaturesWidget::BindDocument(const QDomDocument& doc)
 {
-    m_domDocument = doc;
-    m_mapElements.clear();
-    QDomElement root = m_domDocument.documentElement();
-    GenerateDomElementMap(root);
-    ResetFeaturesInvalidatorMap();
+    m_model.Bind(doc);
     m_mapNodesToRead.clear();
     m_nodeValues.clear();
-    for (auto it = m_mapElements.constBegin(); it != m_mapElements.constEnd(); ++it) {
+    const QMap<QString, QDomElement>& elements = m_model.Elements();
+    for (auto it = elements.constBegin(); it != elements.constEnd(); ++it) {
         const QStringList nodes = NodesReadWith(it.value());
         if (!nodes.isEmpty())
             m_mapNodesToRead.insert(it.key(), nodes);
     }
 }
 
-QStringList QFeaturesWidget::NodesReadWith(const QDomElement& element)
+// ---- the XML model's queries, as the panel's own ----
+
+QStringList QFeaturesWidget::NodesReadWith(const QDomElement& element) { return m_model.NodesReadWith(element); }
+void QFeaturesWidget::GenerateDomElementMap(QDomElement& element) { m_model.GenerateDomElementMap(element); }
+bool QFeaturesWidget::GetDomElementNode(QString strName, QDomElement& element)
 {
-    // What refreshing the feature's editor asks besides its value: the
-    // conditions of the feature and of its entries, and its increment
-    // (through a pValue chain when the feature has none of its own).
-    QStringList nodes;
-    auto add = [&nodes](const QString& strNode) {
-        if (!strNode.isEmpty() && !nodes.contains(strNode))
-            nodes.append(strNode);
-    };
-    auto addConditions = [&add](const QDomElement& owner) {
-        for (QDomElement child = owner.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-            const QString strTag = child.tagName();
-            if (strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable") ||
-                strTag == QLatin1String("pIsLocked"))
-                add(child.text());
-        }
-    };
-    addConditions(element);
-    QString strPValue;
-    bool bHasInc = false;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        if (strTag == QLatin1String("pInc")) {
-            add(child.text());
-            bHasInc = true;
-        } else if (strTag == QLatin1String("Inc")) {
-            bHasInc = true;
-        } else if (strTag == QLatin1String("pValue")) {
-            strPValue = child.text();
-        } else if (strTag == QLatin1String("EnumEntry")) {
-            addConditions(child);
-        }
-    }
-    // The end of the pValue chain, followed as IncByPValue follows it.
-    QSet<QString> visited;
-    while (!bHasInc && !strPValue.isEmpty() && !visited.contains(strPValue)) {
-        visited.insert(strPValue);
-        const auto it = m_mapElements.constFind(strPValue);
-        if (it == m_mapElements.constEnd())
-            break;
-        strPValue.clear();
-        for (QDomElement child = it.value().firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement()) {
-            const QString strTag = child.tagName();
-            if (strTag == QLatin1String("pInc")) {
-                add(child.text());
-                bHasInc = true;
-            } else if (strTag == QLatin1String("Inc")) {
-                bHasInc = true;
-            } else if (strTag == QLatin1String("pValue")) {
-                strPValue = child.text();
-            }
-        }
-    }
-    return nodes;
+    return m_model.GetDomElementNode(strName, element);
+}
+QString QFeaturesWidget::GetFeatureName(QDomElement* pElement) { return m_model.GetFeatureName(pElement); }
+QString QFeaturesWidget::GetFeatureType(QDomElement* pElement) { return m_model.GetFeatureType(pElement); }
+QString QFeaturesWidget::GetFeatureNameSpace(QDomElement* pElement) { return m_model.GetFeatureNameSpace(pElement); }
+QString QFeaturesWidget::GetFeatureVisibility(QDomElement* pElement) { return m_model.GetFeatureVisibility(pElement); }
+QString QFeaturesWidget::GetFeatureStreamable(QDomElement* pElement) { return m_model.GetFeatureStreamable(pElement); }
+QString QFeaturesWidget::GetFeatureDisplayName(QDomElement* pElement)
+{
+    return m_model.GetFeatureDisplayName(pElement);
+}
+QString QFeaturesWidget::GetFeatureDescription(QDomElement* pElement)
+{
+    return m_model.GetFeatureDescription(pElement);
+}
+bool QFeaturesWidget::GetPValueText(QDomElement* pElement, QString& strText)
+{
+    return m_model.GetPValueText(pElement, strText);
+}
+bool QFeaturesWidget::GetPIsLockedText(QDomElement* pElement, QString& strText)
+{
+    return m_model.GetPIsLockedText(pElement, strText);
+}
+bool QFeaturesWidget::GetCategoryImplementedText(QString strName, QString& strText)
+{
+    return m_model.GetCategoryImplementedText(strName, strText);
+}
+bool QFeaturesWidget::IsFeatureVisibility(QString strName) { return m_model.IsFeatureVisibility(strName); }
+int QFeaturesWidget::QString2Int(QString strText) { return QFeatureXmlModel::QString2Int(strText); }
+void QFeaturesWidget::ResetFeaturesInvalidatorMap() { m_model.ResetFeaturesInvalidatorMap(); }
+void QFeaturesWidget::GenerateFeaturesInvalidatorMap(QDomElement& element)
+{
+    m_model.GenerateFeaturesInvalidatorMap(element);
+}
+void QFeaturesWidget::InsertFeatureInvalidator(QDomElement& element) { m_model.InsertFeatureInvalidator(element); }
+void QFeaturesWidget::GenerateInvalidatorListByProperty(QString strNode, QList<QString>& listInvalidators,
+                                                        QList<QString>& listVariables)
+{
+    m_model.GenerateInvalidatorListByProperty(strNode, listInvalidators, listVariables);
+}
+QFeatureXmlModel& QFeaturesWidget::TreeModel()
+{
+    m_model.SetTreeNames(m_mapTreeItems.keys());
+    return m_model;
+}
+void QFeaturesWidget::GenerateFeaturePValueList() { TreeModel().GenerateFeaturePValueList(); }
+void QFeaturesWidget::GenerateFeaturePairList() { TreeModel().GenerateFeaturePairList(); }
+void QFeaturesWidget::GenerateFeaturesTLParamsLocked() { TreeModel().GenerateFeaturesTLParamsLocked(); }
+void QFeaturesWidget::GeneratePSelectedList() { TreeModel().GeneratePSelectedList(); }
+void QFeaturesWidget::GenerateFeaturePSelectedList(QString strName, QList<QString>& list)
+{
+    m_model.GenerateFeaturePSelectedList(strName, list);
+}
+QList<QString> QFeaturesWidget::GetFeaturePVariableList(QString strName)
+{
+    return m_model.GetFeaturePVariableList(strName);
+}
+bool QFeaturesWidget::GetFeatureInPair(QString strName, QString& strPartner)
+{
+    return m_model.GetFeatureInPair(strName, strPartner);
+}
+bool QFeaturesWidget::GetFeaturePSelectedList(QString strName, QList<QString>& list)
+{
+    return m_model.GetFeaturePSelectedList(strName, list);
+}
+QList<QString> QFeaturesWidget::GetFeaturesNameByPValue(QString strNode)
+{
+    return m_model.GetFeaturesNameByPValue(strNode);
+}
+bool QFeaturesWidget::IsFeatureInQList(QString strName, QList<QString> list)
+{
+    return m_model.IsFeatureInQList(strName, list);
+}
+QList<QString> QFeaturesWidget::GetFeaturesHaveSamePVariable(QString strName)
+{
+    return m_model.GetFeaturesHaveSamePVariable(strName);
+}
+QList<QString> QFeaturesWidget::GetFeatureInvalidatorList(QString strName)
+{
+    return m_model.GetFeatureInvalidatorList(strName);
 }
 
 void QFeaturesWidget::OnFeatureNodes(QVariantMap nodeValues)
@@ -563,127 +587,6 @@ bool QFeaturesWidget::ReadIntegerNode(const QString& strNode, qint64& nValue)
         return false;
     nValue = nRead;
     return true;
-}
-
-void QFeaturesWidget::GenerateDomElementMap(QDomElement& element)
-{
-    if (element.isNull())
-        return;
-    // Iterative pre-order walk: a deep document cannot exhaust the stack.
-    QList<QDomElement> stack;
-    for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
-        stack.append(child);
-    while (!stack.isEmpty()) {
-        const QDomElement current = stack.takeLast();
-        // Entry names such as "Off" repeat across enumerations.
-        if (current.tagName() == QLatin1String("EnumEntry"))
-            continue;
-        const QString strName = current.attribute(QStringLiteral("Name"));
-        if (!strName.isEmpty())
-            m_mapElements.insert(strName, current);
-        for (QDomElement child = current.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
-            stack.append(child);
-    }
-}
-
-bool QFeaturesWidget::GetDomElementNode(QString strName, QDomElement& element)
-{
-    auto it = m_mapElements.constFind(strName);
-    if (it == m_mapElements.constEnd() || it.value().isNull())
-        return false;
-    element = it.value();
-    return true;
-}
-
-QString QFeaturesWidget::GetFeatureName(QDomElement* pElement)
-{
-    return pElement ? pElement->attribute(QStringLiteral("Name")) : QString();
-}
-
-QString QFeaturesWidget::GetFeatureType(QDomElement* pElement)
-{
-    return pElement ? pElement->tagName() : QString();
-}
-
-QString QFeaturesWidget::GetFeatureNameSpace(QDomElement* pElement)
-{
-    const QString strNameSpace = pElement ? pElement->attribute(QStringLiteral("NameSpace")) : QString();
-    return strNameSpace.isEmpty() ? QStringLiteral("Standard") : strNameSpace;
-}
-
-QString QFeaturesWidget::GetFeatureVisibility(QDomElement* pElement)
-{
-    if (!pElement)
-        return QString();
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("Visibility"));
-    return child.isNull() ? QStringLiteral("Beginner") : child.text();
-}
-
-QString QFeaturesWidget::GetFeatureStreamable(QDomElement* pElement)
-{
-    if (!pElement)
-        return QString();
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("Streamable"));
-    return child.isNull() ? QStringLiteral("Yes") : child.text();
-}
-
-QString QFeaturesWidget::GetFeatureDisplayName(QDomElement* pElement)
-{
-    if (!pElement)
-        return QString();
-    return pElement->firstChildElement(QStringLiteral("DisplayName")).text();
-}
-
-QString QFeaturesWidget::GetFeatureDescription(QDomElement* pElement)
-{
-    if (!pElement)
-        return QString();
-    QString strText = pElement->firstChildElement(QStringLiteral("Description")).text();
-    strText.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return strText;
-}
-
-bool QFeaturesWidget::GetPValueText(QDomElement* pElement, QString& strText)
-{
-    if (!pElement)
-        return false;
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("pValue"));
-    if (child.isNull())
-        return false;
-    strText = child.text();
-    return true;
-}
-
-bool QFeaturesWidget::GetPIsLockedText(QDomElement* pElement, QString& strText)
-{
-    if (!pElement)
-        return false;
-    const QDomElement child = pElement->firstChildElement(QStringLiteral("pIsLocked"));
-    if (child.isNull())
-        return false;
-    strText = child.text();
-    return true;
-}
-
-bool QFeaturesWidget::GetCategoryImplementedText(QString strName, QString& strText)
-{
-    QDomElement element;
-    if (strName.isEmpty() || !GetDomElementNode(strName, element))
-        return false;
-    const QDomElement child = element.firstChildElement(QStringLiteral("pIsImplemented"));
-    if (child.isNull())
-        return false;
-    strText = child.text();
-    return true;
-}
-
-bool QFeaturesWidget::IsFeatureVisibility(QString strName)
-{
-    QDomElement element;
-    if (strName.isEmpty() || !GetDomElementNode(strName, element))
-        return false;
-    const QDomElement child = element.firstChildElement(QStringLiteral("Visibility"));
-    return child.isNull() || child.text() != QLatin1String("Invisible");
 }
 
 // A condition node read as an integer: true only for a successful read of a
@@ -733,17 +636,6 @@ void QFeaturesWidget::AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry
     if (!IsFeatureImplemented(strImplemented) || !IsFeatureAvailable(strAvailable) || IsFeatureLocked(strLocked))
         return;
     pCombo->addItem(strDisplayName.isEmpty() ? strName : strDisplayName, QVariant(QString2Int(strValue)));
-}
-
-int QFeaturesWidget::QString2Int(QString strText)
-{
-    bool bOk = false;
-    int nValue = 0;
-    if (strText.contains(QLatin1String("0x")))
-        nValue = strText.toInt(&bOk, 16);
-    else
-        nValue = strText.toInt(&bOk, 10);
-    return bOk ? nValue : 0;
 }
 
 bool QFeaturesWidget::GetIntegerInc(QString strNode, qint64& nInc)
@@ -797,22 +689,17 @@ bool QFeaturesWidget::IncByPValue(const QString& strName, qint64& nInc, QSet<QSt
 
 bool QFeaturesWidget::IsIPAddrFeature(QString strFeature)
 {
-    static const QStringList names = {
-        QStringLiteral("GevCurrentIPAddress"),        QStringLiteral("GevCurrentSubnetMask"),
-        QStringLiteral("GevCurrentDefaultGateway"),   QStringLiteral("GevPersistentIPAddress"),
-        QStringLiteral("GevPersistentSubnetMask"),    QStringLiteral("GevPersistentDefaultGateway"),
-        QStringLiteral("GevSCDA")};
-    return names.contains(strFeature);
+    return QFeatureEditorFactory::IsIPAddrFeature(strFeature);
 }
 
 bool QFeaturesWidget::IsMacAddrFeature(QString strFeature)
 {
-    return strFeature == QLatin1String("GevMACAddress");
+    return QFeatureEditorFactory::IsMacAddrFeature(strFeature);
 }
 
 bool QFeaturesWidget::IsSubNetMaskFeature(QString strFeature)
 {
-    return strFeature == QLatin1String("GevCurrentSubnetMask") || strFeature == QLatin1String("GevPersistentSubnetMask");
+    return QFeatureEditorFactory::IsSubNetMaskFeature(strFeature);
 }
 
 // =====================================================================================
@@ -845,7 +732,7 @@ void QFeaturesWidget::ResetFeaturesTree()
         return;
     }
 
-    const QDomElement docElement = m_domDocument.documentElement();
+    const QDomElement docElement = m_model.Document().documentElement();
     const QDomNodeList categories = docElement.elementsByTagName(QStringLiteral("Category"));
     QDomElement rootCategory;
     for (int i = 0; i < categories.size(); ++i) {
@@ -1055,7 +942,7 @@ void QFeaturesWidget::OnItemExpanded(QTreeWidgetItem* pItem)
         if (!pChild)
             continue;
         const QString strName = pChild->GetXMLNodeName();
-        if (!strName.isEmpty() && pChild->childCount() == 0 && m_mapElements.contains(strName))
+        if (!strName.isEmpty() && pChild->childCount() == 0 && m_model.Contains(strName))
             pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
     }
 }
@@ -1079,252 +966,6 @@ void QFeaturesWidget::OnItemClicked(QTreeWidgetItem* pItem, int nColumn)
 // =====================================================================================
 // Invalidators and dependent-feature lists
 // =====================================================================================
-
-void QFeaturesWidget::ResetFeaturesInvalidatorMap()
-{
-    m_mapInvalidator.clear();
-    m_mapPVariable.clear();
-    QDomElement root = m_domDocument.documentElement();
-    GenerateFeaturesInvalidatorMap(root);
-}
-
-void QFeaturesWidget::GenerateFeaturesInvalidatorMap(QDomElement& element)
-{
-    if (element.isNull())
-        return;
-    QList<QDomElement> stack{element};
-    while (!stack.isEmpty()) {
-        QDomElement current = stack.takeLast();
-        if (IsValueTag(current.tagName()))
-            InsertFeatureInvalidator(current);
-        for (QDomElement child = current.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
-            stack.append(child);
-    }
-}
-
-void QFeaturesWidget::InsertFeatureInvalidator(QDomElement& element)
-{
-    const QString strName = element.attribute(QStringLiteral("Name"));
-    QList<QString> listInvalidators, listVariables;
-    QSet<QString> visited;
-    visited.insert(strName);
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        if (strTag == QLatin1String("pValue") || strTag == QLatin1String("pMin") || strTag == QLatin1String("pMax") ||
-            strTag == QLatin1String("pInc") || strTag == QLatin1String("pIsLocked") ||
-            strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable")) {
-            ExpandReference(child.text(), listInvalidators, listVariables, visited);
-        } else if (strTag == QLatin1String("pVariable")) {
-            listInvalidators.append(child.text());
-            listVariables.append(child.text());
-        }
-    }
-    if (!listInvalidators.isEmpty()) {
-        m_mapInvalidator.insert(strName, listInvalidators);
-        m_mapPVariable.insert(strName, listVariables);
-    }
-}
-
-void QFeaturesWidget::GenerateInvalidatorListByProperty(QString strNode, QList<QString>& listInvalidators,
-                                                        QList<QString>& listVariables)
-{
-    QSet<QString> visited;
-    ExpandReference(strNode, listInvalidators, listVariables, visited);
-}
-
-void QFeaturesWidget::ExpandReference(const QString& strNode, QList<QString>& listInvalidators,
-                                      QList<QString>& listVariables, QSet<QString>& visited)
-{
-    // Each node is expanded once per feature: a reference cycle ends here.
-    if (visited.contains(strNode))
-        return;
-    visited.insert(strNode);
-    QDomElement element;
-    if (!GetDomElementNode(strNode, element))
-        return;
-    if (element.tagName() == QLatin1String("StructEntry")) {
-        for (QDomElement sibling = element.previousSiblingElement(); !sibling.isNull();
-             sibling = sibling.previousSiblingElement())
-            if (sibling.tagName() == QLatin1String("pInvalidator"))
-                listInvalidators.append(sibling.text());
-    }
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        const QString strText = child.text();
-        if (strTag == QLatin1String("pInvalidator")) {
-            listInvalidators.append(strText);
-        } else if (strTag == QLatin1String("pVariable")) {
-            listInvalidators.append(strText);
-            listVariables.append(strText);
-            ExpandReference(strText, listInvalidators, listVariables, visited);
-        } else if (strTag == QLatin1String("pValue")) {
-            listInvalidators.append(strText);
-            ExpandReference(strText, listInvalidators, listVariables, visited);
-        } else if (strTag == QLatin1String("pMin") || strTag == QLatin1String("pMax") ||
-                   strTag == QLatin1String("pInc") || strTag == QLatin1String("pIsLocked") ||
-                   strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable")) {
-            ExpandReference(strText, listInvalidators, listVariables, visited);
-        }
-    }
-}
-
-void QFeaturesWidget::GenerateFeaturePValueList()
-{
-    m_mapPValue.clear();
-    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
-        QDomElement element;
-        QString strPValue;
-        if (GetDomElementNode(it.key(), element) && GetPValueText(&element, strPValue))
-            m_mapPValue.insert(it.key(), strPValue);
-    }
-}
-
-void QFeaturesWidget::GenerateFeaturePairList()
-{
-    m_mapPair.clear();
-    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
-        const QString& strA = it.key();
-        QDomElement elementA, elementP;
-        QString strP, strQ;
-        if (!GetDomElementNode(strA, elementA) || !GetPValueText(&elementA, strP))
-            continue;
-        if (!GetDomElementNode(strP, elementP) || !GetPValueText(&elementP, strQ))
-            continue;
-        if (!m_mapTreeItems.contains(strQ) || strQ == strA)
-            continue;
-        m_mapPair.insert(strA, strQ);
-        m_mapPair.insert(strQ, strA);
-    }
-}
-
-void QFeaturesWidget::GenerateFeaturesTLParamsLocked()
-{
-    m_listTLParamsLocked.clear();
-    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
-        QDomElement element;
-        QString strLocked;
-        if (!GetDomElementNode(it.key(), element) || !GetPIsLockedText(&element, strLocked))
-            continue;
-        if (strLocked == QLatin1String("TLParamsLocked") || strLocked == QLatin1String("NOT_TLParamsLocked"))
-            m_listTLParamsLocked.append(it.key());
-    }
-}
-
-void QFeaturesWidget::GeneratePSelectedList()
-{
-    m_mapPSelected.clear();
-    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
-        QList<QString> list;
-        GenerateFeaturePSelectedList(it.key(), list);
-        if (!list.isEmpty())
-            m_mapPSelected.insert(it.key(), list);
-    }
-}
-
-void QFeaturesWidget::GenerateFeaturePSelectedList(QString strName, QList<QString>& list)
-{
-    list.clear();
-    QDomElement element;
-    if (!GetDomElementNode(strName, element))
-        return;
-    for (QDomElement child = element.firstChildElement(QStringLiteral("pSelected")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("pSelected")))
-        list.append(child.text());
-}
-
-QList<QString> QFeaturesWidget::GetFeaturePVariableList(QString strName)
-{
-    return m_mapPVariable.value(strName);
-}
-
-bool QFeaturesWidget::GetFeatureInPair(QString strName, QString& strPartner)
-{
-    auto it = m_mapPair.constFind(strName);
-    if (it == m_mapPair.constEnd())
-        return false;
-    strPartner = it.value();
-    return true;
-}
-
-bool QFeaturesWidget::GetFeaturePSelectedList(QString strName, QList<QString>& list)
-{
-    list.clear();
-    list = m_mapPSelected.value(strName);
-    return !list.isEmpty();
-}
-
-QList<QString> QFeaturesWidget::GetFeaturesNameByPValue(QString strNode)
-{
-    QList<QString> list;
-    for (auto it = m_mapPValue.constBegin(); it != m_mapPValue.constEnd(); ++it)
-        if (it.value() == strNode)
-            list.append(it.key());
-    return list;
-}
-
-bool QFeaturesWidget::IsFeatureInQList(QString strName, QList<QString> list)
-{
-    if (list.contains(strName))
-        return true;
-    // X also counts when its own pValue node is named in the list.
-    auto it = m_mapPValue.constFind(strName);
-    return it != m_mapPValue.constEnd() && list.contains(it.value());
-}
-
-QList<QString> QFeaturesWidget::GetFeaturesHaveSamePVariable(QString strName)
-{
-    QSet<QString> result;
-    const QList<QString> variables = m_mapPVariable.value(strName);
-    for (const QString& strVariable : variables) {
-        for (auto it = m_mapPVariable.constBegin(); it != m_mapPVariable.constEnd(); ++it) {
-            if (it.key() == strVariable)
-                continue;
-            if (it.value().contains(strVariable))
-                result.insert(it.key());
-        }
-    }
-    return result.values();
-}
-
-QList<QString> QFeaturesWidget::GetFeatureInvalidatorList(QString strName)
-{
-    QList<QString> listResult;
-    QList<QString> owners;
-    for (auto it = m_mapInvalidator.constBegin(); it != m_mapInvalidator.constEnd(); ++it)
-        if (IsFeatureInQList(strName, it.value()))
-            owners.append(it.key());
-    listResult = owners;
-    QString strPartner;
-    for (const QString& strOwner : qAsConst(owners))
-        if (GetFeatureInPair(strOwner, strPartner))
-            listResult.append(strPartner);
-    if (GetFeatureInPair(strName, strPartner))
-        listResult.append(strPartner);
-    listResult.append(GetFeaturesHaveSamePVariable(strName));
-    QList<QString> listSelected;
-    if (GetFeaturePSelectedList(strName, listSelected))
-        listResult.append(listSelected);
-    if (strName == QLatin1String("AcquisitionStart") || strName == QLatin1String("AcquisitionStop")) {
-        listResult.append(QStringLiteral("AcquisitionStop"));
-        listResult.append(QStringLiteral("AcquisitionStart"));
-    }
-    if (strName == QLatin1String("DeviceStreamChannelPacketSize") || strName == QLatin1String("GevSCPSPacketSize")) {
-        listResult.append(QStringLiteral("GevSCPSPacketSize"));
-        listResult.append(QStringLiteral("DeviceStreamChannelPacketSize"));
-    }
-    if (!listResult.contains(strName))
-        listResult.append(strName);
-    // Each name once; kept in the order first met, which the set of the
-    // description does not fix.
-    QList<QString> listUnique;
-    QSet<QString> seen;
-    for (const QString& s : qAsConst(listResult))
-        if (!seen.contains(s)) {
-            seen.insert(s);
-            listUnique.append(s);
-        }
-    return listUnique;
-}
 
 // =====================================================================================
 // Typed value editors
@@ -1496,33 +1137,28 @@ bool QFeaturesWidget::CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& i
     return true;
 }
 
+QTreeWidgetItemEx* QFeaturesWidget::OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
+                                                RefreshInfo& info, bool& bWritable, QPropertyComboBox* pEnumCombo)
+{
+    if (!LookUpCamera(m_lCameraID))
+        return nullptr;
+    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, pEnumCombo);
+    if (!pItem)
+        return nullptr;
+    bWritable = false;
+    if (!CheckAccess(pItem, info, eMode, bWritable))
+        return nullptr;
+    return pItem;
+}
+
 void QFeaturesWidget::UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bValue, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
     bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
+    QPropertyComboBox* pCombo = pItem ? m_editors.Boolean(pItem, info.strName, bValue) : nullptr;
+    if (!pCombo)
         return;
-
-    QPropertyComboBox* pCombo = nullptr;
-    try {
-        pCombo = new QPropertyComboBox();
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    pCombo->AddItem(QWidget::tr("True"), 0);
-    pCombo->AddItem(QWidget::tr("False"), 1);
-    m_pTree->setItemWidget(pItem, 1, pCombo);
-    pCombo->SetNodeName(info.strName);
-    {
-        const QSignalBlocker blocker(pCombo);
-        pCombo->setCurrentIndex(bValue ? 0 : 1);
-    }
     QPointer<QPropertyComboBox> guard(pCombo);
     if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
                  [this, guard](QString strNode, int nValue, QPropertyComboBox*) {
@@ -1535,26 +1171,12 @@ void QFeaturesWidget::UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMo
 
 void QFeaturesWidget::UpdateCommandNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
     bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
+    QPropertyPushButton* pButton = pItem ? m_editors.Command(pItem, info.strName) : nullptr;
+    if (!pButton)
         return;
-
-    QPropertyPushButton* pButton = nullptr;
-    try {
-        pButton = new QPropertyPushButton();
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    pButton->setText(QStringLiteral("Execute"));
-    m_pTree->setItemWidget(pItem, 1, pButton);
-    pButton->SetNodeName(info.strName);
     QPointer<QPropertyPushButton> guard(pButton);
     if (!connect(pButton, &QPropertyPushButton::SigBtnClicked, this,
                  [this, guard](QString strNode, QPropertyPushButton*) { OnCommandNodeBtnClicked(strNode, guard.data()); },
@@ -1566,64 +1188,27 @@ void QFeaturesWidget::UpdateCommandNode(QDomElement* pElement, GenApi::EAccessMo
 void QFeaturesWidget::UpdateIntegerNode(QDomElement* pElement, GenApi::EAccessMode eMode, long long nValue,
                                         long long nMax, long long nMin, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
+    bool bWritable = false;
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
     if (!pItem)
         return;
-    bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
-        return;
-
-    const QString& strRep = info.strRepresentation;
-    const bool bAddressLike = strRep == QLatin1String("HexNumber") || strRep == QLatin1String("IPV4Address") ||
-                              strRep == QLatin1String("MACAddress");
-    // A range beyond 32 bits never goes into the slider, whose positions are
-    // ints: it gets the 64-bit line edit instead.
-    const bool bWide = nMin < INT_MIN || nMax > INT_MAX;
     QWidget* pEditor = nullptr;
-    if (bAddressLike || strRep == QLatin1String("PureNumber") || (bWide && eMode != GenApi::RO)) {
-        QPropertyLineEdit* pEdit = new (std::nothrow) QPropertyLineEdit();
-        if (!pEdit)
-            return;
-        int nType = QPropertyLineEdit::TYPE_INTEGER;
-        if (bAddressLike) {
-            if (IsIPAddrFeature(info.strName) || strRep == QLatin1String("IPV4Address"))
-                nType = IsSubNetMaskFeature(info.strName) ? QPropertyLineEdit::TYPE_SUBNETMASK
-                                                          : QPropertyLineEdit::TYPE_IPADDRESS;
-            else if (IsMacAddrFeature(info.strName) || strRep == QLatin1String("MACAddress"))
-                nType = QPropertyLineEdit::TYPE_MACADDRESS;
-            else
-                nType = QPropertyLineEdit::TYPE_HEX;
-        } else {
-            pEdit->SetRange(static_cast<qlonglong>(nMax), static_cast<qlonglong>(nMin));
-        }
-        m_pTree->setItemWidget(pItem, 1, pEdit);
-        pEdit->SetNodeName(info.strName);
-        pEdit->SetText(QString::number(nValue), nType);
-        if (!connect(pEdit, &QPropertyLineEdit::SigIntegerPropertyChanged, this,
-                     &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
+    switch (QFeatureEditorFactory::ChooseIntegerEditor(info.strRepresentation, nMin, nMax, eMode)) {
+    case QFeatureEditorFactory::INTEGER_LINE_EDIT: {
+        QPropertyLineEdit* pEdit =
+            m_editors.IntegerLineEdit(pItem, info.strName, info.strRepresentation, nValue, nMin, nMax);
+        if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigIntegerPropertyChanged, this,
+                               &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
             return;
         pEditor = pEdit;
-    } else if (eMode == GenApi::RO) {
+        break;
+    }
+    case QFeatureEditorFactory::INTEGER_TEXT:
         pItem->setText(1, QString::number(nValue));
         pItem->setDisabled(true);
-    } else {
-        QIntegerParamSetCtrl* pCtrl = nullptr;
-        try {
-            pCtrl = new QIntegerParamSetCtrl();
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-        m_pTree->setItemWidget(pItem, 1, pCtrl);
-        pCtrl->SetNodeName(info.strName);
-        {
-            const QSignalBlocker blocker(pCtrl);
-            pCtrl->SetRange(static_cast<int>(nMin), static_cast<int>(nMax));
-            pCtrl->SetValue(static_cast<int>(qBound<long long>(nMin, nValue, nMax)));
-        }
+        break;
+    case QFeatureEditorFactory::INTEGER_SLIDER: {
         qint64 nInc = 1;
         if (!info.strPInc.isEmpty()) {
             qint64 nRead = 1;
@@ -1636,12 +1221,13 @@ void QFeaturesWidget::UpdateIntegerNode(QDomElement* pElement, GenApi::EAccessMo
             if (GetInterIncByPValue(info.strPValue, nRead))
                 nInc = nRead;
         }
-        // An increment of 0 or below counts as 1.
-        pCtrl->SetInc(static_cast<int>(qBound<qint64>(1, nInc, INT_MAX)));
-        if (!connect(pCtrl, &QIntegerParamSetCtrl::SigValueChanged, this, &QFeaturesWidget::OnIntegerNodeValueChanged,
-                     Qt::QueuedConnection))
+        QIntegerParamSetCtrl* pCtrl = m_editors.IntegerSlider(pItem, info.strName, nValue, nMin, nMax, nInc);
+        if (!pCtrl || !connect(pCtrl, &QIntegerParamSetCtrl::SigValueChanged, this,
+                               &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
             return;
         pEditor = pCtrl;
+        break;
+    }
     }
     FinishRefresh(pItem, pEditor, bWritable, bFavorites, info.strName);
 }
@@ -1649,41 +1235,19 @@ void QFeaturesWidget::UpdateIntegerNode(QDomElement* pElement, GenApi::EAccessMo
 void QFeaturesWidget::UpdateEnumerationNode(QDomElement* pElement, GenApi::EAccessMode eMode, int nValue,
                                             bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
+    if (!LookUpCamera(m_lCameraID))
         return;
-    QPropertyComboBox* pCombo = nullptr;
-    try {
-        pCombo = new QPropertyComboBox();
-    } catch (const std::bad_alloc&) {
+    QPropertyComboBox* pCombo = QFeatureEditorFactory::NewEnumeration();
+    if (!pCombo)
         return;
-    }
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, pCombo);
+    bool bWritable = false;
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable, pCombo);
     if (!pItem) {
         delete pCombo;
         return;
     }
-    bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable)) {
-        delete pCombo;
-        return;
-    }
-
-    m_pTree->setItemWidget(pItem, 1, pCombo);
-    {
-        const QSignalBlocker blocker(pCombo);
-        int nIndex = -1;
-        for (int i = 0; i < pCombo->count(); ++i)
-            if (pCombo->itemData(i, Qt::UserRole).toInt() == nValue) {
-                nIndex = i;
-                break;
-            }
-        // A value that no usable entry carries shows no selection rather
-        // than pretending to be the first entry.
-        pCombo->setCurrentIndex(nIndex);
-    }
-    pCombo->SetNodeName(info.strName);
+    m_editors.PlaceEnumeration(pItem, pCombo, info.strName, nValue);
     QPointer<QPropertyComboBox> guard(pCombo);
     if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
                  [this, guard](QString strNode, int nNewValue, QPropertyComboBox*) {
@@ -1697,26 +1261,12 @@ void QFeaturesWidget::UpdateEnumerationNode(QDomElement* pElement, GenApi::EAcce
 void QFeaturesWidget::UpdateFloatNode(QDomElement* pElement, GenApi::EAccessMode eMode, float fValue, float fMax,
                                       float fMin, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
     bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
-        return;
-
-    QPropertyLineEdit* pEdit = new (std::nothrow) QPropertyLineEdit();
-    if (!pEdit)
-        return;
-    m_pTree->setItemWidget(pItem, 1, pEdit);
-    pEdit->SetNodeName(info.strName);
-    pEdit->SetRange(fMax, fMin);
-    pEdit->SetFloatText(fValue);
-    if (!connect(pEdit, &QPropertyLineEdit::SigPropertyChanged, this, &QFeaturesWidget::OnFloatNodeValueChanged,
-                 Qt::QueuedConnection))
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
+    QPropertyLineEdit* pEdit = pItem ? m_editors.Float(pItem, info.strName, fValue, fMin, fMax) : nullptr;
+    if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigPropertyChanged, this,
+                           &QFeaturesWidget::OnFloatNodeValueChanged, Qt::QueuedConnection))
         return;
     FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
 }
@@ -1724,27 +1274,14 @@ void QFeaturesWidget::UpdateFloatNode(QDomElement* pElement, GenApi::EAccessMode
 void QFeaturesWidget::UpdateStringRegNode(QDomElement* pElement, GenApi::EAccessMode eMode, char* pValue,
                                           int nMaxLength, bool bFavorites)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return;
     RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
     bool bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
-        return;
-
-    QPropertyLineEdit* pEdit = new (std::nothrow) QPropertyLineEdit();
-    if (!pEdit)
-        return;
-    m_pTree->setItemWidget(pItem, 1, pEdit);
-    pEdit->SetNodeName(info.strName);
-    pEdit->SetText(QString::fromUtf8(pValue ? pValue : ""), QPropertyLineEdit::TYPE_STRING);
-    if (bWritable)
-        pEdit->SetStringLength(nMaxLength);
-    if (!connect(pEdit, &QPropertyLineEdit::SigStringRegPropertyChanged, this,
-                 &QFeaturesWidget::OnStringRegNodeValueChanged, Qt::QueuedConnection))
+    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
+    QPropertyLineEdit* pEdit =
+        pItem ? m_editors.String(pItem, info.strName, QString::fromUtf8(pValue ? pValue : ""), nMaxLength, bWritable)
+              : nullptr;
+    if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigStringRegPropertyChanged, this,
+                           &QFeaturesWidget::OnStringRegNodeValueChanged, Qt::QueuedConnection))
         return;
     FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
 }
@@ -1758,9 +1295,7 @@ void QFeaturesWidget::UpdateIntRegNode(QDomElement* pElement, GenApi::EAccessMod
         return;
     pItem->setText(1, QStringLiteral("IntRegValue"));
     // Only the level and the search decide whether it shows.
-    pItem->setHidden(!pItem->IsItemVisible(CurrentUserLevel()));
-    if (!m_strSearch.isEmpty() && !bFavorites && !IsItemVisiableInSearchMode(pItem->GetDisplayName(), info.strName))
-        pItem->setHidden(true);
+    FinishRefresh(pItem, nullptr, false, bFavorites, info.strName);
 }
 
 // =====================================================================================
@@ -1790,6 +1325,25 @@ void QFeaturesWidget::WriteFailed(QCamera* pCamera, const QString& strName, cons
     UpdateFeatureOnSetFailed(strName);
 }
 
+QCameraRef QFeaturesWidget::BeginWrite(const QString& strNodeName)
+{
+    m_strLastWritten = strNodeName;
+    if (strNodeName.isEmpty())
+        return QCameraRef();
+    return LookUpCamera(m_lCameraID);
+}
+
+void QFeaturesWidget::EndWrite(QCamera* pCamera, bool bWritten, const QString& strName, const QString& strValue,
+                               bool bShowBox)
+{
+    if (bWritten) {
+        if (m_pInvalidateTimer)
+            m_pInvalidateTimer->start(100);
+    } else {
+        WriteFailed(pCamera, strName, strValue, bShowBox, false);
+    }
+}
+
 void QFeaturesWidget::UpdateFeatureOnSetFailed(QString strFeatureName)
 {
     UpdateFeatures(FEATURES_UPDATE_INVALIDATED, strFeatureName);
@@ -1798,9 +1352,8 @@ void QFeaturesWidget::UpdateFeatureOnSetFailed(QString strFeatureName)
 void QFeaturesWidget::OnBooleanNodeValueChanged(QString strNodeName, int nValue, QPropertyComboBox* pCombox)
 {
     Q_UNUSED(pCombox);
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     int nWrite = nValue;
     if (nValue == 0)
@@ -1808,12 +1361,8 @@ void QFeaturesWidget::OnBooleanNodeValueChanged(QString strNodeName, int nValue,
     else if (nValue == 1)
         nWrite = 0;
     const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetBooleanNodePropertyValue(name.constData(), nWrite)) {
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString::number(nWrite), true, false);
-    }
+    EndWrite(camera.Get(), camera->SetBooleanNodePropertyValue(name.constData(), nWrite), strNodeName,
+             QString::number(nWrite), true);
 }
 
 void QFeaturesWidget::OnCommandNodeBtnClicked(QString strNodeName, QPropertyPushButton* pCommandBtn)
@@ -1826,9 +1375,8 @@ void QFeaturesWidget::OnCommandNodeBtnClicked(QString strNodeName, QPropertyPush
     }
     if (pCommandBtn)
         pCommandBtn->setEnabled(false);
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     const QByteArray name = strNodeName.toUtf8();
     if (camera->SetCommandNodePropertyValue(name.constData())) {
@@ -1844,9 +1392,8 @@ void QFeaturesWidget::OnCommandNodeBtnClicked(QString strNodeName, QPropertyPush
 
 void QFeaturesWidget::OnIntegerNodeValueChanged(QString strNodeName, qlonglong nValue)
 {
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     if (strNodeName == QLatin1String("GevSCPSPacketSize") ||
         strNodeName == QLatin1String("DeviceStreamChannelPacketSize")) {
@@ -1860,19 +1407,15 @@ void QFeaturesWidget::OnIntegerNodeValueChanged(QString strNodeName, qlonglong n
                                    QString(), 2);
     }
     const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetIntegerNodePropertyValue(name.constData(), nValue)) {
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString::number(nValue), !camera->IsShotting(), false);
-    }
+    // Whether a failure is shown is asked after the write, as it ends.
+    const bool bWritten = camera->SetIntegerNodePropertyValue(name.constData(), nValue);
+    EndWrite(camera.Get(), bWritten, strNodeName, QString::number(nValue), !bWritten && !camera->IsShotting());
 }
 
 void QFeaturesWidget::OnFloatNodeValueChanged(QString strNodeName, float fValue)
 {
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     const QByteArray name = strNodeName.toUtf8();
     if (camera->SetFloatNodePropertyValue(name.constData(), fValue)) {
@@ -1892,9 +1435,8 @@ void QFeaturesWidget::OnEnumerationNodeValueChanged(QString strNodeName, int nVa
     // the user made is still written.
     if (pCommbo)
         pCommbo->setEnabled(false);
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     const bool bTriggerMode = strNodeName == QLatin1String("TriggerMode");
     if (bTriggerMode && nValue == 0) {
@@ -1926,19 +1468,14 @@ void QFeaturesWidget::OnEnumerationNodeValueChanged(QString strNodeName, int nVa
 
 void QFeaturesWidget::OnStringRegNodeValueChanged(QString strNodeName, QString strValue)
 {
-    m_strLastWritten = strNodeName;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera || strNodeName.isEmpty())
+    QCameraRef camera = BeginWrite(strNodeName);
+    if (!camera)
         return;
     // UTF-8, at most 256 bytes, never half a character.
     const QByteArray value = Utf8Cut(strValue, 256);
     const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetStringRegNodePropertyValue(name.constData(), value.constData())) {
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, strValue, true, false);
-    }
+    EndWrite(camera.Get(), camera->SetStringRegNodePropertyValue(name.constData(), value.constData()), strNodeName,
+             strValue, true);
 }
 
 bool QFeaturesWidget::IsReReadPending() const
@@ -2010,9 +1547,7 @@ void QFeaturesWidget::OnCameraClose(long lCameraID)
 
 void QFeaturesWidget::DropPendingReads()
 {
-    m_bPendingRead = false;
-    m_bPendingAll = false;
-    m_listPending.clear();
+    m_pendingReads.Clear();
     if (m_pInvalidateTimer)
         m_pInvalidateTimer->stop();
     if (m_pReader && m_bReaderBusy) {
@@ -2053,22 +1588,17 @@ void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFe
     if (eType == FEATURES_UPDATE_INVALIDATED)
         listNames = GetFeatureInvalidatorList(strFeature);
     else if (eType == FEATURES_UPDATE_TLPARAMSLOCKED)
-        listNames = m_listTLParamsLocked;
+        listNames = m_model.GetTLParamsLockedList();
     else
         eType = FEATURES_UPDATE_ALL;
 
     if (m_bReaderBusy) {
         // Merged into the one request that runs right after the pass: a
         // full read absorbs everything, otherwise the names add up.
-        m_bPendingRead = true;
-        if (eType == FEATURES_UPDATE_ALL) {
-            m_bPendingAll = true;
-            m_listPending.clear();
-        } else if (!m_bPendingAll) {
-            for (const QString& strName : qAsConst(listNames))
-                if (!m_listPending.contains(strName))
-                    m_listPending.append(strName);
-        }
+        if (eType == FEATURES_UPDATE_ALL)
+            m_pendingReads.AddAll();
+        else
+            m_pendingReads.AddNames(listNames);
         return;
     }
     StartReaderPass(eType, listNames);
@@ -2077,7 +1607,8 @@ void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFe
 void QFeaturesWidget::StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames)
 {
     QMap<QString, QString> mapTags;
-    for (auto it = m_mapElements.constBegin(); it != m_mapElements.constEnd(); ++it)
+    const QMap<QString, QDomElement>& elements = m_model.Elements();
+    for (auto it = elements.constBegin(); it != elements.constEnd(); ++it)
         mapTags.insert(it.key(), it.value().tagName());
     m_pReader->SetThreadInfo(m_lCameraID, mapTags, eType, m_mapTreeItems.keys(), m_mapFavoriteItems.keys(),
                              eType == FEATURES_UPDATE_INVALIDATED ? listNames : QList<QString>(),
@@ -2120,12 +1651,9 @@ void QFeaturesWidget::OnUpdateFeatureThreadEnd()
     if (m_pReader)
         m_pReader->wait();
     m_bReaderBusy = false;
-    if (m_bPendingRead) {
-        const bool bAll = m_bPendingAll;
-        const QList<QString> listNames = m_listPending;
-        m_bPendingRead = false;
-        m_bPendingAll = false;
-        m_listPending.clear();
+    bool bAll = false;
+    QList<QString> listNames;
+    if (m_pendingReads.Take(bAll, listNames)) {
         if (m_pReader && m_lCameraID >= 0)
             StartReaderPass(bAll ? FEATURES_UPDATE_ALL : FEATURES_UPDATE_INVALIDATED, listNames);
     }
@@ -2199,7 +1727,7 @@ void QFeaturesWidget::RefreshFeatures()
             if (!pChild)
                 continue;
             const QString strName = pChild->GetXMLNodeName();
-            if (!strName.isEmpty() && pChild->childCount() == 0 && m_mapElements.contains(strName))
+            if (!strName.isEmpty() && pChild->childCount() == 0 && m_model.Contains(strName))
                 pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
         }
     }
@@ -2253,7 +1781,8 @@ bool QFeaturesWidget::GenerateFavoritesItems()
 {
     if (!m_pFavoritesItem)
         return false;
-    for (auto it = m_mapFavorites.constBegin(); it != m_mapFavorites.constEnd(); ++it) {
+    const QMap<QString, QString>& favorites = m_favorites.Map();
+    for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it) {
         if (it.key().isEmpty() || it.value().isEmpty() || m_mapFavoriteItems.contains(it.key()))
             continue;
         QTreeWidgetItemEx* pItem = NewFavoriteItem(it.key());
@@ -2266,80 +1795,23 @@ bool QFeaturesWidget::GenerateFavoritesItems()
 
 bool QFeaturesWidget::IsFavoritesItem(QString strName)
 {
-    return m_mapFavorites.contains(strName);
+    return m_favorites.Contains(strName);
 }
 
 bool QFeaturesWidget::GetFavoritesFromFile()
 {
     m_mapFavoriteItems.clear();
-    m_mapFavorites.clear();
-    const QString strPath = FavoritesFilePath();
-    if (!QFile::exists(strPath))
-        return true;
-    // Bounded: a FIFO, a huge or a deeply nested file is refused like a
-    // malformed one instead of hanging or overflowing the stack.
-    QDomDocument doc;
-    if (QBoundedXml::ParseFile(strPath, doc).eResult != QBoundedXml::Ok)
-        return false;
-    const QDomElement root = doc.documentElement();
-    if (!root.isNull()) {
-        for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-            ReadOneFavorite(child);
-    }
-    return true;
+    return m_favorites.Load(FavoritesFilePath());
 }
 
 bool QFeaturesWidget::ReadOneFavorite(QDomElement& element)
 {
-    if (element.isNull())
-        return false;
-    QString strName, strType;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("Name"))
-            strName = child.text();
-        else if (child.tagName() == QLatin1String("Type"))
-            strType = child.text();
-    }
-    if (!strName.isEmpty() && !strType.isEmpty())
-        m_mapFavorites.insert(strName, strType);
-    return true;
-}
-
-void QFeaturesWidget::MarkFavoritesChanged()
-{
-    m_bFavoritesChanged = true;
+    return m_favorites.ReadOne(element);
 }
 
 bool QFeaturesWidget::SaveFavoritesToFile()
 {
-    const QString strPath = FavoritesFilePath();
-    if (m_bFavoritesFileBad) {
-        // The unreadable file is never overwritten: unchanged favourites
-        // leave it alone, changed ones set it aside first.
-        if (!m_bFavoritesChanged)
-            return true;
-        const QString strBad = strPath + QStringLiteral(".bad");
-        QFile::remove(strBad);
-        if (!QFile::rename(strPath, strBad))
-            return false;
-        m_bFavoritesFileBad = false;
-    }
-    QString strText = QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Favorites>");
-    for (auto it = m_mapFavorites.constBegin(); it != m_mapFavorites.constEnd(); ++it)
-        strText += QStringLiteral("<Feature><Name>%1</Name><Type>%2</Type></Feature>")
-                       .arg(QFeaturesLoadSaveThread::EscapeText(it.key()),
-                            QFeaturesLoadSaveThread::EscapeText(it.value()));
-    strText += QStringLiteral("</Favorites>");
-
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = strText.toLatin1();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return m_favorites.Save(FavoritesFilePath());
 }
 
 void QFeaturesWidget::SetContextItem(QTreeWidgetItem* pItem)
@@ -2411,8 +1883,7 @@ void QFeaturesWidget::OnActionFavoriteAdd()
     if (!pItem)
         return;
     m_mapFavoriteItems.insert(strName, pItem);
-    m_mapFavorites.insert(strName, strType);
-    MarkFavoritesChanged();
+    m_favorites.Add(strName, strType);
     UpdateFeatures(FEATURES_UPDATE_ALL, QString());
 }
 
@@ -2421,12 +1892,11 @@ void QFeaturesWidget::OnActionFavoriteRemove()
     if (!m_pTree || m_strContextName.isEmpty() || !m_bContextFavorite)
         return;
     const QString strName = m_strContextName;
-    m_mapFavorites.remove(strName);
+    m_favorites.Remove(strName);
     QTreeWidgetItemEx* pItem = m_mapFavoriteItems.take(strName);
     delete pItem;
     m_strContextName.clear();
     m_bContextFavorite = false;
-    MarkFavoritesChanged();
 }
 
 void QFeaturesWidget::OnActionFavoriteRemoveAll()
@@ -2435,12 +1905,11 @@ void QFeaturesWidget::OnActionFavoriteRemoveAll()
         return;
     qDeleteAll(m_mapFavoriteItems);
     m_mapFavoriteItems.clear();
-    m_mapFavorites.clear();
+    m_favorites.Clear();
     if (m_bContextFavorite) {
         m_strContextName.clear();
         m_bContextFavorite = false;
     }
-    MarkFavoritesChanged();
 }
 
 // =====================================================================================
@@ -2542,57 +2011,24 @@ void QFeaturesWidget::OnFeaturesLoadRst(bool bRst)
 
 void QFeaturesWidget::stringToHtmlFilter(QString& strText)
 {
-    strText.replace(QLatin1String("&"), QLatin1String("&amp;"));
-    strText.replace(QLatin1String(">"), QLatin1String("&gt;"));
-    strText.replace(QLatin1String("<"), QLatin1String("&lt;"));
-    strText.replace(QLatin1String("\""), QLatin1String("&quot;"));
-    strText.replace(QLatin1String("'"), QLatin1String("&#39;"));
-    strText.replace(QLatin1String(" "), QLatin1String("&nbsp;"));
-    strText.replace(QLatin1String("\n"), QLatin1String("<br>"));
-    strText.replace(QLatin1String("\r"), QLatin1String("<br>"));
+    QFeatureDescription::stringToHtmlFilter(strText);
 }
 
 void QFeaturesWidget::stringToHtmlB(QString& strText, QColor color)
 {
-    const QString strColor = QStringLiteral("%1%2%3")
-                                 .arg(color.red(), 2, 16, QLatin1Char('0'))
-                                 .arg(color.green(), 2, 16, QLatin1Char('0'))
-                                 .arg(color.blue(), 2, 16, QLatin1Char('0'));
-    strText = QStringLiteral("<span style=\" color:#%1; font-family:Microsoft yahei ;font-weight:bold\">%2</span>")
-                  .arg(strColor.toLower(), strText);
+    QFeatureDescription::stringToHtmlB(strText, color);
 }
-
-namespace {
-
-QString Highlighted(const QString& strText)
-{
-    QString s = strText + QLatin1Char('\n');
-    QFeaturesWidget::stringToHtmlFilter(s);
-    QFeaturesWidget::stringToHtmlB(s, kHighlight);
-    return s;
-}
-
-} // namespace
 
 QString QFeaturesWidget::GetFeatureDocText(QDomElement* pElement)
 {
     if (!pElement)
         return QString();
-    const QString strName = GetFeatureName(pElement);
-    QString strDescription = GetFeatureDescription(pElement) + QStringLiteral("\n\n");
-    stringToHtmlFilter(strDescription);
-    // One substitution for all parts: a "%1" inside a device text stays as
-    // it is.
-    return QStringLiteral("%1%2Node Name:%3Type:%4Name Space:%5Visibility:%6Streamable:%7%8")
-        .arg(Highlighted(strName), strDescription, Highlighted(strName), Highlighted(GetFeatureType(pElement)),
-             Highlighted(GetFeatureNameSpace(pElement)), Highlighted(GetFeatureVisibility(pElement)),
-             Highlighted(GetFeatureStreamable(pElement)), GetFeatureValueInfo(pElement));
+    return QFeatureDescription::DocText(m_model, pElement, GetFeatureValueInfo(pElement));
 }
 
 QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
 {
-    QString strText = QStringLiteral("\n");
-    stringToHtmlFilter(strText);
+    QString strText = QFeatureDescription::ValueInfoStart();
     if (!pElement)
         return strText;
     QCameraRef camera = LookUpCamera(m_lCameraID);
@@ -2623,13 +2059,12 @@ QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
         if (!noRange.contains(strName)) {
             if (nMin == LLONG_MIN && nMax == LLONG_MAX)
                 nMin = nMax = nValue;
-            strText += QStringLiteral("Min:%1Max:%2").arg(Highlighted(QString::number(nMin)),
-                                                          Highlighted(QString::number(nMax)));
+            strText += QFeatureDescription::IntegerRange(nMin, nMax);
         }
         const QString strPInc = pElement->firstChildElement(QStringLiteral("pInc")).text();
         qint64 nInc = 0;
         if (!strPInc.isEmpty() && GetIntegerInc(strPInc, nInc))
-            strText += QStringLiteral("Inc:%1").arg(Highlighted(QString::number(nInc)));
+            strText += QFeatureDescription::IntegerInc(nInc);
     } else if (strTag == QLatin1String("Float")) {
         float fValue = 0, fMax = 0, fMin = 0;
         if (bRecord) {
@@ -2640,26 +2075,17 @@ QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
         } else if (!camera || !camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
             return strText;
         }
-        strText += QStringLiteral("Min:%1Max:%2")
-                       .arg(Highlighted(QString::number(static_cast<double>(fMin), 'g', 6)),
-                            Highlighted(QString::number(static_cast<double>(fMax), 'g', 6)));
+        strText += QFeatureDescription::FloatRange(fMin, fMax);
     } else if (strTag == QLatin1String("Enumeration")) {
         for (QDomElement entry = pElement->firstChildElement(QStringLiteral("EnumEntry")); !entry.isNull();
              entry = entry.nextSiblingElement(QStringLiteral("EnumEntry"))) {
-            const QString strEntry = entry.attribute(QStringLiteral("Name"));
-            const QString strNameSpace = entry.attribute(QStringLiteral("NameSpace"));
-            const QDomElement visibility = entry.firstChildElement(QStringLiteral("Visibility"));
-            const QString strVisibility = visibility.isNull() ? QStringLiteral("Beginner") : visibility.text();
-            const QString strValue = entry.firstChildElement(QStringLiteral("Value")).text();
             const QDomElement implemented = entry.firstChildElement(QStringLiteral("pIsImplemented"));
             if (!implemented.isNull() && !IsFeatureImplemented(implemented.text()))
                 continue;
             const QDomElement available = entry.firstChildElement(QStringLiteral("pIsAvailable"));
             if (!available.isNull() && !IsFeatureAvailable(available.text()))
                 continue;
-            strText += QStringLiteral("%1Enum Entry Name:%2Enum Entry Value:%3Name Space:%4Visibility:%5")
-                           .arg(Highlighted(QStringLiteral("\n") + strEntry), Highlighted(strEntry),
-                                Highlighted(strValue), Highlighted(strNameSpace), Highlighted(strVisibility));
+            strText += QFeatureDescription::EnumEntry(entry);
         }
     }
     return strText;

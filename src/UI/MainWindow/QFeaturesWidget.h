@@ -17,6 +17,10 @@
 #ifndef QFEATURESWIDGET_H
 #define QFEATURESWIDGET_H
 
+#include "QFavoritesStore.h"
+#include "QFeatureEditorFactory.h"
+#include "QFeatureReadRequests.h"
+#include "QFeatureXmlModel.h"
 #include "QGetFeaturesThread.h"
 
 #include <GenApi/GenApi.h>
@@ -34,6 +38,7 @@
 
 class QAction;
 class QCamera;
+class QCameraRef;
 class QComboBox;
 class QFeaturesLoadSaveThread;
 class QHBoxLayout;
@@ -156,7 +161,7 @@ public:
     bool IsFeatureInQList(QString strName, QList<QString> list);
     QList<QString> GetFeaturesHaveSamePVariable(QString strName);
     QList<QString> GetFeatureInvalidatorList(QString strName);
-    QList<QString> GetTLParamsLockedList() const { return m_listTLParamsLocked; }
+    QList<QString> GetTLParamsLockedList() const { return m_model.GetTLParamsLockedList(); }
 
     // ---- editors ----
     void UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bValue, bool bFavorites);
@@ -176,7 +181,7 @@ public:
     bool SaveFavoritesToFile();
     bool GenerateFavoritesItems();
     bool IsFavoritesItem(QString strName);
-    QMap<QString, QString> GetFavorites() const { return m_mapFavorites; }
+    QMap<QString, QString> GetFavorites() const { return m_favorites.Map(); }
     QMenu* GetContextMenu() const { return m_pMenu; }
     // Sets the item the context actions work on, as a right click does
     // (items of kind 1 and 3 only).
@@ -249,8 +254,6 @@ private:
     int CurrentUserLevel() const;
     QWidget* MessageParent();
     bool InsertCategoryMembers(QTreeWidgetItemEx* pParent, QDomElement* pCategory, QSet<QString>& path);
-    void ExpandReference(const QString& strNode, QList<QString>& listInvalidators, QList<QString>& listVariables,
-                         QSet<QString>& visited);
     bool IncByPValue(const QString& strName, qint64& nInc, QSet<QString>& visited);
     // An integer node's value: while a reader record is applied, as the
     // reader read it; otherwise from the camera.
@@ -272,32 +275,39 @@ private:
     // Hides an unimplemented or inaccessible feature (false: no editor);
     // otherwise tells whether the editor may write.
     bool CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& info, GenApi::EAccessMode eMode, bool& bWritable);
+    // The model with the tree's feature names, for the lists built over them.
+    QFeatureXmlModel& TreeModel();
+    // The common opening of the typed refreshes: BeginRefresh and
+    // CheckAccess for an open camera; null when no editor is to be made.
+    QTreeWidgetItemEx* OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
+                                   RefreshInfo& info, bool& bWritable, QPropertyComboBox* pEnumCombo = nullptr);
     void FinishRefresh(QTreeWidgetItemEx* pItem, QWidget* pEditor, bool bWritable, bool bFavorites,
                        const QString& strName);
     void StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames);
     void DropPendingReads();
+    // Common start of every write: the name remembered, the camera when it
+    // is open and the name not empty.
+    QCameraRef BeginWrite(const QString& strNodeName);
+    // Common end of a value write: the re-read timer, or the failure shown.
+    void EndWrite(QCamera* pCamera, bool bWritten, const QString& strName, const QString& strValue, bool bShowBox);
     void WriteFailed(QCamera* pCamera, const QString& strName, const QString& strValue, bool bShowBox,
                      bool bCommand);
-    void MarkFavoritesChanged();
 
     static QString ms_strFavoritesDir;
 
     long m_lCameraID = -1;
     bool m_bStreamStopped = false;
     QString m_strSearch;
-    QDomDocument m_domDocument;
-    QMap<QString, QDomElement> m_mapElements;
+    // The XML document, its element map and the invalidator graph.
+    QFeatureXmlModel m_model;
+    // Makes and places the typed editors in the tree.
+    QFeatureEditorFactory m_editors;
     // Category elements by name, in document order (a name may repeat).
     QHash<QString, QList<QDomElement>> m_mapCategories;
     QMap<QString, QTreeWidgetItemEx*> m_mapTreeItems;
     QMap<QString, QTreeWidgetItemEx*> m_mapFavoriteItems;
-    QMap<QString, QString> m_mapFavorites;
-    QMap<QString, QList<QString>> m_mapInvalidator;
-    QMap<QString, QList<QString>> m_mapPVariable;
-    QMap<QString, QString> m_mapPValue;
-    QMap<QString, QString> m_mapPair;
-    QMap<QString, QList<QString>> m_mapPSelected;
-    QList<QString> m_listTLParamsLocked;
+    // The favourites and their file.
+    QFavoritesStore m_favorites;
     QString m_strLastWritten;
     // The context item is remembered by name and looked up again after the
     // menu's own event loop, which may have rebuilt the tree.
@@ -319,14 +329,9 @@ private:
     bool m_bApplyingRecord = false;
     QString m_strRecordName;
     _FEATURE_VALUE_ m_recordValue{};
-    bool m_bPendingRead = false;
-    bool m_bPendingAll = false;
-    QList<QString> m_listPending;
+    // Re-reads asked for while a pass runs.
+    QFeatureReadRequests m_pendingReads;
 
-    // The favourites file could not be read: it is kept as it is, and set
-    // aside as "<file>.bad" before a changed list is written.
-    bool m_bFavoritesFileBad = false;
-    bool m_bFavoritesChanged = false;
     bool m_bFavoritesLoaded = false;
 
     QTreeWidgetEx* m_pTree = nullptr;
