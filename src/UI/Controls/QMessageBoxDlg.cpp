@@ -75,21 +75,16 @@ bool QMessageBoxDlg::ConnectSlot()
 bool QMessageBoxDlg::CreateLayout()
 {
     if (!m_pContentRow) {
-        m_pContentRow = new (std::nothrow) QHBoxLayout;
+        m_pContentRow = QMessagePane::NewIconRow(m_pIconLabel, m_pMsgLabel, 0, 0);
         if (!m_pContentRow)
             return false;
         m_pContentRow->setContentsMargins(20, 20, 20, 20);
-        m_pContentRow->addWidget(m_pIconLabel);
-        m_pContentRow->addWidget(m_pMsgLabel);
         m_pContent->setLayout(m_pContentRow);
     }
     if (!m_pBtnRow) {
-        m_pBtnRow = new (std::nothrow) QHBoxLayout;
+        m_pBtnRow = QMessagePane::NewButtonRow(m_pOKBtn, m_pCancelBtn, 0);
         if (!m_pBtnRow)
             return false;
-        m_pBtnRow->addStretch();
-        m_pBtnRow->addWidget(m_pOKBtn);
-        m_pBtnRow->addWidget(m_pCancelBtn);
         m_pBtnBar->setLayout(m_pBtnRow);
     }
     if (!m_pMainLayout) {
@@ -209,23 +204,14 @@ bool QMessageBoxDlg::CreateCtrl()
 bool QMessageBoxDlg::CreateLayout()
 {
     if (!m_pContentRow) {
-        m_pContentRow = new (std::nothrow) QHBoxLayout;
+        m_pContentRow = QMessagePane::NewIconRow(m_pIconLabel, m_pMsgLabel, 20, 10);
         if (!m_pContentRow)
             return false;
-        m_pContentRow->addSpacing(20);
-        m_pContentRow->addWidget(m_pIconLabel);
-        m_pContentRow->addSpacing(10);
-        m_pContentRow->addWidget(m_pMsgLabel, 1);
+        // The message takes the width the icon leaves.
+        m_pContentRow->setStretchFactor(m_pMsgLabel, 1);
     }
-    if (!m_pBtnRow) {
-        m_pBtnRow = new (std::nothrow) QHBoxLayout;
-        if (!m_pBtnRow)
-            return false;
-        m_pBtnRow->addStretch();
-        m_pBtnRow->addWidget(m_pDetailsBtn);
-        m_pBtnRow->addSpacing(10);
-        m_pBtnRow->addWidget(m_pCloseBtn);
-    }
+    if (!m_pBtnRow && !(m_pBtnRow = QMessagePane::NewButtonRow(m_pDetailsBtn, m_pCloseBtn, 10)))
+        return false;
     if (!m_pUpperLayout) {
         m_pUpperLayout = new (std::nothrow) QVBoxLayout;
         if (!m_pUpperLayout)
@@ -341,15 +327,8 @@ bool QMessageBoxDlg::CreateCtrl()
 
 bool QMessageBoxDlg::CreateLayout()
 {
-    if (!m_pBtnRow) {
-        m_pBtnRow = new (std::nothrow) QHBoxLayout;
-        if (!m_pBtnRow)
-            return false;
-        m_pBtnRow->addStretch();
-        m_pBtnRow->addWidget(m_pOKBtn);
-        if (m_pCancelBtn)
-            m_pBtnRow->addWidget(m_pCancelBtn);
-    }
+    if (!m_pBtnRow && !(m_pBtnRow = QMessagePane::NewButtonRow(m_pOKBtn, m_pCancelBtn, 0)))
+        return false;
     if (!m_pMainLayout) {
         m_pMainLayout = new (std::nothrow) QVBoxLayout;
         if (!m_pMainLayout)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -68,6 +69,35 @@ QTextEdit* NewDetailsText(QWidget* pParent)
     pText->setAcceptRichText(false);
     pText->hide();
     return pText;
+}
+
+QHBoxLayout* NewIconRow(QWidget* pIcon, QWidget* pText, int nLead, int nGap)
+{
+    QHBoxLayout* pRow = new (std::nothrow) QHBoxLayout;
+    if (!pRow)
+        return nullptr;
+    if (nLead > 0)
+        pRow->addSpacing(nLead);
+    pRow->addWidget(pIcon);
+    if (nGap > 0)
+        pRow->addSpacing(nGap);
+    pRow->addWidget(pText);
+    return pRow;
+}
+
+QHBoxLayout* NewButtonRow(QWidget* pFirst, QWidget* pSecond, int nGap)
+{
+    QHBoxLayout* pRow = new (std::nothrow) QHBoxLayout;
+    if (!pRow)
+        return nullptr;
+    pRow->addStretch();
+    pRow->addWidget(pFirst);
+    if (pSecond) {
+        if (nGap > 0)
+            pRow->addSpacing(nGap);
+        pRow->addWidget(pSecond);
+    }
+    return pRow;
 }
 
 bool SetTexts(QDialog* pDlg, QLabel* pText, QTextEdit* pDetails, const QString& strText,

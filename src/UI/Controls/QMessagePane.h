@@ -4,6 +4,7 @@
 
 class QDialog;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -32,6 +33,14 @@ QFrame* NewDetailsLine(QWidget* pParent);
 
 // The plain details text, hidden until asked for.
 QTextEdit* NewDetailsText(QWidget* pParent);
+
+// The icon and the message side by side, nLead pixels in from the left and
+// nGap apart (no gaps when both are 0); null when it cannot be made.
+QHBoxLayout* NewIconRow(QWidget* pIcon, QWidget* pText, int nLead, int nGap);
+
+// The buttons at the right end, nGap pixels apart (the layout's own spacing
+// when 0); pSecond may be null. Null when it cannot be made.
+QHBoxLayout* NewButtonRow(QWidget* pFirst, QWidget* pSecond, int nGap);
 
 // Puts the message, the details and the window title in place; false when
 // the dialog was not built.

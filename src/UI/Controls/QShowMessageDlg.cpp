@@ -84,23 +84,15 @@ bool QShowMessageDlg::CreateCtrl()
 bool QShowMessageDlg::CreateLayout()
 {
     if (!m_pContentRow) {
-        m_pContentRow = new (std::nothrow) QHBoxLayout;
+        m_pContentRow = QMessagePane::NewIconRow(m_pIconLabel, m_pMsgLabel, 40, 22);
         if (!m_pContentRow)
             return false;
-        m_pContentRow->addSpacing(40);
-        m_pContentRow->addWidget(m_pIconLabel);
-        m_pContentRow->addSpacing(22);
-        m_pContentRow->addWidget(m_pMsgLabel);
         m_pContentRow->addStretch();
     }
     if (!m_pBtnRow) {
-        m_pBtnRow = new (std::nothrow) QHBoxLayout;
+        m_pBtnRow = QMessagePane::NewButtonRow(m_pDetailsBtn, m_pCloseBtn, 10);
         if (!m_pBtnRow)
             return false;
-        m_pBtnRow->addStretch();
-        m_pBtnRow->addWidget(m_pDetailsBtn);
-        m_pBtnRow->addSpacing(10);
-        m_pBtnRow->addWidget(m_pCloseBtn);
         m_pBtnBar->setLayout(m_pBtnRow);
     }
     if (!m_pUpperLayout) {
