@@ -88,13 +88,9 @@ bool QMessageBoxDlg::CreateLayout()
         m_pBtnBar->setLayout(m_pBtnRow);
     }
     if (!m_pMainLayout) {
-        m_pMainLayout = new (std::nothrow) QVBoxLayout;
+        m_pMainLayout = QMessagePane::NewColumn({m_pContent, m_pBtnBar});
         if (!m_pMainLayout)
             return false;
-        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-        m_pMainLayout->setSpacing(0);
-        m_pMainLayout->addWidget(m_pContent);
-        m_pMainLayout->addWidget(m_pBtnBar);
         SetLayoutEx(m_pMainLayout);
     }
     return true;
@@ -221,14 +217,9 @@ bool QMessageBoxDlg::CreateLayout()
         m_pUpper->setLayout(m_pUpperLayout);
     }
     if (!m_pMainLayout) {
-        m_pMainLayout = new (std::nothrow) QVBoxLayout;
+        m_pMainLayout = QMessagePane::NewColumn({m_pUpper, m_pLine, m_pDetails});
         if (!m_pMainLayout)
             return false;
-        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-        m_pMainLayout->setSpacing(0);
-        m_pMainLayout->addWidget(m_pUpper);
-        m_pMainLayout->addWidget(m_pLine);
-        m_pMainLayout->addWidget(m_pDetails);
         SetLayoutEx(m_pMainLayout);
     }
     QString title = QStringLiteral("DRUX");

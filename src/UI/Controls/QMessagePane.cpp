@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <new>
 
@@ -98,6 +99,18 @@ QHBoxLayout* NewButtonRow(QWidget* pFirst, QWidget* pSecond, int nGap)
         pRow->addWidget(pSecond);
     }
     return pRow;
+}
+
+QVBoxLayout* NewColumn(std::initializer_list<QWidget*> widgets)
+{
+    QVBoxLayout* pColumn = new (std::nothrow) QVBoxLayout;
+    if (!pColumn)
+        return nullptr;
+    pColumn->setContentsMargins(0, 0, 0, 0);
+    pColumn->setSpacing(0);
+    for (QWidget* pWidget : widgets)
+        pColumn->addWidget(pWidget);
+    return pColumn;
 }
 
 bool SetTexts(QDialog* pDlg, QLabel* pText, QTextEdit* pDetails, const QString& strText,

@@ -2,12 +2,15 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QDialog;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTextEdit;
+class QVBoxLayout;
 class QWidget;
 
 // The pieces every message dialog (QMessageBoxDlg in each program,
@@ -41,6 +44,10 @@ QHBoxLayout* NewIconRow(QWidget* pIcon, QWidget* pText, int nLead, int nGap);
 // The buttons at the right end, nGap pixels apart (the layout's own spacing
 // when 0); pSecond may be null. Null when it cannot be made.
 QHBoxLayout* NewButtonRow(QWidget* pFirst, QWidget* pSecond, int nGap);
+
+// The widgets stacked top to bottom with no margins or gaps; null when it
+// cannot be made.
+QVBoxLayout* NewColumn(std::initializer_list<QWidget*> widgets);
 
 // Puts the message, the details and the window title in place; false when
 // the dialog was not built.

@@ -104,22 +104,12 @@ bool QShowMessageDlg::CreateLayout()
         m_pUpperLayout->addWidget(m_pBtnBar);
         m_pUpper->setLayout(m_pUpperLayout);
     }
-    if (!m_pDetailsLayout) {
-        m_pDetailsLayout = new (std::nothrow) QVBoxLayout;
-        if (!m_pDetailsLayout)
-            return false;
-        m_pDetailsLayout->setContentsMargins(0, 0, 0, 0);
-        m_pDetailsLayout->setSpacing(0);
-        m_pDetailsLayout->addWidget(m_pLine);
-        m_pDetailsLayout->addWidget(m_pDetails);
-    }
+    if (!m_pDetailsLayout && !(m_pDetailsLayout = QMessagePane::NewColumn({m_pLine, m_pDetails})))
+        return false;
     if (!m_pMainLayout) {
-        m_pMainLayout = new (std::nothrow) QVBoxLayout;
+        m_pMainLayout = QMessagePane::NewColumn({m_pUpper});
         if (!m_pMainLayout)
             return false;
-        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-        m_pMainLayout->setSpacing(0);
-        m_pMainLayout->addWidget(m_pUpper);
         m_pMainLayout->addLayout(m_pDetailsLayout);
         SetLayoutEx(m_pMainLayout);
     }
