@@ -232,15 +232,8 @@ bool QTitleBar::CreateLayout()
 #endif
         m_pFront->setLayout(m_pFrontLayout);
     }
-    if (!m_pRootLayout) {
-        m_pRootLayout = new (std::nothrow) QGridLayout;
-        if (!m_pRootLayout)
-            return false;
-        m_pRootLayout->setContentsMargins(0, 0, 0, 0);
-        m_pRootLayout->addWidget(m_pBackground, 0, 0);
-        m_pRootLayout->addWidget(m_pFront, 0, 0);
-        setLayout(m_pRootLayout);
-    }
+    if (!m_pRootLayout && !(m_pRootLayout = LayOverBackground(m_pBackground, m_pFront)))
+        return false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "QImageButton.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -51,6 +52,18 @@ QLabel* QTitleBarBase::MakeBackground(int nHeight)
     pBack->setObjectName(QStringLiteral("mainback"));
     pBack->setStyleSheet(QStringLiteral("#mainback{border-image: url(:/JAS/Resources/dialog/dialog_title_middle.png);}"));
     return pBack;
+}
+
+QGridLayout* QTitleBarBase::LayOverBackground(QLabel* pBackground, QWidget* pFront)
+{
+    QGridLayout* pRoot = new (std::nothrow) QGridLayout;
+    if (!pRoot)
+        return nullptr;
+    pRoot->setContentsMargins(0, 0, 0, 0);
+    pRoot->addWidget(pBackground, 0, 0);
+    pRoot->addWidget(pFront, 0, 0);
+    setLayout(pRoot);
+    return pRoot;
 }
 
 bool QTitleBarBase::ConnectWindowButtons()

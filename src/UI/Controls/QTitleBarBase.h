@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QGridLayout;
 class QImageButton;
 class QLabel;
 class QScreen;
@@ -50,6 +51,9 @@ protected:
     static QImageButton* MakeTitleButton(QWidget* pParent, const QString& strBase, int nSize);
     // The bar's background image, nHeight pixels high, beneath its controls.
     QLabel* MakeBackground(int nHeight);
+    // Lays pFront over pBackground, both filling the bar, as the bar's
+    // layout; null when it cannot be made.
+    QGridLayout* LayOverBackground(QLabel* pBackground, QWidget* pFront);
     // The minimise, close (and maximise) buttons report to this bar.
     bool ConnectWindowButtons();
 #ifdef JAS_EDITION_MAIN
