@@ -1,5 +1,6 @@
 #include "QDialogEx.h"
 
+#include "QFrameParts.h"
 #include "QImageButton.h"
 #include "QPushButtonEx.h"
 #include "QPushButtonExColor.h"
@@ -32,17 +33,6 @@ const char* const kMidSheet = "#ContentMid{background-color:rgb(244, 244, 244);}
 #endif
 // A press on the close button corner never drags.
 const int kCloseZone = 28;
-
-QWidget* MakeTile(QWidget* pParent, const char* pszName, const QString& strSheet)
-{
-    QWidget* pTile = new (std::nothrow) QWidget(pParent);
-    if (!pTile)
-        return nullptr;
-    pTile->setObjectName(QString::fromLatin1(pszName));
-    pTile->setStyleSheet(strSheet);
-    pTile->setAttribute(Qt::WA_StyledBackground, true);
-    return pTile;
-}
 } // namespace
 
 QDialogEx::QDialogEx(int nBottomStyle, QWidget* parent)
@@ -99,26 +89,18 @@ bool QDialogEx::CreateCtrl()
         m_pTitleRight->setFixedSize(6, kTitleHeight);
         m_pTitleRight->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/dialog/dialog_title_right.png")));
     }
-    if (!m_pContentLeft) {
-        m_pContentLeft = MakeTile(this, "ContentLeft", QString::fromLatin1(kSideSheetLeft));
-        if (!m_pContentLeft)
-            return false;
-        m_pContentLeft->setFixedWidth(1);
-        m_pContentLeft->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    }
+    if (!m_pContentLeft
+        && !(m_pContentLeft = QFrameParts::NewSideLine(this, "ContentLeft", QString::fromLatin1(kSideSheetLeft))))
+        return false;
     if (!m_pContentMid) {
-        m_pContentMid = MakeTile(this, "ContentMid", QString::fromLatin1(kMidSheet));
+        m_pContentMid = QFrameParts::NewTile(this, "ContentMid", QString::fromLatin1(kMidSheet));
         if (!m_pContentMid)
             return false;
         m_pContentMid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
-    if (!m_pContentRight) {
-        m_pContentRight = MakeTile(this, "ContentRight", QString::fromLatin1(kSideSheetRight));
-        if (!m_pContentRight)
-            return false;
-        m_pContentRight->setFixedWidth(1);
-        m_pContentRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    }
+    if (!m_pContentRight
+        && !(m_pContentRight = QFrameParts::NewSideLine(this, "ContentRight", QString::fromLatin1(kSideSheetRight))))
+        return false;
     // Bottom row by style; any other style value has no bottom tiles.
     const char* names[3] = {nullptr, nullptr, nullptr};
     QString sheets[3];
@@ -141,11 +123,11 @@ bool QDialogEx::CreateCtrl()
         nHeight = kBarHeight;
     }
     if (names[0]) {
-        if (!m_pBottomLeft && !(m_pBottomLeft = MakeTile(this, names[0], sheets[0])))
+        if (!m_pBottomLeft && !(m_pBottomLeft = QFrameParts::NewTile(this, names[0], sheets[0])))
             return false;
-        if (!m_pBottomMid && !(m_pBottomMid = MakeTile(this, names[1], sheets[1])))
+        if (!m_pBottomMid && !(m_pBottomMid = QFrameParts::NewTile(this, names[1], sheets[1])))
             return false;
-        if (!m_pBottomRight && !(m_pBottomRight = MakeTile(this, names[2], sheets[2])))
+        if (!m_pBottomRight && !(m_pBottomRight = QFrameParts::NewTile(this, names[2], sheets[2])))
             return false;
         const int nSide = m_nBottomStyle == 0 ? 1 : 6;
         m_pBottomLeft->setFixedSize(nSide, nHeight);
@@ -155,11 +137,10 @@ bool QDialogEx::CreateCtrl()
     }
 #ifdef JAS_EDITION_MAIN
     if (m_nBottomStyle == 0 && !m_pBottomLine) {
-        m_pBottomLine = MakeTile(this, "BottomLine", QStringLiteral("#BottomLine{background-color:rgb(0, 65, 128);}"));
+        m_pBottomLine = QFrameParts::NewBottomLine(this, "BottomLine",
+                                                   QStringLiteral("#BottomLine{background-color:rgb(0, 65, 128);}"));
         if (!m_pBottomLine)
             return false;
-        m_pBottomLine->setFixedHeight(1);
-        m_pBottomLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 #endif
     if (!m_pCloseBtn) {
@@ -256,17 +237,7 @@ bool QDialogEx::CreateLayout()
         m_pTitleMid->setLayout(m_pTitleLayout);
     }
     auto makeRow = [](QHBoxLayout*& pRow, QWidget* a, QWidget* b, QWidget* c) {
-        if (pRow)
-            return true;
-        pRow = new (std::nothrow) QHBoxLayout;
-        if (!pRow)
-            return false;
-        pRow->setContentsMargins(0, 0, 0, 0);
-        pRow->setSpacing(0);
-        pRow->addWidget(a);
-        pRow->addWidget(b);
-        pRow->addWidget(c);
-        return true;
+        return pRow || (pRow = QFrameParts::NewRow(a, b, c));
     };
     if (!makeRow(m_pTitleRow, m_pTitleLeft, m_pTitleMid, m_pTitleRight)
         || !makeRow(m_pContentRow, m_pContentLeft, m_pContentMid, m_pContentRight)
@@ -349,7 +320,7 @@ void QDialogEx::OnPressedClose(int iButtonIndex)
 
 void QDialogEx::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (pEvent && pEvent->key() == Qt::Key_Escape)
+    if (QFrameParts::IsEscape(pEvent))
         return;
     QDialog::keyPressEvent(pEvent);
 }

@@ -1,5 +1,6 @@
 #include "QMainWindowEx.h"
 
+#include "QFrameParts.h"
 #include "QTitleBar.h"
 #include "QUbuntuCheck.h"
 #ifdef JAS_EDITION_MAIN
@@ -23,17 +24,6 @@ const char* const kMidSheet = "#MainContentMid{background-color:rgb(255, 255, 25
 #else
 const char* const kMidSheet = "#MainContentMid{background-color:rgb(244, 244, 244);}";
 #endif
-
-QWidget* MakeTile(QWidget* pParent, const char* pszName, const char* pszSheet)
-{
-    QWidget* pTile = new (std::nothrow) QWidget(pParent);
-    if (!pTile)
-        return nullptr;
-    pTile->setObjectName(QString::fromLatin1(pszName));
-    pTile->setStyleSheet(QString::fromLatin1(pszSheet));
-    pTile->setAttribute(Qt::WA_StyledBackground, true);
-    return pTile;
-}
 } // namespace
 
 #ifdef JAS_EDITION_IPCONFIG
@@ -94,46 +84,39 @@ bool QMainWindowEx::CreateCtrl()
         m_pTitleBar->setFixedHeight(kTitleHeight);
     }
     if (!m_pTitleLeft) {
-        m_pTitleLeft = MakeTile(this, "maintitleleft",
-                                "#maintitleleft{border-image: url(:/JAS/Resources/dialog/dialog_title_left.png);}");
+        m_pTitleLeft = QFrameParts::NewTile(
+            this, "maintitleleft",
+            QStringLiteral("#maintitleleft{border-image: url(:/JAS/Resources/dialog/dialog_title_left.png);}"));
         if (!m_pTitleLeft)
             return false;
         m_pTitleLeft->setFixedSize(6, kTitleHeight);
     }
     if (!m_pTitleRight) {
-        m_pTitleRight = MakeTile(this, "maintitleright",
-                                 "#maintitleright{border-image: url(:/JAS/Resources/dialog/dialog_title_right.png);}");
+        m_pTitleRight = QFrameParts::NewTile(
+            this, "maintitleright",
+            QStringLiteral("#maintitleright{border-image: url(:/JAS/Resources/dialog/dialog_title_right.png);}"));
         if (!m_pTitleRight)
             return false;
         m_pTitleRight->setFixedSize(6, kTitleHeight);
     }
-    if (!m_pContentLeft) {
-        m_pContentLeft = MakeTile(this, "MainContentLeft", "#MainContentLeft{background-color:black;}");
-        if (!m_pContentLeft)
-            return false;
-        m_pContentLeft->setFixedWidth(1);
-        m_pContentLeft->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    }
+    if (!m_pContentLeft
+        && !(m_pContentLeft = QFrameParts::NewSideLine(this, "MainContentLeft",
+                                                       QStringLiteral("#MainContentLeft{background-color:black;}"))))
+        return false;
     if (!m_pContentMid) {
-        m_pContentMid = MakeTile(this, "MainContentMid", kMidSheet);
+        m_pContentMid = QFrameParts::NewTile(this, "MainContentMid", QString::fromLatin1(kMidSheet));
         if (!m_pContentMid)
             return false;
         m_pContentMid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
-    if (!m_pContentRight) {
-        m_pContentRight = MakeTile(this, "MianContentRight", "#MianContentRight{background-color:black;}");
-        if (!m_pContentRight)
-            return false;
-        m_pContentRight->setFixedWidth(1);
-        m_pContentRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    }
-    if (!m_pBottomLine) {
-        m_pBottomLine = MakeTile(this, "Mainbottommidnon", "#Mainbottommidnon{background-color:black;}");
-        if (!m_pBottomLine)
-            return false;
-        m_pBottomLine->setFixedHeight(1);
-        m_pBottomLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
+    if (!m_pContentRight
+        && !(m_pContentRight = QFrameParts::NewSideLine(this, "MianContentRight",
+                                                        QStringLiteral("#MianContentRight{background-color:black;}"))))
+        return false;
+    if (!m_pBottomLine
+        && !(m_pBottomLine = QFrameParts::NewBottomLine(this, "Mainbottommidnon",
+                                                        QStringLiteral("#Mainbottommidnon{background-color:black;}"))))
+        return false;
     return true;
 }
 
@@ -146,26 +129,10 @@ bool QMainWindowEx::CreateLayout()
 #endif
     if (!pBar)
         return false;
-    if (!m_pTitleRow) {
-        m_pTitleRow = new (std::nothrow) QHBoxLayout;
-        if (!m_pTitleRow)
-            return false;
-        m_pTitleRow->setSpacing(0);
-        m_pTitleRow->setContentsMargins(0, 0, 0, 0);
-        m_pTitleRow->addWidget(m_pTitleLeft);
-        m_pTitleRow->addWidget(pBar);
-        m_pTitleRow->addWidget(m_pTitleRight);
-    }
-    if (!m_pContentRow) {
-        m_pContentRow = new (std::nothrow) QHBoxLayout;
-        if (!m_pContentRow)
-            return false;
-        m_pContentRow->setContentsMargins(0, 0, 0, 0);
-        m_pContentRow->setSpacing(0);
-        m_pContentRow->addWidget(m_pContentLeft);
-        m_pContentRow->addWidget(m_pContentMid);
-        m_pContentRow->addWidget(m_pContentRight);
-    }
+    if (!m_pTitleRow && !(m_pTitleRow = QFrameParts::NewRow(m_pTitleLeft, pBar, m_pTitleRight)))
+        return false;
+    if (!m_pContentRow && !(m_pContentRow = QFrameParts::NewRow(m_pContentLeft, m_pContentMid, m_pContentRight)))
+        return false;
     if (!m_pMainLayout) {
         m_pMainLayout = new (std::nothrow) QVBoxLayout;
         if (!m_pMainLayout)
@@ -227,7 +194,7 @@ void QMainWindowEx::OnTitleButtonClicked(int nType)
 
 void QMainWindowEx::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (pEvent && pEvent->key() == Qt::Key_Escape)
+    if (QFrameParts::IsEscape(pEvent))
         return;
     QDialog::keyPressEvent(pEvent);
 }

@@ -1,5 +1,6 @@
 #include "QMessageBoxDlg.h"
 
+#include "QMessagePane.h"
 #include "QPushButtonEx.h"
 #include "QPushButtonExColor.h"
 
@@ -38,26 +39,15 @@ bool QMessageBoxDlg::CreateCtrl()
     if (!m_pIconLabel && !(m_pIconLabel = new (std::nothrow) QLabel(m_pContent)))
         return false;
     if (!m_pMsgLabel) {
-        m_pMsgLabel = new (std::nothrow) QLabel(m_pContent);
+        m_pMsgLabel = QMessagePane::NewText(
+            m_pContent, QStringLiteral("QLabel{color:#666666;font-size:16px;font-family:FZShuSong-Z01S;}"));
         if (!m_pMsgLabel)
             return false;
-        // Messages can carry device and SDK texts: shown as they are.
-        m_pMsgLabel->setTextFormat(Qt::PlainText);
-        m_pMsgLabel->setStyleSheet(QStringLiteral("QLabel{color:#666666;font-size:16px;font-family:FZShuSong-Z01S;}"));
-        m_pMsgLabel->setAlignment(Qt::AlignCenter);
         m_pMsgLabel->setWordWrap(true);
         m_pMsgLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
-    if (!m_pBtnBar) {
-        m_pBtnBar = new (std::nothrow) QWidget(this);
-        if (!m_pBtnBar)
-            return false;
-        m_pBtnBar->setFixedHeight(42);
-        QPalette pal = m_pBtnBar->palette();
-        pal.setColor(QPalette::All, QPalette::Window, QColor(244, 244, 244));
-        m_pBtnBar->setPalette(pal);
-        m_pBtnBar->setAutoFillBackground(true);
-    }
+    if (!m_pBtnBar && !(m_pBtnBar = QMessagePane::NewButtonBar(this)))
+        return false;
     if (!m_pOKBtn) {
         m_pOKBtn = new (std::nothrow) QPushButtonExColor(tr("OK"), m_pBtnBar);
         if (!m_pOKBtn)
@@ -85,31 +75,22 @@ bool QMessageBoxDlg::ConnectSlot()
 bool QMessageBoxDlg::CreateLayout()
 {
     if (!m_pContentRow) {
-        m_pContentRow = new (std::nothrow) QHBoxLayout;
+        m_pContentRow = QMessagePane::NewIconRow(m_pIconLabel, m_pMsgLabel, 0, 0);
         if (!m_pContentRow)
             return false;
         m_pContentRow->setContentsMargins(20, 20, 20, 20);
-        m_pContentRow->addWidget(m_pIconLabel);
-        m_pContentRow->addWidget(m_pMsgLabel);
         m_pContent->setLayout(m_pContentRow);
     }
     if (!m_pBtnRow) {
-        m_pBtnRow = new (std::nothrow) QHBoxLayout;
+        m_pBtnRow = QMessagePane::NewButtonRow(m_pOKBtn, m_pCancelBtn, 0);
         if (!m_pBtnRow)
             return false;
-        m_pBtnRow->addStretch();
-        m_pBtnRow->addWidget(m_pOKBtn);
-        m_pBtnRow->addWidget(m_pCancelBtn);
         m_pBtnBar->setLayout(m_pBtnRow);
     }
     if (!m_pMainLayout) {
-        m_pMainLayout = new (std::nothrow) QVBoxLayout;
+        m_pMainLayout = QMessagePane::NewColumn({m_pContent, m_pBtnBar});
         if (!m_pMainLayout)
             return false;
-        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-        m_pMainLayout->setSpacing(0);
-        m_pMainLayout->addWidget(m_pContent);
-        m_pMainLayout->addWidget(m_pBtnBar);
         SetLayoutEx(m_pMainLayout);
     }
     return true;
@@ -130,26 +111,13 @@ void QMessageBoxDlg::SetMsgText(QString strTitle, QString strText, bool bShowCan
     m_pCancelBtn->setVisible(bShowCancel);
     if (!bShowCancel && !m_pOKBtn)
         return;
-    if (nType == 2) {
-        if (m_pOKBtn)
-            m_pOKBtn->setText(tr(" OK "));
-        if (m_pIconLabel) {
-            m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/Hint/warning.png")));
-            m_pIconLabel->show();
-        }
-        return;
-    }
     if (m_pOKBtn)
-        m_pOKBtn->setText(tr("OK"));
-    if (!m_pIconLabel)
+        m_pOKBtn->setText(nType == 2 ? tr(" OK ") : tr("OK"));
+    if (!m_pIconLabel || nType < 0 || nType > 2)
         return;
-    if (nType == 0) {
-        m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/Hint/figure.png")));
-        m_pIconLabel->hide();
-    } else if (nType == 1) {
-        m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/Hint/error.png")));
-        m_pIconLabel->show();
-    }
+    m_pIconLabel->setPixmap(QPixmap(QMessagePane::IconPath(nType)));
+    // An information message shows no icon.
+    m_pIconLabel->setVisible(nType != 0);
 }
 
 void QMessageBoxDlg::OnOkBtnClicked()
@@ -218,21 +186,13 @@ bool QMessageBoxDlg::CreateCtrl()
             return false;
         m_pCloseBtn->setFixedSize(100, 30);
     }
-    if (!m_pLine) {
-        m_pLine = new (std::nothrow) QFrame(this);
-        if (!m_pLine)
-            return false;
-        m_pLine->setFrameShape(QFrame::HLine);
-        m_pLine->setFrameShadow(QFrame::Sunken);
-        m_pLine->hide();
-    }
+    if (!m_pLine && !(m_pLine = QMessagePane::NewDetailsLine(this)))
+        return false;
     if (!m_pDetails) {
-        m_pDetails = new (std::nothrow) QTextEdit(this);
+        m_pDetails = QMessagePane::NewDetailsText(this);
         if (!m_pDetails)
             return false;
         m_pDetails->setReadOnly(true);
-        m_pDetails->setAcceptRichText(false);
-        m_pDetails->hide();
     }
     return true;
 }
@@ -240,23 +200,14 @@ bool QMessageBoxDlg::CreateCtrl()
 bool QMessageBoxDlg::CreateLayout()
 {
     if (!m_pContentRow) {
-        m_pContentRow = new (std::nothrow) QHBoxLayout;
+        m_pContentRow = QMessagePane::NewIconRow(m_pIconLabel, m_pMsgLabel, 20, 10);
         if (!m_pContentRow)
             return false;
-        m_pContentRow->addSpacing(20);
-        m_pContentRow->addWidget(m_pIconLabel);
-        m_pContentRow->addSpacing(10);
-        m_pContentRow->addWidget(m_pMsgLabel, 1);
+        // The message takes the width the icon leaves.
+        m_pContentRow->setStretchFactor(m_pMsgLabel, 1);
     }
-    if (!m_pBtnRow) {
-        m_pBtnRow = new (std::nothrow) QHBoxLayout;
-        if (!m_pBtnRow)
-            return false;
-        m_pBtnRow->addStretch();
-        m_pBtnRow->addWidget(m_pDetailsBtn);
-        m_pBtnRow->addSpacing(10);
-        m_pBtnRow->addWidget(m_pCloseBtn);
-    }
+    if (!m_pBtnRow && !(m_pBtnRow = QMessagePane::NewButtonRow(m_pDetailsBtn, m_pCloseBtn, 10)))
+        return false;
     if (!m_pUpperLayout) {
         m_pUpperLayout = new (std::nothrow) QVBoxLayout;
         if (!m_pUpperLayout)
@@ -266,14 +217,9 @@ bool QMessageBoxDlg::CreateLayout()
         m_pUpper->setLayout(m_pUpperLayout);
     }
     if (!m_pMainLayout) {
-        m_pMainLayout = new (std::nothrow) QVBoxLayout;
+        m_pMainLayout = QMessagePane::NewColumn({m_pUpper, m_pLine, m_pDetails});
         if (!m_pMainLayout)
             return false;
-        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-        m_pMainLayout->setSpacing(0);
-        m_pMainLayout->addWidget(m_pUpper);
-        m_pMainLayout->addWidget(m_pLine);
-        m_pMainLayout->addWidget(m_pDetails);
         SetLayoutEx(m_pMainLayout);
     }
     QString title = QStringLiteral("DRUX");
@@ -300,11 +246,8 @@ void QMessageBoxDlg::Release()
 
 void QMessageBoxDlg::SetInfo(QString strText, QString strDetails, QString strTitle)
 {
-    if (!m_pMsgLabel || !m_pDetails)
+    if (!QMessagePane::SetTexts(this, m_pMsgLabel, m_pDetails, strText, strDetails, strTitle))
         return;
-    m_pMsgLabel->setText(strText);
-    m_pDetails->setPlainText(strDetails);
-    setWindowTitle(strTitle);
     // Nothing to show behind an empty details text.
     if (m_pDetailsBtn)
         m_pDetailsBtn->setVisible(!strDetails.isEmpty());
@@ -315,10 +258,9 @@ void QMessageBoxDlg::OnBtnDetails()
     if (!m_pLine || !m_pDetails || !m_pDetailsBtn)
         return;
     m_bDetailsHidden = !m_bDetailsHidden;
-    m_pLine->setVisible(!m_bDetailsHidden);
-    m_pDetails->setVisible(!m_bDetailsHidden);
-    m_pDetailsBtn->setText(m_bDetailsHidden ? tr("Show Details") : tr("Hide Details"));
-    setFixedSize(420, m_bDetailsHidden ? 205 : 380);
+    QMessagePane::ShowDetails(this, !m_bDetailsHidden, m_pLine, m_pDetails, m_pDetailsBtn,
+                              m_bDetailsHidden ? tr("Show Details") : tr("Hide Details"), 420,
+                              m_bDetailsHidden ? 205 : 380);
 }
 
 void QMessageBoxDlg::OnBtnClose()
@@ -351,11 +293,10 @@ bool QMessageBoxDlg::InitWidget()
 bool QMessageBoxDlg::CreateCtrl()
 {
     if (!m_pMsgLabel) {
-        m_pMsgLabel = new (std::nothrow) QLabel(m_strText, this);
+        m_pMsgLabel = QMessagePane::NewText(this);
         if (!m_pMsgLabel)
             return false;
-        m_pMsgLabel->setTextFormat(Qt::PlainText);
-        m_pMsgLabel->setAlignment(Qt::AlignCenter);
+        m_pMsgLabel->setText(m_strText);
         m_pMsgLabel->setWordWrap(true);
     }
     if (!m_pOKBtn) {
@@ -377,15 +318,8 @@ bool QMessageBoxDlg::CreateCtrl()
 
 bool QMessageBoxDlg::CreateLayout()
 {
-    if (!m_pBtnRow) {
-        m_pBtnRow = new (std::nothrow) QHBoxLayout;
-        if (!m_pBtnRow)
-            return false;
-        m_pBtnRow->addStretch();
-        m_pBtnRow->addWidget(m_pOKBtn);
-        if (m_pCancelBtn)
-            m_pBtnRow->addWidget(m_pCancelBtn);
-    }
+    if (!m_pBtnRow && !(m_pBtnRow = QMessagePane::NewButtonRow(m_pOKBtn, m_pCancelBtn, 0)))
+        return false;
     if (!m_pMainLayout) {
         m_pMainLayout = new (std::nothrow) QVBoxLayout;
         if (!m_pMainLayout)

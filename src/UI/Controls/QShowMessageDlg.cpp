@@ -1,5 +1,6 @@
 #include "QShowMessageDlg.h"
 
+#include "QMessagePane.h"
 #include "QPushButtonEx.h"
 #include "QPushButtonExColor.h"
 
@@ -44,24 +45,13 @@ bool QShowMessageDlg::CreateCtrl()
     if (!m_pIconLabel && !(m_pIconLabel = new (std::nothrow) QLabel(m_pUpper)))
         return false;
     if (!m_pMsgLabel) {
-        m_pMsgLabel = new (std::nothrow) QLabel(m_pUpper);
+        m_pMsgLabel = QMessagePane::NewText(
+            m_pUpper, QStringLiteral("QLabel{color:#333333;font-size:14px;font-family:FZShuSong-Z01S;}"));
         if (!m_pMsgLabel)
             return false;
-        // Messages can carry device and SDK texts: shown as they are.
-        m_pMsgLabel->setTextFormat(Qt::PlainText);
-        m_pMsgLabel->setStyleSheet(QStringLiteral("QLabel{color:#333333;font-size:14px;font-family:FZShuSong-Z01S;}"));
-        m_pMsgLabel->setAlignment(Qt::AlignCenter);
     }
-    if (!m_pBtnBar) {
-        m_pBtnBar = new (std::nothrow) QWidget(m_pUpper);
-        if (!m_pBtnBar)
-            return false;
-        m_pBtnBar->setFixedHeight(42);
-        QPalette pal = m_pBtnBar->palette();
-        pal.setColor(QPalette::All, QPalette::Window, QColor(244, 244, 244));
-        m_pBtnBar->setPalette(pal);
-        m_pBtnBar->setAutoFillBackground(true);
-    }
+    if (!m_pBtnBar && !(m_pBtnBar = QMessagePane::NewButtonBar(m_pUpper)))
+        return false;
     if (!m_pDetailsBtn) {
         m_pDetailsBtn = new (std::nothrow) QPushButtonExColor(tr("Show Details"), m_pBtnBar);
         if (!m_pDetailsBtn)
@@ -75,23 +65,18 @@ bool QShowMessageDlg::CreateCtrl()
         m_pCloseBtn->setFixedSize(101, 30);
     }
     if (!m_pLine) {
-        m_pLine = new (std::nothrow) QFrame(this);
+        m_pLine = QMessagePane::NewDetailsLine(this);
         if (!m_pLine)
             return false;
-        m_pLine->setFrameShape(QFrame::HLine);
-        m_pLine->setFrameShadow(QFrame::Sunken);
         m_pLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_pLine->hide();
     }
     if (!m_pDetails) {
-        m_pDetails = new (std::nothrow) QTextEdit(this);
+        m_pDetails = QMessagePane::NewDetailsText(this);
         if (!m_pDetails)
             return false;
-        m_pDetails->setAcceptRichText(false);
         m_pDetails->setStyleSheet(QStringLiteral("QTextEdit{color:#666666;font-size:13px;font-family:FZShuSong-Z01S;}"));
         m_pDetails->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         m_pDetails->setEnabled(false);
-        m_pDetails->hide();
     }
     return true;
 }
@@ -99,23 +84,15 @@ bool QShowMessageDlg::CreateCtrl()
 bool QShowMessageDlg::CreateLayout()
 {
     if (!m_pContentRow) {
-        m_pContentRow = new (std::nothrow) QHBoxLayout;
+        m_pContentRow = QMessagePane::NewIconRow(m_pIconLabel, m_pMsgLabel, 40, 22);
         if (!m_pContentRow)
             return false;
-        m_pContentRow->addSpacing(40);
-        m_pContentRow->addWidget(m_pIconLabel);
-        m_pContentRow->addSpacing(22);
-        m_pContentRow->addWidget(m_pMsgLabel);
         m_pContentRow->addStretch();
     }
     if (!m_pBtnRow) {
-        m_pBtnRow = new (std::nothrow) QHBoxLayout;
+        m_pBtnRow = QMessagePane::NewButtonRow(m_pDetailsBtn, m_pCloseBtn, 10);
         if (!m_pBtnRow)
             return false;
-        m_pBtnRow->addStretch();
-        m_pBtnRow->addWidget(m_pDetailsBtn);
-        m_pBtnRow->addSpacing(10);
-        m_pBtnRow->addWidget(m_pCloseBtn);
         m_pBtnBar->setLayout(m_pBtnRow);
     }
     if (!m_pUpperLayout) {
@@ -127,22 +104,12 @@ bool QShowMessageDlg::CreateLayout()
         m_pUpperLayout->addWidget(m_pBtnBar);
         m_pUpper->setLayout(m_pUpperLayout);
     }
-    if (!m_pDetailsLayout) {
-        m_pDetailsLayout = new (std::nothrow) QVBoxLayout;
-        if (!m_pDetailsLayout)
-            return false;
-        m_pDetailsLayout->setContentsMargins(0, 0, 0, 0);
-        m_pDetailsLayout->setSpacing(0);
-        m_pDetailsLayout->addWidget(m_pLine);
-        m_pDetailsLayout->addWidget(m_pDetails);
-    }
+    if (!m_pDetailsLayout && !(m_pDetailsLayout = QMessagePane::NewColumn({m_pLine, m_pDetails})))
+        return false;
     if (!m_pMainLayout) {
-        m_pMainLayout = new (std::nothrow) QVBoxLayout;
+        m_pMainLayout = QMessagePane::NewColumn({m_pUpper});
         if (!m_pMainLayout)
             return false;
-        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-        m_pMainLayout->setSpacing(0);
-        m_pMainLayout->addWidget(m_pUpper);
         m_pMainLayout->addLayout(m_pDetailsLayout);
         SetLayoutEx(m_pMainLayout);
     }
@@ -171,11 +138,8 @@ void QShowMessageDlg::Release()
 
 void QShowMessageDlg::SetInfo(QString strText, QString strDetails, QString strTitle, int nType)
 {
-    if (!m_pMsgLabel || !m_pDetails)
+    if (!QMessagePane::SetTexts(this, m_pMsgLabel, m_pDetails, strText, strDetails, strTitle))
         return;
-    m_pMsgLabel->setText(strText);
-    m_pDetails->setPlainText(strDetails);
-    setWindowTitle(strTitle);
     if (strDetails.isEmpty() && m_pCloseBtn) {
         if (m_pDetailsBtn)
             m_pDetailsBtn->hide();
@@ -183,14 +147,8 @@ void QShowMessageDlg::SetInfo(QString strText, QString strDetails, QString strTi
         m_pCloseBtn->setStyleSheet(QPushButtonExColor::PrimaryStyleSheet(QStringLiteral("QPushButtonEx")));
         m_pCloseBtn->setText(nType == 2 ? tr(" OK ") : tr("OK"));
     }
-    if (m_pIconLabel) {
-        if (nType == 0)
-            m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/Hint/figure.png")));
-        else if (nType == 1)
-            m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/Hint/error.png")));
-        else if (nType == 2)
-            m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/Hint/warning.png")));
-    }
+    if (m_pIconLabel && nType >= 0 && nType <= 2)
+        m_pIconLabel->setPixmap(QPixmap(QMessagePane::IconPath(nType)));
     if (m_pCloseBtn) {
         m_pCloseBtn->setFocus();
         m_pCloseBtn->setShortcut(QKeySequence(QKeySequence::InsertParagraphSeparator));
@@ -202,15 +160,10 @@ void QShowMessageDlg::OnBtnDetails()
     if (!m_pLine || !m_pDetails || !m_pDetailsBtn)
         return;
     m_bDetailsHidden = !m_bDetailsHidden;
-    if (!m_bDetailsHidden) {
-        m_pDetails->show();
-        m_pDetailsBtn->setText(tr("Hide Details"));
-        setFixedSize(414, 340);
-    } else {
-        m_pDetails->hide();
-        m_pDetailsBtn->setText(tr("Show Details"));
-        setFixedSize(414, 210);
-    }
+    // The line above the details stays hidden in this dialog.
+    QMessagePane::ShowDetails(this, !m_bDetailsHidden, nullptr, m_pDetails, m_pDetailsBtn,
+                              m_bDetailsHidden ? tr("Show Details") : tr("Hide Details"), 414,
+                              m_bDetailsHidden ? 210 : 340);
 }
 
 void QShowMessageDlg::OnBtnClose()

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -69,43 +68,20 @@ protected:
 };
 #endif
 
-QImageButton* MakeTitleButton(QWidget* pParent, const QString& strBase)
-{
-    QImageButton* pBtn = new (std::nothrow) QImageButton(false);
-    if (!pBtn)
-        return nullptr;
-    pBtn->setParent(pParent);
-    pBtn->setFixedSize(kBtnSize, kBtnSize);
-    pBtn->setFocusPolicy(Qt::NoFocus);
-    const QString base = QStringLiteral(":/JAS/Resources/dialog/") + strBase;
-    pBtn->SetBtnImage(base + ".png", base + "_hov.png", base + "_sel.png", base + "_dis.png");
-    return pBtn;
-}
 } // namespace
 
 #ifdef JAS_EDITION_MAIN
 QTitleBar::QTitleBar(QWidget* parent)
-    : QWidget(nullptr)
-    , m_rcNormal(QPoint(0, 0), QPoint(1023, 767))
 {
     Q_UNUSED(parent);
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), QColor(62, 134, 227));
-    setPalette(pal);
-    setAutoFillBackground(true);
     InitWidget();
 }
 #else
 QTitleBar::QTitleBar(QWidget* parent, bool bShowMinBtn)
-    : QWidget(nullptr)
-    , m_bShowMinBtn(bShowMinBtn)
+    : m_bShowMinBtn(bShowMinBtn)
 {
     Q_UNUSED(parent);
     m_bUbuntu = QUbuntuCheck::IsUbuntu();
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), QColor(62, 134, 227));
-    setPalette(pal);
-    setAutoFillBackground(true);
     InitWidget();
 }
 #endif
@@ -148,19 +124,12 @@ bool QTitleBar::CreateCtrl()
 #endif
     }
 #ifdef JAS_EDITION_MAIN
-    if (!m_pMinBtn && !(m_pMinBtn = MakeTitleButton(m_pFront, QStringLiteral("min"))))
+    if (!m_pMinBtn && !(m_pMinBtn = MakeTitleButton(m_pFront, QStringLiteral("min"), kBtnSize)))
         return false;
-    if (!m_pMaxBtn) {
-        m_pMaxBtn = MakeTitleButton(m_pFront, QStringLiteral("recovery"));
-        if (!m_pMaxBtn)
-            return false;
-        m_pMaxBtn->SetCheckable(true, QStringLiteral(":/JAS/Resources/dialog/max.png"),
-                                QStringLiteral(":/JAS/Resources/dialog/max_hov.png"),
-                                QStringLiteral(":/JAS/Resources/dialog/max_sel.png"));
-        m_pMaxBtn->SetCheck(true);
-    }
+    if (!m_pMaxBtn && !(m_pMaxBtn = MakeMaxButton(m_pFront, kBtnSize)))
+        return false;
 #else
-    if (m_bShowMinBtn && !m_pMinBtn && !(m_pMinBtn = MakeTitleButton(m_pFront, QStringLiteral("min"))))
+    if (m_bShowMinBtn && !m_pMinBtn && !(m_pMinBtn = MakeTitleButton(m_pFront, QStringLiteral("min"), kBtnSize)))
         return false;
     if (!m_pTitleLabel) {
         m_pTitleLabel = new (std::nothrow) QLabel(m_pFront);
@@ -171,7 +140,7 @@ bool QTitleBar::CreateCtrl()
         m_pTitleLabel->setStyleSheet(QStringLiteral("QLabel{color:white;font-size:14px;font-family:Segoe UI;}"));
     }
 #endif
-    if (!m_pCloseBtn && !(m_pCloseBtn = MakeTitleButton(m_pFront, QStringLiteral("title_close"))))
+    if (!m_pCloseBtn && !(m_pCloseBtn = MakeTitleButton(m_pFront, QStringLiteral("title_close"), kBtnSize)))
         return false;
     if (!m_pSpacer) {
         m_pSpacer = new (std::nothrow) QLabel(m_pFront);
@@ -179,16 +148,8 @@ bool QTitleBar::CreateCtrl()
             return false;
         m_pSpacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
-    if (!m_pBackground) {
-        m_pBackground = new (std::nothrow) QLabel(this);
-        if (!m_pBackground)
-            return false;
-        m_pBackground->setFixedHeight(kBarHeight);
-        m_pBackground->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        m_pBackground->setObjectName(QStringLiteral("mainback"));
-        m_pBackground->setStyleSheet(
-            QStringLiteral("#mainback{border-image: url(:/JAS/Resources/dialog/dialog_title_middle.png);}"));
-    }
+    if (!m_pBackground && !(m_pBackground = MakeBackground(kBarHeight)))
+        return false;
     // The controls lie over the background image.
     m_pFront->raise();
     return true;
@@ -271,40 +232,14 @@ bool QTitleBar::CreateLayout()
 #endif
         m_pFront->setLayout(m_pFrontLayout);
     }
-    if (!m_pRootLayout) {
-        m_pRootLayout = new (std::nothrow) QGridLayout;
-        if (!m_pRootLayout)
-            return false;
-        m_pRootLayout->setContentsMargins(0, 0, 0, 0);
-        m_pRootLayout->addWidget(m_pBackground, 0, 0);
-        m_pRootLayout->addWidget(m_pFront, 0, 0);
-        setLayout(m_pRootLayout);
-    }
+    if (!m_pRootLayout && !(m_pRootLayout = LayOverBackground(m_pBackground, m_pFront)))
+        return false;
     return true;
 }
 
 bool QTitleBar::ConnectSlot()
 {
-    if (m_pMinBtn && !connect(m_pMinBtn, SIGNAL(clicked()), this, SLOT(OnClickedMinSize())))
-        return false;
-#ifdef JAS_EDITION_MAIN
-    if (!connect(m_pMaxBtn, SIGNAL(clicked()), this, SLOT(OnClickedMaxSize())))
-        return false;
-#endif
-    if (!connect(m_pCloseBtn, SIGNAL(clicked()), this, SLOT(OnClickedClose())))
-        return false;
-    if (m_pMinBtn && !connect(m_pMinBtn, SIGNAL(SigButtonPressed(int)), this, SLOT(OnPressedMinSize(int))))
-        return false;
-#ifdef JAS_EDITION_MAIN
-    if (!connect(m_pMaxBtn, SIGNAL(SigButtonPressed(int)), this, SLOT(OnPressedMaxSize(int))))
-        return false;
-#endif
-    return connect(m_pCloseBtn, SIGNAL(SigButtonPressed(int)), this, SLOT(OnPressedClose(int)));
-}
-
-QWidget* QTitleBar::ParentWindow() const
-{
-    return parentWidget() ? parentWidget()->window() : nullptr;
+    return ConnectWindowButtons();
 }
 
 void QTitleBar::SetTitleText(QString& strTitle)
@@ -364,44 +299,6 @@ QImageButton* QTitleBar::AddTitleBarMenu(QString strText, QMenuEx* pMenu)
     return pBtn;
 }
 
-bool QTitleBar::IsMaximized()
-{
-    if (m_nMaxCount % 2 != 0)
-        return false;
-    m_nMaxCount = 0;
-    return true;
-}
-
-void QTitleBar::OnClickedMaxSize()
-{
-    QWidget* pWnd = ParentWindow();
-    if (IsMaximized()) {
-        emit SigTitleButtonClicked(1);
-        if (pWnd) {
-            pWnd->showNormal();
-            pWnd->setGeometry(m_rcNormal);
-        }
-        if (m_pMaxBtn)
-            m_pMaxBtn->SetCheck(true);
-    } else {
-        emit SigTitleButtonClicked(0);
-        if (pWnd) {
-            m_rcNormal = pWnd->geometry();
-            if (QScreen* pScreen = QGuiApplication::primaryScreen())
-                pWnd->setGeometry(pScreen->availableGeometry());
-        }
-        if (m_pMaxBtn)
-            m_pMaxBtn->SetCheck(false);
-    }
-    ++m_nMaxCount;
-}
-
-void QTitleBar::OnPressedMaxSize(int iButtonIndex)
-{
-    Q_UNUSED(iButtonIndex);
-    m_bDrag = false;
-}
-
 void QTitleBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!event || event->button() != Qt::LeftButton)
@@ -414,49 +311,3 @@ void QTitleBar::mouseDoubleClickEvent(QMouseEvent* event)
         OnClickedMaxSize();
 }
 #endif
-
-void QTitleBar::OnClickedMinSize()
-{
-    emit SigTitleButtonClicked(2);
-    if (QWidget* pWnd = ParentWindow())
-        pWnd->showMinimized();
-}
-
-void QTitleBar::OnClickedClose()
-{
-    emit SigTitleButtonClicked(3);
-    if (QWidget* pWnd = ParentWindow())
-        pWnd->close();
-}
-
-void QTitleBar::OnPressedMinSize(int iButtonIndex)
-{
-    Q_UNUSED(iButtonIndex);
-    m_bDrag = false;
-}
-
-void QTitleBar::OnPressedClose(int iButtonIndex)
-{
-    Q_UNUSED(iButtonIndex);
-    m_bDrag = false;
-}
-
-void QTitleBar::mousePressEvent(QMouseEvent* event)
-{
-    if (!event || event->button() != Qt::LeftButton)
-        return;
-    m_ptPress = event->localPos().toPoint();
-    m_bDrag = rect().contains(m_ptPress);
-}
-
-void QTitleBar::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget* pWnd = ParentWindow();
-    if (!pWnd || !event || !m_bDrag || (pWnd->windowState() & Qt::WindowMaximized))
-        return;
-#ifdef JAS_EDITION_MAIN
-    if (IsMaximized())
-        return;
-#endif
-    pWnd->move(event->globalPos() - m_ptPress);
-}

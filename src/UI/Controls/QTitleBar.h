@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QWidget>
+#include "QTitleBarBase.h"
 
 class QGridLayout;
 class QHBoxLayout;
@@ -13,11 +11,12 @@ class QMenuEx;
 // Title bar of the frameless main window: program icon, drop-down menu
 // buttons, minimise, maximise/restore and close. Dragging it moves the
 // window; every button action is reported first with SigTitleButtonClicked
-// (0 maximise, 1 restore, 2 minimise, 3 close).
+// (0 maximise, 1 restore, 2 minimise, 3 close); the window handling lives
+// in QTitleBarBase.
 //
 // The side programs carry an older bar: 32 pixels high, with the title
 // text, minimise (optional in the IP tool) and close, and no maximise.
-class QTitleBar : public QWidget
+class QTitleBar : public QTitleBarBase
 {
     Q_OBJECT
 public:
@@ -34,26 +33,9 @@ public:
     // The styled menu button both title bars put in their menu row; null when
     // it cannot be made.
     static QImageButton* NewMenuButton(const QString& strText, QMenuEx* pMenu);
-    // Odd counter: normal; even: maximised (and the counter restarts at 0).
-    bool IsMaximized();
-#endif
-
-signals:
-    void SigTitleButtonClicked(int nType);
-
-public slots:
-    void OnClickedMinSize();
-    void OnClickedClose();
-    void OnPressedMinSize(int iButtonIndex);
-    void OnPressedClose(int iButtonIndex);
-#ifdef JAS_EDITION_MAIN
-    void OnClickedMaxSize();
-    void OnPressedMaxSize(int iButtonIndex);
 #endif
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 #ifdef JAS_EDITION_MAIN
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 #endif
@@ -63,14 +45,8 @@ private:
     bool CreateCtrl();
     bool CreateLayout();
     bool ConnectSlot();
-    QWidget* ParentWindow() const;
 
     QWidget* m_pFront = nullptr;
-#ifdef JAS_EDITION_MAIN
-    QImageButton* m_pMaxBtn = nullptr;
-#endif
-    QImageButton* m_pMinBtn = nullptr;
-    QImageButton* m_pCloseBtn = nullptr;
     QLabel* m_pSpacer = nullptr;
     QLabel* m_pBackground = nullptr;
     QHBoxLayout* m_pBtnLayout = nullptr;
@@ -78,15 +54,8 @@ private:
     QHBoxLayout* m_pLeftLayout = nullptr;
     QGridLayout* m_pFrontLayout = nullptr;
     QGridLayout* m_pRootLayout = nullptr;
-    QPoint m_ptPress;
-    bool m_bDrag = false;
-#ifdef JAS_EDITION_MAIN
-    QRect m_rcNormal;
-#endif
     QLabel* m_pIconLabel = nullptr;
-#ifdef JAS_EDITION_MAIN
-    quint64 m_nMaxCount = 1;
-#else
+#ifndef JAS_EDITION_MAIN
     QLabel* m_pTitleLabel = nullptr;
     bool m_bShowMinBtn = true;
     bool m_bUbuntu = false;

@@ -14,30 +14,9 @@
 
 #include <new>
 
-namespace {
-QImageButton* MakeTitleButton(QWidget* pParent, const QString& strBase)
-{
-    QImageButton* pBtn = new (std::nothrow) QImageButton(false);
-    if (!pBtn)
-        return nullptr;
-    pBtn->setParent(pParent);
-    pBtn->setFixedSize(34, 34);
-    pBtn->setFocusPolicy(Qt::NoFocus);
-    const QString base = QStringLiteral(":/JAS/Resources/dialog/") + strBase;
-    pBtn->SetBtnImage(base + ".png", base + "_hov.png", base + "_sel.png", base + "_dis.png");
-    return pBtn;
-}
-} // namespace
-
 QTitleBarUbuntu::QTitleBarUbuntu(QWidget* parent)
-    : QWidget(nullptr)
-    , m_rcNormal(QPoint(0, 0), QPoint(1023, 767))
 {
     Q_UNUSED(parent);
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), QColor(62, 134, 227));
-    setPalette(pal);
-    setAutoFillBackground(true);
     InitWidget();
 }
 
@@ -68,18 +47,11 @@ bool QTitleBarUbuntu::CreateCtrl()
         m_pFront->setFixedHeight(34);
         m_pFront->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    if (!m_pMinBtn && !(m_pMinBtn = MakeTitleButton(m_pFront, QStringLiteral("min"))))
+    if (!m_pMinBtn && !(m_pMinBtn = MakeTitleButton(m_pFront, QStringLiteral("min"), 34)))
         return false;
-    if (!m_pMaxBtn) {
-        m_pMaxBtn = MakeTitleButton(m_pFront, QStringLiteral("recovery"));
-        if (!m_pMaxBtn)
-            return false;
-        m_pMaxBtn->SetCheckable(true, QStringLiteral(":/JAS/Resources/dialog/max.png"),
-                                QStringLiteral(":/JAS/Resources/dialog/max_hov.png"),
-                                QStringLiteral(":/JAS/Resources/dialog/max_sel.png"));
-        m_pMaxBtn->SetCheck(true);
-    }
-    if (!m_pCloseBtn && !(m_pCloseBtn = MakeTitleButton(m_pFront, QStringLiteral("title_close"))))
+    if (!m_pMaxBtn && !(m_pMaxBtn = MakeMaxButton(m_pFront, 34)))
+        return false;
+    if (!m_pCloseBtn && !(m_pCloseBtn = MakeTitleButton(m_pFront, QStringLiteral("title_close"), 34)))
         return false;
     if (!m_pSpacer) {
         m_pSpacer = new (std::nothrow) QLabel(m_pFront);
@@ -91,16 +63,8 @@ bool QTitleBarUbuntu::CreateCtrl()
         // their clicks and hovers.
         m_pSpacer->hide();
     }
-    if (!m_pBackground) {
-        m_pBackground = new (std::nothrow) QLabel(this);
-        if (!m_pBackground)
-            return false;
-        m_pBackground->setFixedHeight(34);
-        m_pBackground->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        m_pBackground->setObjectName(QStringLiteral("mainback"));
-        m_pBackground->setStyleSheet(
-            QStringLiteral("#mainback{border-image: url(:/JAS/Resources/dialog/dialog_title_middle.png);}"));
-    }
+    if (!m_pBackground && !(m_pBackground = MakeBackground(34)))
+        return false;
     // The controls lie over the background image.
     m_pFront->raise();
     m_pMenuBar->lower();
@@ -138,31 +102,14 @@ bool QTitleBarUbuntu::CreateLayout()
         m_pFrontLayout->addStretch();
         m_pFront->setLayout(m_pFrontLayout);
     }
-    if (!m_pRootLayout) {
-        m_pRootLayout = new (std::nothrow) QGridLayout;
-        if (!m_pRootLayout)
-            return false;
-        m_pRootLayout->setContentsMargins(0, 0, 0, 0);
-        m_pRootLayout->addWidget(m_pBackground, 0, 0);
-        m_pRootLayout->addWidget(m_pFront, 0, 0);
-        setLayout(m_pRootLayout);
-    }
+    if (!m_pRootLayout && !(m_pRootLayout = LayOverBackground(m_pBackground, m_pFront)))
+        return false;
     return true;
 }
 
 bool QTitleBarUbuntu::ConnectSlot()
 {
-    return connect(m_pMinBtn, SIGNAL(clicked()), this, SLOT(OnClickedMinSize()))
-        && connect(m_pMaxBtn, SIGNAL(clicked()), this, SLOT(OnClickedMaxSize()))
-        && connect(m_pCloseBtn, SIGNAL(clicked()), this, SLOT(OnClickedClose()))
-        && connect(m_pMinBtn, SIGNAL(SigButtonPressed(int)), this, SLOT(OnPressedMinSize(int)))
-        && connect(m_pMaxBtn, SIGNAL(SigButtonPressed(int)), this, SLOT(OnPressedMaxSize(int)))
-        && connect(m_pCloseBtn, SIGNAL(SigButtonPressed(int)), this, SLOT(OnPressedClose(int)));
-}
-
-QWidget* QTitleBarUbuntu::ParentWindow() const
-{
-    return parentWidget() ? parentWidget()->window() : nullptr;
+    return ConnectWindowButtons();
 }
 
 void QTitleBarUbuntu::SetTitleText(QString& strTitle)
@@ -180,83 +127,10 @@ QImageButton* QTitleBarUbuntu::AddTitleBarMenu(QString strText, QMenuEx* pMenu)
     return pBtn;
 }
 
-bool QTitleBarUbuntu::IsMaximized()
+QRect QTitleBarUbuntu::MaximizedGeometry(QScreen* pScreen) const
 {
-    if (m_nMaxCount % 2 != 0)
-        return false;
-    m_nMaxCount = 0;
-    return true;
-}
-
-void QTitleBarUbuntu::OnClickedMaxSize()
-{
-    QWidget* pWnd = ParentWindow();
-    if (IsMaximized()) {
-        emit SigTitleButtonClicked(1);
-        if (pWnd) {
-            pWnd->showNormal();
-            pWnd->setGeometry(m_rcNormal);
-        }
-        m_pMaxBtn->SetCheck(true);
-    } else {
-        emit SigTitleButtonClicked(0);
-        if (pWnd) {
-            m_rcNormal = pWnd->geometry();
-            // The whole desktop, panels included.
-            if (QScreen* pScreen = QGuiApplication::primaryScreen())
-                pWnd->setGeometry(pScreen->virtualGeometry());
-        }
-        m_pMaxBtn->SetCheck(false);
-    }
-    ++m_nMaxCount;
-}
-
-void QTitleBarUbuntu::OnClickedMinSize()
-{
-    emit SigTitleButtonClicked(2);
-    if (QWidget* pWnd = ParentWindow())
-        pWnd->showMinimized();
-}
-
-void QTitleBarUbuntu::OnClickedClose()
-{
-    emit SigTitleButtonClicked(3);
-    if (QWidget* pWnd = ParentWindow())
-        pWnd->close();
-}
-
-void QTitleBarUbuntu::OnPressedMinSize(int iButtonIndex)
-{
-    Q_UNUSED(iButtonIndex);
-    m_bDrag = false;
-}
-
-void QTitleBarUbuntu::OnPressedMaxSize(int iButtonIndex)
-{
-    Q_UNUSED(iButtonIndex);
-    m_bDrag = false;
-}
-
-void QTitleBarUbuntu::OnPressedClose(int iButtonIndex)
-{
-    Q_UNUSED(iButtonIndex);
-    m_bDrag = false;
-}
-
-void QTitleBarUbuntu::mousePressEvent(QMouseEvent* event)
-{
-    if (!event || event->button() != Qt::LeftButton)
-        return;
-    m_ptPress = event->localPos().toPoint();
-    m_bDrag = rect().contains(m_ptPress);
-}
-
-void QTitleBarUbuntu::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget* pWnd = ParentWindow();
-    if (!pWnd || !event || !m_bDrag || (pWnd->windowState() & Qt::WindowMaximized) || IsMaximized())
-        return;
-    pWnd->move(event->globalPos() - m_ptPress);
+    // The whole desktop, panels included.
+    return pScreen->virtualGeometry();
 }
 
 void QTitleBarUbuntu::mouseDoubleClickEvent(QMouseEvent* event)
