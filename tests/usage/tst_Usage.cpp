@@ -156,6 +156,15 @@ struct TopWindow {
     QRect rect;
 };
 
+// The programs' windows come and go while the test reads them: a request
+// about a window that has just gone fails with BadWindow, which Xlib's
+// default handler would turn into the end of the test process. The request
+// then simply reports failure, and the callers skip that window.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 // The X server as the test sees it.
 class XServer
 {
@@ -163,6 +172,7 @@ public:
     XServer()
         : m_pDisplay(XOpenDisplay(nullptr))
     {
+        XSetErrorHandler(&IgnoreXError);
         if (m_pDisplay)
             XSelectInput(m_pDisplay, DefaultRootWindow(m_pDisplay), SubstructureNotifyMask | StructureNotifyMask);
     }
