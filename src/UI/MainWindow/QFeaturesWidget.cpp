@@ -14,7 +14,6 @@
 #include "QPropertyComboBox.h"
 #include "QPropertyLineEdit.h"
 #include "QPropertyPushButton.h"
-#include "QScrollAreaEx.h"
 #include "QSearchWidget.h"
 #include "QTreeWidgetEx.h"
 #include "QTreeWidgetItemEx.h"
@@ -29,16 +28,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
-#include <QSplitter>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <climits>
 #include <cstring>
@@ -47,14 +42,6 @@
 namespace {
 
 const char* const kLogSource = "DRUX CAPTURE";
-
-const QString kLabelStyle = QStringLiteral("QLabel{color:#666666;font-size:13px;font-family:FZShuSong-Z01S;}");
-
-const QString kHeaderStyle = QStringLiteral(
-    "QHeaderView{background:#f2f2f2;}"
-    "QHeaderView::section{background:#f2f2f2;font-size:13px;color:#666666;font-family:FZShuSong-Z01S;"
-    "border-top:1px solid #f2f2f2;border-left:10px solid #f2f2f2;border-right:1px solid white;"
-    "border-bottom:1px solid #f2f2f2;height:24px;}");
 
 QCameraRef LookUpCamera(long lCameraID)
 {
@@ -132,7 +119,7 @@ QFeaturesWidget::~QFeaturesWidget()
 
 bool QFeaturesWidget::InitWidget()
 {
-    if (!InitCtrl() || !InitLayout() || !InitMenu() || !InitSignals())
+    if (!InitCtrl() || !InitSignals())
         return false;
     if (!GetFavoritesFromFile()) {
         // An unreadable favourites file must not stop the program: go on
@@ -153,202 +140,14 @@ bool QFeaturesWidget::InitWidget()
 
 bool QFeaturesWidget::InitCtrl()
 {
-    m_pTree = new (std::nothrow) QTreeWidgetEx();
-    m_editors.SetTree(m_pTree);
-    m_pUserLevelLabel = new (std::nothrow) QLabel();
-    try {
-        m_pUserLevel = new QPropertyComboBox();
-    } catch (const std::bad_alloc&) {
-        m_pUserLevel = nullptr;
-    }
-    m_pRefreshBtn = new (std::nothrow) QImageButton(false);
-    m_pSearchEdit = new (std::nothrow) QLineEditEx();
-    if (!m_pTree || !m_pUserLevelLabel || !m_pUserLevel || !m_pRefreshBtn || !m_pSearchEdit)
+    if (!BuildControls(this))
         return false;
-    m_pSearchBtn = new (std::nothrow) QSearchWidget(m_pSearchEdit, m_pSearchEdit);
+    m_editors.SetTree(m_pTree);
     m_pLoadSaveThread = new (std::nothrow) QFeaturesLoadSaveThread();
     m_pRefreshTimer = new (std::nothrow) QTimer();
     m_pInvalidateTimer = new (std::nothrow) QTimer();
-    m_pDescriptionTitle = new (std::nothrow) QLabel();
-    m_pDescription = new (std::nothrow) QTextEdit();
-    m_pUpperPane = new (std::nothrow) QWidget();
-    m_pLowerPane = new (std::nothrow) QWidget();
-    m_pSplitter = new (std::nothrow) QSplitter(Qt::Vertical);
-    m_pUserLevelStrip = new (std::nothrow) QWidget();
-    m_pSearchStrip = new (std::nothrow) QWidget();
-    m_pDescriptionStrip = new (std::nothrow) QWidget();
-    if (!m_pSearchBtn || !m_pLoadSaveThread || !m_pRefreshTimer || !m_pInvalidateTimer || !m_pDescriptionTitle ||
-        !m_pDescription || !m_pUpperPane || !m_pLowerPane || !m_pSplitter || !m_pUserLevelStrip ||
-        !m_pSearchStrip || !m_pDescriptionStrip)
-        return false;
-
-    m_pSearchEdit->setFixedHeight(26);
-    m_pSearchBtn->setToolTip(QWidget::tr("Search"));
-    m_pSearchBtn->setFixedSize(24, 24);
-    m_pSearchBtn->setEnabled(false);
-
-    m_pUserLevelLabel->setText(QWidget::tr("User Level:"));
-    m_pUserLevelLabel->setStyleSheet(kLabelStyle);
-    m_pDescriptionTitle->setText(QWidget::tr("Feature Description"));
-    m_pDescriptionTitle->setStyleSheet(kLabelStyle);
-    m_pDescriptionTitle->setAutoFillBackground(true);
-    {
-        QPalette pal = m_pDescriptionTitle->palette();
-        pal.setColor(QPalette::Window, QColor(242, 242, 242));
-        m_pDescriptionTitle->setPalette(pal);
-    }
-
-    m_pUserLevel->setFixedWidth(80);
-    m_pUserLevel->AddItem(QWidget::tr("Guru"), 0);
-    m_pUserLevel->AddItem(QWidget::tr("Expert"), 1);
-    m_pUserLevel->AddItem(QWidget::tr("Beginner"), 2);
-    QLocalCfg* pCfg = QLocalCfg::Instance();
-    if (!pCfg)
-        return false;
-    m_pUserLevel->SetCurrentSel(pCfg->GetUserLevel());
-
-    m_pRefreshBtn->setToolTip(QWidget::tr("Refresh"));
-    m_pRefreshBtn->SetBtnImage(QStringLiteral(":/JAS/Resources/function btn/refresh.png"),
-                               QStringLiteral(":/JAS/Resources/function btn/refresh_hov.png"),
-                               QStringLiteral(":/JAS/Resources/function btn/refresh_sel.png"),
-                               QStringLiteral(":/JAS/Resources/function btn/refresh_dis.png"));
-    m_pRefreshBtn->setFixedSize(20, 20);
-
-    InitFeaturesTree();
-
-    for (QWidget* pWidget : {static_cast<QWidget*>(m_pUserLevelLabel), static_cast<QWidget*>(m_pUserLevel),
-                             static_cast<QWidget*>(m_pDescriptionTitle)}) {
-        QPalette pal = pWidget->palette();
-        pal.setColor(QPalette::ButtonText, QColor(102, 102, 102));
-        pWidget->setPalette(pal);
-        QFont font = m_pUserLevelLabel->font();
-        font.setFamily(QStringLiteral("FZShuSong-Z01S"));
-        font.setPixelSize(13);
-        pWidget->setFont(font);
-    }
-    {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, QColor(218, 226, 230));
-        setPalette(pal);
-        setAutoFillBackground(true);
-    }
-
-    m_pDescription->setReadOnly(true);
-    m_pDescription->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // The library's image scroll bars, as on every other scroll area.
-    m_pDescription->setStyleSheet(QScrollAreaEx::ScrollBarStyleSheet());
-
     m_pReader = new (std::nothrow) QGetFeaturesThread();
-    return m_pReader != nullptr;
-}
-
-void QFeaturesWidget::InitFeaturesTree()
-{
-    m_pTree->setColumnCount(2);
-    m_pTree->setHeaderLabels({QWidget::tr("Feature"), QWidget::tr("Value")});
-    m_pTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_pTree->setColumnWidth(0, 180);
-    m_pTree->setFrameStyle(0);
-    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_pTree->header()->setStyleSheet(kHeaderStyle);
-}
-
-namespace {
-
-// Stacks the widgets top to bottom in the pane, edge to edge, after a gap
-// of nTopSpacing pixels.
-bool StackInPane(QWidget* pPane, int nTopSpacing, std::initializer_list<QWidget*> widgets)
-{
-    QVBoxLayout* pLayout = new (std::nothrow) QVBoxLayout(pPane);
-    if (!pLayout)
-        return false;
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    pLayout->setSpacing(0);
-    if (nTopSpacing > 0)
-        pLayout->addSpacing(nTopSpacing);
-    for (QWidget* pWidget : widgets)
-        pLayout->addWidget(pWidget);
-    return true;
-}
-
-} // namespace
-
-bool QFeaturesWidget::InitLayout()
-{
-    // Search strip: white, 30 px.
-    {
-        QPalette pal = m_pSearchStrip->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        m_pSearchStrip->setPalette(pal);
-        m_pSearchStrip->setAutoFillBackground(true);
-        m_pSearchStrip->setFixedHeight(30);
-        QHBoxLayout* pLayout = new (std::nothrow) QHBoxLayout(m_pSearchStrip);
-        if (!pLayout)
-            return false;
-        pLayout->setContentsMargins(0, 0, 0, 0);
-        pLayout->addSpacing(10);
-        pLayout->addWidget(m_pSearchEdit);
-        pLayout->addSpacing(10);
-    }
-    if (!StackInPane(m_pUpperPane, 3, {m_pSearchStrip, m_pTree}))
-        return false;
-    {
-        m_pDescriptionStrip->setStyleSheet(QStringLiteral("QWidget{background-color:#f2f2f2}"));
-        m_pDescriptionStrip->setFixedHeight(24);
-        QHBoxLayout* pLayout = new (std::nothrow) QHBoxLayout(m_pDescriptionStrip);
-        if (!pLayout)
-            return false;
-        pLayout->setContentsMargins(0, 0, 0, 0);
-        pLayout->addSpacing(10);
-        pLayout->addWidget(m_pDescriptionTitle);
-    }
-    {
-        QPalette pal = m_pUserLevelStrip->palette();
-        pal.setColor(QPalette::Window, QColor(236, 244, 244));
-        m_pUserLevelStrip->setPalette(pal);
-        m_pUserLevelStrip->setAutoFillBackground(true);
-        m_pUserLevelStrip->setFixedHeight(24);
-        m_pUserLevelLayout = new (std::nothrow) QHBoxLayout(m_pUserLevelStrip);
-        if (!m_pUserLevelLayout)
-            return false;
-        m_pUserLevelLayout->setContentsMargins(0, 0, 0, 0);
-        m_pUserLevelLayout->addSpacing(10);
-        m_pUserLevelLayout->addWidget(m_pUserLevelLabel);
-        m_pUserLevelLayout->addWidget(m_pUserLevel);
-        m_pUserLevelLayout->addStretch();
-        m_pUserLevelLayout->addWidget(m_pRefreshBtn);
-        m_pUserLevelLayout->addSpacing(10);
-    }
-    if (!StackInPane(m_pLowerPane, 0, {m_pDescriptionStrip, m_pDescription, m_pUserLevelStrip}))
-        return false;
-    m_pSplitter->addWidget(m_pUpperPane);
-    m_pSplitter->addWidget(m_pLowerPane);
-    m_pSplitter->setStretchFactor(0, 70);
-    m_pSplitter->setStretchFactor(1, 30);
-
-    m_pMainLayout = new (std::nothrow) QVBoxLayout(this);
-    if (!m_pMainLayout)
-        return false;
-    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-    m_pMainLayout->addSpacing(8);
-    m_pMainLayout->addWidget(m_pSplitter);
-    return true;
-}
-
-bool QFeaturesWidget::InitMenu()
-{
-    m_pMenu = new (std::nothrow) QMenu();
-    if (!m_pMenu)
-        return false;
-    m_pActionAdd = new (std::nothrow) QAction(QWidget::tr("Add to Favorites"), this);
-    m_pActionRemove = new (std::nothrow) QAction(QWidget::tr("Remove"), this);
-    m_pActionRemoveAll = new (std::nothrow) QAction(QWidget::tr("Remove All"), this);
-    if (!m_pActionAdd || !m_pActionRemove || !m_pActionRemoveAll)
-        return false;
-    m_pMenu->addAction(m_pActionAdd);
-    m_pMenu->addAction(m_pActionRemove);
-    m_pMenu->addAction(m_pActionRemoveAll);
-    return true;
+    return m_pLoadSaveThread && m_pRefreshTimer && m_pInvalidateTimer && m_pReader;
 }
 
 bool QFeaturesWidget::InitSignals()
@@ -411,19 +210,8 @@ void QFeaturesWidget::Release()
     m_mapFavoriteItems.clear();
     m_pRootItem = nullptr;
     m_pFavoritesItem = nullptr;
-    delete m_pTree;
-    m_pTree = nullptr;
     m_editors.SetTree(nullptr);
-    delete m_pUserLevel;
-    m_pUserLevel = nullptr;
-    delete m_pRefreshBtn;
-    m_pRefreshBtn = nullptr;
-    delete m_pUserLevelLayout;
-    m_pUserLevelLayout = nullptr;
-    delete m_pMainLayout;
-    m_pMainLayout = nullptr;
-    delete m_pMenu;
-    m_pMenu = nullptr;
+    ReleaseControls();
     if (m_pLoadSaveThread) {
         disconnect(m_pLoadSaveThread, nullptr, this, nullptr);
         m_pLoadSaveThread->exit(0);
@@ -434,22 +222,6 @@ void QFeaturesWidget::Release()
     m_pRefreshTimer = nullptr;
     delete m_pInvalidateTimer;
     m_pInvalidateTimer = nullptr;
-    // Widgets that no layout took over yet (a failed construction), inner
-    // ones first; a parented one goes with its parent.
-    for (QWidget* pWidget : {static_cast<QWidget*>(m_pSearchEdit), static_cast<QWidget*>(m_pUserLevelLabel),
-                             static_cast<QWidget*>(m_pDescriptionTitle), static_cast<QWidget*>(m_pDescription),
-                             m_pUserLevelStrip, m_pSearchStrip, m_pDescriptionStrip, m_pUpperPane, m_pLowerPane,
-                             static_cast<QWidget*>(m_pSplitter)}) {
-        if (pWidget && !pWidget->parent())
-            delete pWidget;
-    }
-    m_pSplitter = nullptr;
-    m_pUpperPane = m_pLowerPane = m_pUserLevelStrip = m_pSearchStrip = m_pDescriptionStrip = nullptr;
-    m_pSearchEdit = nullptr;
-    m_pSearchBtn = nullptr;
-    m_pUserLevelLabel = nullptr;
-    m_pDescriptionTitle = nullptr;
-    m_pDescription = nullptr;
 }
 
 // =====================================================================================

@@ -21,6 +21,7 @@
 #include "QFeatureEditorFactory.h"
 #include "QFeatureReadRequests.h"
 #include "QFeatureXmlModel.h"
+#include "QFeaturesPanelControls.h"
 #include "QGetFeaturesThread.h"
 
 #include <GenApi/GenApi.h>
@@ -41,7 +42,6 @@ class QCamera;
 class QCameraRef;
 class QComboBox;
 class QFeaturesLoadSaveThread;
-class QHBoxLayout;
 class QImageButton;
 class QIntegerParamSetCtrl;
 class QLabel;
@@ -52,15 +52,14 @@ class QPropertyComboBox;
 class QPropertyLineEdit;
 class QPropertyPushButton;
 class QSearchWidget;
-class QSplitter;
 class QTextEdit;
 class QTimer;
 class QTreeWidgetEx;
 class QTreeWidgetItem;
 class QTreeWidgetItemEx;
-class QVBoxLayout;
 
-class QFeaturesWidget : public QWidget
+// The controls come from QFeaturesPanelControls as from a form.
+class QFeaturesWidget : public QWidget, private QFeaturesPanelControls
 {
     Q_OBJECT
 public:
@@ -244,10 +243,7 @@ protected:
 private:
     bool InitWidget();
     bool InitCtrl();
-    bool InitLayout();
-    bool InitMenu();
     bool InitSignals();
-    void InitFeaturesTree();
     void Release();
     void RefreshWidgetInfo();
     void ApplyUserLevel();
@@ -333,27 +329,6 @@ private:
     QFeatureReadRequests m_pendingReads;
 
     bool m_bFavoritesLoaded = false;
-
-    QTreeWidgetEx* m_pTree = nullptr;
-    QLabel* m_pUserLevelLabel = nullptr;
-    QPropertyComboBox* m_pUserLevel = nullptr;
-    QImageButton* m_pRefreshBtn = nullptr;
-    QLineEditEx* m_pSearchEdit = nullptr;
-    QSearchWidget* m_pSearchBtn = nullptr;
-    QLabel* m_pDescriptionTitle = nullptr;
-    QTextEdit* m_pDescription = nullptr;
-    QWidget* m_pUpperPane = nullptr;
-    QWidget* m_pLowerPane = nullptr;
-    QSplitter* m_pSplitter = nullptr;
-    QWidget* m_pUserLevelStrip = nullptr;
-    QWidget* m_pSearchStrip = nullptr;
-    QWidget* m_pDescriptionStrip = nullptr;
-    QVBoxLayout* m_pMainLayout = nullptr;
-    QHBoxLayout* m_pUserLevelLayout = nullptr;
-    QMenu* m_pMenu = nullptr;
-    QAction* m_pActionAdd = nullptr;
-    QAction* m_pActionRemove = nullptr;
-    QAction* m_pActionRemoveAll = nullptr;
 };
 
 #endif
