@@ -6,6 +6,7 @@ add_library(jas_featuretree STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QFavoritesStore.h ${CMAKE_CURRENT_LIST_DIR}/QFavoritesStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureDescription.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureDescription.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorFactory.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorFactory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeatureNodeReader.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureNodeReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureReadRequests.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureReadRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeaturesPanelControls.h ${CMAKE_CURRENT_LIST_DIR}/QFeaturesPanelControls.cpp

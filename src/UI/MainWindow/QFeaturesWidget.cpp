@@ -103,6 +103,7 @@ QString QFeaturesWidget::FavoritesFilePath()
 
 QFeaturesWidget::QFeaturesWidget(QWidget* parent)
     : QWidget(parent)
+    , m_nodes(m_model, [this](const QString& strNode, qint64& nValue) { return ReadIntegerNode(strNode, nValue); })
 {
     m_lCameraID = -1;
     m_bStreamStopped = false;
@@ -361,114 +362,26 @@ bool QFeaturesWidget::ReadIntegerNode(const QString& strNode, qint64& nValue)
     return true;
 }
 
-// A condition node read as an integer: true only for a successful read of a
-// value other than 0.
-bool QFeaturesWidget::ReadCondition(const QString& strNode)
-{
-    qint64 nValue = 0;
-    return ReadIntegerNode(strNode, nValue) && nValue != 0;
-}
-
-bool QFeaturesWidget::IsFeatureImplemented(QString strNode)
-{
-    return strNode.isEmpty() ? true : ReadCondition(strNode);
-}
-
-bool QFeaturesWidget::IsFeatureAvailable(QString strNode)
-{
-    return strNode.isEmpty() ? true : ReadCondition(strNode);
-}
-
-bool QFeaturesWidget::IsFeatureLocked(QString strNode)
-{
-    return strNode.isEmpty() ? false : ReadCondition(strNode);
-}
+bool QFeaturesWidget::IsFeatureImplemented(QString strNode) { return m_nodes.IsImplemented(strNode); }
+bool QFeaturesWidget::IsFeatureAvailable(QString strNode) { return m_nodes.IsAvailable(strNode); }
+bool QFeaturesWidget::IsFeatureLocked(QString strNode) { return m_nodes.IsLocked(strNode); }
+bool QFeaturesWidget::GetIntegerInc(QString strNode, qint64& nInc) { return m_nodes.ReadInteger(strNode, nInc); }
+bool QFeaturesWidget::GetInterIncByPValue(QString strName, qint64& nInc) { return m_nodes.IncByPValue(strName, nInc); }
 
 void QFeaturesWidget::AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry)
 {
-    if (!pCombo || !pEntry)
-        return;
-    const QString strName = pEntry->attribute(QStringLiteral("Name"));
-    QString strDisplayName, strValue, strImplemented, strAvailable, strLocked;
-    for (QDomElement child = pEntry->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        if (strTag == QLatin1String("DisplayName"))
-            strDisplayName = child.text();
-        else if (strTag == QLatin1String("Value"))
-            strValue = child.text();
-        else if (strTag == QLatin1String("pIsImplemented"))
-            strImplemented = child.text();
-        else if (strTag == QLatin1String("pIsAvailable"))
-            strAvailable = child.text();
-        else if (strTag == QLatin1String("pIsLocked"))
-            strLocked = child.text();
-    }
-    if (!LookUpCamera(m_lCameraID))
-        return;
-    if (!IsFeatureImplemented(strImplemented) || !IsFeatureAvailable(strAvailable) || IsFeatureLocked(strLocked))
-        return;
-    pCombo->addItem(strDisplayName.isEmpty() ? strName : strDisplayName, QVariant(QString2Int(strValue)));
+    // Without a camera no entry is offered.
+    QString strText;
+    int nValue = 0;
+    if (pCombo && pEntry && LookUpCamera(m_lCameraID) && m_nodes.OfferedEntry(*pEntry, strText, nValue))
+        pCombo->addItem(strText, QVariant(nValue));
 }
 
-bool QFeaturesWidget::GetIntegerInc(QString strNode, qint64& nInc)
-{
-    return ReadIntegerNode(strNode, nInc);
-}
-
-bool QFeaturesWidget::GetInterIncByPValue(QString strName, qint64& nInc)
-{
-    QSet<QString> visited;
-    return IncByPValue(strName, nInc, visited);
-}
-
-bool QFeaturesWidget::IncByPValue(const QString& strName, qint64& nInc, QSet<QString>& visited)
-{
-    // A pValue chain that comes back to a node already followed ends here.
-    if (visited.contains(strName))
-        return false;
-    visited.insert(strName);
-    QDomElement element;
-    if (!GetDomElementNode(strName, element))
-        return false;
-    QString strPValue, strInc, strPInc;
-    bool bSeen = false;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        if (strTag == QLatin1String("pValue")) {
-            strPValue = child.text();
-        } else if (strTag == QLatin1String("Inc")) {
-            strInc = child.text();
-            bSeen = true;
-        } else if (strTag == QLatin1String("pInc")) {
-            strPInc = child.text();
-            bSeen = true;
-        }
-    }
-    if (bSeen) {
-        if (strPInc.isEmpty()) {
-            bool bOk = false;
-            const qint64 nValue = strInc.toLongLong(&bOk, 10);
-            nInc = bOk ? nValue : 0;
-        } else if (!GetIntegerInc(strPInc, nInc)) {
-            nInc = 1;
-        }
-        return true;
-    }
-    if (strPValue.isEmpty())
-        return false;
-    return IncByPValue(strPValue, nInc, visited);
-}
-
-bool QFeaturesWidget::IsIPAddrFeature(QString strFeature)
-{
-    return QFeatureEditorFactory::IsIPAddrFeature(strFeature);
-}
-
+bool QFeaturesWidget::IsIPAddrFeature(QString strFeature) { return QFeatureEditorFactory::IsIPAddrFeature(strFeature); }
 bool QFeaturesWidget::IsMacAddrFeature(QString strFeature)
 {
     return QFeatureEditorFactory::IsMacAddrFeature(strFeature);
 }
-
 bool QFeaturesWidget::IsSubNetMaskFeature(QString strFeature)
 {
     return QFeatureEditorFactory::IsSubNetMaskFeature(strFeature);

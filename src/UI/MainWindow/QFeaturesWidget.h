@@ -19,6 +19,7 @@
 
 #include "QFavoritesStore.h"
 #include "QFeatureEditorFactory.h"
+#include "QFeatureNodeReader.h"
 #include "QFeatureReadRequests.h"
 #include "QFeatureXmlModel.h"
 #include "QFeaturesPanelControls.h"
@@ -250,11 +251,9 @@ private:
     int CurrentUserLevel() const;
     QWidget* MessageParent();
     bool InsertCategoryMembers(QTreeWidgetItemEx* pParent, QDomElement* pCategory, QSet<QString>& path);
-    bool IncByPValue(const QString& strName, qint64& nInc, QSet<QString>& visited);
     // An integer node's value: while a reader record is applied, as the
     // reader read it; otherwise from the camera.
     bool ReadIntegerNode(const QString& strNode, qint64& nValue);
-    bool ReadCondition(const QString& strNode);
     QTreeWidgetItemEx* NewFavoriteItem(const QString& strName);
     // Common start of every editor refresh: the item with its old editor
     // removed and its data reset, the texts of the condition children and
@@ -300,6 +299,8 @@ private:
     QFeatureEditorFactory m_editors;
     // Category elements by name, in document order (a name may repeat).
     QHash<QString, QList<QDomElement>> m_mapCategories;
+    // The conditions and increments, read through ReadIntegerNode.
+    QFeatureNodeReader m_nodes;
     QMap<QString, QTreeWidgetItemEx*> m_mapTreeItems;
     QMap<QString, QTreeWidgetItemEx*> m_mapFavoriteItems;
     // The favourites and their file.
