@@ -104,6 +104,7 @@ QString QFeaturesWidget::FavoritesFilePath()
 QFeaturesWidget::QFeaturesWidget(QWidget* parent)
     : QWidget(parent)
     , m_nodes(m_model, [this](const QString& strNode, qint64& nValue) { return ReadIntegerNode(strNode, nValue); })
+    , m_treeBuilder(m_model, m_nodes, ITEM_NODE)
 {
     m_lCameraID = -1;
     m_bStreamStopped = false;
@@ -417,24 +418,8 @@ void QFeaturesWidget::ResetFeaturesTree()
         return;
     }
 
-    const QDomElement docElement = m_model.Document().documentElement();
-    const QDomNodeList categories = docElement.elementsByTagName(QStringLiteral("Category"));
-    QDomElement rootCategory;
-    for (int i = 0; i < categories.size(); ++i) {
-        const QDomElement category = categories.at(i).toElement();
-        if (category.attribute(QStringLiteral("Name")) == QLatin1String("Root")) {
-            rootCategory = category;
-            break;
-        }
-    }
-    if (rootCategory.isNull())
-        rootCategory = docElement;
-    m_mapCategories.clear();
-    for (int i = 0; i < categories.size(); ++i) {
-        const QDomElement category = categories.at(i).toElement();
-        m_mapCategories[category.attribute(QStringLiteral("Name"))].append(category);
-    }
-
+    const QDomNodeList categories = m_model.Document().documentElement().elementsByTagName(QStringLiteral("Category"));
+    QDomElement rootCategory = m_treeBuilder.IndexCategories(categories);
     m_pRootItem = new (std::nothrow) QTreeWidgetItemEx();
     if (!m_pRootItem)
         return;
@@ -452,57 +437,8 @@ void QFeaturesWidget::ResetFeaturesTree()
 bool QFeaturesWidget::InsertCategoryRootNodeChild(QTreeWidgetItemEx* pParent, QDomElement* pCategory,
                                                   QDomNodeList categories)
 {
-    Q_UNUSED(categories);
-    if (!pParent || !pCategory)
-        return false;
-    QSet<QString> path;
-    path.insert(pCategory->attribute(QStringLiteral("Name")));
-    return InsertCategoryMembers(pParent, pCategory, path);
-}
-
-bool QFeaturesWidget::InsertCategoryMembers(QTreeWidgetItemEx* pParent, QDomElement* pCategory, QSet<QString>& path)
-{
-    for (QDomElement child = pCategory->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() != QLatin1String("pFeature"))
-            continue;
-        const QString strName = child.text();
-        QTreeWidgetItemEx* pItem = new (std::nothrow) QTreeWidgetItemEx(pParent);
-        if (!pItem)
-            return false;
-        pItem->setText(0, strName);
-        pItem->SetXMLNodeName(strName);
-        m_mapTreeItems.insert(strName, pItem);
-        pItem->SetParentItem(pParent);
-        pItem->setData(0, Qt::UserRole, ITEM_NODE);
-
-        QString strImplemented;
-        if (GetCategoryImplementedText(strName, strImplemented) && !IsFeatureImplemented(strImplemented)) {
-            pItem->SetVisibility(QStringLiteral("Invisible"));
-            pItem->setHidden(true);
-        }
-        if (!IsFeatureVisibility(strName)) {
-            pItem->SetVisibility(QStringLiteral("Invisible"));
-            pItem->setHidden(true);
-        }
-
-        // A category that contains itself (directly or further down) is not
-        // expanded again below itself.
-        if (path.contains(strName))
-            continue;
-        const auto itCategories = m_mapCategories.constFind(strName);
-        if (itCategories == m_mapCategories.constEnd())
-            continue;
-        path.insert(strName);
-        // Every Category of that name contributes its members.
-        for (QDomElement category : itCategories.value()) {
-            if (!InsertCategoryMembers(pItem, &category, path)) {
-                path.remove(strName);
-                return false;
-            }
-        }
-        path.remove(strName);
-    }
-    return true;
+    Q_UNUSED(categories); // the builder indexed them with the tree
+    return pCategory && m_treeBuilder.InsertMembers(pParent, *pCategory, m_mapTreeItems);
 }
 
 void QFeaturesWidget::RemoveAllItems()

@@ -21,6 +21,7 @@
 #include "QFeatureEditorFactory.h"
 #include "QFeatureNodeReader.h"
 #include "QFeatureReadRequests.h"
+#include "QFeatureTreeBuilder.h"
 #include "QFeatureXmlModel.h"
 #include "QFeaturesPanelControls.h"
 #include "QGetFeaturesThread.h"
@@ -250,7 +251,6 @@ private:
     void ApplyUserLevel();
     int CurrentUserLevel() const;
     QWidget* MessageParent();
-    bool InsertCategoryMembers(QTreeWidgetItemEx* pParent, QDomElement* pCategory, QSet<QString>& path);
     // An integer node's value: while a reader record is applied, as the
     // reader read it; otherwise from the camera.
     bool ReadIntegerNode(const QString& strNode, qint64& nValue);
@@ -297,10 +297,9 @@ private:
     QFeatureXmlModel m_model;
     // Makes and places the typed editors in the tree.
     QFeatureEditorFactory m_editors;
-    // Category elements by name, in document order (a name may repeat).
-    QHash<QString, QList<QDomElement>> m_mapCategories;
     // The conditions and increments, read through ReadIntegerNode.
     QFeatureNodeReader m_nodes;
+    QFeatureTreeBuilder m_treeBuilder;
     QMap<QString, QTreeWidgetItemEx*> m_mapTreeItems;
     QMap<QString, QTreeWidgetItemEx*> m_mapFavoriteItems;
     // The favourites and their file.

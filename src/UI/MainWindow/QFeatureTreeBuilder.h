@@ -1,0 +1,48 @@
+// Fills the Feature dock's main tree from the camera's GenICam XML. Below a
+// parent item comes one item per pFeature of a category, in document order;
+// a member that is itself a category gets below it the members of every
+// Category element of that name, except where it contains itself (directly
+// or further down), so a cyclic description ends. A member the XML marks
+// Invisible, or a category whose pIsImplemented does not hold, is hidden.
+#ifndef QFEATURETREEBUILDER_H
+#define QFEATURETREEBUILDER_H
+
+#include <QDomElement>
+#include <QDomNodeList>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+class QFeatureNodeReader;
+class QFeatureXmlModel;
+class QTreeWidgetItemEx;
+
+class QFeatureTreeBuilder
+{
+public:
+    // nMemberKind: the item kind each member gets (column 0, Qt::UserRole).
+    QFeatureTreeBuilder(QFeatureXmlModel& model, const QFeatureNodeReader& nodes, int nMemberKind);
+
+    // Indexes the bound document's Category elements by name and returns
+    // the first one named "Root", else the document element.
+    QDomElement IndexCategories(const QDomNodeList& categories);
+    // Adds the members of the category below pParent and records each item
+    // made by its name (a repeated name keeps the last). False when an item
+    // cannot be made.
+    bool InsertMembers(QTreeWidgetItemEx* pParent, const QDomElement& category,
+                       QMap<QString, QTreeWidgetItemEx*>& items);
+
+private:
+    bool InsertMembers(QTreeWidgetItemEx* pParent, const QDomElement& category,
+                       QMap<QString, QTreeWidgetItemEx*>& items, QSet<QString>& path);
+
+    QFeatureXmlModel& m_model;
+    const QFeatureNodeReader& m_nodes;
+    const int m_nMemberKind;
+    // Category elements by name, in document order (a name may repeat).
+    QHash<QString, QList<QDomElement>> m_mapCategories;
+};
+
+#endif

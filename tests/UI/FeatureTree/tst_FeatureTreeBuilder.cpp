@@ -1,0 +1,156 @@
+// The Feature dock's tree built from small documents, without a camera:
+// which items come where, which are hidden, and that cyclic categories end.
+#include "QFeatureNodeReader.h"
+#include "QFeatureTreeBuilder.h"
+#include "QFeatureXmlModel.h"
+#include "QTreeWidgetItemEx.h"
+
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const int kMemberKind = 4;
+
+// The item's subtree as text: "name(child,child(...))".
+QString Shape(QTreeWidgetItem* pItem)
+{
+    QStringList children;
+    for (int i = 0; i < pItem->childCount(); ++i)
+        children.append(Shape(pItem->child(i)));
+    const QString strName = pItem->text(0);
+    return children.isEmpty() ? strName : QStringLiteral("%1(%2)").arg(strName, children.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+class tst_FeatureTreeBuilder : public QObject
+{
+    Q_OBJECT
+private:
+    struct Built
+    {
+        QFeatureXmlModel model;
+        // Hiding takes effect only in a tree.
+        QTreeWidget tree;
+        QTreeWidgetItemEx* pRoot = nullptr;
+        QMap<QString, QTreeWidgetItemEx*> items;
+        QString strRootName;
+        bool bDone = false;
+    };
+    // Builds below a bare root item; a node named "Off" reads 0, every
+    // other node 1.
+    static void Build(const QString& strXml, Built& built)
+    {
+        QDomDocument doc;
+        QVERIFY(doc.setContent(strXml));
+        built.model.Bind(doc);
+        QFeatureNodeReader nodes(built.model, [](const QString& strNode, qint64& nValue) {
+            nValue = strNode == QLatin1String("Off") ? 0 : 1;
+            return true;
+        });
+        QFeatureTreeBuilder builder(built.model, nodes, kMemberKind);
+        const QDomElement rootCategory = builder.IndexCategories(
+            built.model.Document().documentElement().elementsByTagName(QStringLiteral("Category")));
+        built.strRootName = rootCategory.tagName() + QLatin1Char(':') + rootCategory.attribute(QStringLiteral("Name"));
+        built.pRoot = new QTreeWidgetItemEx();
+        built.pRoot->setText(0, QStringLiteral("Camera"));
+        built.tree.addTopLevelItem(built.pRoot);
+        built.bDone = builder.InsertMembers(built.pRoot, rootCategory, built.items);
+    }
+
+private slots:
+    void membersInDocumentOrder();
+    void hiddenMembers();
+    void cyclicCategoriesEnd();
+    void rootCategoryFallback();
+};
+
+void tst_FeatureTreeBuilder::membersInDocumentOrder()
+{
+    // Every Category of a name contributes its members; features outside
+    // the Root category's reach stay out.
+    Built built;
+    Build(QStringLiteral("<RegisterDescription>"
+                         "<Category Name='Root'><pFeature>Image</pFeature><pFeature>Gain</pFeature></Category>"
+                         "<Category Name='Image'><pFeature>Width</pFeature><Visibility>Beginner</Visibility></Category>"
+                         "<Integer Name='Gain'/><Integer Name='Width'/><Integer Name='Height'/><Integer Name='Lost'/>"
+                         "<Category Name='Image'><pFeature>Height</pFeature></Category>"
+                         "</RegisterDescription>"),
+          built);
+    QVERIFY(built.bDone);
+    QCOMPARE(built.strRootName, QStringLiteral("Category:Root"));
+    QCOMPARE(Shape(built.pRoot), QStringLiteral("Camera(Image(Width,Height),Gain)"));
+    QCOMPARE(built.items.keys(), QStringList({"Gain", "Height", "Image", "Width"}));
+    QTreeWidgetItemEx* pWidth = built.items.value(QStringLiteral("Width"));
+    QCOMPARE(pWidth->GetXMLNodeName(), QStringLiteral("Width"));
+    QCOMPARE(pWidth->parent(), built.items.value(QStringLiteral("Image")));
+    QCOMPARE(pWidth->data(0, Qt::UserRole).toInt(), kMemberKind);
+    QCOMPARE(built.items.value(QStringLiteral("Image"))->data(0, Qt::UserRole).toInt(), kMemberKind);
+    for (QTreeWidgetItemEx* pItem : qAsConst(built.items))
+        QVERIFY(!pItem->isHidden());
+}
+
+void tst_FeatureTreeBuilder::hiddenMembers()
+{
+    Built built;
+    Build(QStringLiteral("<RegisterDescription>"
+                         "<Category Name='Root'><pFeature>Shown</pFeature><pFeature>Invisible</pFeature>"
+                         "<pFeature>NotImplemented</pFeature><pFeature>Implemented</pFeature>"
+                         "<pFeature>Unknown</pFeature></Category>"
+                         "<Integer Name='Shown'><Visibility>Guru</Visibility></Integer>"
+                         "<Integer Name='Invisible'><Visibility>Invisible</Visibility></Integer>"
+                         "<Category Name='NotImplemented'><pIsImplemented>Off</pIsImplemented>"
+                         "<pFeature>Shown</pFeature></Category>"
+                         "<Category Name='Implemented'><pIsImplemented>On</pIsImplemented></Category>"
+                         "</RegisterDescription>"),
+          built);
+    QVERIFY(built.bDone);
+    QCOMPARE(Shape(built.pRoot), QStringLiteral("Camera(Shown,Invisible,NotImplemented(Shown),Implemented,Unknown)"));
+    // A name the document does not hold is no visible feature either.
+    for (const char* pName : {"Invisible", "NotImplemented", "Unknown"}) {
+        QTreeWidgetItemEx* pItem = built.items.value(QString::fromLatin1(pName));
+        QVERIFY2(pItem->isHidden(), pName);
+        QVERIFY2(!pItem->IsItemVisible(0), pName);
+    }
+    QVERIFY(!built.items.value(QStringLiteral("Implemented"))->isHidden());
+    // The hidden category's own member is made all the same; the last item
+    // of a name is the one recorded.
+    QTreeWidgetItemEx* pShown = built.items.value(QStringLiteral("Shown"));
+    QCOMPARE(pShown->parent(), built.items.value(QStringLiteral("NotImplemented")));
+    QVERIFY(!pShown->isHidden());
+}
+
+void tst_FeatureTreeBuilder::cyclicCategoriesEnd()
+{
+    // A category that contains itself, directly or through another, is not
+    // expanded again below itself; a sibling of the same name still is.
+    Built built;
+    Build(QStringLiteral("<RegisterDescription>"
+                         "<Category Name='Root'><pFeature>A</pFeature><pFeature>Self</pFeature></Category>"
+                         "<Category Name='A'><pFeature>B</pFeature><pFeature>X</pFeature></Category>"
+                         "<Category Name='B'><pFeature>A</pFeature><pFeature>Root</pFeature></Category>"
+                         "<Category Name='Self'><pFeature>Self</pFeature><pFeature>B</pFeature></Category>"
+                         "<Integer Name='X'/>"
+                         "</RegisterDescription>"),
+          built);
+    QVERIFY(built.bDone);
+    QCOMPARE(Shape(built.pRoot), QStringLiteral("Camera(A(B(A,Root),X),Self(Self,B(A(B,X),Root)))"));
+}
+
+void tst_FeatureTreeBuilder::rootCategoryFallback()
+{
+    // Without a Root category the document element stands in: its direct
+    // pFeature children, if any, are the members.
+    Built built;
+    Build(QStringLiteral("<RegisterDescription><pFeature>Gain</pFeature>"
+                         "<Category Name='Other'><pFeature>Width</pFeature></Category>"
+                         "<Integer Name='Gain'/><Integer Name='Width'/></RegisterDescription>"),
+          built);
+    QVERIFY(built.bDone);
+    QCOMPARE(built.strRootName, QStringLiteral("RegisterDescription:"));
+    QCOMPARE(Shape(built.pRoot), QStringLiteral("Camera(Gain)"));
+}
+
+QTEST_MAIN(tst_FeatureTreeBuilder)
+#include "tst_FeatureTreeBuilder.moc"
