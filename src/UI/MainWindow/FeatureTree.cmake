@@ -9,6 +9,7 @@ add_library(jas_featuretree STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureNodeReader.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureNodeReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureReadRequests.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureReadRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureTreeBuilder.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureTreeBuilder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeatureTreeFilter.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureTreeFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeaturesPanelControls.h ${CMAKE_CURRENT_LIST_DIR}/QFeaturesPanelControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeaturesWidget.h ${CMAKE_CURRENT_LIST_DIR}/QFeaturesWidget.cpp

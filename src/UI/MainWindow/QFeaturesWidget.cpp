@@ -51,16 +51,6 @@ QCameraRef LookUpCamera(long lCameraID)
     return QCameraRef(pRegistry->GetCamera(lCameraID));
 }
 
-// Text of the last child element with this tag.
-QString LastChildText(const QDomElement& element, const QString& strTag)
-{
-    QString strText;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        if (child.tagName() == strTag)
-            strText = child.text();
-    return strText;
-}
-
 // Camera-supplied text shown as a tooltip stays plain text.
 QString PlainToolTip(const QString& strText)
 {
@@ -105,6 +95,7 @@ QFeaturesWidget::QFeaturesWidget(QWidget* parent)
     : QWidget(parent)
     , m_nodes(m_model, [this](const QString& strNode, qint64& nValue) { return ReadIntegerNode(strNode, nValue); })
     , m_treeBuilder(m_model, m_nodes, ITEM_NODE)
+    , m_filter(m_model, m_nodes)
 {
     m_lCameraID = -1;
     m_bStreamStopped = false;
@@ -475,12 +466,8 @@ int QFeaturesWidget::CurrentUserLevel() const
 void QFeaturesWidget::ApplyUserLevel()
 {
     const int nLevel = CurrentUserLevel();
-    for (QTreeWidgetItemEx* pItem : qAsConst(m_mapTreeItems))
-        if (pItem && pItem->treeWidget())
-            pItem->setHidden(!pItem->IsItemVisible(nLevel));
-    for (QTreeWidgetItemEx* pItem : qAsConst(m_mapFavoriteItems))
-        if (pItem && pItem->treeWidget())
-            pItem->setHidden(!pItem->IsItemVisible(nLevel));
+    QFeatureTreeFilter::ApplyUserLevel(nLevel, m_mapTreeItems);
+    QFeatureTreeFilter::ApplyUserLevel(nLevel, m_mapFavoriteItems);
     if (QLocalCfg* pCfg = QLocalCfg::Instance())
         pCfg->SetUserLevel(nLevel);
 }
@@ -509,49 +496,12 @@ void QFeaturesWidget::OnFeaturesSearch(QString strText)
 {
     m_strSearch = strText.trimmed();
     ApplyUserLevel();
-    if (m_strSearch.isEmpty())
-        return;
-
-    const int nLevel = CurrentUserLevel();
-    QList<QTreeWidgetItemEx*> matches;
-    for (auto it = m_mapTreeItems.constBegin(); it != m_mapTreeItems.constEnd(); ++it) {
-        QTreeWidgetItemEx* pItem = it.value();
-        if (!pItem)
-            continue;
-        const QString strDisplayName = pItem->GetDisplayName();
-        const QString strNodeName = pItem->GetXMLNodeName();
-        QDomElement element;
-        if (!GetDomElementNode(strNodeName, element))
-            continue;
-        if (!pItem->IsItemVisible(nLevel))
-            continue;
-        if (!strDisplayName.contains(m_strSearch, Qt::CaseInsensitive) &&
-            !strNodeName.contains(m_strSearch, Qt::CaseInsensitive)) {
-            pItem->setHidden(true);
-            continue;
-        }
-        const QString strImplemented = LastChildText(element, QStringLiteral("pIsImplemented"));
-        const QString strAvailable = LastChildText(element, QStringLiteral("pIsAvailable"));
-        if (IsFeatureImplemented(strImplemented) && IsFeatureAvailable(strAvailable)) {
-            pItem->setHidden(false);
-            matches.append(pItem);
-        }
-    }
-    for (QTreeWidgetItemEx* pItem : qAsConst(matches)) {
-        QTreeWidgetItem* pParent = pItem->parent();
-        if (pParent) {
-            pParent->setHidden(false);
-            pParent->setExpanded(true);
-        }
-    }
+    m_filter.Search(m_strSearch, CurrentUserLevel(), m_mapTreeItems);
 }
 
 bool QFeaturesWidget::IsItemVisiableInSearchMode(QString strDisplayName, QString strNodeName)
 {
-    if (m_strSearch.isEmpty())
-        return true;
-    return strDisplayName.contains(m_strSearch, Qt::CaseInsensitive) ||
-           strNodeName.contains(m_strSearch, Qt::CaseInsensitive);
+    return QFeatureTreeFilter::Matches(m_strSearch, strDisplayName, strNodeName);
 }
 
 void QFeaturesWidget::OnItemExpanded(QTreeWidgetItem* pItem)

@@ -22,6 +22,7 @@
 #include "QFeatureNodeReader.h"
 #include "QFeatureReadRequests.h"
 #include "QFeatureTreeBuilder.h"
+#include "QFeatureTreeFilter.h"
 #include "QFeatureXmlModel.h"
 #include "QFeaturesPanelControls.h"
 #include "QGetFeaturesThread.h"
@@ -299,7 +300,10 @@ private:
     QFeatureEditorFactory m_editors;
     // The conditions and increments, read through ReadIntegerNode.
     QFeatureNodeReader m_nodes;
+    // The main tree's items from the categories, and its level and search
+    // filters.
     QFeatureTreeBuilder m_treeBuilder;
+    QFeatureTreeFilter m_filter;
     QMap<QString, QTreeWidgetItemEx*> m_mapTreeItems;
     QMap<QString, QTreeWidgetItemEx*> m_mapFavoriteItems;
     // The favourites and their file.
