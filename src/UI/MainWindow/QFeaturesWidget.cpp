@@ -93,9 +93,9 @@ QString QFeaturesWidget::FavoritesFilePath()
 
 QFeaturesWidget::QFeaturesWidget(QWidget* parent)
     : QWidget(parent)
-    , m_nodes(m_model, [this](const QString& strNode, qint64& nValue) { return ReadIntegerNode(strNode, nValue); })
-    , m_treeBuilder(m_model, m_nodes, ITEM_NODE)
-    , m_filter(m_model, m_nodes)
+    , m_nodes(*this, [this](const QString& strNode, qint64& nValue) { return ReadIntegerNode(strNode, nValue); })
+    , m_treeBuilder(*this, m_nodes, ITEM_NODE)
+    , m_filter(*this, m_nodes)
 {
     m_lCameraID = -1;
     m_bStreamStopped = false;
@@ -218,108 +218,20 @@ void QFeaturesWidget::Release()
 }
 
 // =====================================================================================
-// XML model
+// XML model and the nodes read with a feature
 // =====================================================================================
 
 void QFeaturesWidget::BindDocument(const QDomDocument& doc)
 {
-    m_model.Bind(doc);
+    Bind(doc);
     m_mapNodesToRead.clear();
     m_nodeValues.clear();
-    const QMap<QString, QDomElement>& elements = m_model.Elements();
+    const QMap<QString, QDomElement>& elements = Elements();
     for (auto it = elements.constBegin(); it != elements.constEnd(); ++it) {
         const QStringList nodes = NodesReadWith(it.value());
         if (!nodes.isEmpty())
             m_mapNodesToRead.insert(it.key(), nodes);
     }
-}
-
-// ---- the XML model's queries, as the panel's own ----
-
-QStringList QFeaturesWidget::NodesReadWith(const QDomElement& element) { return m_model.NodesReadWith(element); }
-void QFeaturesWidget::GenerateDomElementMap(QDomElement& element) { m_model.GenerateDomElementMap(element); }
-bool QFeaturesWidget::GetDomElementNode(QString strName, QDomElement& element)
-{
-    return m_model.GetDomElementNode(strName, element);
-}
-QString QFeaturesWidget::GetFeatureName(QDomElement* pElement) { return m_model.GetFeatureName(pElement); }
-QString QFeaturesWidget::GetFeatureType(QDomElement* pElement) { return m_model.GetFeatureType(pElement); }
-QString QFeaturesWidget::GetFeatureNameSpace(QDomElement* pElement) { return m_model.GetFeatureNameSpace(pElement); }
-QString QFeaturesWidget::GetFeatureVisibility(QDomElement* pElement) { return m_model.GetFeatureVisibility(pElement); }
-QString QFeaturesWidget::GetFeatureStreamable(QDomElement* pElement) { return m_model.GetFeatureStreamable(pElement); }
-QString QFeaturesWidget::GetFeatureDisplayName(QDomElement* pElement)
-{
-    return m_model.GetFeatureDisplayName(pElement);
-}
-QString QFeaturesWidget::GetFeatureDescription(QDomElement* pElement)
-{
-    return m_model.GetFeatureDescription(pElement);
-}
-bool QFeaturesWidget::GetPValueText(QDomElement* pElement, QString& strText)
-{
-    return m_model.GetPValueText(pElement, strText);
-}
-bool QFeaturesWidget::GetPIsLockedText(QDomElement* pElement, QString& strText)
-{
-    return m_model.GetPIsLockedText(pElement, strText);
-}
-bool QFeaturesWidget::GetCategoryImplementedText(QString strName, QString& strText)
-{
-    return m_model.GetCategoryImplementedText(strName, strText);
-}
-bool QFeaturesWidget::IsFeatureVisibility(QString strName) { return m_model.IsFeatureVisibility(strName); }
-int QFeaturesWidget::QString2Int(QString strText) { return QFeatureXmlModel::QString2Int(strText); }
-void QFeaturesWidget::ResetFeaturesInvalidatorMap() { m_model.ResetFeaturesInvalidatorMap(); }
-void QFeaturesWidget::GenerateFeaturesInvalidatorMap(QDomElement& element)
-{
-    m_model.GenerateFeaturesInvalidatorMap(element);
-}
-void QFeaturesWidget::InsertFeatureInvalidator(QDomElement& element) { m_model.InsertFeatureInvalidator(element); }
-void QFeaturesWidget::GenerateInvalidatorListByProperty(QString strNode, QList<QString>& listInvalidators,
-                                                        QList<QString>& listVariables)
-{
-    m_model.GenerateInvalidatorListByProperty(strNode, listInvalidators, listVariables);
-}
-QFeatureXmlModel& QFeaturesWidget::TreeModel()
-{
-    m_model.SetTreeNames(m_mapTreeItems.keys());
-    return m_model;
-}
-void QFeaturesWidget::GenerateFeaturePValueList() { TreeModel().GenerateFeaturePValueList(); }
-void QFeaturesWidget::GenerateFeaturePairList() { TreeModel().GenerateFeaturePairList(); }
-void QFeaturesWidget::GenerateFeaturesTLParamsLocked() { TreeModel().GenerateFeaturesTLParamsLocked(); }
-void QFeaturesWidget::GeneratePSelectedList() { TreeModel().GeneratePSelectedList(); }
-void QFeaturesWidget::GenerateFeaturePSelectedList(QString strName, QList<QString>& list)
-{
-    m_model.GenerateFeaturePSelectedList(strName, list);
-}
-QList<QString> QFeaturesWidget::GetFeaturePVariableList(QString strName)
-{
-    return m_model.GetFeaturePVariableList(strName);
-}
-bool QFeaturesWidget::GetFeatureInPair(QString strName, QString& strPartner)
-{
-    return m_model.GetFeatureInPair(strName, strPartner);
-}
-bool QFeaturesWidget::GetFeaturePSelectedList(QString strName, QList<QString>& list)
-{
-    return m_model.GetFeaturePSelectedList(strName, list);
-}
-QList<QString> QFeaturesWidget::GetFeaturesNameByPValue(QString strNode)
-{
-    return m_model.GetFeaturesNameByPValue(strNode);
-}
-bool QFeaturesWidget::IsFeatureInQList(QString strName, QList<QString> list)
-{
-    return m_model.IsFeatureInQList(strName, list);
-}
-QList<QString> QFeaturesWidget::GetFeaturesHaveSamePVariable(QString strName)
-{
-    return m_model.GetFeaturesHaveSamePVariable(strName);
-}
-QList<QString> QFeaturesWidget::GetFeatureInvalidatorList(QString strName)
-{
-    return m_model.GetFeatureInvalidatorList(strName);
 }
 
 void QFeaturesWidget::OnFeatureNodes(QVariantMap nodeValues)
@@ -409,7 +321,7 @@ void QFeaturesWidget::ResetFeaturesTree()
         return;
     }
 
-    const QDomNodeList categories = m_model.Document().documentElement().elementsByTagName(QStringLiteral("Category"));
+    const QDomNodeList categories = Document().documentElement().elementsByTagName(QStringLiteral("Category"));
     QDomElement rootCategory = m_treeBuilder.IndexCategories(categories);
     m_pRootItem = new (std::nothrow) QTreeWidgetItemEx();
     if (!m_pRootItem)
@@ -429,13 +341,17 @@ bool QFeaturesWidget::InsertCategoryRootNodeChild(QTreeWidgetItemEx* pParent, QD
                                                   QDomNodeList categories)
 {
     Q_UNUSED(categories); // the builder indexed them with the tree
-    return pCategory && m_treeBuilder.InsertMembers(pParent, *pCategory, m_mapTreeItems);
+    const bool bDone = pCategory && m_treeBuilder.InsertMembers(pParent, *pCategory, m_mapTreeItems);
+    // The invalidator lists are built over the features the tree shows.
+    SetTreeNames(m_mapTreeItems.keys());
+    return bDone;
 }
 
 void QFeaturesWidget::RemoveAllItems()
 {
     m_mapTreeItems.clear();
     m_mapFavoriteItems.clear();
+    SetTreeNames(QStringList());
     delete m_pFavoritesItem;
     m_pFavoritesItem = nullptr;
     m_pRootItem = nullptr;
@@ -513,7 +429,7 @@ void QFeaturesWidget::OnItemExpanded(QTreeWidgetItem* pItem)
         if (!pChild)
             continue;
         const QString strName = pChild->GetXMLNodeName();
-        if (!strName.isEmpty() && pChild->childCount() == 0 && m_model.Contains(strName))
+        if (!strName.isEmpty() && pChild->childCount() == 0 && Contains(strName))
             pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
     }
 }
@@ -533,10 +449,6 @@ void QFeaturesWidget::OnItemClicked(QTreeWidgetItem* pItem, int nColumn)
         return;
     m_pDescription->insertHtml(GetFeatureDocText(&element));
 }
-
-// =====================================================================================
-// Invalidators and dependent-feature lists
-// =====================================================================================
 
 // =====================================================================================
 // Typed value editors
@@ -1159,7 +1071,7 @@ void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFe
     if (eType == FEATURES_UPDATE_INVALIDATED)
         listNames = GetFeatureInvalidatorList(strFeature);
     else if (eType == FEATURES_UPDATE_TLPARAMSLOCKED)
-        listNames = m_model.GetTLParamsLockedList();
+        listNames = GetTLParamsLockedList();
     else
         eType = FEATURES_UPDATE_ALL;
 
@@ -1178,7 +1090,7 @@ void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFe
 void QFeaturesWidget::StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames)
 {
     QMap<QString, QString> mapTags;
-    const QMap<QString, QDomElement>& elements = m_model.Elements();
+    const QMap<QString, QDomElement>& elements = Elements();
     for (auto it = elements.constBegin(); it != elements.constEnd(); ++it)
         mapTags.insert(it.key(), it.value().tagName());
     m_pReader->SetThreadInfo(m_lCameraID, mapTags, eType, m_mapTreeItems.keys(), m_mapFavoriteItems.keys(),
@@ -1298,7 +1210,7 @@ void QFeaturesWidget::RefreshFeatures()
             if (!pChild)
                 continue;
             const QString strName = pChild->GetXMLNodeName();
-            if (!strName.isEmpty() && pChild->childCount() == 0 && m_model.Contains(strName))
+            if (!strName.isEmpty() && pChild->childCount() == 0 && Contains(strName))
                 pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
         }
     }
@@ -1594,7 +1506,7 @@ QString QFeaturesWidget::GetFeatureDocText(QDomElement* pElement)
 {
     if (!pElement)
         return QString();
-    return QFeatureDescription::DocText(m_model, pElement, GetFeatureValueInfo(pElement));
+    return QFeatureDescription::DocText(*this, pElement, GetFeatureValueInfo(pElement));
 }
 
 QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)

@@ -61,8 +61,9 @@ class QTreeWidgetEx;
 class QTreeWidgetItem;
 class QTreeWidgetItemEx;
 
-// The controls come from QFeaturesPanelControls as from a form.
-class QFeaturesWidget : public QWidget, private QFeaturesPanelControls
+// The XML model's queries and invalidator lists are the panel's own; the
+// controls come from QFeaturesPanelControls as from a form.
+class QFeaturesWidget : public QWidget, public QFeatureXmlModel, private QFeaturesPanelControls
 {
     Q_OBJECT
 public:
@@ -105,29 +106,12 @@ public:
     // Replaces the document and rebuilds the element map and the invalidator
     // tables that need no tree.
     void BindDocument(const QDomDocument& doc);
-    void GenerateDomElementMap(QDomElement& element);
-    bool GetDomElementNode(QString strName, QDomElement& element);
-    QString GetFeatureName(QDomElement* pElement);
-    QString GetFeatureType(QDomElement* pElement);
-    QString GetFeatureNameSpace(QDomElement* pElement);
-    QString GetFeatureVisibility(QDomElement* pElement);
-    QString GetFeatureStreamable(QDomElement* pElement);
-    QString GetFeatureDisplayName(QDomElement* pElement);
-    QString GetFeatureDescription(QDomElement* pElement);
-    bool GetPValueText(QDomElement* pElement, QString& strText);
-    bool GetPIsLockedText(QDomElement* pElement, QString& strText);
-    bool GetCategoryImplementedText(QString strName, QString& strText);
-    bool IsFeatureVisibility(QString strName);
     bool IsFeatureImplemented(QString strNode);
     bool IsFeatureAvailable(QString strNode);
     bool IsFeatureLocked(QString strNode);
     void AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry);
-    static int QString2Int(QString strText);
     bool GetIntegerInc(QString strNode, qint64& nInc);
     bool GetInterIncByPValue(QString strName, qint64& nInc);
-    // The integer nodes the reader thread reads along with a feature for its
-    // editor (conditions, increment); from the document only.
-    QStringList NodesReadWith(const QDomElement& element);
 
     // ---- tree, levels, search ----
     void ResetFeaturesTree();
@@ -144,26 +128,6 @@ public:
     QLineEditEx* GetSearchEdit() const { return m_pSearchEdit; }
     QSearchWidget* GetSearchButton() const { return m_pSearchBtn; }
     QStringList GetTreeFeatureNames() const { return m_mapTreeItems.keys(); }
-
-    // ---- invalidators ----
-    void ResetFeaturesInvalidatorMap();
-    void GenerateFeaturesInvalidatorMap(QDomElement& element);
-    void InsertFeatureInvalidator(QDomElement& element);
-    void GenerateInvalidatorListByProperty(QString strNode, QList<QString>& listInvalidators,
-                                           QList<QString>& listVariables);
-    void GenerateFeaturePValueList();
-    void GenerateFeaturePairList();
-    void GenerateFeaturesTLParamsLocked();
-    void GeneratePSelectedList();
-    void GenerateFeaturePSelectedList(QString strName, QList<QString>& list);
-    QList<QString> GetFeaturePVariableList(QString strName);
-    bool GetFeatureInPair(QString strName, QString& strPartner);
-    bool GetFeaturePSelectedList(QString strName, QList<QString>& list);
-    QList<QString> GetFeaturesNameByPValue(QString strNode);
-    bool IsFeatureInQList(QString strName, QList<QString> list);
-    QList<QString> GetFeaturesHaveSamePVariable(QString strName);
-    QList<QString> GetFeatureInvalidatorList(QString strName);
-    QList<QString> GetTLParamsLockedList() const { return m_model.GetTLParamsLockedList(); }
 
     // ---- editors ----
     void UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bValue, bool bFavorites);
@@ -271,8 +235,6 @@ private:
     // Hides an unimplemented or inaccessible feature (false: no editor);
     // otherwise tells whether the editor may write.
     bool CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& info, GenApi::EAccessMode eMode, bool& bWritable);
-    // The model with the tree's feature names, for the lists built over them.
-    QFeatureXmlModel& TreeModel();
     // The common opening of the typed refreshes: BeginRefresh and
     // CheckAccess for an open camera; null when no editor is to be made.
     QTreeWidgetItemEx* OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
@@ -294,8 +256,6 @@ private:
     long m_lCameraID = -1;
     bool m_bStreamStopped = false;
     QString m_strSearch;
-    // The XML document, its element map and the invalidator graph.
-    QFeatureXmlModel m_model;
     // Makes and places the typed editors in the tree.
     QFeatureEditorFactory m_editors;
     // The conditions and increments, read through ReadIntegerNode.
