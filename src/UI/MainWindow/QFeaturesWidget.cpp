@@ -4,12 +4,10 @@
 #include "QCameraContainer.h"
 #include "QFeatureDescription.h"
 #include "QCameraRef.h"
-#include "QFeaturesLoadSaveThread.h"
 #include "QFunction.h"
 #include "QImageButton.h"
 #include "QIntegerParamSetCtrl.h"
 #include "QLineEditEx.h"
-#include "QLoadingDlg.h"
 #include "QLocalCfg.h"
 #include "QPropertyComboBox.h"
 #include "QPropertyLineEdit.h"
@@ -23,12 +21,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,7 +31,6 @@
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTextEdit>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,19 +76,6 @@ QString PlainToolTip(const QString& strText)
     return QStringLiteral("<span>%1</span>").arg(strText.toHtmlEscaped());
 }
 
-// UTF-8 bytes of the text, at most nMax of them, never half a character.
-QByteArray Utf8Cut(const QString& strText, int nMax)
-{
-    QByteArray bytes = strText.toUtf8();
-    if (bytes.size() > nMax) {
-        int nCut = nMax;
-        while (nCut > 0 && (static_cast<unsigned char>(bytes.at(nCut)) & 0xC0) == 0x80)
-            --nCut;
-        bytes.truncate(nCut);
-    }
-    return bytes;
-}
-
 } // namespace
 
 QString QFeaturesWidget::ms_strFavoritesDir;
@@ -118,7 +99,6 @@ QFeaturesWidget::QFeaturesWidget(QWidget* parent)
     : QWidget(parent)
 {
     m_lCameraID = -1;
-    m_bStreamStopped = false;
     if (!InitWidget()) {
         Release();
         throw std::bad_alloc();
@@ -166,9 +146,7 @@ bool QFeaturesWidget::InitCtrl()
     if (!m_pTree || !m_pUserLevelLabel || !m_pUserLevel || !m_pRefreshBtn || !m_pSearchEdit)
         return false;
     m_pSearchBtn = new (std::nothrow) QSearchWidget(m_pSearchEdit, m_pSearchEdit);
-    m_pLoadSaveThread = new (std::nothrow) QFeaturesLoadSaveThread();
     m_pRefreshTimer = new (std::nothrow) QTimer();
-    m_pInvalidateTimer = new (std::nothrow) QTimer();
     m_pDescriptionTitle = new (std::nothrow) QLabel();
     m_pDescription = new (std::nothrow) QTextEdit();
     m_pUpperPane = new (std::nothrow) QWidget();
@@ -177,7 +155,7 @@ bool QFeaturesWidget::InitCtrl()
     m_pUserLevelStrip = new (std::nothrow) QWidget();
     m_pSearchStrip = new (std::nothrow) QWidget();
     m_pDescriptionStrip = new (std::nothrow) QWidget();
-    if (!m_pSearchBtn || !m_pLoadSaveThread || !m_pRefreshTimer || !m_pInvalidateTimer || !m_pDescriptionTitle ||
+    if (!m_pSearchBtn || !m_pRefreshTimer || !m_pDescriptionTitle ||
         !m_pDescription || !m_pUpperPane || !m_pLowerPane || !m_pSplitter || !m_pUserLevelStrip ||
         !m_pSearchStrip || !m_pDescriptionStrip)
         return false;
@@ -237,9 +215,7 @@ bool QFeaturesWidget::InitCtrl()
     m_pDescription->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // The library's image scroll bars, as on every other scroll area.
     m_pDescription->setStyleSheet(QScrollAreaEx::ScrollBarStyleSheet());
-
-    m_pReader = new (std::nothrow) QGetFeaturesThread();
-    return m_pReader != nullptr;
+    return true;
 }
 
 void QFeaturesWidget::InitFeaturesTree()
@@ -367,16 +343,19 @@ bool QFeaturesWidget::InitSignals()
         connect(m_pSearchEdit, &QLineEdit::textChanged, this, &QFeaturesWidget::OnEditSearchTextChanged),
         connect(m_pSearchEdit, &QLineEditEx::SigEnterKeyPress, this, &QFeaturesWidget::OnFeaturesSearch),
         connect(m_pSearchBtn, &QPushButton::clicked, this, &QFeaturesWidget::OnBtnSearch),
-        connect(m_pLoadSaveThread, &QFeaturesLoadSaveThread::SigFeaturesSaveRst, this,
-                &QFeaturesWidget::OnFeaturesSaveRst),
-        connect(m_pLoadSaveThread, &QFeaturesLoadSaveThread::SigFeaturesLoadRst, this,
-                &QFeaturesWidget::OnFeaturesLoadRst),
-        connect(m_pInvalidateTimer, &QTimer::timeout, this, &QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate),
         connect(m_pRefreshTimer, &QTimer::timeout, this, &QFeaturesWidget::OnTimerRefreshFinished),
-        connect(m_pReader, &QGetFeaturesThread::SigFeatureNodes, this, &QFeaturesWidget::OnFeatureNodes),
-        connect(m_pReader, &QGetFeaturesThread::SigUpdataFeature, this, &QFeaturesWidget::OnUpdateFeatures),
-        connect(m_pReader, &QGetFeaturesThread::SigThreadStart, this, &QFeaturesWidget::OnUpdateFeatureThreadStart),
-        connect(m_pReader, &QGetFeaturesThread::SigThreadEnd, this, &QFeaturesWidget::OnUpdateFeatureThreadEnd),
+        connect(GetReader(), &QGetFeaturesThread::SigFeatureNodes, this, &QFeaturesWidget::OnFeatureNodes),
+        connect(GetReader(), &QGetFeaturesThread::SigUpdataFeature, this, &QFeaturesWidget::OnUpdateFeatures),
+        connect(&m_writer, &QFeatureWriter::SigReReadDue, this, &QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate),
+        connect(&m_writer, &QFeatureWriter::SigWriteFailed, this, &QFeaturesWidget::UpdateFeatureOnSetFailed),
+        connect(&m_writer, &QFeatureWriter::SigCompressionModeChanged, this,
+                &QFeaturesWidget::SigCompressionModeChanged),
+        connect(&m_writer, &QFeatureWriter::SigTriggerModeChanged, this, &QFeaturesWidget::SigTriggerModeChanged),
+        connect(&m_writer, &QFeatureWriter::SigAcquisitionModeChanged, this,
+                &QFeaturesWidget::SigAcquisitionModeChanged),
+        connect(&m_writer, &QFeatureWriter::SigUpdateTargetFrameRate, this,
+                &QFeaturesWidget::SigUpdateTargetFrameRate),
+        connect(&m_paramFiles, &QFeatureParameterFiles::SigLoadEnded, this, &QFeaturesWidget::OnBtnRefresh),
     };
     for (const QMetaObject::Connection& c : connections)
         if (!c)
@@ -392,21 +371,10 @@ void QFeaturesWidget::Release()
         SaveFavoritesToFile();
         m_bFavoritesLoaded = false;
     }
-    if (m_pInvalidateTimer)
-        m_pInvalidateTimer->stop();
+    m_writer.StopReRead();
     if (m_pRefreshTimer)
         m_pRefreshTimer->stop();
-    // The reader is joined before anything it reports to goes away.
-    if (m_pReader) {
-        disconnect(m_pReader, nullptr, this, nullptr);
-        m_pReader->wait();
-        delete m_pReader;
-        m_pReader = nullptr;
-    }
-    if (m_pLoadingDlg) {
-        m_pLoadingDlg->close();
-        delete m_pLoadingDlg.data();
-    }
+    m_passes.Shutdown();
     m_mapTreeItems.clear();
     m_mapFavoriteItems.clear();
     m_pRootItem = nullptr;
@@ -424,16 +392,8 @@ void QFeaturesWidget::Release()
     m_pMainLayout = nullptr;
     delete m_pMenu;
     m_pMenu = nullptr;
-    if (m_pLoadSaveThread) {
-        disconnect(m_pLoadSaveThread, nullptr, this, nullptr);
-        m_pLoadSaveThread->exit(0);
-        delete m_pLoadSaveThread;
-        m_pLoadSaveThread = nullptr;
-    }
     delete m_pRefreshTimer;
     m_pRefreshTimer = nullptr;
-    delete m_pInvalidateTimer;
-    m_pInvalidateTimer = nullptr;
     // Widgets that no layout took over yet (a failed construction), inner
     // ones first; a parented one goes with its parent.
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pSearchEdit), static_cast<QWidget*>(m_pUserLevelLabel),
@@ -1308,42 +1268,6 @@ QWidget* QFeaturesWidget::MessageParent()
     return pParent ? pParent->parentWidget() : nullptr;
 }
 
-void QFeaturesWidget::WriteFailed(QCamera* pCamera, const QString& strName, const QString& strValue, bool bShowBox,
-                                  bool bCommand)
-{
-    char szError[513];
-    std::memset(szError, 0, sizeof(szError));
-    pCamera->GetLastErrorRemark(szError, 512);
-    const QString strError = QString::fromUtf8(szError);
-    if (bShowBox) {
-        const QString strDetails = bCommand ? QWidget::tr("Node '%1': Execution failed. %2").arg(strName, strError)
-                                            : QWidget::tr("Node '%1':failed to save value '%2'. %3")
-                                                  .arg(strName, strValue, strError);
-        QFunction::ShowMessage(MessageParent(), QWidget::tr("Failed to set the attribute value."), strDetails,
-                               QString(), 1);
-    }
-    UpdateFeatureOnSetFailed(strName);
-}
-
-QCameraRef QFeaturesWidget::BeginWrite(const QString& strNodeName)
-{
-    m_strLastWritten = strNodeName;
-    if (strNodeName.isEmpty())
-        return QCameraRef();
-    return LookUpCamera(m_lCameraID);
-}
-
-void QFeaturesWidget::EndWrite(QCamera* pCamera, bool bWritten, const QString& strName, const QString& strValue,
-                               bool bShowBox)
-{
-    if (bWritten) {
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(pCamera, strName, strValue, bShowBox, false);
-    }
-}
-
 void QFeaturesWidget::UpdateFeatureOnSetFailed(QString strFeatureName)
 {
     UpdateFeatures(FEATURES_UPDATE_INVALIDATED, strFeatureName);
@@ -1352,150 +1276,48 @@ void QFeaturesWidget::UpdateFeatureOnSetFailed(QString strFeatureName)
 void QFeaturesWidget::OnBooleanNodeValueChanged(QString strNodeName, int nValue, QPropertyComboBox* pCombox)
 {
     Q_UNUSED(pCombox);
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    int nWrite = nValue;
-    if (nValue == 0)
-        nWrite = 1;
-    else if (nValue == 1)
-        nWrite = 0;
-    const QByteArray name = strNodeName.toUtf8();
-    EndWrite(camera.Get(), camera->SetBooleanNodePropertyValue(name.constData(), nWrite), strNodeName,
-             QString::number(nWrite), true);
+    m_writer.WriteBoolean(strNodeName, nValue);
 }
 
 void QFeaturesWidget::OnCommandNodeBtnClicked(QString strNodeName, QPropertyPushButton* pCommandBtn)
 {
-    // After the stream was stopped here, the first AcquisitionStart only
-    // re-arms: the camera is already stopped by the application's own road.
-    if (strNodeName == QLatin1String("AcquisitionStart") && m_bStreamStopped) {
-        m_bStreamStopped = false;
-        return;
-    }
-    if (pCommandBtn)
-        pCommandBtn->setEnabled(false);
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetCommandNodePropertyValue(name.constData())) {
-        if (strNodeName == QLatin1String("DeviceReset"))
-            QFunction::ShowMessage(this, QWidget::tr("The camera will reboot. Please reconnect the\ncamera later."),
-                                   QString(), QString(), 0);
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString(), true, true);
-    }
+    m_writer.WriteCommand(strNodeName, pCommandBtn);
 }
 
 void QFeaturesWidget::OnIntegerNodeValueChanged(QString strNodeName, qlonglong nValue)
 {
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    if (strNodeName == QLatin1String("GevSCPSPacketSize") ||
-        strNodeName == QLatin1String("DeviceStreamChannelPacketSize")) {
-        // The advised size is worked out on this thread only: the camera
-        // rebuilds its own element map for it without a lock.
-        const int nAdvice = camera->GetCheckPacketSize();
-        const qint64 nUpper = static_cast<qint64>(nAdvice) + 500;
-        const qint64 nLower = static_cast<qint64>(nAdvice) - 500;
-        if (nAdvice > 0 && (nValue > nUpper || nValue < nLower) && !camera->IsShotting())
-            QFunction::ShowMessage(MessageParent(), QWidget::tr("Recommended value: %1").arg(nAdvice), QString(),
-                                   QString(), 2);
-    }
-    const QByteArray name = strNodeName.toUtf8();
-    // Whether a failure is shown is asked after the write, as it ends.
-    const bool bWritten = camera->SetIntegerNodePropertyValue(name.constData(), nValue);
-    EndWrite(camera.Get(), bWritten, strNodeName, QString::number(nValue), !bWritten && !camera->IsShotting());
+    m_writer.WriteInteger(strNodeName, nValue);
 }
 
 void QFeaturesWidget::OnFloatNodeValueChanged(QString strNodeName, float fValue)
 {
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetFloatNodePropertyValue(name.constData(), fValue)) {
-        if (strNodeName == QLatin1String("AcquisitionFrameRate"))
-            emit SigUpdateTargetFrameRate();
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString::number(static_cast<double>(fValue), 'g', 6),
-                    !camera->IsShotting(), false);
-    }
+    m_writer.WriteFloat(strNodeName, fValue);
 }
 
 void QFeaturesWidget::OnEnumerationNodeValueChanged(QString strNodeName, int nValue, QPropertyComboBox* pCommbo)
 {
-    // The editor may already have been replaced by a re-read; the choice
-    // the user made is still written.
-    if (pCommbo)
-        pCommbo->setEnabled(false);
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    const bool bTriggerMode = strNodeName == QLatin1String("TriggerMode");
-    if (bTriggerMode && nValue == 0) {
-        OnTriggerModeChanged(0);
-        emit SigTriggerModeChanged();
-    }
-    const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetEnumerationNodePropertyValue(name.constData(), nValue)) {
-        if (bTriggerMode && nValue == 1) {
-            // The camera needs the time to switch before frames are awaited
-            // in triggered mode; the GUI waits, sleeping.
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 500)
-                QThread::msleep(static_cast<unsigned long>(qMax<qint64>(1, 500 - timer.elapsed())));
-            OnTriggerModeChanged(1);
-            emit SigTriggerModeChanged();
-        }
-        if (strNodeName == QLatin1String("AcquisitionMode"))
-            emit SigAcquisitionModeChanged();
-        if (strNodeName == QLatin1String("ImageCompressionMode"))
-            emit SigCompressionModeChanged();
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(300);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString::number(nValue), true, false);
-    }
+    m_writer.WriteEnumeration(strNodeName, nValue, pCommbo);
 }
 
 void QFeaturesWidget::OnStringRegNodeValueChanged(QString strNodeName, QString strValue)
 {
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    // UTF-8, at most 256 bytes, never half a character.
-    const QByteArray value = Utf8Cut(strValue, 256);
-    const QByteArray name = strNodeName.toUtf8();
-    EndWrite(camera.Get(), camera->SetStringRegNodePropertyValue(name.constData(), value.constData()), strNodeName,
-             strValue, true);
+    m_writer.WriteStringReg(strNodeName, strValue);
 }
 
 bool QFeaturesWidget::IsReReadPending() const
 {
-    return m_pInvalidateTimer && m_pInvalidateTimer->isActive();
+    return m_writer.IsReReadPending();
 }
 
 void QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate()
 {
-    if (!m_pInvalidateTimer)
-        return;
-    m_pInvalidateTimer->stop();
-    UpdateFeatures(FEATURES_UPDATE_INVALIDATED, m_strLastWritten);
+    m_writer.StopReRead();
+    UpdateFeatures(FEATURES_UPDATE_INVALIDATED, m_writer.LastWritten());
 }
 
 void QFeaturesWidget::OnTriggerModeChanged(int nMode)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (camera)
-        camera->SetTriggerMode(nMode);
+    m_writer.SetTriggerMode(nMode);
 }
 
 // =====================================================================================
@@ -1505,6 +1327,7 @@ void QFeaturesWidget::OnTriggerModeChanged(int nMode)
 void QFeaturesWidget::OnCameraOpen(long lCameraID)
 {
     m_lCameraID = lCameraID;
+    m_writer.SetCameraID(lCameraID);
     QCameraRef camera = LookUpCamera(lCameraID);
     if (!camera)
         return;
@@ -1538,6 +1361,7 @@ void QFeaturesWidget::OnCameraClose(long lCameraID)
     RemoveAllItems();
     m_pTree->clear();
     m_lCameraID = -1;
+    m_writer.SetCameraID(-1);
     m_pSearchBtn->setEnabled(false);
     m_pSearchEdit->clear();
     m_strSearch.clear();
@@ -1547,14 +1371,13 @@ void QFeaturesWidget::OnCameraClose(long lCameraID)
 
 void QFeaturesWidget::DropPendingReads()
 {
-    m_pendingReads.Clear();
-    if (m_pInvalidateTimer)
-        m_pInvalidateTimer->stop();
-    if (m_pReader && m_bReaderBusy) {
-        m_pReader->wait();
+    m_passes.ClearPending();
+    m_writer.StopReRead();
+    if (m_passes.WaitForPass()) {
         // The pass's records, its end and any queued editor signal belong to
         // the camera that is going away.
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        QCoreApplication::removePostedEvents(&m_passes, QEvent::MetaCall);
         OnUpdateFeatureThreadEnd();
     }
 }
@@ -1563,13 +1386,13 @@ void QFeaturesWidget::OnCameraStartShot()
 {
     if (!m_pTree)
         return;
-    m_bStreamStopped = false;
+    m_writer.SetStreamStopped(false);
     UpdateFeatures(FEATURES_UPDATE_TLPARAMSLOCKED, QString());
 }
 
 void QFeaturesWidget::OnCameraStopShot()
 {
-    m_bStreamStopped = true;
+    m_writer.SetStreamStopped(true);
     UpdateFeatures(FEATURES_UPDATE_TLPARAMSLOCKED, QString());
 }
 
@@ -1582,81 +1405,37 @@ void QFeaturesWidget::OnOptionsChanged()
 
 void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFeature)
 {
-    if (!m_pReader)
-        return;
     QList<QString> listNames;
     if (eType == FEATURES_UPDATE_INVALIDATED)
         listNames = GetFeatureInvalidatorList(strFeature);
     else if (eType == FEATURES_UPDATE_TLPARAMSLOCKED)
-        listNames = m_model.GetTLParamsLockedList();
+        listNames = GetTLParamsLockedList();
     else
         eType = FEATURES_UPDATE_ALL;
-
-    if (m_bReaderBusy) {
-        // Merged into the one request that runs right after the pass: a
-        // full read absorbs everything, otherwise the names add up.
-        if (eType == FEATURES_UPDATE_ALL)
-            m_pendingReads.AddAll();
-        else
-            m_pendingReads.AddNames(listNames);
-        return;
-    }
-    StartReaderPass(eType, listNames);
+    m_passes.Request(eType, listNames);
 }
 
-void QFeaturesWidget::StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames)
+QFeatureReaderPass::Scope QFeaturesWidget::ReaderPassScope() const
 {
-    QMap<QString, QString> mapTags;
+    QFeatureReaderPass::Scope scope;
+    scope.lCameraID = m_lCameraID;
     const QMap<QString, QDomElement>& elements = m_model.Elements();
     for (auto it = elements.constBegin(); it != elements.constEnd(); ++it)
-        mapTags.insert(it.key(), it.value().tagName());
-    m_pReader->SetThreadInfo(m_lCameraID, mapTags, eType, m_mapTreeItems.keys(), m_mapFavoriteItems.keys(),
-                             eType == FEATURES_UPDATE_INVALIDATED ? listNames : QList<QString>(),
-                             eType == FEATURES_UPDATE_TLPARAMSLOCKED ? listNames : QList<QString>());
-    m_pReader->SetNodesToRead(m_mapNodesToRead);
-    m_bReaderBusy = true;
-    m_pReader->start(QThread::InheritPriority);
+        scope.mapTags.insert(it.key(), it.value().tagName());
+    scope.listTree = m_mapTreeItems.keys();
+    scope.listFavorites = m_mapFavoriteItems.keys();
+    scope.mapNodesToRead = m_mapNodesToRead;
+    return scope;
 }
 
 void QFeaturesWidget::OnUpdateFeatureThreadStart()
 {
-    if (m_pLoadingDlg) {
-        delete m_pLoadingDlg.data();
-        m_pLoadingDlg = nullptr;
-    }
-    if (!m_bReaderBusy)
-        return; // the pass already ended and was handled
-    QLoadingDlg* pDlg = new (std::nothrow) QLoadingDlg(this);
-    if (!pDlg)
-        return;
-    m_pLoadingDlg = pDlg;
-    pDlg->setGeometry(QRect(QPoint(4000, 4000), QPoint(4000, 4000)));
-    // Application-modal: no user input reaches the program until the pass
-    // ends, while its records keep arriving in this nested loop.
-    pDlg->exec();
+    m_passes.PassStarted();
 }
 
 void QFeaturesWidget::OnUpdateFeatureThreadEnd()
 {
-    if (m_pLoadingDlg) {
-        QLoadingDlg* pDlg = m_pLoadingDlg.data();
-        m_pLoadingDlg = nullptr;
-        pDlg->close();
-        pDlg->deleteLater();
-    }
-    if (!m_bReaderBusy)
-        return;
-    // run() emitted its end as its last act; let it return so the thread
-    // can be started again.
-    if (m_pReader)
-        m_pReader->wait();
-    m_bReaderBusy = false;
-    bool bAll = false;
-    QList<QString> listNames;
-    if (m_pendingReads.Take(bAll, listNames)) {
-        if (m_pReader && m_lCameraID >= 0)
-            StartReaderPass(bAll ? FEATURES_UPDATE_ALL : FEATURES_UPDATE_INVALIDATED, listNames);
-    }
+    m_passes.PassEnded();
 }
 
 void QFeaturesWidget::OnBtnRefresh()
@@ -1930,79 +1709,12 @@ QMap<QString, QString> QFeaturesWidget::GenerateSaveFeatures()
 
 void QFeaturesWidget::SaveCamFeatures()
 {
-    if (!m_pLoadSaveThread)
-        return;
-    if (m_pLoadSaveThread->isRunning()) {
-        QFunction::ShowMessage(MessageParent(), QWidget::tr("Thread is running."), QString(), QString(), 1);
-        return;
-    }
-    QMap<QString, QString> mapFeatures = GenerateSaveFeatures();
-    if (mapFeatures.isEmpty())
-        return;
-    const QString strDefault =
-        QStringLiteral("%1.xml").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
-    const QString strPath =
-        QFileDialog::getSaveFileName(this, QWidget::tr("Save Attributes"), strDefault, QStringLiteral("XML (*.xml)"));
-    if (strPath.isEmpty() || !m_pLoadSaveThread || m_pLoadSaveThread->isRunning())
-        return;
-    m_pLoadSaveThread->SetCameraID(m_lCameraID);
-    m_pLoadSaveThread->SetFeaturesSaveInfo(mapFeatures, strPath);
-    m_pLoadSaveThread->start(QThread::InheritPriority);
+    m_paramFiles.Save(m_lCameraID, GenerateSaveFeatures());
 }
 
 void QFeaturesWidget::LoadCamFeatures()
 {
-    if (!m_pLoadSaveThread)
-        return;
-    {
-        QCameraRef camera = LookUpCamera(m_lCameraID);
-        if (!camera)
-            return;
-    }
-    if (m_pLoadSaveThread->isRunning()) {
-        QFunction::ShowMessage(MessageParent(), QWidget::tr("Thread is running."), QString(), QString(), 1);
-        return;
-    }
-    const QString strPath =
-        QFileDialog::getOpenFileName(this, QWidget::tr("Load Attribute"), QString(), QStringLiteral("XML (*.xml)"));
-    // The dialog ran its own event loop: the camera may be gone by now.
-    if (strPath.isEmpty() || !m_pLoadSaveThread || m_pLoadSaveThread->isRunning() || !LookUpCamera(m_lCameraID))
-        return;
-    m_pLoadSaveThread->SetCameraID(m_lCameraID);
-    m_pLoadSaveThread->SetFeaturesLoadInfo(strPath);
-    m_pLoadSaveThread->start(QThread::InheritPriority);
-}
-
-void QFeaturesWidget::OnFeaturesSaveRst(bool bRst, QString strFileUrl)
-{
-    Q_UNUSED(strFileUrl);
-    QFunction* pFunction = QFunction::Instance();
-    if (!pFunction || bRst)
-        return;
-    const QString strText = QWidget::tr("Saving attributes failed.");
-    pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QString::fromLatin1(kLogSource), strText);
-    QFunction::ShowMessage(MessageParent(), strText, QString(), QString(), 1);
-}
-
-void QFeaturesWidget::OnFeaturesLoadRst(bool bRst)
-{
-    QFunction* pFunction = QFunction::Instance();
-    if (!pFunction)
-        return;
-    if (bRst) {
-        const QString strText = QWidget::tr("Loading attributes completed.");
-        pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_MESSAGE, QString::fromLatin1(kLogSource), strText);
-        QFunction::ShowMessage(MessageParent(), strText, QString(), QString::fromLatin1(kLogSource), 0);
-    } else {
-        const QString strText = QWidget::tr("Loading attributes failed.");
-        const QString strDetails = m_pLoadSaveThread ? m_pLoadSaveThread->GetLoadFailureDetails() : QString();
-        pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QString::fromLatin1(kLogSource),
-                                    strDetails.isEmpty() ? strText
-                                                         : strText + QLatin1Char(' ') +
-                                                               QString(strDetails).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        QFunction::ShowMessage(MessageParent(), strText, strDetails, QString(), 1);
-    }
-    OnBtnRefresh();
+    m_paramFiles.Load(m_lCameraID);
 }
 
 // =====================================================================================

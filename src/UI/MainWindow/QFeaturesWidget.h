@@ -19,7 +19,9 @@
 
 #include "QFavoritesStore.h"
 #include "QFeatureEditorFactory.h"
-#include "QFeatureReadRequests.h"
+#include "QFeatureParameterFiles.h"
+#include "QFeatureReaderPass.h"
+#include "QFeatureWriter.h"
 #include "QFeatureXmlModel.h"
 #include "QGetFeaturesThread.h"
 
@@ -46,7 +48,6 @@ class QImageButton;
 class QIntegerParamSetCtrl;
 class QLabel;
 class QLineEditEx;
-class QLoadingDlg;
 class QMenu;
 class QPropertyComboBox;
 class QPropertyLineEdit;
@@ -93,9 +94,9 @@ public:
     void SaveCamFeatures();
     void OnTriggerModeChanged(int nMode);
     long GetCameraID() const { return m_lCameraID; }
-    QGetFeaturesThread* GetReader() const { return m_pReader; }
+    QGetFeaturesThread* GetReader() const { return m_passes.Reader(); }
     // True from the start of a reader pass until its end was handled.
-    bool IsReaderBusy() const { return m_bReaderBusy; }
+    bool IsReaderBusy() const { return m_passes.IsBusy(); }
     // True while a write's re-read waits for its timer.
     bool IsReReadPending() const;
 
@@ -190,7 +191,7 @@ public:
     // ---- parameter files ----
     // Feature name -> element tag of the features a parameter file holds.
     QMap<QString, QString> GenerateSaveFeatures();
-    QFeaturesLoadSaveThread* GetLoadSaveThread() const { return m_pLoadSaveThread; }
+    QFeaturesLoadSaveThread* GetLoadSaveThread() const { return m_paramFiles.Worker(); }
 
     // ---- description ----
     QString GetFeatureDocText(QDomElement* pElement);
@@ -235,8 +236,6 @@ public slots:
 
 private slots:
     void OnFeatureNodes(QVariantMap nodeValues);
-    void OnFeaturesSaveRst(bool bRst, QString strFileUrl);
-    void OnFeaturesLoadRst(bool bRst);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -283,20 +282,14 @@ private:
                                    RefreshInfo& info, bool& bWritable, QPropertyComboBox* pEnumCombo = nullptr);
     void FinishRefresh(QTreeWidgetItemEx* pItem, QWidget* pEditor, bool bWritable, bool bFavorites,
                        const QString& strName);
-    void StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames);
+    // What the next reader pass reads: the camera, the tree's and the
+    // favourites' names, the element tags and the nodes read along.
+    QFeatureReaderPass::Scope ReaderPassScope() const;
     void DropPendingReads();
-    // Common start of every write: the name remembered, the camera when it
-    // is open and the name not empty.
-    QCameraRef BeginWrite(const QString& strNodeName);
-    // Common end of a value write: the re-read timer, or the failure shown.
-    void EndWrite(QCamera* pCamera, bool bWritten, const QString& strName, const QString& strValue, bool bShowBox);
-    void WriteFailed(QCamera* pCamera, const QString& strName, const QString& strValue, bool bShowBox,
-                     bool bCommand);
 
     static QString ms_strFavoritesDir;
 
     long m_lCameraID = -1;
-    bool m_bStreamStopped = false;
     QString m_strSearch;
     // The XML document, its element map and the invalidator graph.
     QFeatureXmlModel m_model;
@@ -308,20 +301,20 @@ private:
     QMap<QString, QTreeWidgetItemEx*> m_mapFavoriteItems;
     // The favourites and their file.
     QFavoritesStore m_favorites;
-    QString m_strLastWritten;
     // The context item is remembered by name and looked up again after the
     // menu's own event loop, which may have rebuilt the tree.
     QString m_strContextName;
     bool m_bContextFavorite = false;
     QTreeWidgetItemEx* m_pRootItem = nullptr;
     QTreeWidgetItemEx* m_pFavoritesItem = nullptr;
-    QPointer<QLoadingDlg> m_pLoadingDlg;
-    QGetFeaturesThread* m_pReader = nullptr;
-    QFeaturesLoadSaveThread* m_pLoadSaveThread = nullptr;
     QTimer* m_pRefreshTimer = nullptr;
-    QTimer* m_pInvalidateTimer = nullptr;
+    // Writes the editors' values, re-reads after a write.
+    QFeatureWriter m_writer{this, [this]() { return MessageParent(); }};
+    // One reader pass at a time, requests during a pass merged.
+    QFeatureReaderPass m_passes{this, [this]() { return ReaderPassScope(); }};
+    // Saves and loads feature parameter files.
+    QFeatureParameterFiles m_paramFiles{this, [this]() { return MessageParent(); }};
 
-    bool m_bReaderBusy = false;
     // Nodes read with each feature (by feature name) and their last values.
     QMap<QString, QStringList> m_mapNodesToRead;
     QHash<QString, QVariant> m_nodeValues;
@@ -329,8 +322,6 @@ private:
     bool m_bApplyingRecord = false;
     QString m_strRecordName;
     _FEATURE_VALUE_ m_recordValue{};
-    // Re-reads asked for while a pass runs.
-    QFeatureReadRequests m_pendingReads;
 
     bool m_bFavoritesLoaded = false;
 
