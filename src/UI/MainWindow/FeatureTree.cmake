@@ -16,6 +16,6 @@ add_library(jas_featuretree STATIC
 set_target_properties(jas_featuretree PROPERTIES AUTOMOC ON)
 target_include_directories(jas_featuretree PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(jas_featuretree PUBLIC
-  jas_camera jas_controls_main jas_common Qt5::Widgets Qt5::Xml)
+  jas_camera jas_controls_main jas_common ZiDovuzoRidavazHandle Qt5::Widgets Qt5::Xml)
 
 jas_add_translations(PROGRAM jas TS ${CMAKE_CURRENT_LIST_DIR}/FeatureTree_zh_CN.ts)

@@ -4,6 +4,8 @@
 #include "QCameraContainer.h"
 #include "QFeatureDescription.h"
 #include "QCameraRef.h"
+#include "QCameraSdkHandle.h"
+#include "QDeviceText.h"
 #include "QFunction.h"
 #include "QImageButton.h"
 #include "QIntegerParamSetCtrl.h"
@@ -1469,24 +1471,18 @@ void QFeaturesWidget::RefreshFeatures()
             JA_CC_DEVICE_INFO stInfo;
             std::memset(&stInfo, 0, sizeof(stInfo));
             camera->GetJACCDevInfo(stInfo);
-            void* pHandle = nullptr;
-            if (JA_CC_CreateHandleWithoutLog(&pHandle, &stInfo) != JA_OK || !pHandle)
+            QCameraSdkHandle handle;
+            if (!handle.Create(stInfo, true))
                 return;
-            const int nResult = JA_CC_GetDeviceInfo(pHandle, &stInfo);
-            JA_CC_DestroyHandle(pHandle);
+            const int nResult = JA_CC_GetDeviceInfo(handle.Get(), &stInfo);
+            handle.Destroy();
             if (nResult != JA_OK)
                 return;
-            const JA_GIGE_DEVICE_INFO& gige = stInfo.SpecialInfo.stGigEInfo;
-            auto field = [](const unsigned char* p, size_t n) {
-                return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(strnlen(
-                                                                               reinterpret_cast<const char*>(p), n)));
-            };
-            QString strName = field(gige.chUserDefinedName, sizeof(gige.chUserDefinedName));
-            if (strName.isEmpty())
-                strName = QStringLiteral("%1 %2").arg(field(gige.chManufacturerName, sizeof(gige.chManufacturerName)),
-                                                      field(gige.chModelName, sizeof(gige.chModelName)));
-            strName = QStringLiteral("%1 (%2)").arg(strName, field(gige.chSerialNumber, sizeof(gige.chSerialNumber)));
-            m_pRootItem->setText(0, strName);
+            const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
+            m_pRootItem->setText(0, QDeviceText::RemoteDisplayName(
+                                        g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName,
+                                        sizeof(g.chManufacturerName), g.chModelName, sizeof(g.chModelName),
+                                        g.chSerialNumber, sizeof(g.chSerialNumber)));
         } else {
             char szName[129];
             std::memset(szName, 0, sizeof(szName));

@@ -212,6 +212,7 @@ private slots:
     void treeFromEachModel_data();
     void treeFromEachModel();
     void unknownCameraIdKeepsTheTree();
+    void refreshTitlesTheRoot();
     void userLevelsAndSearch();
     void typedEditors_data();
     void typedEditors();
@@ -498,6 +499,34 @@ void TestFeatureTree::unknownCameraIdKeepsTheTree()
     panel->OnBtnRefresh();
     QVERIFY(WaitIdle(panel.data()));
     QCOMPARE(starts.count(), 0);
+}
+
+void TestFeatureTree::refreshTitlesTheRoot()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    JA_CC_DEVICE_INFO stInfo;
+    QVERIFY(FindDevice(kColorSerial, stInfo));
+    const QString strVendor =
+        QString::fromUtf8(reinterpret_cast<const char*>(stInfo.SpecialInfo.stGigEInfo.chManufacturerName));
+    QVERIFY(!strVendor.isEmpty());
+
+    // A camera added by address is named from a device record read afresh:
+    // without a user-defined name, vendor and model, then the serial number.
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    camera->SetRemoteCamera(true);
+    panel->RefreshFeatures();
+    camera->SetRemoteCamera(false);
+    QCOMPARE(panel->GetRootItem()->text(0), strVendor + " JAS-C2050GE (SIM10000002)");
+    QVERIFY(WaitIdle(panel.data()));
+    panel->RefreshFeatures();
+    QCOMPARE(panel->GetRootItem()->text(0), QString("Colour Cam"));
+    QVERIFY(WaitIdle(panel.data()));
+    // Leaves are features again after the refresh.
+    QCOMPARE(panel->GetItemByName("Width", false)->data(0, Qt::UserRole).toInt(),
+             int(QFeaturesWidget::ITEM_FEATURE_LEAF));
 }
 
 void TestFeatureTree::userLevelsAndSearch()
