@@ -1494,18 +1494,9 @@ void QFeaturesWidget::RefreshFeatures()
         m_pRootItem->SetParentItem(nullptr);
         m_pRootItem->setData(0, Qt::UserRole, ITEM_NODE);
     }
-    for (QTreeWidgetItemEx* pItem : qAsConst(m_mapTreeItems)) {
-        if (!pItem)
-            continue;
-        for (int i = 0; i < pItem->childCount(); ++i) {
-            QTreeWidgetItemEx* pChild = dynamic_cast<QTreeWidgetItemEx*>(pItem->child(i));
-            if (!pChild)
-                continue;
-            const QString strName = pChild->GetXMLNodeName();
-            if (!strName.isEmpty() && pChild->childCount() == 0 && m_model.Contains(strName))
-                pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
-        }
-    }
+    // Leaves get their kind as when their parent is expanded.
+    for (QTreeWidgetItemEx* pItem : qAsConst(m_mapTreeItems))
+        OnItemExpanded(pItem);
     UpdateFeatures(FEATURES_UPDATE_ALL, QString());
 }
 
