@@ -70,14 +70,6 @@ QString LastChildText(const QDomElement& element, const QString& strTag)
     return strText;
 }
 
-// Camera-supplied text shown as a tooltip stays plain text.
-QString PlainToolTip(const QString& strText)
-{
-    if (strText.isEmpty())
-        return strText;
-    return QStringLiteral("<span>%1</span>").arg(strText.toHtmlEscaped());
-}
-
 } // namespace
 
 QString QFeaturesWidget::ms_strFavoritesDir;
@@ -984,280 +976,51 @@ void QFeaturesWidget::OnUpdateFeatures(QString strName, QVariant dataVar, bool b
     }
 }
 
-QTreeWidgetItemEx* QFeaturesWidget::BeginRefresh(QDomElement* pElement, bool bFavorites, RefreshInfo& info,
-                                                 QPropertyComboBox* pEnumCombo)
+void QFeaturesWidget::FilterRefreshedItem(QTreeWidgetItemEx* pItem, bool bFavorites, const QString& strName)
 {
-    if (!pElement || !m_pTree || !m_pUserLevel || !m_pSearchEdit)
-        return nullptr;
-    info.strName = pElement->attribute(QStringLiteral("Name"));
-    QTreeWidgetItemEx* pItem = GetItemByName(info.strName, bFavorites);
-    if (!pItem)
-        return nullptr;
-
-    // The old editor is muted first: it must never report after it was
-    // replaced (it may still hold the focus and an uncommitted text).
-    if (QWidget* pOld = m_pTree->itemWidget(pItem, 1)) {
-        pOld->blockSignals(true);
-        for (QObject* pChild : pOld->findChildren<QObject*>())
-            pChild->blockSignals(true);
-        m_pTree->removeItemWidget(pItem, 1);
-    }
-    pItem->setText(1, QString());
-    pItem->ResetData();
-
-    for (QDomElement child = pElement->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        if (strTag == QLatin1String("DisplayName")) {
-            pItem->setText(0, child.text());
-            pItem->SetDisplayName(child.text());
-        } else if (strTag == QLatin1String("ToolTip")) {
-            const QString strDoc = GetFeatureDocText(pElement);
-            pItem->SetToolTip(strDoc);
-            pItem->setToolTip(1, strDoc);
-            pItem->setToolTip(0, PlainToolTip(GetFeatureDisplayName(pElement)));
-        } else if (strTag == QLatin1String("Description")) {
-            pItem->SetDescription(child.text());
-        } else if (strTag == QLatin1String("Visibility")) {
-            pItem->SetVisibility(child.text());
-        } else if (strTag == QLatin1String("pIsImplemented")) {
-            info.strImplemented = child.text();
-        } else if (strTag == QLatin1String("pIsAvailable")) {
-            info.strAvailable = child.text();
-        } else if (strTag == QLatin1String("pIsLocked")) {
-            info.strLocked = child.text();
-        } else if (strTag == QLatin1String("pValue")) {
-            info.strPValue = child.text();
-        } else if (strTag == QLatin1String("pInc")) {
-            info.strPInc = child.text();
-            info.bHasInc = true;
-        } else if (strTag == QLatin1String("Inc")) {
-            info.strInc = child.text();
-            info.bHasInc = true;
-        } else if (strTag == QLatin1String("Representation")) {
-            info.strRepresentation = child.text();
-        } else if (strTag == QLatin1String("EnumEntry") && pEnumCombo) {
-            AddEnumerationEntry(pEnumCombo, &child);
-        }
-    }
-    return pItem;
-}
-
-void QFeaturesWidget::FinishRefresh(QTreeWidgetItemEx* pItem, QWidget* pEditor, bool bWritable, bool bFavorites,
-                                    const QString& strName)
-{
-    if (pEditor) {
-        if (!bWritable) {
-            pEditor->setEnabled(false);
-            pItem->setDisabled(true);
-        } else {
-            pItem->setDisabled(false);
-        }
-    }
     pItem->setHidden(!pItem->IsItemVisible(CurrentUserLevel()));
     if (!m_strSearch.isEmpty() && !bFavorites && !IsItemVisiableInSearchMode(pItem->GetDisplayName(), strName))
         pItem->setHidden(true);
 }
 
-namespace {
-
-// Outcome of an access mode: -1 no editor (hidden), 0 read-only, 1 writable
-// mode (still subject to the lock and availability).
-int AccessOutcome(GenApi::EAccessMode eMode)
-{
-    switch (eMode) {
-    case GenApi::WO:
-    case GenApi::RW:
-        return 1;
-    case GenApi::RO:
-        return 0;
-    default:
-        return -1;
-    }
-}
-
-} // namespace
-
-bool QFeaturesWidget::CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& info, GenApi::EAccessMode eMode,
-                                  bool& bWritable)
-{
-    if (!IsFeatureImplemented(info.strImplemented)) {
-        pItem->SetVisibility(QStringLiteral("Invisible"));
-        pItem->setHidden(true);
-        return false;
-    }
-    const bool bAvailable = IsFeatureAvailable(info.strAvailable);
-    const bool bLocked = IsFeatureLocked(info.strLocked);
-    const int nOutcome = AccessOutcome(eMode);
-    if (nOutcome < 0) {
-        if (eMode == GenApi::NA)
-            pItem->setText(1, QStringLiteral("<error!>"));
-        pItem->SetVisibility(QStringLiteral("Invisible"));
-        pItem->setHidden(true);
-        return false;
-    }
-    bWritable = nOutcome == 1 && bAvailable && !bLocked;
-    return true;
-}
-
-QTreeWidgetItemEx* QFeaturesWidget::OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
-                                                RefreshInfo& info, bool& bWritable, QPropertyComboBox* pEnumCombo)
-{
-    if (!LookUpCamera(m_lCameraID))
-        return nullptr;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, pEnumCombo);
-    if (!pItem)
-        return nullptr;
-    bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
-        return nullptr;
-    return pItem;
-}
-
 void QFeaturesWidget::UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bValue, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    QPropertyComboBox* pCombo = pItem ? m_editors.Boolean(pItem, info.strName, bValue) : nullptr;
-    if (!pCombo)
-        return;
-    QPointer<QPropertyComboBox> guard(pCombo);
-    if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
-                 [this, guard](QString strNode, int nValue, QPropertyComboBox*) {
-                     OnBooleanNodeValueChanged(strNode, nValue, guard.data());
-                 },
-                 Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pCombo, bWritable, bFavorites, info.strName);
+    m_refresh.Boolean(pElement, eMode, bValue, bFavorites);
 }
 
 void QFeaturesWidget::UpdateCommandNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    QPropertyPushButton* pButton = pItem ? m_editors.Command(pItem, info.strName) : nullptr;
-    if (!pButton)
-        return;
-    QPointer<QPropertyPushButton> guard(pButton);
-    if (!connect(pButton, &QPropertyPushButton::SigBtnClicked, this,
-                 [this, guard](QString strNode, QPropertyPushButton*) { OnCommandNodeBtnClicked(strNode, guard.data()); },
-                 Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pButton, bWritable, bFavorites, info.strName);
+    m_refresh.Command(pElement, eMode, bFavorites);
 }
 
 void QFeaturesWidget::UpdateIntegerNode(QDomElement* pElement, GenApi::EAccessMode eMode, long long nValue,
                                         long long nMax, long long nMin, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    if (!pItem)
-        return;
-    QWidget* pEditor = nullptr;
-    switch (QFeatureEditorFactory::ChooseIntegerEditor(info.strRepresentation, nMin, nMax, eMode)) {
-    case QFeatureEditorFactory::INTEGER_LINE_EDIT: {
-        QPropertyLineEdit* pEdit =
-            m_editors.IntegerLineEdit(pItem, info.strName, info.strRepresentation, nValue, nMin, nMax);
-        if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigIntegerPropertyChanged, this,
-                               &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
-            return;
-        pEditor = pEdit;
-        break;
-    }
-    case QFeatureEditorFactory::INTEGER_TEXT:
-        pItem->setText(1, QString::number(nValue));
-        pItem->setDisabled(true);
-        break;
-    case QFeatureEditorFactory::INTEGER_SLIDER: {
-        qint64 nInc = 1;
-        if (!info.strPInc.isEmpty()) {
-            qint64 nRead = 1;
-            if (GetIntegerInc(info.strPInc, nRead))
-                nInc = nRead;
-        } else if (!info.strInc.isEmpty()) {
-            nInc = info.strInc.toLongLong();
-        } else if (!info.strPValue.isEmpty()) {
-            qint64 nRead = 1;
-            if (GetInterIncByPValue(info.strPValue, nRead))
-                nInc = nRead;
-        }
-        QIntegerParamSetCtrl* pCtrl = m_editors.IntegerSlider(pItem, info.strName, nValue, nMin, nMax, nInc);
-        if (!pCtrl || !connect(pCtrl, &QIntegerParamSetCtrl::SigValueChanged, this,
-                               &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
-            return;
-        pEditor = pCtrl;
-        break;
-    }
-    }
-    FinishRefresh(pItem, pEditor, bWritable, bFavorites, info.strName);
+    m_refresh.Integer(pElement, eMode, nValue, nMax, nMin, bFavorites);
 }
 
 void QFeaturesWidget::UpdateEnumerationNode(QDomElement* pElement, GenApi::EAccessMode eMode, int nValue,
                                             bool bFavorites)
 {
-    if (!LookUpCamera(m_lCameraID))
-        return;
-    QPropertyComboBox* pCombo = QFeatureEditorFactory::NewEnumeration();
-    if (!pCombo)
-        return;
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable, pCombo);
-    if (!pItem) {
-        delete pCombo;
-        return;
-    }
-    m_editors.PlaceEnumeration(pItem, pCombo, info.strName, nValue);
-    QPointer<QPropertyComboBox> guard(pCombo);
-    if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
-                 [this, guard](QString strNode, int nNewValue, QPropertyComboBox*) {
-                     OnEnumerationNodeValueChanged(strNode, nNewValue, guard.data());
-                 },
-                 Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pCombo, bWritable, bFavorites, info.strName);
+    m_refresh.Enumeration(pElement, eMode, nValue, bFavorites);
 }
 
 void QFeaturesWidget::UpdateFloatNode(QDomElement* pElement, GenApi::EAccessMode eMode, float fValue, float fMax,
                                       float fMin, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    QPropertyLineEdit* pEdit = pItem ? m_editors.Float(pItem, info.strName, fValue, fMin, fMax) : nullptr;
-    if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigPropertyChanged, this,
-                           &QFeaturesWidget::OnFloatNodeValueChanged, Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
+    m_refresh.Float(pElement, eMode, fValue, fMax, fMin, bFavorites);
 }
 
 void QFeaturesWidget::UpdateStringRegNode(QDomElement* pElement, GenApi::EAccessMode eMode, char* pValue,
                                           int nMaxLength, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    QPropertyLineEdit* pEdit =
-        pItem ? m_editors.String(pItem, info.strName, QString::fromUtf8(pValue ? pValue : ""), nMaxLength, bWritable)
-              : nullptr;
-    if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigStringRegPropertyChanged, this,
-                           &QFeaturesWidget::OnStringRegNodeValueChanged, Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
+    m_refresh.StringReg(pElement, eMode, pValue, nMaxLength, bFavorites);
 }
 
 void QFeaturesWidget::UpdateIntRegNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites)
 {
     Q_UNUSED(eMode);
-    RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
-    pItem->setText(1, QStringLiteral("IntRegValue"));
-    // Only the level and the search decide whether it shows.
-    FinishRefresh(pItem, nullptr, false, bFavorites, info.strName);
+    m_refresh.IntReg(pElement, bFavorites);
 }
 
 // =====================================================================================

@@ -18,6 +18,7 @@
 #define QFEATURESWIDGET_H
 
 #include "QFavoritesStore.h"
+#include "QFeatureEditorRefresh.h"
 #include "QFeatureEditorFactory.h"
 #include "QFeatureParameterFiles.h"
 #include "QFeatureReaderPass.h"
@@ -259,29 +260,11 @@ private:
     bool ReadIntegerNode(const QString& strNode, qint64& nValue);
     bool ReadCondition(const QString& strNode);
     QTreeWidgetItemEx* NewFavoriteItem(const QString& strName);
-    // Common start of every editor refresh: the item with its old editor
-    // removed and its data reset, the texts of the condition children and
-    // whether the feature is implemented; null when nothing is to be done.
-    struct RefreshInfo
-    {
-        QString strName;
-        QString strImplemented, strAvailable, strLocked, strPValue;
-        QString strInc, strPInc, strRepresentation;
-        bool bHasInc = false;
-    };
-    QTreeWidgetItemEx* BeginRefresh(QDomElement* pElement, bool bFavorites, RefreshInfo& info,
-                                    QPropertyComboBox* pEnumCombo);
-    // Hides an unimplemented or inaccessible feature (false: no editor);
-    // otherwise tells whether the editor may write.
-    bool CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& info, GenApi::EAccessMode eMode, bool& bWritable);
+    // A refreshed item hidden when the user level or the search (outside
+    // Favorites) says so.
+    void FilterRefreshedItem(QTreeWidgetItemEx* pItem, bool bFavorites, const QString& strName);
     // The model with the tree's feature names, for the lists built over them.
     QFeatureXmlModel& TreeModel();
-    // The common opening of the typed refreshes: BeginRefresh and
-    // CheckAccess for an open camera; null when no editor is to be made.
-    QTreeWidgetItemEx* OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
-                                   RefreshInfo& info, bool& bWritable, QPropertyComboBox* pEnumCombo = nullptr);
-    void FinishRefresh(QTreeWidgetItemEx* pItem, QWidget* pEditor, bool bWritable, bool bFavorites,
-                       const QString& strName);
     // What the next reader pass reads: the camera, the tree's and the
     // favourites' names, the element tags and the nodes read along.
     QFeatureReaderPass::Scope ReaderPassScope() const;
@@ -308,6 +291,11 @@ private:
     QTreeWidgetItemEx* m_pRootItem = nullptr;
     QTreeWidgetItemEx* m_pFavoritesItem = nullptr;
     QTimer* m_pRefreshTimer = nullptr;
+    // Shows reader records in the items and their editors.
+    QFeatureEditorRefresh m_refresh{*this, m_editors, [this](QTreeWidgetItemEx* pItem, bool bFavorites,
+                                                              const QString& strName) {
+                                        FilterRefreshedItem(pItem, bFavorites, strName);
+                                    }};
     // Writes the editors' values, re-reads after a write.
     QFeatureWriter m_writer{this, [this]() { return MessageParent(); }};
     // One reader pass at a time, requests during a pass merged.
