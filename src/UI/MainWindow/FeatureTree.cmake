@@ -9,6 +9,7 @@ add_library(jas_featuretree STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureReadRequests.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureReadRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorRefresh.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorRefresh.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeatureValueInfo.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureValueInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureWriter.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureReaderPass.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureReaderPass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureParameterFiles.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureParameterFiles.cpp

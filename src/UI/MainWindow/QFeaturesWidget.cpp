@@ -36,7 +36,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -1490,65 +1489,5 @@ QString QFeaturesWidget::GetFeatureDocText(QDomElement* pElement)
 
 QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
 {
-    QString strText = QFeatureDescription::ValueInfoStart();
-    if (!pElement)
-        return strText;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return strText;
-    const QString strName = GetFeatureName(pElement);
-    const QByteArray name = strName.toUtf8();
-    const QString strTag = pElement->tagName();
-    // Applying a reader record: its range, read on the reader thread.
-    const bool bRecord = m_bApplyingRecord && strName == m_strRecordName;
-    if (!bRecord && m_bApplyingRecord)
-        camera.Reset(); // another feature's range is not known here: none shown
-    if (strTag == QLatin1String("Integer")) {
-        long long nValue = 0, nMax = 0, nMin = 0;
-        if (bRecord) {
-            if (!m_recordValue.bRangeRead)
-                return strText;
-            nValue = m_recordValue.nIntValue;
-            nMax = m_recordValue.nIntMax;
-            nMin = m_recordValue.nIntMin;
-        } else if (!camera || !camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
-            return strText;
-        }
-        static const QStringList noRange = {QStringLiteral("GevPersistentIPAddress"),
-                                            QStringLiteral("GevPersistentSubnetMask"),
-                                            QStringLiteral("GevPersistentDefaultGateway"), QStringLiteral("GevSCDA"),
-                                            QStringLiteral("GevSCSP")};
-        if (!noRange.contains(strName)) {
-            if (nMin == LLONG_MIN && nMax == LLONG_MAX)
-                nMin = nMax = nValue;
-            strText += QFeatureDescription::IntegerRange(nMin, nMax);
-        }
-        const QString strPInc = pElement->firstChildElement(QStringLiteral("pInc")).text();
-        qint64 nInc = 0;
-        if (!strPInc.isEmpty() && GetIntegerInc(strPInc, nInc))
-            strText += QFeatureDescription::IntegerInc(nInc);
-    } else if (strTag == QLatin1String("Float")) {
-        float fValue = 0, fMax = 0, fMin = 0;
-        if (bRecord) {
-            if (!m_recordValue.bRangeRead)
-                return strText;
-            fMax = m_recordValue.fFloatMax;
-            fMin = m_recordValue.fFloatMin;
-        } else if (!camera || !camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
-            return strText;
-        }
-        strText += QFeatureDescription::FloatRange(fMin, fMax);
-    } else if (strTag == QLatin1String("Enumeration")) {
-        for (QDomElement entry = pElement->firstChildElement(QStringLiteral("EnumEntry")); !entry.isNull();
-             entry = entry.nextSiblingElement(QStringLiteral("EnumEntry"))) {
-            const QDomElement implemented = entry.firstChildElement(QStringLiteral("pIsImplemented"));
-            if (!implemented.isNull() && !IsFeatureImplemented(implemented.text()))
-                continue;
-            const QDomElement available = entry.firstChildElement(QStringLiteral("pIsAvailable"));
-            if (!available.isNull() && !IsFeatureAvailable(available.text()))
-                continue;
-            strText += QFeatureDescription::EnumEntry(entry);
-        }
-    }
-    return strText;
+    return m_valueInfo.Text(pElement);
 }

@@ -22,6 +22,7 @@
 #include "QFeatureEditorFactory.h"
 #include "QFeatureParameterFiles.h"
 #include "QFeatureReaderPass.h"
+#include "QFeatureValueInfo.h"
 #include "QFeatureWriter.h"
 #include "QFeatureXmlModel.h"
 #include "QGetFeaturesThread.h"
@@ -302,6 +303,14 @@ private:
     QFeatureReaderPass m_passes{this, [this]() { return ReaderPassScope(); }};
     // Saves and loads feature parameter files.
     QFeatureParameterFiles m_paramFiles{this, [this]() { return MessageParent(); }};
+    // The range, increment and entries shown in a description.
+    QFeatureValueInfo m_valueInfo{*this, [this](QString& strName, _FEATURE_VALUE_& value) {
+                                      if (!m_bApplyingRecord)
+                                          return false;
+                                      strName = m_strRecordName;
+                                      value = m_recordValue;
+                                      return true;
+                                  }};
 
     // Nodes read with each feature (by feature name) and their last values.
     QMap<QString, QStringList> m_mapNodesToRead;
