@@ -3,6 +3,7 @@
 add_library(jas_featuretree STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QGetFeaturesThread.h ${CMAKE_CURRENT_LIST_DIR}/QGetFeaturesThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeaturesLoadSaveThread.h ${CMAKE_CURRENT_LIST_DIR}/QFeaturesLoadSaveThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFavoriteItems.h ${CMAKE_CURRENT_LIST_DIR}/QFavoriteItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFavoritesStore.h ${CMAKE_CURRENT_LIST_DIR}/QFavoritesStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureDescription.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureDescription.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorFactory.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorFactory.cpp

@@ -1293,32 +1293,12 @@ void QFeaturesWidget::RefreshWidgetInfo()
 
 QTreeWidgetItemEx* QFeaturesWidget::NewFavoriteItem(const QString& strName)
 {
-    if (!m_pFavoritesItem)
-        return nullptr;
-    QTreeWidgetItemEx* pItem = new (std::nothrow) QTreeWidgetItemEx(m_pFavoritesItem, 0);
-    if (!pItem)
-        return nullptr;
-    pItem->setText(0, strName);
-    pItem->SetXMLNodeName(strName);
-    pItem->SetFavoriteItem(true);
-    pItem->setData(0, Qt::UserRole, ITEM_FAVORITE);
-    return pItem;
+    return m_favoriteItems.NewItem(m_pFavoritesItem, strName);
 }
 
 bool QFeaturesWidget::GenerateFavoritesItems()
 {
-    if (!m_pFavoritesItem)
-        return false;
-    const QMap<QString, QString>& favorites = m_favorites.Map();
-    for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it) {
-        if (it.key().isEmpty() || it.value().isEmpty() || m_mapFavoriteItems.contains(it.key()))
-            continue;
-        QTreeWidgetItemEx* pItem = NewFavoriteItem(it.key());
-        if (!pItem)
-            return false;
-        m_mapFavoriteItems.insert(it.key(), pItem);
-    }
-    return true;
+    return m_favoriteItems.Generate(m_pFavoritesItem);
 }
 
 bool QFeaturesWidget::IsFavoritesItem(QString strName)
@@ -1348,10 +1328,8 @@ void QFeaturesWidget::SetContextItem(QTreeWidgetItem* pItem)
     if (!pItemEx)
         return;
     const int nKind = pItem->data(0, Qt::UserRole).toInt();
-    if (nKind != ITEM_FAVORITE && nKind != ITEM_FEATURE_LEAF)
-        return;
-    m_strContextName = pItemEx->GetXMLNodeName();
-    m_bContextFavorite = nKind == ITEM_FAVORITE;
+    if (nKind == ITEM_FAVORITE || nKind == ITEM_FEATURE_LEAF)
+        m_favoriteItems.SetContext(pItemEx->GetXMLNodeName(), nKind == ITEM_FAVORITE);
 }
 
 void QFeaturesWidget::OnTreeFeaturesCustomContextMenuRequested(const QPoint& pos)
@@ -1361,34 +1339,11 @@ void QFeaturesWidget::OnTreeFeaturesCustomContextMenuRequested(const QPoint& pos
     QTreeWidgetItem* pItem = m_pTree->itemAt(pos);
     if (!pItem)
         return;
-    const int nKind = pItem->data(0, Qt::UserRole).toInt();
-    m_pActionAdd->setVisible(false);
-    m_pActionRemove->setVisible(false);
-    m_pActionRemoveAll->setVisible(false);
-    switch (nKind) {
-    case ITEM_FAVORITE:
-        m_pActionRemove->setVisible(true);
-        m_pActionRemove->setEnabled(true);
-        SetContextItem(pItem);
-        break;
-    case ITEM_FAVORITES_TOP:
-        m_pActionRemoveAll->setVisible(true);
-        m_pActionRemoveAll->setEnabled(true);
-        break;
-    case ITEM_FEATURE_LEAF: {
-        m_pActionAdd->setVisible(true);
-        QTreeWidgetItemEx* pItemEx = dynamic_cast<QTreeWidgetItemEx*>(pItem);
-        m_pActionAdd->setEnabled(pItemEx && !IsFavoritesItem(pItemEx->GetXMLNodeName()));
-        SetContextItem(pItem);
-        break;
-    }
-    case ITEM_NODE:
-        m_pActionAdd->setVisible(true);
-        m_pActionAdd->setEnabled(false);
-        break;
-    default:
-        break;
-    }
+    QTreeWidgetItemEx* pItemEx = dynamic_cast<QTreeWidgetItemEx*>(pItem);
+    m_favoriteItems.ShowActions(pItem->data(0, Qt::UserRole).toInt(),
+                                !pItemEx || IsFavoritesItem(pItemEx->GetXMLNodeName()), m_pActionAdd,
+                                m_pActionRemove, m_pActionRemoveAll);
+    SetContextItem(pItem);
     m_pMenu->exec(QCursor::pos());
 }
 
@@ -1396,48 +1351,26 @@ void QFeaturesWidget::OnActionFavoriteAdd()
 {
     // The item is looked up again by name: the menu's own event loop may
     // have rebuilt or emptied the tree meanwhile.
-    if (!m_pTree || m_strContextName.isEmpty() || m_bContextFavorite)
-        return;
-    const QString strName = m_strContextName;
-    if (!m_mapTreeItems.contains(strName))
-        return;
+    QString strName;
     QDomElement element;
-    if (!GetDomElementNode(strName, element))
+    if (!m_pTree || !m_favoriteItems.ContextName(false, strName) || !m_mapTreeItems.contains(strName) ||
+        !GetDomElementNode(strName, element))
         return;
-    const QString strType = element.tagName();
-    if (strType.isEmpty() || m_mapFavoriteItems.contains(strName))
-        return;
-    QTreeWidgetItemEx* pItem = NewFavoriteItem(strName);
-    if (!pItem)
-        return;
-    m_mapFavoriteItems.insert(strName, pItem);
-    m_favorites.Add(strName, strType);
-    UpdateFeatures(FEATURES_UPDATE_ALL, QString());
+    if (m_favoriteItems.Add(m_pFavoritesItem, strName, element.tagName()))
+        UpdateFeatures(FEATURES_UPDATE_ALL, QString());
 }
 
 void QFeaturesWidget::OnActionFavoriteRemove()
 {
-    if (!m_pTree || m_strContextName.isEmpty() || !m_bContextFavorite)
-        return;
-    const QString strName = m_strContextName;
-    m_favorites.Remove(strName);
-    QTreeWidgetItemEx* pItem = m_mapFavoriteItems.take(strName);
-    delete pItem;
-    m_strContextName.clear();
-    m_bContextFavorite = false;
+    QString strName;
+    if (m_pTree && m_favoriteItems.ContextName(true, strName))
+        m_favoriteItems.Remove(strName);
 }
 
 void QFeaturesWidget::OnActionFavoriteRemoveAll()
 {
-    if (!m_pTree)
-        return;
-    qDeleteAll(m_mapFavoriteItems);
-    m_mapFavoriteItems.clear();
-    m_favorites.Clear();
-    if (m_bContextFavorite) {
-        m_strContextName.clear();
-        m_bContextFavorite = false;
-    }
+    if (m_pTree)
+        m_favoriteItems.RemoveAll();
 }
 
 // =====================================================================================

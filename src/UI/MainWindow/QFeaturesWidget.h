@@ -17,6 +17,7 @@
 #ifndef QFEATURESWIDGET_H
 #define QFEATURESWIDGET_H
 
+#include "QFavoriteItems.h"
 #include "QFavoritesStore.h"
 #include "QFeatureEditorRefresh.h"
 #include "QFeatureEditorFactory.h"
@@ -285,10 +286,10 @@ private:
     QMap<QString, QTreeWidgetItemEx*> m_mapFavoriteItems;
     // The favourites and their file.
     QFavoritesStore m_favorites;
-    // The context item is remembered by name and looked up again after the
-    // menu's own event loop, which may have rebuilt the tree.
-    QString m_strContextName;
-    bool m_bContextFavorite = false;
+    // The favourites' items kept in step with the store, and the item the
+    // context menu works on.
+    QFavoriteItems m_favoriteItems{m_favorites, m_mapFavoriteItems,
+                                   {ITEM_FAVORITE, ITEM_FAVORITES_TOP, ITEM_FEATURE_LEAF, ITEM_NODE}};
     QTreeWidgetItemEx* m_pRootItem = nullptr;
     QTreeWidgetItemEx* m_pFavoritesItem = nullptr;
     QTimer* m_pRefreshTimer = nullptr;
