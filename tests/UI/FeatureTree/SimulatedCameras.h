@@ -9,10 +9,13 @@
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QFunction.h"
+#include "QLocalCfg.h"
 #include "QRenderInterface.h"
+#include "ZiDovuzoRidavazTest.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstring>
 
@@ -93,5 +96,48 @@ inline void CloseCamera(long lId)
     }
     QCameraContainer::Instance()->DelCameraByID(lId);
 }
+
+// The nodes written through the transport layer since the log was cleared,
+// in order.
+inline QStringList WrittenNodes(const char* pSerial)
+{
+    JasdkTestWrite entries[64];
+    const size_t n = jasdk_test_write_log(pSerial, entries, 64);
+    QStringList list;
+    for (size_t i = 0; i < n && i < 64; ++i)
+        list << entries[i].node;
+    return list;
+}
+
+// What a test case sets up once: the settings in its program folder, the
+// message log with the boxes recorded, the render stub, one open camera.
+class SimulatedCameraSession
+{
+public:
+    // The camera's id, or -1 when a step failed.
+    long Start(const QString& strProgramDir, const char* pSerial, const char* pName)
+    {
+        QLocalCfg::SetProgramDir(strProgramDir);
+        if (!QLocalCfg::Instance() || !QFunction::Instance())
+            return -1;
+        QFunction::SetMessageDialogHook(&RecordMessage);
+        QCamera::SetRenderInterface(&m_render);
+        m_lCamera = OpenCamera(pSerial, pName);
+        return m_lCamera;
+    }
+    void Stop()
+    {
+        CloseCamera(m_lCamera);
+        QCameraContainer::ReleaseInstance();
+        QCamera::SetRenderInterface(nullptr);
+        QFunction::SetMessageDialogHook(nullptr);
+        QLocalCfg::ReleaseInstance();
+        QFunction::Release();
+    }
+
+private:
+    NullRender m_render;
+    long m_lCamera = -1;
+};
 
 #endif

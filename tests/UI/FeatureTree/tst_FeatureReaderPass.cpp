@@ -4,7 +4,6 @@
 // dropped or cameraless request starts nothing, and each pass reads what
 // the scope says at its start.
 #include "QFeatureReaderPass.h"
-#include "QLocalCfg.h"
 #include "SimulatedCameras.h"
 
 #include <QSignalSpy>
@@ -54,28 +53,20 @@ private:
     QFeatureReaderPass::Scope Scope() const;
 
     QTemporaryDir m_dir;
-    NullRender m_render;
+    SimulatedCameraSession m_session;
     long m_lColor = -1;
 };
 
 void TestFeatureReaderPass::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QLocalCfg::SetProgramDir(m_dir.path());
-    QVERIFY(QLocalCfg::Instance());
-    QVERIFY(QFunction::Instance());
-    QCamera::SetRenderInterface(&m_render);
-    m_lColor = OpenCamera(kColorSerial, "Colour Cam");
+    m_lColor = m_session.Start(m_dir.path(), kColorSerial, "Colour Cam");
     QVERIFY(m_lColor > 0);
 }
 
 void TestFeatureReaderPass::cleanupTestCase()
 {
-    CloseCamera(m_lColor);
-    QCameraContainer::ReleaseInstance();
-    QCamera::SetRenderInterface(nullptr);
-    QLocalCfg::ReleaseInstance();
-    QFunction::Release();
+    m_session.Stop();
 }
 
 QFeatureReaderPass::Scope TestFeatureReaderPass::Scope() const

@@ -246,20 +246,15 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    NullRender m_render;
+    SimulatedCameraSession m_session;
     long m_lColor = -1;
 };
 
 void TestFeatureTree::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QLocalCfg::SetProgramDir(m_dir.path());
-    QVERIFY(QLocalCfg::Instance());
-    QVERIFY(QFunction::Instance());
-    QFunction::SetMessageDialogHook(&RecordMessage);
-    QCamera::SetRenderInterface(&m_render);
     QFeaturesWidget::SetFavoritesDir(m_dir.path());
-    m_lColor = OpenCamera(kColorSerial, "Colour Cam");
+    m_lColor = m_session.Start(m_dir.path(), kColorSerial, "Colour Cam");
     QVERIFY(m_lColor > 0);
 }
 
@@ -281,12 +276,7 @@ void TestFeatureTree::cleanup()
 
 void TestFeatureTree::cleanupTestCase()
 {
-    CloseCamera(m_lColor);
-    QCameraContainer::ReleaseInstance();
-    QCamera::SetRenderInterface(nullptr);
-    QFunction::SetMessageDialogHook(nullptr);
-    QLocalCfg::ReleaseInstance();
-    QFunction::Release();
+    m_session.Stop();
 }
 
 // ---- XML model --------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 // asks for the feature to be read again, and the mode signals follow the
 // features that drive them.
 #include "QFeatureWriter.h"
-#include "QLocalCfg.h"
 #include "QPropertyPushButton.h"
 #include "SimulatedCameras.h"
 #include "ZiDovuzoRidavazTest.h"
@@ -62,16 +61,6 @@ QString Read(QCamera* pCamera, const QString& strKind, const QString& strNode)
                                                                                    : "<error>";
 }
 
-QStringList WrittenNodes(const char* pSerial)
-{
-    JasdkTestWrite entries[64];
-    const size_t n = jasdk_test_write_log(pSerial, entries, 64);
-    QStringList list;
-    for (size_t i = 0; i < n && i < 64; ++i)
-        list << entries[i].node;
-    return list;
-}
-
 } // namespace
 
 class TestFeatureWriter : public QObject
@@ -97,19 +86,14 @@ private:
     QWidget* m_pParent = nullptr;
     QWidget m_owner;
     QTemporaryDir m_dir;
-    NullRender m_render;
+    SimulatedCameraSession m_session;
     long m_lColor = -1;
 };
 
 void TestFeatureWriter::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QLocalCfg::SetProgramDir(m_dir.path());
-    QVERIFY(QLocalCfg::Instance());
-    QVERIFY(QFunction::Instance());
-    QFunction::SetMessageDialogHook(&RecordMessage);
-    QCamera::SetRenderInterface(&m_render);
-    m_lColor = OpenCamera(kColorSerial, "Colour Cam");
+    m_lColor = m_session.Start(m_dir.path(), kColorSerial, "Colour Cam");
     QVERIFY(m_lColor > 0);
 }
 
@@ -125,12 +109,7 @@ void TestFeatureWriter::cleanup()
 
 void TestFeatureWriter::cleanupTestCase()
 {
-    CloseCamera(m_lColor);
-    QCameraContainer::ReleaseInstance();
-    QCamera::SetRenderInterface(nullptr);
-    QFunction::SetMessageDialogHook(nullptr);
-    QLocalCfg::ReleaseInstance();
-    QFunction::Release();
+    m_session.Stop();
 }
 
 void TestFeatureWriter::valueReachesCameraAndReReads_data()
