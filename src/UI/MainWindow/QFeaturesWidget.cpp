@@ -4,12 +4,12 @@
 #include "QCameraContainer.h"
 #include "QFeatureDescription.h"
 #include "QCameraRef.h"
-#include "QFeaturesLoadSaveThread.h"
+#include "QCameraSdkHandle.h"
+#include "QDeviceText.h"
 #include "QFunction.h"
 #include "QImageButton.h"
 #include "QIntegerParamSetCtrl.h"
 #include "QLineEditEx.h"
-#include "QLoadingDlg.h"
 #include "QLocalCfg.h"
 #include "QPropertyComboBox.h"
 #include "QPropertyLineEdit.h"
@@ -22,20 +22,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
 #include <QTextEdit>
-#include <QThread>
 #include <QTimer>
 
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -49,27 +44,6 @@ QCameraRef LookUpCamera(long lCameraID)
     if (!pRegistry)
         return QCameraRef();
     return QCameraRef(pRegistry->GetCamera(lCameraID));
-}
-
-// Camera-supplied text shown as a tooltip stays plain text.
-QString PlainToolTip(const QString& strText)
-{
-    if (strText.isEmpty())
-        return strText;
-    return QStringLiteral("<span>%1</span>").arg(strText.toHtmlEscaped());
-}
-
-// UTF-8 bytes of the text, at most nMax of them, never half a character.
-QByteArray Utf8Cut(const QString& strText, int nMax)
-{
-    QByteArray bytes = strText.toUtf8();
-    if (bytes.size() > nMax) {
-        int nCut = nMax;
-        while (nCut > 0 && (static_cast<unsigned char>(bytes.at(nCut)) & 0xC0) == 0x80)
-            --nCut;
-        bytes.truncate(nCut);
-    }
-    return bytes;
 }
 
 } // namespace
@@ -98,7 +72,6 @@ QFeaturesWidget::QFeaturesWidget(QWidget* parent)
     , m_filter(*this, m_nodes)
 {
     m_lCameraID = -1;
-    m_bStreamStopped = false;
     if (!InitWidget()) {
         Release();
         throw std::bad_alloc();
@@ -136,11 +109,8 @@ bool QFeaturesWidget::InitCtrl()
     if (!BuildControls(this))
         return false;
     m_editors.SetTree(m_pTree);
-    m_pLoadSaveThread = new (std::nothrow) QFeaturesLoadSaveThread();
     m_pRefreshTimer = new (std::nothrow) QTimer();
-    m_pInvalidateTimer = new (std::nothrow) QTimer();
-    m_pReader = new (std::nothrow) QGetFeaturesThread();
-    return m_pLoadSaveThread && m_pRefreshTimer && m_pInvalidateTimer && m_pReader;
+    return m_pRefreshTimer != nullptr;
 }
 
 bool QFeaturesWidget::InitSignals()
@@ -159,16 +129,19 @@ bool QFeaturesWidget::InitSignals()
         connect(m_pSearchEdit, &QLineEdit::textChanged, this, &QFeaturesWidget::OnEditSearchTextChanged),
         connect(m_pSearchEdit, &QLineEditEx::SigEnterKeyPress, this, &QFeaturesWidget::OnFeaturesSearch),
         connect(m_pSearchBtn, &QPushButton::clicked, this, &QFeaturesWidget::OnBtnSearch),
-        connect(m_pLoadSaveThread, &QFeaturesLoadSaveThread::SigFeaturesSaveRst, this,
-                &QFeaturesWidget::OnFeaturesSaveRst),
-        connect(m_pLoadSaveThread, &QFeaturesLoadSaveThread::SigFeaturesLoadRst, this,
-                &QFeaturesWidget::OnFeaturesLoadRst),
-        connect(m_pInvalidateTimer, &QTimer::timeout, this, &QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate),
         connect(m_pRefreshTimer, &QTimer::timeout, this, &QFeaturesWidget::OnTimerRefreshFinished),
-        connect(m_pReader, &QGetFeaturesThread::SigFeatureNodes, this, &QFeaturesWidget::OnFeatureNodes),
-        connect(m_pReader, &QGetFeaturesThread::SigUpdataFeature, this, &QFeaturesWidget::OnUpdateFeatures),
-        connect(m_pReader, &QGetFeaturesThread::SigThreadStart, this, &QFeaturesWidget::OnUpdateFeatureThreadStart),
-        connect(m_pReader, &QGetFeaturesThread::SigThreadEnd, this, &QFeaturesWidget::OnUpdateFeatureThreadEnd),
+        connect(GetReader(), &QGetFeaturesThread::SigFeatureNodes, this, &QFeaturesWidget::OnFeatureNodes),
+        connect(GetReader(), &QGetFeaturesThread::SigUpdataFeature, this, &QFeaturesWidget::OnUpdateFeatures),
+        connect(&m_writer, &QFeatureWriter::SigReReadDue, this, &QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate),
+        connect(&m_writer, &QFeatureWriter::SigWriteFailed, this, &QFeaturesWidget::UpdateFeatureOnSetFailed),
+        connect(&m_writer, &QFeatureWriter::SigCompressionModeChanged, this,
+                &QFeaturesWidget::SigCompressionModeChanged),
+        connect(&m_writer, &QFeatureWriter::SigTriggerModeChanged, this, &QFeaturesWidget::SigTriggerModeChanged),
+        connect(&m_writer, &QFeatureWriter::SigAcquisitionModeChanged, this,
+                &QFeaturesWidget::SigAcquisitionModeChanged),
+        connect(&m_writer, &QFeatureWriter::SigUpdateTargetFrameRate, this,
+                &QFeaturesWidget::SigUpdateTargetFrameRate),
+        connect(&m_paramFiles, &QFeatureParameterFiles::SigLoadEnded, this, &QFeaturesWidget::OnBtnRefresh),
     };
     for (const QMetaObject::Connection& c : connections)
         if (!c)
@@ -184,37 +157,18 @@ void QFeaturesWidget::Release()
         SaveFavoritesToFile();
         m_bFavoritesLoaded = false;
     }
-    if (m_pInvalidateTimer)
-        m_pInvalidateTimer->stop();
+    m_writer.StopReRead();
     if (m_pRefreshTimer)
         m_pRefreshTimer->stop();
-    // The reader is joined before anything it reports to goes away.
-    if (m_pReader) {
-        disconnect(m_pReader, nullptr, this, nullptr);
-        m_pReader->wait();
-        delete m_pReader;
-        m_pReader = nullptr;
-    }
-    if (m_pLoadingDlg) {
-        m_pLoadingDlg->close();
-        delete m_pLoadingDlg.data();
-    }
+    m_passes.Shutdown();
     m_mapTreeItems.clear();
     m_mapFavoriteItems.clear();
     m_pRootItem = nullptr;
     m_pFavoritesItem = nullptr;
     m_editors.SetTree(nullptr);
     ReleaseControls();
-    if (m_pLoadSaveThread) {
-        disconnect(m_pLoadSaveThread, nullptr, this, nullptr);
-        m_pLoadSaveThread->exit(0);
-        delete m_pLoadSaveThread;
-        m_pLoadSaveThread = nullptr;
-    }
     delete m_pRefreshTimer;
     m_pRefreshTimer = nullptr;
-    delete m_pInvalidateTimer;
-    m_pInvalidateTimer = nullptr;
 }
 
 // =====================================================================================
@@ -505,280 +459,51 @@ void QFeaturesWidget::OnUpdateFeatures(QString strName, QVariant dataVar, bool b
     }
 }
 
-QTreeWidgetItemEx* QFeaturesWidget::BeginRefresh(QDomElement* pElement, bool bFavorites, RefreshInfo& info,
-                                                 QPropertyComboBox* pEnumCombo)
+void QFeaturesWidget::FilterRefreshedItem(QTreeWidgetItemEx* pItem, bool bFavorites, const QString& strName)
 {
-    if (!pElement || !m_pTree || !m_pUserLevel || !m_pSearchEdit)
-        return nullptr;
-    info.strName = pElement->attribute(QStringLiteral("Name"));
-    QTreeWidgetItemEx* pItem = GetItemByName(info.strName, bFavorites);
-    if (!pItem)
-        return nullptr;
-
-    // The old editor is muted first: it must never report after it was
-    // replaced (it may still hold the focus and an uncommitted text).
-    if (QWidget* pOld = m_pTree->itemWidget(pItem, 1)) {
-        pOld->blockSignals(true);
-        for (QObject* pChild : pOld->findChildren<QObject*>())
-            pChild->blockSignals(true);
-        m_pTree->removeItemWidget(pItem, 1);
-    }
-    pItem->setText(1, QString());
-    pItem->ResetData();
-
-    for (QDomElement child = pElement->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString strTag = child.tagName();
-        if (strTag == QLatin1String("DisplayName")) {
-            pItem->setText(0, child.text());
-            pItem->SetDisplayName(child.text());
-        } else if (strTag == QLatin1String("ToolTip")) {
-            const QString strDoc = GetFeatureDocText(pElement);
-            pItem->SetToolTip(strDoc);
-            pItem->setToolTip(1, strDoc);
-            pItem->setToolTip(0, PlainToolTip(GetFeatureDisplayName(pElement)));
-        } else if (strTag == QLatin1String("Description")) {
-            pItem->SetDescription(child.text());
-        } else if (strTag == QLatin1String("Visibility")) {
-            pItem->SetVisibility(child.text());
-        } else if (strTag == QLatin1String("pIsImplemented")) {
-            info.strImplemented = child.text();
-        } else if (strTag == QLatin1String("pIsAvailable")) {
-            info.strAvailable = child.text();
-        } else if (strTag == QLatin1String("pIsLocked")) {
-            info.strLocked = child.text();
-        } else if (strTag == QLatin1String("pValue")) {
-            info.strPValue = child.text();
-        } else if (strTag == QLatin1String("pInc")) {
-            info.strPInc = child.text();
-            info.bHasInc = true;
-        } else if (strTag == QLatin1String("Inc")) {
-            info.strInc = child.text();
-            info.bHasInc = true;
-        } else if (strTag == QLatin1String("Representation")) {
-            info.strRepresentation = child.text();
-        } else if (strTag == QLatin1String("EnumEntry") && pEnumCombo) {
-            AddEnumerationEntry(pEnumCombo, &child);
-        }
-    }
-    return pItem;
-}
-
-void QFeaturesWidget::FinishRefresh(QTreeWidgetItemEx* pItem, QWidget* pEditor, bool bWritable, bool bFavorites,
-                                    const QString& strName)
-{
-    if (pEditor) {
-        if (!bWritable) {
-            pEditor->setEnabled(false);
-            pItem->setDisabled(true);
-        } else {
-            pItem->setDisabled(false);
-        }
-    }
     pItem->setHidden(!pItem->IsItemVisible(CurrentUserLevel()));
     if (!m_strSearch.isEmpty() && !bFavorites && !IsItemVisiableInSearchMode(pItem->GetDisplayName(), strName))
         pItem->setHidden(true);
 }
 
-namespace {
-
-// Outcome of an access mode: -1 no editor (hidden), 0 read-only, 1 writable
-// mode (still subject to the lock and availability).
-int AccessOutcome(GenApi::EAccessMode eMode)
-{
-    switch (eMode) {
-    case GenApi::WO:
-    case GenApi::RW:
-        return 1;
-    case GenApi::RO:
-        return 0;
-    default:
-        return -1;
-    }
-}
-
-} // namespace
-
-bool QFeaturesWidget::CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& info, GenApi::EAccessMode eMode,
-                                  bool& bWritable)
-{
-    if (!IsFeatureImplemented(info.strImplemented)) {
-        pItem->SetVisibility(QStringLiteral("Invisible"));
-        pItem->setHidden(true);
-        return false;
-    }
-    const bool bAvailable = IsFeatureAvailable(info.strAvailable);
-    const bool bLocked = IsFeatureLocked(info.strLocked);
-    const int nOutcome = AccessOutcome(eMode);
-    if (nOutcome < 0) {
-        if (eMode == GenApi::NA)
-            pItem->setText(1, QStringLiteral("<error!>"));
-        pItem->SetVisibility(QStringLiteral("Invisible"));
-        pItem->setHidden(true);
-        return false;
-    }
-    bWritable = nOutcome == 1 && bAvailable && !bLocked;
-    return true;
-}
-
-QTreeWidgetItemEx* QFeaturesWidget::OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
-                                                RefreshInfo& info, bool& bWritable, QPropertyComboBox* pEnumCombo)
-{
-    if (!LookUpCamera(m_lCameraID))
-        return nullptr;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, pEnumCombo);
-    if (!pItem)
-        return nullptr;
-    bWritable = false;
-    if (!CheckAccess(pItem, info, eMode, bWritable))
-        return nullptr;
-    return pItem;
-}
-
 void QFeaturesWidget::UpdateBooleanNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bValue, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    QPropertyComboBox* pCombo = pItem ? m_editors.Boolean(pItem, info.strName, bValue) : nullptr;
-    if (!pCombo)
-        return;
-    QPointer<QPropertyComboBox> guard(pCombo);
-    if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
-                 [this, guard](QString strNode, int nValue, QPropertyComboBox*) {
-                     OnBooleanNodeValueChanged(strNode, nValue, guard.data());
-                 },
-                 Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pCombo, bWritable, bFavorites, info.strName);
+    m_refresh.Boolean(pElement, eMode, bValue, bFavorites);
 }
 
 void QFeaturesWidget::UpdateCommandNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    QPropertyPushButton* pButton = pItem ? m_editors.Command(pItem, info.strName) : nullptr;
-    if (!pButton)
-        return;
-    QPointer<QPropertyPushButton> guard(pButton);
-    if (!connect(pButton, &QPropertyPushButton::SigBtnClicked, this,
-                 [this, guard](QString strNode, QPropertyPushButton*) { OnCommandNodeBtnClicked(strNode, guard.data()); },
-                 Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pButton, bWritable, bFavorites, info.strName);
+    m_refresh.Command(pElement, eMode, bFavorites);
 }
 
 void QFeaturesWidget::UpdateIntegerNode(QDomElement* pElement, GenApi::EAccessMode eMode, long long nValue,
                                         long long nMax, long long nMin, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    if (!pItem)
-        return;
-    QWidget* pEditor = nullptr;
-    switch (QFeatureEditorFactory::ChooseIntegerEditor(info.strRepresentation, nMin, nMax, eMode)) {
-    case QFeatureEditorFactory::INTEGER_LINE_EDIT: {
-        QPropertyLineEdit* pEdit =
-            m_editors.IntegerLineEdit(pItem, info.strName, info.strRepresentation, nValue, nMin, nMax);
-        if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigIntegerPropertyChanged, this,
-                               &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
-            return;
-        pEditor = pEdit;
-        break;
-    }
-    case QFeatureEditorFactory::INTEGER_TEXT:
-        pItem->setText(1, QString::number(nValue));
-        pItem->setDisabled(true);
-        break;
-    case QFeatureEditorFactory::INTEGER_SLIDER: {
-        qint64 nInc = 1;
-        if (!info.strPInc.isEmpty()) {
-            qint64 nRead = 1;
-            if (GetIntegerInc(info.strPInc, nRead))
-                nInc = nRead;
-        } else if (!info.strInc.isEmpty()) {
-            nInc = info.strInc.toLongLong();
-        } else if (!info.strPValue.isEmpty()) {
-            qint64 nRead = 1;
-            if (GetInterIncByPValue(info.strPValue, nRead))
-                nInc = nRead;
-        }
-        QIntegerParamSetCtrl* pCtrl = m_editors.IntegerSlider(pItem, info.strName, nValue, nMin, nMax, nInc);
-        if (!pCtrl || !connect(pCtrl, &QIntegerParamSetCtrl::SigValueChanged, this,
-                               &QFeaturesWidget::OnIntegerNodeValueChanged, Qt::QueuedConnection))
-            return;
-        pEditor = pCtrl;
-        break;
-    }
-    }
-    FinishRefresh(pItem, pEditor, bWritable, bFavorites, info.strName);
+    m_refresh.Integer(pElement, eMode, nValue, nMax, nMin, bFavorites);
 }
 
 void QFeaturesWidget::UpdateEnumerationNode(QDomElement* pElement, GenApi::EAccessMode eMode, int nValue,
                                             bool bFavorites)
 {
-    if (!LookUpCamera(m_lCameraID))
-        return;
-    QPropertyComboBox* pCombo = QFeatureEditorFactory::NewEnumeration();
-    if (!pCombo)
-        return;
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable, pCombo);
-    if (!pItem) {
-        delete pCombo;
-        return;
-    }
-    m_editors.PlaceEnumeration(pItem, pCombo, info.strName, nValue);
-    QPointer<QPropertyComboBox> guard(pCombo);
-    if (!connect(pCombo, &QPropertyComboBox::SigPropertyChanged, this,
-                 [this, guard](QString strNode, int nNewValue, QPropertyComboBox*) {
-                     OnEnumerationNodeValueChanged(strNode, nNewValue, guard.data());
-                 },
-                 Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pCombo, bWritable, bFavorites, info.strName);
+    m_refresh.Enumeration(pElement, eMode, nValue, bFavorites);
 }
 
 void QFeaturesWidget::UpdateFloatNode(QDomElement* pElement, GenApi::EAccessMode eMode, float fValue, float fMax,
                                       float fMin, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    QPropertyLineEdit* pEdit = pItem ? m_editors.Float(pItem, info.strName, fValue, fMin, fMax) : nullptr;
-    if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigPropertyChanged, this,
-                           &QFeaturesWidget::OnFloatNodeValueChanged, Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
+    m_refresh.Float(pElement, eMode, fValue, fMax, fMin, bFavorites);
 }
 
 void QFeaturesWidget::UpdateStringRegNode(QDomElement* pElement, GenApi::EAccessMode eMode, char* pValue,
                                           int nMaxLength, bool bFavorites)
 {
-    RefreshInfo info;
-    bool bWritable = false;
-    QTreeWidgetItemEx* pItem = OpenRefresh(pElement, eMode, bFavorites, info, bWritable);
-    QPropertyLineEdit* pEdit =
-        pItem ? m_editors.String(pItem, info.strName, QString::fromUtf8(pValue ? pValue : ""), nMaxLength, bWritable)
-              : nullptr;
-    if (!pEdit || !connect(pEdit, &QPropertyLineEdit::SigStringRegPropertyChanged, this,
-                           &QFeaturesWidget::OnStringRegNodeValueChanged, Qt::QueuedConnection))
-        return;
-    FinishRefresh(pItem, pEdit, bWritable, bFavorites, info.strName);
+    m_refresh.StringReg(pElement, eMode, pValue, nMaxLength, bFavorites);
 }
 
 void QFeaturesWidget::UpdateIntRegNode(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites)
 {
     Q_UNUSED(eMode);
-    RefreshInfo info;
-    QTreeWidgetItemEx* pItem = BeginRefresh(pElement, bFavorites, info, nullptr);
-    if (!pItem)
-        return;
-    pItem->setText(1, QStringLiteral("IntRegValue"));
-    // Only the level and the search decide whether it shows.
-    FinishRefresh(pItem, nullptr, false, bFavorites, info.strName);
+    m_refresh.IntReg(pElement, bFavorites);
 }
 
 // =====================================================================================
@@ -791,42 +516,6 @@ QWidget* QFeaturesWidget::MessageParent()
     return pParent ? pParent->parentWidget() : nullptr;
 }
 
-void QFeaturesWidget::WriteFailed(QCamera* pCamera, const QString& strName, const QString& strValue, bool bShowBox,
-                                  bool bCommand)
-{
-    char szError[513];
-    std::memset(szError, 0, sizeof(szError));
-    pCamera->GetLastErrorRemark(szError, 512);
-    const QString strError = QString::fromUtf8(szError);
-    if (bShowBox) {
-        const QString strDetails = bCommand ? QWidget::tr("Node '%1': Execution failed. %2").arg(strName, strError)
-                                            : QWidget::tr("Node '%1':failed to save value '%2'. %3")
-                                                  .arg(strName, strValue, strError);
-        QFunction::ShowMessage(MessageParent(), QWidget::tr("Failed to set the attribute value."), strDetails,
-                               QString(), 1);
-    }
-    UpdateFeatureOnSetFailed(strName);
-}
-
-QCameraRef QFeaturesWidget::BeginWrite(const QString& strNodeName)
-{
-    m_strLastWritten = strNodeName;
-    if (strNodeName.isEmpty())
-        return QCameraRef();
-    return LookUpCamera(m_lCameraID);
-}
-
-void QFeaturesWidget::EndWrite(QCamera* pCamera, bool bWritten, const QString& strName, const QString& strValue,
-                               bool bShowBox)
-{
-    if (bWritten) {
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(pCamera, strName, strValue, bShowBox, false);
-    }
-}
-
 void QFeaturesWidget::UpdateFeatureOnSetFailed(QString strFeatureName)
 {
     UpdateFeatures(FEATURES_UPDATE_INVALIDATED, strFeatureName);
@@ -835,150 +524,48 @@ void QFeaturesWidget::UpdateFeatureOnSetFailed(QString strFeatureName)
 void QFeaturesWidget::OnBooleanNodeValueChanged(QString strNodeName, int nValue, QPropertyComboBox* pCombox)
 {
     Q_UNUSED(pCombox);
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    int nWrite = nValue;
-    if (nValue == 0)
-        nWrite = 1;
-    else if (nValue == 1)
-        nWrite = 0;
-    const QByteArray name = strNodeName.toUtf8();
-    EndWrite(camera.Get(), camera->SetBooleanNodePropertyValue(name.constData(), nWrite), strNodeName,
-             QString::number(nWrite), true);
+    m_writer.WriteBoolean(strNodeName, nValue);
 }
 
 void QFeaturesWidget::OnCommandNodeBtnClicked(QString strNodeName, QPropertyPushButton* pCommandBtn)
 {
-    // After the stream was stopped here, the first AcquisitionStart only
-    // re-arms: the camera is already stopped by the application's own road.
-    if (strNodeName == QLatin1String("AcquisitionStart") && m_bStreamStopped) {
-        m_bStreamStopped = false;
-        return;
-    }
-    if (pCommandBtn)
-        pCommandBtn->setEnabled(false);
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetCommandNodePropertyValue(name.constData())) {
-        if (strNodeName == QLatin1String("DeviceReset"))
-            QFunction::ShowMessage(this, QWidget::tr("The camera will reboot. Please reconnect the\ncamera later."),
-                                   QString(), QString(), 0);
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString(), true, true);
-    }
+    m_writer.WriteCommand(strNodeName, pCommandBtn);
 }
 
 void QFeaturesWidget::OnIntegerNodeValueChanged(QString strNodeName, qlonglong nValue)
 {
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    if (strNodeName == QLatin1String("GevSCPSPacketSize") ||
-        strNodeName == QLatin1String("DeviceStreamChannelPacketSize")) {
-        // The advised size is worked out on this thread only: the camera
-        // rebuilds its own element map for it without a lock.
-        const int nAdvice = camera->GetCheckPacketSize();
-        const qint64 nUpper = static_cast<qint64>(nAdvice) + 500;
-        const qint64 nLower = static_cast<qint64>(nAdvice) - 500;
-        if (nAdvice > 0 && (nValue > nUpper || nValue < nLower) && !camera->IsShotting())
-            QFunction::ShowMessage(MessageParent(), QWidget::tr("Recommended value: %1").arg(nAdvice), QString(),
-                                   QString(), 2);
-    }
-    const QByteArray name = strNodeName.toUtf8();
-    // Whether a failure is shown is asked after the write, as it ends.
-    const bool bWritten = camera->SetIntegerNodePropertyValue(name.constData(), nValue);
-    EndWrite(camera.Get(), bWritten, strNodeName, QString::number(nValue), !bWritten && !camera->IsShotting());
+    m_writer.WriteInteger(strNodeName, nValue);
 }
 
 void QFeaturesWidget::OnFloatNodeValueChanged(QString strNodeName, float fValue)
 {
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetFloatNodePropertyValue(name.constData(), fValue)) {
-        if (strNodeName == QLatin1String("AcquisitionFrameRate"))
-            emit SigUpdateTargetFrameRate();
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(100);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString::number(static_cast<double>(fValue), 'g', 6),
-                    !camera->IsShotting(), false);
-    }
+    m_writer.WriteFloat(strNodeName, fValue);
 }
 
 void QFeaturesWidget::OnEnumerationNodeValueChanged(QString strNodeName, int nValue, QPropertyComboBox* pCommbo)
 {
-    // The editor may already have been replaced by a re-read; the choice
-    // the user made is still written.
-    if (pCommbo)
-        pCommbo->setEnabled(false);
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    const bool bTriggerMode = strNodeName == QLatin1String("TriggerMode");
-    if (bTriggerMode && nValue == 0) {
-        OnTriggerModeChanged(0);
-        emit SigTriggerModeChanged();
-    }
-    const QByteArray name = strNodeName.toUtf8();
-    if (camera->SetEnumerationNodePropertyValue(name.constData(), nValue)) {
-        if (bTriggerMode && nValue == 1) {
-            // The camera needs the time to switch before frames are awaited
-            // in triggered mode; the GUI waits, sleeping.
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 500)
-                QThread::msleep(static_cast<unsigned long>(qMax<qint64>(1, 500 - timer.elapsed())));
-            OnTriggerModeChanged(1);
-            emit SigTriggerModeChanged();
-        }
-        if (strNodeName == QLatin1String("AcquisitionMode"))
-            emit SigAcquisitionModeChanged();
-        if (strNodeName == QLatin1String("ImageCompressionMode"))
-            emit SigCompressionModeChanged();
-        if (m_pInvalidateTimer)
-            m_pInvalidateTimer->start(300);
-    } else {
-        WriteFailed(camera.Get(), strNodeName, QString::number(nValue), true, false);
-    }
+    m_writer.WriteEnumeration(strNodeName, nValue, pCommbo);
 }
 
 void QFeaturesWidget::OnStringRegNodeValueChanged(QString strNodeName, QString strValue)
 {
-    QCameraRef camera = BeginWrite(strNodeName);
-    if (!camera)
-        return;
-    // UTF-8, at most 256 bytes, never half a character.
-    const QByteArray value = Utf8Cut(strValue, 256);
-    const QByteArray name = strNodeName.toUtf8();
-    EndWrite(camera.Get(), camera->SetStringRegNodePropertyValue(name.constData(), value.constData()), strNodeName,
-             strValue, true);
+    m_writer.WriteStringReg(strNodeName, strValue);
 }
 
 bool QFeaturesWidget::IsReReadPending() const
 {
-    return m_pInvalidateTimer && m_pInvalidateTimer->isActive();
+    return m_writer.IsReReadPending();
 }
 
 void QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate()
 {
-    if (!m_pInvalidateTimer)
-        return;
-    m_pInvalidateTimer->stop();
-    UpdateFeatures(FEATURES_UPDATE_INVALIDATED, m_strLastWritten);
+    m_writer.StopReRead();
+    UpdateFeatures(FEATURES_UPDATE_INVALIDATED, m_writer.LastWritten());
 }
 
 void QFeaturesWidget::OnTriggerModeChanged(int nMode)
 {
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (camera)
-        camera->SetTriggerMode(nMode);
+    m_writer.SetTriggerMode(nMode);
 }
 
 // =====================================================================================
@@ -988,6 +575,7 @@ void QFeaturesWidget::OnTriggerModeChanged(int nMode)
 void QFeaturesWidget::OnCameraOpen(long lCameraID)
 {
     m_lCameraID = lCameraID;
+    m_writer.SetCameraID(lCameraID);
     QCameraRef camera = LookUpCamera(lCameraID);
     if (!camera)
         return;
@@ -1021,6 +609,7 @@ void QFeaturesWidget::OnCameraClose(long lCameraID)
     RemoveAllItems();
     m_pTree->clear();
     m_lCameraID = -1;
+    m_writer.SetCameraID(-1);
     m_pSearchBtn->setEnabled(false);
     m_pSearchEdit->clear();
     m_strSearch.clear();
@@ -1030,14 +619,13 @@ void QFeaturesWidget::OnCameraClose(long lCameraID)
 
 void QFeaturesWidget::DropPendingReads()
 {
-    m_pendingReads.Clear();
-    if (m_pInvalidateTimer)
-        m_pInvalidateTimer->stop();
-    if (m_pReader && m_bReaderBusy) {
-        m_pReader->wait();
+    m_passes.ClearPending();
+    m_writer.StopReRead();
+    if (m_passes.WaitForPass()) {
         // The pass's records, its end and any queued editor signal belong to
         // the camera that is going away.
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        QCoreApplication::removePostedEvents(&m_passes, QEvent::MetaCall);
         OnUpdateFeatureThreadEnd();
     }
 }
@@ -1046,13 +634,13 @@ void QFeaturesWidget::OnCameraStartShot()
 {
     if (!m_pTree)
         return;
-    m_bStreamStopped = false;
+    m_writer.SetStreamStopped(false);
     UpdateFeatures(FEATURES_UPDATE_TLPARAMSLOCKED, QString());
 }
 
 void QFeaturesWidget::OnCameraStopShot()
 {
-    m_bStreamStopped = true;
+    m_writer.SetStreamStopped(true);
     UpdateFeatures(FEATURES_UPDATE_TLPARAMSLOCKED, QString());
 }
 
@@ -1065,8 +653,6 @@ void QFeaturesWidget::OnOptionsChanged()
 
 void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFeature)
 {
-    if (!m_pReader)
-        return;
     QList<QString> listNames;
     if (eType == FEATURES_UPDATE_INVALIDATED)
         listNames = GetFeatureInvalidatorList(strFeature);
@@ -1074,72 +660,30 @@ void QFeaturesWidget::UpdateFeatures(_FEATURES_UPDATE_TYPE_ eType, QString strFe
         listNames = GetTLParamsLockedList();
     else
         eType = FEATURES_UPDATE_ALL;
-
-    if (m_bReaderBusy) {
-        // Merged into the one request that runs right after the pass: a
-        // full read absorbs everything, otherwise the names add up.
-        if (eType == FEATURES_UPDATE_ALL)
-            m_pendingReads.AddAll();
-        else
-            m_pendingReads.AddNames(listNames);
-        return;
-    }
-    StartReaderPass(eType, listNames);
+    m_passes.Request(eType, listNames);
 }
 
-void QFeaturesWidget::StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames)
+QFeatureReaderPass::Scope QFeaturesWidget::ReaderPassScope() const
 {
-    QMap<QString, QString> mapTags;
+    QFeatureReaderPass::Scope scope;
+    scope.lCameraID = m_lCameraID;
     const QMap<QString, QDomElement>& elements = Elements();
     for (auto it = elements.constBegin(); it != elements.constEnd(); ++it)
-        mapTags.insert(it.key(), it.value().tagName());
-    m_pReader->SetThreadInfo(m_lCameraID, mapTags, eType, m_mapTreeItems.keys(), m_mapFavoriteItems.keys(),
-                             eType == FEATURES_UPDATE_INVALIDATED ? listNames : QList<QString>(),
-                             eType == FEATURES_UPDATE_TLPARAMSLOCKED ? listNames : QList<QString>());
-    m_pReader->SetNodesToRead(m_mapNodesToRead);
-    m_bReaderBusy = true;
-    m_pReader->start(QThread::InheritPriority);
+        scope.mapTags.insert(it.key(), it.value().tagName());
+    scope.listTree = m_mapTreeItems.keys();
+    scope.listFavorites = m_mapFavoriteItems.keys();
+    scope.mapNodesToRead = m_mapNodesToRead;
+    return scope;
 }
 
 void QFeaturesWidget::OnUpdateFeatureThreadStart()
 {
-    if (m_pLoadingDlg) {
-        delete m_pLoadingDlg.data();
-        m_pLoadingDlg = nullptr;
-    }
-    if (!m_bReaderBusy)
-        return; // the pass already ended and was handled
-    QLoadingDlg* pDlg = new (std::nothrow) QLoadingDlg(this);
-    if (!pDlg)
-        return;
-    m_pLoadingDlg = pDlg;
-    pDlg->setGeometry(QRect(QPoint(4000, 4000), QPoint(4000, 4000)));
-    // Application-modal: no user input reaches the program until the pass
-    // ends, while its records keep arriving in this nested loop.
-    pDlg->exec();
+    m_passes.PassStarted();
 }
 
 void QFeaturesWidget::OnUpdateFeatureThreadEnd()
 {
-    if (m_pLoadingDlg) {
-        QLoadingDlg* pDlg = m_pLoadingDlg.data();
-        m_pLoadingDlg = nullptr;
-        pDlg->close();
-        pDlg->deleteLater();
-    }
-    if (!m_bReaderBusy)
-        return;
-    // run() emitted its end as its last act; let it return so the thread
-    // can be started again.
-    if (m_pReader)
-        m_pReader->wait();
-    m_bReaderBusy = false;
-    bool bAll = false;
-    QList<QString> listNames;
-    if (m_pendingReads.Take(bAll, listNames)) {
-        if (m_pReader && m_lCameraID >= 0)
-            StartReaderPass(bAll ? FEATURES_UPDATE_ALL : FEATURES_UPDATE_INVALIDATED, listNames);
-    }
+    m_passes.PassEnded();
 }
 
 void QFeaturesWidget::OnBtnRefresh()
@@ -1173,24 +717,18 @@ void QFeaturesWidget::RefreshFeatures()
             JA_CC_DEVICE_INFO stInfo;
             std::memset(&stInfo, 0, sizeof(stInfo));
             camera->GetJACCDevInfo(stInfo);
-            void* pHandle = nullptr;
-            if (JA_CC_CreateHandleWithoutLog(&pHandle, &stInfo) != JA_OK || !pHandle)
+            QCameraSdkHandle handle;
+            if (!handle.Create(stInfo, true))
                 return;
-            const int nResult = JA_CC_GetDeviceInfo(pHandle, &stInfo);
-            JA_CC_DestroyHandle(pHandle);
+            const int nResult = JA_CC_GetDeviceInfo(handle.Get(), &stInfo);
+            handle.Destroy();
             if (nResult != JA_OK)
                 return;
-            const JA_GIGE_DEVICE_INFO& gige = stInfo.SpecialInfo.stGigEInfo;
-            auto field = [](const unsigned char* p, size_t n) {
-                return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(strnlen(
-                                                                               reinterpret_cast<const char*>(p), n)));
-            };
-            QString strName = field(gige.chUserDefinedName, sizeof(gige.chUserDefinedName));
-            if (strName.isEmpty())
-                strName = QStringLiteral("%1 %2").arg(field(gige.chManufacturerName, sizeof(gige.chManufacturerName)),
-                                                      field(gige.chModelName, sizeof(gige.chModelName)));
-            strName = QStringLiteral("%1 (%2)").arg(strName, field(gige.chSerialNumber, sizeof(gige.chSerialNumber)));
-            m_pRootItem->setText(0, strName);
+            const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
+            m_pRootItem->setText(0, QDeviceText::RemoteDisplayName(
+                                        g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName,
+                                        sizeof(g.chManufacturerName), g.chModelName, sizeof(g.chModelName),
+                                        g.chSerialNumber, sizeof(g.chSerialNumber)));
         } else {
             char szName[129];
             std::memset(szName, 0, sizeof(szName));
@@ -1202,18 +740,9 @@ void QFeaturesWidget::RefreshFeatures()
         m_pRootItem->SetParentItem(nullptr);
         m_pRootItem->setData(0, Qt::UserRole, ITEM_NODE);
     }
-    for (QTreeWidgetItemEx* pItem : qAsConst(m_mapTreeItems)) {
-        if (!pItem)
-            continue;
-        for (int i = 0; i < pItem->childCount(); ++i) {
-            QTreeWidgetItemEx* pChild = dynamic_cast<QTreeWidgetItemEx*>(pItem->child(i));
-            if (!pChild)
-                continue;
-            const QString strName = pChild->GetXMLNodeName();
-            if (!strName.isEmpty() && pChild->childCount() == 0 && Contains(strName))
-                pChild->setData(0, Qt::UserRole, ITEM_FEATURE_LEAF);
-        }
-    }
+    // Leaves get their kind as when their parent is expanded.
+    for (QTreeWidgetItemEx* pItem : qAsConst(m_mapTreeItems))
+        OnItemExpanded(pItem);
     UpdateFeatures(FEATURES_UPDATE_ALL, QString());
 }
 
@@ -1248,32 +777,12 @@ void QFeaturesWidget::RefreshWidgetInfo()
 
 QTreeWidgetItemEx* QFeaturesWidget::NewFavoriteItem(const QString& strName)
 {
-    if (!m_pFavoritesItem)
-        return nullptr;
-    QTreeWidgetItemEx* pItem = new (std::nothrow) QTreeWidgetItemEx(m_pFavoritesItem, 0);
-    if (!pItem)
-        return nullptr;
-    pItem->setText(0, strName);
-    pItem->SetXMLNodeName(strName);
-    pItem->SetFavoriteItem(true);
-    pItem->setData(0, Qt::UserRole, ITEM_FAVORITE);
-    return pItem;
+    return m_favoriteItems.NewItem(m_pFavoritesItem, strName);
 }
 
 bool QFeaturesWidget::GenerateFavoritesItems()
 {
-    if (!m_pFavoritesItem)
-        return false;
-    const QMap<QString, QString>& favorites = m_favorites.Map();
-    for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it) {
-        if (it.key().isEmpty() || it.value().isEmpty() || m_mapFavoriteItems.contains(it.key()))
-            continue;
-        QTreeWidgetItemEx* pItem = NewFavoriteItem(it.key());
-        if (!pItem)
-            return false;
-        m_mapFavoriteItems.insert(it.key(), pItem);
-    }
-    return true;
+    return m_favoriteItems.Generate(m_pFavoritesItem);
 }
 
 bool QFeaturesWidget::IsFavoritesItem(QString strName)
@@ -1303,10 +812,8 @@ void QFeaturesWidget::SetContextItem(QTreeWidgetItem* pItem)
     if (!pItemEx)
         return;
     const int nKind = pItem->data(0, Qt::UserRole).toInt();
-    if (nKind != ITEM_FAVORITE && nKind != ITEM_FEATURE_LEAF)
-        return;
-    m_strContextName = pItemEx->GetXMLNodeName();
-    m_bContextFavorite = nKind == ITEM_FAVORITE;
+    if (nKind == ITEM_FAVORITE || nKind == ITEM_FEATURE_LEAF)
+        m_favoriteItems.SetContext(pItemEx->GetXMLNodeName(), nKind == ITEM_FAVORITE);
 }
 
 void QFeaturesWidget::OnTreeFeaturesCustomContextMenuRequested(const QPoint& pos)
@@ -1316,34 +823,11 @@ void QFeaturesWidget::OnTreeFeaturesCustomContextMenuRequested(const QPoint& pos
     QTreeWidgetItem* pItem = m_pTree->itemAt(pos);
     if (!pItem)
         return;
-    const int nKind = pItem->data(0, Qt::UserRole).toInt();
-    m_pActionAdd->setVisible(false);
-    m_pActionRemove->setVisible(false);
-    m_pActionRemoveAll->setVisible(false);
-    switch (nKind) {
-    case ITEM_FAVORITE:
-        m_pActionRemove->setVisible(true);
-        m_pActionRemove->setEnabled(true);
-        SetContextItem(pItem);
-        break;
-    case ITEM_FAVORITES_TOP:
-        m_pActionRemoveAll->setVisible(true);
-        m_pActionRemoveAll->setEnabled(true);
-        break;
-    case ITEM_FEATURE_LEAF: {
-        m_pActionAdd->setVisible(true);
-        QTreeWidgetItemEx* pItemEx = dynamic_cast<QTreeWidgetItemEx*>(pItem);
-        m_pActionAdd->setEnabled(pItemEx && !IsFavoritesItem(pItemEx->GetXMLNodeName()));
-        SetContextItem(pItem);
-        break;
-    }
-    case ITEM_NODE:
-        m_pActionAdd->setVisible(true);
-        m_pActionAdd->setEnabled(false);
-        break;
-    default:
-        break;
-    }
+    QTreeWidgetItemEx* pItemEx = dynamic_cast<QTreeWidgetItemEx*>(pItem);
+    m_favoriteItems.ShowActions(pItem->data(0, Qt::UserRole).toInt(),
+                                !pItemEx || IsFavoritesItem(pItemEx->GetXMLNodeName()), m_pActionAdd,
+                                m_pActionRemove, m_pActionRemoveAll);
+    SetContextItem(pItem);
     m_pMenu->exec(QCursor::pos());
 }
 
@@ -1351,48 +835,26 @@ void QFeaturesWidget::OnActionFavoriteAdd()
 {
     // The item is looked up again by name: the menu's own event loop may
     // have rebuilt or emptied the tree meanwhile.
-    if (!m_pTree || m_strContextName.isEmpty() || m_bContextFavorite)
-        return;
-    const QString strName = m_strContextName;
-    if (!m_mapTreeItems.contains(strName))
-        return;
+    QString strName;
     QDomElement element;
-    if (!GetDomElementNode(strName, element))
+    if (!m_pTree || !m_favoriteItems.ContextName(false, strName) || !m_mapTreeItems.contains(strName) ||
+        !GetDomElementNode(strName, element))
         return;
-    const QString strType = element.tagName();
-    if (strType.isEmpty() || m_mapFavoriteItems.contains(strName))
-        return;
-    QTreeWidgetItemEx* pItem = NewFavoriteItem(strName);
-    if (!pItem)
-        return;
-    m_mapFavoriteItems.insert(strName, pItem);
-    m_favorites.Add(strName, strType);
-    UpdateFeatures(FEATURES_UPDATE_ALL, QString());
+    if (m_favoriteItems.Add(m_pFavoritesItem, strName, element.tagName()))
+        UpdateFeatures(FEATURES_UPDATE_ALL, QString());
 }
 
 void QFeaturesWidget::OnActionFavoriteRemove()
 {
-    if (!m_pTree || m_strContextName.isEmpty() || !m_bContextFavorite)
-        return;
-    const QString strName = m_strContextName;
-    m_favorites.Remove(strName);
-    QTreeWidgetItemEx* pItem = m_mapFavoriteItems.take(strName);
-    delete pItem;
-    m_strContextName.clear();
-    m_bContextFavorite = false;
+    QString strName;
+    if (m_pTree && m_favoriteItems.ContextName(true, strName))
+        m_favoriteItems.Remove(strName);
 }
 
 void QFeaturesWidget::OnActionFavoriteRemoveAll()
 {
-    if (!m_pTree)
-        return;
-    qDeleteAll(m_mapFavoriteItems);
-    m_mapFavoriteItems.clear();
-    m_favorites.Clear();
-    if (m_bContextFavorite) {
-        m_strContextName.clear();
-        m_bContextFavorite = false;
-    }
+    if (m_pTree)
+        m_favoriteItems.RemoveAll();
 }
 
 // =====================================================================================
@@ -1413,79 +875,12 @@ QMap<QString, QString> QFeaturesWidget::GenerateSaveFeatures()
 
 void QFeaturesWidget::SaveCamFeatures()
 {
-    if (!m_pLoadSaveThread)
-        return;
-    if (m_pLoadSaveThread->isRunning()) {
-        QFunction::ShowMessage(MessageParent(), QWidget::tr("Thread is running."), QString(), QString(), 1);
-        return;
-    }
-    QMap<QString, QString> mapFeatures = GenerateSaveFeatures();
-    if (mapFeatures.isEmpty())
-        return;
-    const QString strDefault =
-        QStringLiteral("%1.xml").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
-    const QString strPath =
-        QFileDialog::getSaveFileName(this, QWidget::tr("Save Attributes"), strDefault, QStringLiteral("XML (*.xml)"));
-    if (strPath.isEmpty() || !m_pLoadSaveThread || m_pLoadSaveThread->isRunning())
-        return;
-    m_pLoadSaveThread->SetCameraID(m_lCameraID);
-    m_pLoadSaveThread->SetFeaturesSaveInfo(mapFeatures, strPath);
-    m_pLoadSaveThread->start(QThread::InheritPriority);
+    m_paramFiles.Save(m_lCameraID, GenerateSaveFeatures());
 }
 
 void QFeaturesWidget::LoadCamFeatures()
 {
-    if (!m_pLoadSaveThread)
-        return;
-    {
-        QCameraRef camera = LookUpCamera(m_lCameraID);
-        if (!camera)
-            return;
-    }
-    if (m_pLoadSaveThread->isRunning()) {
-        QFunction::ShowMessage(MessageParent(), QWidget::tr("Thread is running."), QString(), QString(), 1);
-        return;
-    }
-    const QString strPath =
-        QFileDialog::getOpenFileName(this, QWidget::tr("Load Attribute"), QString(), QStringLiteral("XML (*.xml)"));
-    // The dialog ran its own event loop: the camera may be gone by now.
-    if (strPath.isEmpty() || !m_pLoadSaveThread || m_pLoadSaveThread->isRunning() || !LookUpCamera(m_lCameraID))
-        return;
-    m_pLoadSaveThread->SetCameraID(m_lCameraID);
-    m_pLoadSaveThread->SetFeaturesLoadInfo(strPath);
-    m_pLoadSaveThread->start(QThread::InheritPriority);
-}
-
-void QFeaturesWidget::OnFeaturesSaveRst(bool bRst, QString strFileUrl)
-{
-    Q_UNUSED(strFileUrl);
-    QFunction* pFunction = QFunction::Instance();
-    if (!pFunction || bRst)
-        return;
-    const QString strText = QWidget::tr("Saving attributes failed.");
-    pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QString::fromLatin1(kLogSource), strText);
-    QFunction::ShowMessage(MessageParent(), strText, QString(), QString(), 1);
-}
-
-void QFeaturesWidget::OnFeaturesLoadRst(bool bRst)
-{
-    QFunction* pFunction = QFunction::Instance();
-    if (!pFunction)
-        return;
-    if (bRst) {
-        const QString strText = QWidget::tr("Loading attributes completed.");
-        pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_MESSAGE, QString::fromLatin1(kLogSource), strText);
-        QFunction::ShowMessage(MessageParent(), strText, QString(), QString::fromLatin1(kLogSource), 0);
-    } else {
-        const QString strText = QWidget::tr("Loading attributes failed.");
-        const QString strDetails = m_pLoadSaveThread ? m_pLoadSaveThread->GetLoadFailureDetails() : QString();
-        pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QString::fromLatin1(kLogSource),
-                                    strDetails.isEmpty() ? strText
-                                                         : strText + QLatin1Char(' ') +
-                                                               QString(strDetails).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        QFunction::ShowMessage(MessageParent(), strText, strDetails, QString(), 1);
-    }
-    OnBtnRefresh();
+    m_paramFiles.Load(m_lCameraID);
 }
 
 // =====================================================================================
@@ -1511,65 +906,5 @@ QString QFeaturesWidget::GetFeatureDocText(QDomElement* pElement)
 
 QString QFeaturesWidget::GetFeatureValueInfo(QDomElement* pElement)
 {
-    QString strText = QFeatureDescription::ValueInfoStart();
-    if (!pElement)
-        return strText;
-    QCameraRef camera = LookUpCamera(m_lCameraID);
-    if (!camera)
-        return strText;
-    const QString strName = GetFeatureName(pElement);
-    const QByteArray name = strName.toUtf8();
-    const QString strTag = pElement->tagName();
-    // Applying a reader record: its range, read on the reader thread.
-    const bool bRecord = m_bApplyingRecord && strName == m_strRecordName;
-    if (!bRecord && m_bApplyingRecord)
-        camera.Reset(); // another feature's range is not known here: none shown
-    if (strTag == QLatin1String("Integer")) {
-        long long nValue = 0, nMax = 0, nMin = 0;
-        if (bRecord) {
-            if (!m_recordValue.bRangeRead)
-                return strText;
-            nValue = m_recordValue.nIntValue;
-            nMax = m_recordValue.nIntMax;
-            nMin = m_recordValue.nIntMin;
-        } else if (!camera || !camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
-            return strText;
-        }
-        static const QStringList noRange = {QStringLiteral("GevPersistentIPAddress"),
-                                            QStringLiteral("GevPersistentSubnetMask"),
-                                            QStringLiteral("GevPersistentDefaultGateway"), QStringLiteral("GevSCDA"),
-                                            QStringLiteral("GevSCSP")};
-        if (!noRange.contains(strName)) {
-            if (nMin == LLONG_MIN && nMax == LLONG_MAX)
-                nMin = nMax = nValue;
-            strText += QFeatureDescription::IntegerRange(nMin, nMax);
-        }
-        const QString strPInc = pElement->firstChildElement(QStringLiteral("pInc")).text();
-        qint64 nInc = 0;
-        if (!strPInc.isEmpty() && GetIntegerInc(strPInc, nInc))
-            strText += QFeatureDescription::IntegerInc(nInc);
-    } else if (strTag == QLatin1String("Float")) {
-        float fValue = 0, fMax = 0, fMin = 0;
-        if (bRecord) {
-            if (!m_recordValue.bRangeRead)
-                return strText;
-            fMax = m_recordValue.fFloatMax;
-            fMin = m_recordValue.fFloatMin;
-        } else if (!camera || !camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
-            return strText;
-        }
-        strText += QFeatureDescription::FloatRange(fMin, fMax);
-    } else if (strTag == QLatin1String("Enumeration")) {
-        for (QDomElement entry = pElement->firstChildElement(QStringLiteral("EnumEntry")); !entry.isNull();
-             entry = entry.nextSiblingElement(QStringLiteral("EnumEntry"))) {
-            const QDomElement implemented = entry.firstChildElement(QStringLiteral("pIsImplemented"));
-            if (!implemented.isNull() && !IsFeatureImplemented(implemented.text()))
-                continue;
-            const QDomElement available = entry.firstChildElement(QStringLiteral("pIsAvailable"));
-            if (!available.isNull() && !IsFeatureAvailable(available.text()))
-                continue;
-            strText += QFeatureDescription::EnumEntry(entry);
-        }
-    }
-    return strText;
+    return m_valueInfo.Text(pElement);
 }

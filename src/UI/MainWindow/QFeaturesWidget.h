@@ -17,12 +17,17 @@
 #ifndef QFEATURESWIDGET_H
 #define QFEATURESWIDGET_H
 
+#include "QFavoriteItems.h"
 #include "QFavoritesStore.h"
+#include "QFeatureEditorRefresh.h"
 #include "QFeatureEditorFactory.h"
 #include "QFeatureNodeReader.h"
-#include "QFeatureReadRequests.h"
+#include "QFeatureParameterFiles.h"
+#include "QFeatureReaderPass.h"
 #include "QFeatureTreeBuilder.h"
 #include "QFeatureTreeFilter.h"
+#include "QFeatureValueInfo.h"
+#include "QFeatureWriter.h"
 #include "QFeatureXmlModel.h"
 #include "QFeaturesPanelControls.h"
 #include "QGetFeaturesThread.h"
@@ -49,7 +54,6 @@ class QImageButton;
 class QIntegerParamSetCtrl;
 class QLabel;
 class QLineEditEx;
-class QLoadingDlg;
 class QMenu;
 class QPropertyComboBox;
 class QPropertyLineEdit;
@@ -96,9 +100,9 @@ public:
     void SaveCamFeatures();
     void OnTriggerModeChanged(int nMode);
     long GetCameraID() const { return m_lCameraID; }
-    QGetFeaturesThread* GetReader() const { return m_pReader; }
+    QGetFeaturesThread* GetReader() const { return m_passes.Reader(); }
     // True from the start of a reader pass until its end was handled.
-    bool IsReaderBusy() const { return m_bReaderBusy; }
+    bool IsReaderBusy() const { return m_passes.IsBusy(); }
     // True while a write's re-read waits for its timer.
     bool IsReReadPending() const;
 
@@ -156,7 +160,7 @@ public:
     // ---- parameter files ----
     // Feature name -> element tag of the features a parameter file holds.
     QMap<QString, QString> GenerateSaveFeatures();
-    QFeaturesLoadSaveThread* GetLoadSaveThread() const { return m_pLoadSaveThread; }
+    QFeaturesLoadSaveThread* GetLoadSaveThread() const { return m_paramFiles.Worker(); }
 
     // ---- description ----
     QString GetFeatureDocText(QDomElement* pElement);
@@ -201,8 +205,6 @@ public slots:
 
 private slots:
     void OnFeatureNodes(QVariantMap nodeValues);
-    void OnFeaturesSaveRst(bool bRst, QString strFileUrl);
-    void OnFeaturesLoadRst(bool bRst);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -220,41 +222,17 @@ private:
     // reader read it; otherwise from the camera.
     bool ReadIntegerNode(const QString& strNode, qint64& nValue);
     QTreeWidgetItemEx* NewFavoriteItem(const QString& strName);
-    // Common start of every editor refresh: the item with its old editor
-    // removed and its data reset, the texts of the condition children and
-    // whether the feature is implemented; null when nothing is to be done.
-    struct RefreshInfo
-    {
-        QString strName;
-        QString strImplemented, strAvailable, strLocked, strPValue;
-        QString strInc, strPInc, strRepresentation;
-        bool bHasInc = false;
-    };
-    QTreeWidgetItemEx* BeginRefresh(QDomElement* pElement, bool bFavorites, RefreshInfo& info,
-                                    QPropertyComboBox* pEnumCombo);
-    // Hides an unimplemented or inaccessible feature (false: no editor);
-    // otherwise tells whether the editor may write.
-    bool CheckAccess(QTreeWidgetItemEx* pItem, const RefreshInfo& info, GenApi::EAccessMode eMode, bool& bWritable);
-    // The common opening of the typed refreshes: BeginRefresh and
-    // CheckAccess for an open camera; null when no editor is to be made.
-    QTreeWidgetItemEx* OpenRefresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
-                                   RefreshInfo& info, bool& bWritable, QPropertyComboBox* pEnumCombo = nullptr);
-    void FinishRefresh(QTreeWidgetItemEx* pItem, QWidget* pEditor, bool bWritable, bool bFavorites,
-                       const QString& strName);
-    void StartReaderPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames);
+    // A refreshed item hidden when the user level or the search (outside
+    // Favorites) says so.
+    void FilterRefreshedItem(QTreeWidgetItemEx* pItem, bool bFavorites, const QString& strName);
+    // What the next reader pass reads: the camera, the tree's and the
+    // favourites' names, the element tags and the nodes read along.
+    QFeatureReaderPass::Scope ReaderPassScope() const;
     void DropPendingReads();
-    // Common start of every write: the name remembered, the camera when it
-    // is open and the name not empty.
-    QCameraRef BeginWrite(const QString& strNodeName);
-    // Common end of a value write: the re-read timer, or the failure shown.
-    void EndWrite(QCamera* pCamera, bool bWritten, const QString& strName, const QString& strValue, bool bShowBox);
-    void WriteFailed(QCamera* pCamera, const QString& strName, const QString& strValue, bool bShowBox,
-                     bool bCommand);
 
     static QString ms_strFavoritesDir;
 
     long m_lCameraID = -1;
-    bool m_bStreamStopped = false;
     QString m_strSearch;
     // Makes and places the typed editors in the tree.
     QFeatureEditorFactory m_editors;
@@ -268,20 +246,33 @@ private:
     QMap<QString, QTreeWidgetItemEx*> m_mapFavoriteItems;
     // The favourites and their file.
     QFavoritesStore m_favorites;
-    QString m_strLastWritten;
-    // The context item is remembered by name and looked up again after the
-    // menu's own event loop, which may have rebuilt the tree.
-    QString m_strContextName;
-    bool m_bContextFavorite = false;
+    // The favourites' items kept in step with the store, and the item the
+    // context menu works on.
+    QFavoriteItems m_favoriteItems{m_favorites, m_mapFavoriteItems,
+                                   {ITEM_FAVORITE, ITEM_FAVORITES_TOP, ITEM_FEATURE_LEAF, ITEM_NODE}};
     QTreeWidgetItemEx* m_pRootItem = nullptr;
     QTreeWidgetItemEx* m_pFavoritesItem = nullptr;
-    QPointer<QLoadingDlg> m_pLoadingDlg;
-    QGetFeaturesThread* m_pReader = nullptr;
-    QFeaturesLoadSaveThread* m_pLoadSaveThread = nullptr;
     QTimer* m_pRefreshTimer = nullptr;
-    QTimer* m_pInvalidateTimer = nullptr;
+    // Shows reader records in the items and their editors.
+    QFeatureEditorRefresh m_refresh{*this, m_editors, [this](QTreeWidgetItemEx* pItem, bool bFavorites,
+                                                              const QString& strName) {
+                                        FilterRefreshedItem(pItem, bFavorites, strName);
+                                    }};
+    // Writes the editors' values, re-reads after a write.
+    QFeatureWriter m_writer{this, [this]() { return MessageParent(); }};
+    // One reader pass at a time, requests during a pass merged.
+    QFeatureReaderPass m_passes{this, [this]() { return ReaderPassScope(); }};
+    // Saves and loads feature parameter files.
+    QFeatureParameterFiles m_paramFiles{this, [this]() { return MessageParent(); }};
+    // The range, increment and entries shown in a description.
+    QFeatureValueInfo m_valueInfo{*this, [this](QString& strName, _FEATURE_VALUE_& value) {
+                                      if (!m_bApplyingRecord)
+                                          return false;
+                                      strName = m_strRecordName;
+                                      value = m_recordValue;
+                                      return true;
+                                  }};
 
-    bool m_bReaderBusy = false;
     // Nodes read with each feature (by feature name) and their last values.
     QMap<QString, QStringList> m_mapNodesToRead;
     QHash<QString, QVariant> m_nodeValues;
@@ -289,8 +280,6 @@ private:
     bool m_bApplyingRecord = false;
     QString m_strRecordName;
     _FEATURE_VALUE_ m_recordValue{};
-    // Re-reads asked for while a pass runs.
-    QFeatureReadRequests m_pendingReads;
 
     bool m_bFavoritesLoaded = false;
 };

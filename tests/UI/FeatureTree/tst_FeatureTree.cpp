@@ -20,6 +20,7 @@
 #include "QTreeWidgetItemEx.h"
 #include "ZiDovuzoRidavazTest.h"
 #include "../StalledReads.h"
+#include "SimulatedCameras.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -47,84 +48,6 @@ namespace {
 const char* const kColorSerial = "SIM10000002";
 const char* const kMonoSerial = "SIM10000001";
 const char* const kTwinSerial = "SIMQ0000002"; // a second colour camera, added by the test
-
-// The render library is not needed to read and write features.
-class NullRender : public QRenderInterface
-{
-public:
-    void* CreateHandle() override { return reinterpret_cast<void*>(0x1); }
-    unsigned int Init(void*, tagSRPixelFormat, tagSRRenderEngine, unsigned int) override { return 1; }
-    unsigned int AddSubPort(void*, void* hWnd, unsigned int, tagSRDisplayEffect) override { return hWnd ? 1 : 0; }
-    unsigned int DelSubPort(void*, unsigned int) override { return 1; }
-    unsigned int SetVerticalSyncPeriod(void*, unsigned int, unsigned int) override { return 1; }
-    unsigned int SetCallBack(void*, unsigned int, unsigned int, SRDrawCallBack, void*) override { return 1; }
-    unsigned int SetDisplayRect(void*, unsigned int, tagSRRectF*, tagSRRectF*) override { return 1; }
-    unsigned int UpdateFrameData(void*, unsigned char*, int, int) override { return 1; }
-    unsigned int Display(void*, unsigned int, void*) override { return 1; }
-    unsigned int WndResolutionChange(void*, unsigned int) override { return 1; }
-    unsigned int DestroyHandle(void*) override { return 1; }
-};
-
-struct ShownMessage
-{
-    QString strText;
-    QString strDetails;
-    int nType;
-};
-QList<ShownMessage> g_messages;
-
-bool RecordMessage(QWidget*, const QString& strText, const QString& strDetails, const QString&, int nType)
-{
-    g_messages.append({strText, strDetails, nType});
-    return true;
-}
-
-bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    JA_CC_DEVICE_INFO_LIST stList;
-    memset(&stList, 0, sizeof(stList));
-    if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
-        return false;
-    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
-        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
-        if (p && p->nTLayerType == JA_GIGE_DEVICE &&
-            strncmp(reinterpret_cast<const char*>(p->SpecialInfo.stGigEInfo.chSerialNumber), pSerial, 16) == 0) {
-            stInfo = *p;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Opens a simulated camera and registers it; the registry holds it.
-long OpenCamera(const char* pSerial, const char* pName)
-{
-    JA_CC_DEVICE_INFO stInfo;
-    if (!FindDevice(pSerial, stInfo))
-        return -1;
-    QCamera* pCamera = QCamera::NewInstance();
-    if (!pCamera)
-        return -1;
-    const long lId = QFunction::GetCameraIDIndex();
-    pCamera->SetCameraID(lId);
-    pCamera->SetJACCDevInfo(stInfo);
-    QByteArray name(pName);
-    pCamera->SetCameraName(name.data());
-    // A new camera carries no reference; the registry's is the only one.
-    QCameraContainer::Instance()->AddCamera(pCamera);
-    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
-    return camera && camera->OpenCamera() == 0 ? lId : -1;
-}
-
-void CloseCamera(long lId)
-{
-    {
-        QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
-        if (camera)
-            camera->CloseCamera();
-    }
-    QCameraContainer::Instance()->DelCameraByID(lId);
-}
 
 QFeaturesWidget* NewPanel()
 {
@@ -289,6 +212,7 @@ private slots:
     void treeFromEachModel_data();
     void treeFromEachModel();
     void unknownCameraIdKeepsTheTree();
+    void refreshTitlesTheRoot();
     void userLevelsAndSearch();
     void typedEditors_data();
     void typedEditors();
@@ -322,20 +246,15 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    NullRender m_render;
+    SimulatedCameraSession m_session;
     long m_lColor = -1;
 };
 
 void TestFeatureTree::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QLocalCfg::SetProgramDir(m_dir.path());
-    QVERIFY(QLocalCfg::Instance());
-    QVERIFY(QFunction::Instance());
-    QFunction::SetMessageDialogHook(&RecordMessage);
-    QCamera::SetRenderInterface(&m_render);
     QFeaturesWidget::SetFavoritesDir(m_dir.path());
-    m_lColor = OpenCamera(kColorSerial, "Colour Cam");
+    m_lColor = m_session.Start(m_dir.path(), kColorSerial, "Colour Cam");
     QVERIFY(m_lColor > 0);
 }
 
@@ -357,12 +276,7 @@ void TestFeatureTree::cleanup()
 
 void TestFeatureTree::cleanupTestCase()
 {
-    CloseCamera(m_lColor);
-    QCameraContainer::ReleaseInstance();
-    QCamera::SetRenderInterface(nullptr);
-    QFunction::SetMessageDialogHook(nullptr);
-    QLocalCfg::ReleaseInstance();
-    QFunction::Release();
+    m_session.Stop();
 }
 
 // ---- XML model --------------------------------------------------------------------------------
@@ -575,6 +489,34 @@ void TestFeatureTree::unknownCameraIdKeepsTheTree()
     panel->OnBtnRefresh();
     QVERIFY(WaitIdle(panel.data()));
     QCOMPARE(starts.count(), 0);
+}
+
+void TestFeatureTree::refreshTitlesTheRoot()
+{
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    JA_CC_DEVICE_INFO stInfo;
+    QVERIFY(FindDevice(kColorSerial, stInfo));
+    const QString strVendor =
+        QString::fromUtf8(reinterpret_cast<const char*>(stInfo.SpecialInfo.stGigEInfo.chManufacturerName));
+    QVERIFY(!strVendor.isEmpty());
+
+    // A camera added by address is named from a device record read afresh:
+    // without a user-defined name, vendor and model, then the serial number.
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    camera->SetRemoteCamera(true);
+    panel->RefreshFeatures();
+    camera->SetRemoteCamera(false);
+    QCOMPARE(panel->GetRootItem()->text(0), strVendor + " JAS-C2050GE (SIM10000002)");
+    QVERIFY(WaitIdle(panel.data()));
+    panel->RefreshFeatures();
+    QCOMPARE(panel->GetRootItem()->text(0), QString("Colour Cam"));
+    QVERIFY(WaitIdle(panel.data()));
+    // Leaves are features again after the refresh.
+    QCOMPARE(panel->GetItemByName("Width", false)->data(0, Qt::UserRole).toInt(),
+             int(QFeaturesWidget::ITEM_FEATURE_LEAF));
 }
 
 void TestFeatureTree::userLevelsAndSearch()

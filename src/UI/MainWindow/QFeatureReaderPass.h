@@ -1,0 +1,79 @@
+// The Feature dock's reader passes: one QGetFeaturesThread run at a time,
+// requests made while a pass runs merged into one pass that starts right
+// after it, and the application-modal loading dialog that holds user input
+// off while a pass runs (its records keep arriving in the dialog's loop).
+//
+// The panel wires the reader's records (SigUpdataFeature, SigFeatureNodes)
+// to itself; the start and end of a pass come here.
+//
+// Threads: the GUI thread; the reader reports through queued signals.
+#ifndef QFEATUREREADERPASS_H
+#define QFEATUREREADERPASS_H
+
+#include "QFeatureReadRequests.h"
+#include "QGetFeaturesThread.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLoadingDlg;
+class QWidget;
+
+class QFeatureReaderPass : public QObject
+{
+    Q_OBJECT
+public:
+    // What a pass reads, taken afresh for every pass.
+    struct Scope
+    {
+        long lCameraID = -1;
+        // Feature name -> element tag.
+        QMap<QString, QString> mapTags;
+        QStringList listTree;
+        QStringList listFavorites;
+        // Per feature, the integer nodes read along with it.
+        QMap<QString, QStringList> mapNodesToRead;
+    };
+
+    // pOwner: the panel, parent of the loading dialog.
+    QFeatureReaderPass(QWidget* pOwner, std::function<Scope()> fnScope);
+    ~QFeatureReaderPass() override;
+
+    QGetFeaturesThread* Reader() const { return m_pReader.get(); }
+    // True from the start of a pass until its end was handled.
+    bool IsBusy() const { return m_bBusy; }
+
+    // Starts a pass, or merges the request into the one that follows the
+    // running pass: a full read absorbs everything, otherwise the names add
+    // up.
+    void Request(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames);
+    void ClearPending() { m_pending.Clear(); }
+    // Waits for a running pass to return; false when none runs. Its end is
+    // still to be handled (PassEnded).
+    bool WaitForPass();
+    // Before the owner goes: the reader stops reporting and is joined, the
+    // loading dialog goes.
+    void Shutdown();
+
+public slots:
+    void PassStarted();
+    void PassEnded();
+
+private:
+    void StartPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames, const Scope& scope);
+
+    QWidget* m_pOwner;
+    std::function<Scope()> m_fnScope;
+    std::unique_ptr<QGetFeaturesThread> m_pReader;
+    QFeatureReadRequests m_pending;
+    QPointer<QLoadingDlg> m_pLoadingDlg;
+    bool m_bBusy = false;
+};
+
+#endif
