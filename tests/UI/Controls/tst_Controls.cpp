@@ -23,6 +23,7 @@
 #include "QSpinBoxEx.h"
 #include "QTitleBar.h"
 #include "QTitleBarUbuntu.h"
+#include "QTitleMenuButton.h"
 #include "QUbuntuCheck.h"
 
 #include <QApplication>
@@ -120,6 +121,8 @@ private slots:
     void titleBarDoubleClickZones_data();
     void titleBarDoubleClickZones();
     void titleBarMenuNull();
+    void titleMenuButtonFitsName_data();
+    void titleMenuButtonFitsName();
     void titleBarMenuNamesReadApart();
     void titleBarMenuHoverEndsWithMenu();
     void titleBarMenuRestsWhileEntryRuns();
@@ -501,6 +504,31 @@ void TestControls::titleBarMenuNull()
     QCOMPARE(title, QStringLiteral("DRUX CAPTURE 1.0.0"));
     QCOMPARE(wnd.windowTitle(), title);
     QVERIFY(!LabelWithText(&wnd, title));
+}
+
+void TestControls::titleMenuButtonFitsName_data()
+{
+    QTest::addColumn<QString>("strName");
+    QTest::newRow("short name keeps 65 x 30") << "File";
+    QTest::newRow("long name widens its button") << "Camera Settings and More";
+}
+
+// A menu button alone: 30 high, at least 65 wide and 8 pixels either side of
+// its name; it opens its menu and never takes the focus.
+void TestControls::titleMenuButtonFitsName()
+{
+    QFETCH(QString, strName);
+    QMenuEx menu;
+    QScopedPointer<QImageButton> pBtn(QTitleMenuButton::Create(strName, &menu));
+    QVERIFY(pBtn);
+    const int nText = pBtn->fontMetrics().horizontalAdvance(strName);
+    QCOMPARE(pBtn->sizeHint(), QSize(qMax(65, nText + 16), 30));
+    QCOMPARE(pBtn->minimumSizeHint(), pBtn->sizeHint());
+    QCOMPARE(pBtn->text(), strName);
+    QCOMPARE(pBtn->menu(), &menu);
+    QCOMPARE(pBtn->focusPolicy(), Qt::NoFocus);
+    QVERIFY(pBtn->isFlat());
+    QVERIFY(pBtn->styleSheet().contains("navigation/navigation_hov.png"));
 }
 
 void TestControls::titleBarMenuNamesReadApart()
