@@ -5,6 +5,7 @@
 #include "QDockTitleBar.h"
 #include "QDockWidgetEx.h"
 #include "QFolderSelectWidget.h"
+#include "QFramedDialog.h"
 #include "QHintAdjustDlg.h"
 #include "QImageButton.h"
 #include "QLineEditEx.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -91,6 +94,51 @@ QImageButton* ButtonWithImage(QWidget* pRoot, const QString& strImage)
     return nullptr;
 }
 
+// The frame on its own: a plain title tile over the content, then, as asked,
+// a bottom row and a bottom line, each of a height of its own.
+class FramedProbe : public QFramedDialog
+{
+public:
+    FramedProbe(bool bBottomRow, bool bBottomLine)
+    {
+        m_pTitle = Tile(20);
+        m_pTitleLeft = Tile(20);
+        m_pTitleRight = Tile(20);
+        m_pTitleLeft->setFixedWidth(6);
+        m_pTitleRight->setFixedWidth(6);
+        const bool bContent = CreateContent("ProbeLeft", QStringLiteral("#ProbeLeft{background-color:red;}"),
+                                            "ProbeMid", QStringLiteral("#ProbeMid{background-color:white;}"),
+                                            "ProbeRight", QStringLiteral("#ProbeRight{background-color:red;}"));
+        QHBoxLayout* pBottomRow = nullptr;
+        if (bBottomRow) {
+            m_pBottom = Tile(10);
+            pBottomRow = new QHBoxLayout;
+            pBottomRow->setContentsMargins(0, 0, 0, 0);
+            pBottomRow->addWidget(m_pBottom);
+        }
+        if (bBottomLine)
+            m_pBottomLine = Tile(1);
+        m_bBuilt = bContent && StackFrame(m_pTitleLeft, m_pTitle, m_pTitleRight, pBottomRow);
+    }
+
+    QWidget* Tile(int nHeight)
+    {
+        QWidget* pTile = new QWidget(this);
+        pTile->setFixedHeight(nHeight);
+        return pTile;
+    }
+
+    QWidget* m_pTitle = nullptr;
+    QWidget* m_pTitleLeft = nullptr;
+    QWidget* m_pTitleRight = nullptr;
+    QWidget* m_pBottom = nullptr;
+    bool m_bBuilt = false;
+    using QFramedDialog::m_pBottomLine;
+    using QFramedDialog::m_pContentLeft;
+    using QFramedDialog::m_pContentMid;
+    using QFramedDialog::m_pContentRight;
+};
+
 } // namespace
 
 class TestControls : public QObject
@@ -116,6 +164,8 @@ private slots:
     void dialogMaximisedDoesNotMove();
     void dialogCloseSideFollowsUbuntu();
     void dialogUnknownBottomStyle();
+    void framedDialogStacksFrame_data();
+    void framedDialogStacksFrame();
 
     void titleBarMaximiseRestore();
     void titleBarDoubleClickZones_data();
@@ -405,6 +455,52 @@ void TestControls::dialogUnknownBottomStyle()
     QDialogEx good(2);
     QVERIFY(good.IsBuilt());
     QVERIFY(good.GetOKBtn());
+}
+
+void TestControls::framedDialogStacksFrame_data()
+{
+    QTest::addColumn<bool>("bBottomRow");
+    QTest::addColumn<bool>("bBottomLine");
+    QTest::newRow("title and content only") << false << false;
+    QTest::newRow("bottom row and bottom line") << true << true;
+    QTest::newRow("bottom line only") << false << true;
+}
+
+// The rows stand top to bottom without gaps over the whole window: title,
+// content between its one-pixel side lines, bottom row, bottom line; the
+// caller's layout fills the content tile, and Escape leaves the window open.
+void TestControls::framedDialogStacksFrame()
+{
+    QFETCH(bool, bBottomRow);
+    QFETCH(bool, bBottomLine);
+    FramedProbe dlg(bBottomRow, bBottomLine);
+    QVERIFY(dlg.m_bBuilt);
+    QWidget* pInside = new QWidget;
+    QVBoxLayout* pLayout = new QVBoxLayout;
+    pLayout->addWidget(pInside);
+    dlg.SetLayoutEx(pLayout);
+    dlg.SetLayoutEx(nullptr);
+    QCOMPARE(pInside->parentWidget(), dlg.m_pContentMid);
+    QCOMPARE(dlg.m_pContentMid->layout(), static_cast<QLayout*>(pLayout));
+    QCOMPARE(dlg.m_pContentMid->objectName(), QStringLiteral("ProbeMid"));
+    dlg.resize(200, 120);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+    QCOMPARE(dlg.m_pTitle->geometry(), QRect(6, 0, 188, 20));
+    const int nBottom = (bBottomRow ? 10 : 0) + (bBottomLine ? 1 : 0);
+    QCOMPARE(dlg.m_pContentMid->geometry(), QRect(1, 20, 198, 100 - nBottom));
+    QCOMPARE(dlg.m_pContentLeft->geometry(), QRect(0, 20, 1, 100 - nBottom));
+    QCOMPARE(dlg.m_pContentRight->geometry(), QRect(199, 20, 1, 100 - nBottom));
+    if (bBottomRow)
+        QCOMPARE(dlg.m_pBottom->geometry(), QRect(0, 120 - nBottom, 200, 10));
+    if (bBottomLine)
+        QCOMPARE(dlg.m_pBottomLine->geometry(), QRect(0, 119, 200, 1));
+
+    QSignalSpy rejected(&dlg, SIGNAL(rejected()));
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(rejected.count(), 0);
 }
 
 // ---- main window and title bars -------------------------------------------
