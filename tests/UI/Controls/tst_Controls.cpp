@@ -1,6 +1,7 @@
 // Styled widget library, main program's edition.
 
 #include "QComboBoxEx.h"
+#include "QDetailsMessageDlg.h"
 #include "QDialogEx.h"
 #include "QDockTitleBar.h"
 #include "QDockWidgetEx.h"
@@ -139,6 +140,38 @@ public:
     using QFramedDialog::m_pContentRight;
 };
 
+// The details dialog on its own, its buttons on the light strip or not and
+// its line shown with the details or not.
+class DetailsProbe : public QDetailsMessageDlg
+{
+public:
+    DetailsProbe(bool bButtonBar, bool bWithLine)
+        : QDetailsMessageDlg(0, nullptr)
+        , m_bWithLine(bWithLine)
+    {
+        m_bBuilt = CreateParts(100, bButtonBar, QStringLiteral("More"), QStringLiteral("Done"))
+            && LayOutParts(10, 5, QStringLiteral("Probe")) && ConnectSlot();
+        setFixedSize(300, 150);
+    }
+
+    void OnBtnDetails() override
+    {
+        ToggleDetails(m_bWithLine, QStringLiteral("More"), QStringLiteral("Less"), QSize(300, 150), 260);
+    }
+    void OnBtnClose() override { accept(); }
+
+    bool m_bWithLine = false;
+    bool m_bBuilt = false;
+    using QDetailsMessageDlg::m_pBtnBar;
+    using QDetailsMessageDlg::m_pCloseBtn;
+    using QDetailsMessageDlg::m_pDetails;
+    using QDetailsMessageDlg::m_pDetailsBtn;
+    using QDetailsMessageDlg::m_pLine;
+    using QDetailsMessageDlg::m_pMsgLabel;
+    using QDetailsMessageDlg::m_pUpper;
+    using QDetailsMessageDlg::SetTexts;
+};
+
 } // namespace
 
 class TestControls : public QObject
@@ -194,6 +227,8 @@ private slots:
     void showMessageWithoutDetails_data();
     void showMessageWithoutDetails();
     void messageButtonsWhereDrawn();
+    void detailsPaneToggles_data();
+    void detailsPaneToggles();
     void hintAdjustChoices_data();
     void hintAdjustChoices();
     void toastTimerRestarts();
@@ -1047,6 +1082,54 @@ void TestControls::messageButtonsWhereDrawn()
     ClickWhereDrawn(pClose);
     QCOMPARE(accepted.count(), 1);
     QVERIFY(!msg.isVisible());
+}
+
+void TestControls::detailsPaneToggles_data()
+{
+    QTest::addColumn<bool>("bButtonBar");
+    QTest::addColumn<bool>("bWithLine");
+    QTest::newRow("buttons on the strip, line stays hidden") << true << false;
+    QTest::newRow("buttons in the upper part, line shows too") << false << true;
+}
+
+// The details dialog on its own: its parts where they belong, the details
+// (and the line, as asked) shown and hidden by the details button while the
+// dialog takes the asked sizes, the closing button's answer.
+void TestControls::detailsPaneToggles()
+{
+    QFETCH(bool, bButtonBar);
+    QFETCH(bool, bWithLine);
+    DetailsProbe dlg(bButtonBar, bWithLine);
+    QVERIFY(dlg.m_bBuilt);
+    QCOMPARE(dlg.m_pBtnBar != nullptr, bButtonBar);
+    QWidget* pBtnParent = bButtonBar ? dlg.m_pBtnBar : dlg.m_pUpper;
+    QCOMPARE(dlg.m_pDetailsBtn->parentWidget(), pBtnParent);
+    QCOMPARE(dlg.m_pCloseBtn->parentWidget(), pBtnParent);
+    QCOMPARE(dlg.m_pUpper->height(), 100);
+    QCOMPARE(dlg.windowTitle(), QStringLiteral(" Probe"));
+    QVERIFY(dlg.SetTexts(QStringLiteral("<b>Failed.</b>"), QStringLiteral("code 7"), QStringLiteral("T")));
+    QCOMPARE(dlg.m_pMsgLabel->text(), QStringLiteral("<b>Failed.</b>"));
+    QCOMPARE(dlg.m_pMsgLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(dlg.m_pDetails->toPlainText(), QStringLiteral("code 7"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("T"));
+    QVERIFY(!dlg.m_pDetails->isVisibleTo(&dlg));
+    QVERIFY(!dlg.m_pLine->isVisibleTo(&dlg));
+
+    dlg.m_pDetailsBtn->click();
+    QCOMPARE(dlg.size(), QSize(300, 260));
+    QVERIFY(dlg.m_pDetails->isVisibleTo(&dlg));
+    QCOMPARE(dlg.m_pLine->isVisibleTo(&dlg), bWithLine);
+    QCOMPARE(dlg.m_pDetailsBtn->text(), QStringLiteral("Less"));
+    dlg.m_pDetailsBtn->click();
+    QCOMPARE(dlg.size(), QSize(300, 150));
+    QVERIFY(!dlg.m_pDetails->isVisibleTo(&dlg));
+    QVERIFY(!dlg.m_pLine->isVisibleTo(&dlg));
+    QCOMPARE(dlg.m_pDetailsBtn->text(), QStringLiteral("More"));
+
+    dlg.show();
+    QSignalSpy accepted(&dlg, SIGNAL(accepted()));
+    dlg.m_pCloseBtn->click();
+    QCOMPARE(accepted.count(), 1);
 }
 
 void TestControls::hintAdjustChoices_data()
