@@ -146,7 +146,7 @@ bool QDevice::IsReachable(const JA_CC_DEVICE_INFO* pDevInfo) const
 
 void QDevice::InitHostVector()
 {
-    m_vecHost = HostInterfaceAddresses<_HOST_IP_INFO>();
+    m_vecHost = HostInterfaceAddresses();
 }
 
 void QDevice::SetHostVector(const QVector<_HOST_IP_INFO>& vecHost)

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "SideToolHostInterfaces.h"
 #include "ZiDovuzoRidavaz.h"
 
 #include <QMetaType>
 #include <QString>
 #include <QVector>
-
-// One IPv4 interface of the host, host byte order (first octet on top).
-struct _HOST_IP_INFO {
-    unsigned int nIPAddr = 0;
-    unsigned int nNetmask = 0;
-};
 
 // Display record of one camera found by a scan: the table's texts and the
 // device's state. A value type: it keeps its own copy of the SDK record, so

@@ -112,7 +112,7 @@ void QDevice::GetNetWorkVector(QVector<_NETWORK_INFO>& vecNetwork) const
 
 void QDevice::InitHostAdapterVector()
 {
-    m_vecNetwork = HostInterfaceAddresses<_NETWORK_INFO>();
+    m_vecNetwork = HostInterfaceAddresses();
 }
 
 void QDevice::SetHostAdapterVector(const QVector<_NETWORK_INFO>& vecNetwork)

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "SideToolHostInterfaces.h"
 #include "ZiDovuzoRidavaz.h"
 
 #include <QMetaType>
 #include <QString>
 #include <QVector>
-
-// One IPv4 interface of the host, host byte order (first octet on top).
-struct _NETWORK_INFO {
-    unsigned int nIPAddr = 0;
-    unsigned int nNetmask = 0;
-};
 
 // Display record of one GigE camera in the IP configurator: the texts of the
 // device table and the edit panel, the host interface it was found through

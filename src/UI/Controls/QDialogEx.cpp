@@ -8,10 +8,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 #include <new>
 
@@ -36,8 +34,7 @@ const int kCloseZone = 28;
 } // namespace
 
 QDialogEx::QDialogEx(int nBottomStyle, QWidget* parent)
-    : QDialog(nullptr)
-    , m_nBottomStyle(nBottomStyle)
+    : m_nBottomStyle(nBottomStyle)
 {
     m_bUbuntu = IsUbuntuSystem();
     setParent(parent);
@@ -89,17 +86,8 @@ bool QDialogEx::CreateCtrl()
         m_pTitleRight->setFixedSize(6, kTitleHeight);
         m_pTitleRight->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/dialog/dialog_title_right.png")));
     }
-    if (!m_pContentLeft
-        && !(m_pContentLeft = QFrameParts::NewSideLine(this, "ContentLeft", QString::fromLatin1(kSideSheetLeft))))
-        return false;
-    if (!m_pContentMid) {
-        m_pContentMid = QFrameParts::NewTile(this, "ContentMid", QString::fromLatin1(kMidSheet));
-        if (!m_pContentMid)
-            return false;
-        m_pContentMid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-    if (!m_pContentRight
-        && !(m_pContentRight = QFrameParts::NewSideLine(this, "ContentRight", QString::fromLatin1(kSideSheetRight))))
+    if (!CreateContent("ContentLeft", QString::fromLatin1(kSideSheetLeft), "ContentMid", QString::fromLatin1(kMidSheet),
+                       "ContentRight", QString::fromLatin1(kSideSheetRight)))
         return false;
     // Bottom row by style; any other style value has no bottom tiles.
     const char* names[3] = {nullptr, nullptr, nullptr};
@@ -236,27 +224,9 @@ bool QDialogEx::CreateLayout()
         }
         m_pTitleMid->setLayout(m_pTitleLayout);
     }
-    auto makeRow = [](QHBoxLayout*& pRow, QWidget* a, QWidget* b, QWidget* c) {
-        return pRow || (pRow = QFrameParts::NewRow(a, b, c));
-    };
-    if (!makeRow(m_pTitleRow, m_pTitleLeft, m_pTitleMid, m_pTitleRight)
-        || !makeRow(m_pContentRow, m_pContentLeft, m_pContentMid, m_pContentRight)
-        || !makeRow(m_pBottomRow, m_pBottomLeft, m_pBottomMid, m_pBottomRight))
+    if (!m_pBottomRow && !(m_pBottomRow = QFrameParts::NewRow(m_pBottomLeft, m_pBottomMid, m_pBottomRight)))
         return false;
-    if (!m_pMainLayout) {
-        m_pMainLayout = new (std::nothrow) QVBoxLayout;
-        if (!m_pMainLayout)
-            return false;
-        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-        m_pMainLayout->setSpacing(0);
-        m_pMainLayout->addLayout(m_pTitleRow);
-        m_pMainLayout->addLayout(m_pContentRow);
-        m_pMainLayout->addLayout(m_pBottomRow);
-        if (m_pBottomLine)
-            m_pMainLayout->addWidget(m_pBottomLine);
-        setLayout(m_pMainLayout);
-    }
-    return true;
+    return StackFrame(m_pTitleLeft, m_pTitleMid, m_pTitleRight, m_pBottomRow);
 }
 
 bool QDialogEx::ConnectSlot()
@@ -278,15 +248,6 @@ void QDialogEx::SetTitleText(QString& strTitle)
     if (m_pTitleLabel)
         m_pTitleLabel->setText(strTitle);
     setWindowTitle(strTitle);
-}
-
-void QDialogEx::SetLayoutEx(QLayout* pLayout)
-{
-    if (!pLayout || !m_pContentMid)
-        return;
-    m_pContentMid->setLayout(pLayout);
-    if (m_pMainLayout && layout() != m_pMainLayout)
-        setLayout(m_pMainLayout);
 }
 
 #ifdef JAS_EDITION_MAIN
@@ -316,13 +277,6 @@ void QDialogEx::OnPressedClose(int iButtonIndex)
 {
     Q_UNUSED(iButtonIndex);
     m_bDrag = false;
-}
-
-void QDialogEx::keyPressEvent(QKeyEvent* pEvent)
-{
-    if (QFrameParts::IsEscape(pEvent))
-        return;
-    QDialog::keyPressEvent(pEvent);
 }
 
 void QDialogEx::mousePressEvent(QMouseEvent* event)

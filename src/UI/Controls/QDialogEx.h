@@ -1,22 +1,21 @@
 #pragma once
 
-#include <QDialog>
+#include "QFramedDialog.h"
+
 #include <QLabel>
 #include <QPoint>
 
 class QHBoxLayout;
 class QImageButton;
 class QLabel;
-class QLayout;
 class QPushButtonEx;
 class QPushButtonExColor;
-class QVBoxLayout;
 
 // Base of the framed dialogs: a frameless QDialog that draws its own title
 // row (title and close button), side lines and a bottom row whose look is
 // chosen at construction (0 line, 1 dark bar, 2 light bar with OK and
-// Cancel). Dragged by its title row; Escape never closes it.
-class QDialogEx : public QDialog
+// Cancel). Dragged by its title row; Escape never closes it (QFramedDialog).
+class QDialogEx : public QFramedDialog
 {
     Q_OBJECT
 public:
@@ -26,7 +25,6 @@ public:
     // Puts one space in front of strTitle (the caller's string changes too),
     // shows it in the title row and makes it the window title.
     void SetTitleText(QString& strTitle);
-    void SetLayoutEx(QLayout* pLayout);
 #ifdef JAS_EDITION_MAIN
     QPushButtonExColor* GetOKBtn();
 #endif
@@ -43,7 +41,6 @@ signals:
 public slots:
     void OnClickedClose();
     void OnPressedClose(int iButtonIndex);
-    void keyPressEvent(QKeyEvent* pEvent) override;
 #ifdef JAS_EDITION_MAIN
     void OnBtnCancel();
 #endif
@@ -79,23 +76,15 @@ private:
     QLabel* m_pTitleLeft = nullptr;
     QLabel* m_pTitleMid = nullptr;
     QLabel* m_pTitleRight = nullptr;
-    QWidget* m_pContentLeft = nullptr;
-    QWidget* m_pContentMid = nullptr;
-    QWidget* m_pContentRight = nullptr;
     QWidget* m_pBottomLeft = nullptr;
     QWidget* m_pBottomMid = nullptr;
     QWidget* m_pBottomRight = nullptr;
-    QWidget* m_pBottomLine = nullptr;
     QImageButton* m_pCloseBtn = nullptr;
 #ifdef JAS_EDITION_MAIN
     QHBoxLayout* m_pBtnLayout = nullptr;
 #endif
     QHBoxLayout* m_pTitleLayout = nullptr;
-    QHBoxLayout* m_pTitleRow = nullptr;
-    QHBoxLayout* m_pContentRow = nullptr;
     QHBoxLayout* m_pBottomRow = nullptr;
-    QVBoxLayout* m_pMainLayout = nullptr;
     QLabel* m_pTitleLabel = nullptr;
-    bool m_bUbuntu = false;
     bool m_bBuilt = false;
 };

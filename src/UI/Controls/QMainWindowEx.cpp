@@ -7,10 +7,6 @@
 #include "QTitleBarUbuntu.h"
 #endif
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QVBoxLayout>
-
 #include <new>
 
 namespace {
@@ -28,11 +24,9 @@ const char* const kMidSheet = "#MainContentMid{background-color:rgb(244, 244, 24
 
 #ifdef JAS_EDITION_IPCONFIG
 QMainWindowEx::QMainWindowEx(QWidget* parent, bool bShowMinBtn)
-    : QDialog(nullptr)
-    , m_bShowMinBtn(bShowMinBtn)
+    : m_bShowMinBtn(bShowMinBtn)
 #else
 QMainWindowEx::QMainWindowEx(QWidget* parent)
-    : QDialog(nullptr)
 #endif
 {
     // The window is always top level: the parent is not used.
@@ -99,19 +93,9 @@ bool QMainWindowEx::CreateCtrl()
             return false;
         m_pTitleRight->setFixedSize(6, kTitleHeight);
     }
-    if (!m_pContentLeft
-        && !(m_pContentLeft = QFrameParts::NewSideLine(this, "MainContentLeft",
-                                                       QStringLiteral("#MainContentLeft{background-color:black;}"))))
-        return false;
-    if (!m_pContentMid) {
-        m_pContentMid = QFrameParts::NewTile(this, "MainContentMid", QString::fromLatin1(kMidSheet));
-        if (!m_pContentMid)
-            return false;
-        m_pContentMid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-    if (!m_pContentRight
-        && !(m_pContentRight = QFrameParts::NewSideLine(this, "MianContentRight",
-                                                        QStringLiteral("#MianContentRight{background-color:black;}"))))
+    if (!CreateContent("MainContentLeft", QStringLiteral("#MainContentLeft{background-color:black;}"), "MainContentMid",
+                       QString::fromLatin1(kMidSheet), "MianContentRight",
+                       QStringLiteral("#MianContentRight{background-color:black;}")))
         return false;
     if (!m_pBottomLine
         && !(m_pBottomLine = QFrameParts::NewBottomLine(this, "Mainbottommidnon",
@@ -129,22 +113,7 @@ bool QMainWindowEx::CreateLayout()
 #endif
     if (!pBar)
         return false;
-    if (!m_pTitleRow && !(m_pTitleRow = QFrameParts::NewRow(m_pTitleLeft, pBar, m_pTitleRight)))
-        return false;
-    if (!m_pContentRow && !(m_pContentRow = QFrameParts::NewRow(m_pContentLeft, m_pContentMid, m_pContentRight)))
-        return false;
-    if (!m_pMainLayout) {
-        m_pMainLayout = new (std::nothrow) QVBoxLayout;
-        if (!m_pMainLayout)
-            return false;
-        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-        m_pMainLayout->setSpacing(0);
-        m_pMainLayout->addLayout(m_pTitleRow);
-        m_pMainLayout->addLayout(m_pContentRow);
-        m_pMainLayout->addWidget(m_pBottomLine);
-        setLayout(m_pMainLayout);
-    }
-    return true;
+    return StackFrame(m_pTitleLeft, pBar, m_pTitleRight, nullptr);
 }
 
 void QMainWindowEx::SetTitleText(QString& strTitle)
@@ -156,13 +125,6 @@ void QMainWindowEx::SetTitleText(QString& strTitle)
         m_pTitleBarUbuntu->SetTitleText(strTitle);
 #endif
     setWindowTitle(strTitle);
-}
-
-void QMainWindowEx::SetLayoutEx(QLayout* pLayout)
-{
-    if (!pLayout || !m_pContentMid)
-        return;
-    m_pContentMid->setLayout(pLayout);
 }
 
 #ifdef JAS_EDITION_MAIN
@@ -190,11 +152,4 @@ void QMainWindowEx::OnTitleButtonClicked(int nType)
         setSizeGripEnabled(false);
     else if (nType == 1)
         setSizeGripEnabled(true);
-}
-
-void QMainWindowEx::keyPressEvent(QKeyEvent* pEvent)
-{
-    if (QFrameParts::IsEscape(pEvent))
-        return;
-    QDialog::keyPressEvent(pEvent);
 }

@@ -1,20 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "QFramedDialog.h"
 
-class QHBoxLayout;
 class QImageButton;
-class QLayout;
 class QMenuEx;
 class QTitleBar;
 class QTitleBarUbuntu;
-class QVBoxLayout;
 
 // Base of the programs' top-level windows: a frameless QDialog with its own
 // title bar (QTitleBarUbuntu on Ubuntu desktops in the main program),
 // one-pixel frame lines, a grey content area and a size grip while not
-// maximised. Escape never closes it.
-class QMainWindowEx : public QDialog
+// maximised. Escape never closes it (QFramedDialog).
+class QMainWindowEx : public QFramedDialog
 {
     Q_OBJECT
 public:
@@ -26,7 +23,6 @@ public:
     ~QMainWindowEx() override;
 
     void SetTitleText(QString& strTitle);
-    void SetLayoutEx(QLayout* pLayout);
 #ifdef JAS_EDITION_MAIN
     QImageButton* AddTitleBarMenu(QString strText, QMenuEx* pMenu);
 #endif
@@ -34,7 +30,6 @@ public:
 public slots:
     void resizeEvent(QResizeEvent* pEvent) override;
     void OnTitleButtonClicked(int nType);
-    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     bool InitWidget();
@@ -47,14 +42,6 @@ private:
 #endif
     QWidget* m_pTitleLeft = nullptr;
     QWidget* m_pTitleRight = nullptr;
-    QWidget* m_pContentLeft = nullptr;
-    QWidget* m_pContentMid = nullptr;
-    QWidget* m_pContentRight = nullptr;
-    QWidget* m_pBottomLine = nullptr;
-    QHBoxLayout* m_pTitleRow = nullptr;
-    QHBoxLayout* m_pContentRow = nullptr;
-    QVBoxLayout* m_pMainLayout = nullptr;
-    bool m_bUbuntu = false;
 #ifdef JAS_EDITION_IPCONFIG
     bool m_bShowMinBtn = true;
 #endif

@@ -133,7 +133,7 @@ void QMessageBoxDlg::OnCancelBtnClicked()
 #elif defined(JAS_EDITION_FIRMWARE)
 
 QMessageBoxDlg::QMessageBoxDlg(QWidget* parent, int nBottomStyle)
-    : QDialogEx(nBottomStyle, parent)
+    : QDetailsMessageDlg(nBottomStyle, parent)
 {
     if (!InitWidget()) {
         Release();
@@ -141,10 +141,7 @@ QMessageBoxDlg::QMessageBoxDlg(QWidget* parent, int nBottomStyle)
     }
 }
 
-QMessageBoxDlg::~QMessageBoxDlg()
-{
-    Release();
-}
+QMessageBoxDlg::~QMessageBoxDlg() = default;
 
 bool QMessageBoxDlg::InitWidget()
 {
@@ -157,96 +154,30 @@ bool QMessageBoxDlg::InitWidget()
 
 bool QMessageBoxDlg::CreateCtrl()
 {
-    if (!m_pUpper && !(m_pUpper = new (std::nothrow) QWidget(this)))
+    if (!CreateParts(160, false, tr("Show Details"), tr("Close")))
         return false;
-    m_pUpper->setFixedHeight(160);
-    if (!m_pIconLabel) {
-        m_pIconLabel = new (std::nothrow) QLabel(m_pUpper);
-        if (!m_pIconLabel)
-            return false;
-        // This image is not part of the tool's resources, so no icon shows.
-        m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/error.png")));
-    }
-    if (!m_pMsgLabel) {
-        m_pMsgLabel = new (std::nothrow) QLabel(tr("Hint"), m_pUpper);
-        if (!m_pMsgLabel)
-            return false;
-        m_pMsgLabel->setTextFormat(Qt::PlainText);
-        m_pMsgLabel->setWordWrap(true);
-    }
-    if (!m_pDetailsBtn) {
-        m_pDetailsBtn = new (std::nothrow) QPushButtonExColor(tr("Show Details"), m_pUpper);
-        if (!m_pDetailsBtn)
-            return false;
-        m_pDetailsBtn->setFixedSize(110, 30);
-    }
-    if (!m_pCloseBtn) {
-        m_pCloseBtn = new (std::nothrow) QPushButtonEx(tr("Close"), m_pUpper);
-        if (!m_pCloseBtn)
-            return false;
-        m_pCloseBtn->setFixedSize(100, 30);
-    }
-    if (!m_pLine && !(m_pLine = QMessagePane::NewDetailsLine(this)))
-        return false;
-    if (!m_pDetails) {
-        m_pDetails = QMessagePane::NewDetailsText(this);
-        if (!m_pDetails)
-            return false;
-        m_pDetails->setReadOnly(true);
-    }
+    // This image is not part of the tool's resources, so no icon shows.
+    m_pIconLabel->setPixmap(QPixmap(QStringLiteral(":/JAS/Resources/error.png")));
+    m_pMsgLabel->setText(tr("Hint"));
+    m_pMsgLabel->setWordWrap(true);
+    m_pDetailsBtn->setFixedSize(110, 30);
+    m_pCloseBtn->setFixedSize(100, 30);
+    m_pDetails->setReadOnly(true);
     return true;
 }
 
 bool QMessageBoxDlg::CreateLayout()
 {
-    if (!m_pContentRow) {
-        m_pContentRow = QMessagePane::NewIconRow(m_pIconLabel, m_pMsgLabel, 20, 10);
-        if (!m_pContentRow)
-            return false;
-        // The message takes the width the icon leaves.
-        m_pContentRow->setStretchFactor(m_pMsgLabel, 1);
-    }
-    if (!m_pBtnRow && !(m_pBtnRow = QMessagePane::NewButtonRow(m_pDetailsBtn, m_pCloseBtn, 10)))
+    if (!LayOutParts(20, 10, QStringLiteral("DRUX")))
         return false;
-    if (!m_pUpperLayout) {
-        m_pUpperLayout = new (std::nothrow) QVBoxLayout;
-        if (!m_pUpperLayout)
-            return false;
-        m_pUpperLayout->addLayout(m_pContentRow);
-        m_pUpperLayout->addLayout(m_pBtnRow);
-        m_pUpper->setLayout(m_pUpperLayout);
-    }
-    if (!m_pMainLayout) {
-        m_pMainLayout = QMessagePane::NewColumn({m_pUpper, m_pLine, m_pDetails});
-        if (!m_pMainLayout)
-            return false;
-        SetLayoutEx(m_pMainLayout);
-    }
-    QString title = QStringLiteral("DRUX");
-    SetTitleText(title);
+    // The message takes the width the icon leaves.
+    m_pContentRow->setStretchFactor(m_pMsgLabel, 1);
     return true;
-}
-
-bool QMessageBoxDlg::ConnectSlot()
-{
-    return connect(m_pDetailsBtn, SIGNAL(clicked()), this, SLOT(OnBtnDetails()))
-        && connect(m_pCloseBtn, SIGNAL(clicked()), this, SLOT(OnBtnClose()));
-}
-
-void QMessageBoxDlg::Release()
-{
-    // The children belong to the dialog; only the pointers are dropped.
-    m_pIconLabel = nullptr;
-    m_pMsgLabel = nullptr;
-    m_pDetailsBtn = nullptr;
-    m_pCloseBtn = nullptr;
-    m_pLine = nullptr;
-    m_pDetails = nullptr;
 }
 
 void QMessageBoxDlg::SetInfo(QString strText, QString strDetails, QString strTitle)
 {
-    if (!QMessagePane::SetTexts(this, m_pMsgLabel, m_pDetails, strText, strDetails, strTitle))
+    if (!SetTexts(strText, strDetails, strTitle))
         return;
     // Nothing to show behind an empty details text.
     if (m_pDetailsBtn)
@@ -255,12 +186,7 @@ void QMessageBoxDlg::SetInfo(QString strText, QString strDetails, QString strTit
 
 void QMessageBoxDlg::OnBtnDetails()
 {
-    if (!m_pLine || !m_pDetails || !m_pDetailsBtn)
-        return;
-    m_bDetailsHidden = !m_bDetailsHidden;
-    QMessagePane::ShowDetails(this, !m_bDetailsHidden, m_pLine, m_pDetails, m_pDetailsBtn,
-                              m_bDetailsHidden ? tr("Show Details") : tr("Hide Details"), 420,
-                              m_bDetailsHidden ? 205 : 380);
+    ToggleDetails(true, tr("Show Details"), tr("Hide Details"), QSize(420, 205), 380);
 }
 
 void QMessageBoxDlg::OnBtnClose()

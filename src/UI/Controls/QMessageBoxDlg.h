@@ -1,21 +1,28 @@
 #pragma once
 
+#if defined(JAS_EDITION_FIRMWARE)
+#include "QDetailsMessageDlg.h"
+#else
 #include "QDialogEx.h"
+#endif
 
-class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButtonEx;
 class QPushButtonExColor;
-class QTextEdit;
 class QVBoxLayout;
 
 // Modal message dialog on the frameless dialog base.
 //  main program: icon by type (0 information, 1 error, 2 warning), OK and
 //                an optional Cancel; the answer comes from exec().
-//  firmware tool: message with a "Show Details" text and a Close button.
+//  firmware tool: message with a "Show Details" text and a Close button,
+//                 the details dialog (QDetailsMessageDlg).
 //  IP tool:       centred text with OK and an optional Cancel.
+#if defined(JAS_EDITION_FIRMWARE)
+class QMessageBoxDlg : public QDetailsMessageDlg
+#else
 class QMessageBoxDlg : public QDialogEx
+#endif
 {
     Q_OBJECT
 public:
@@ -32,8 +39,8 @@ public:
 
 public slots:
 #if defined(JAS_EDITION_FIRMWARE)
-    void OnBtnDetails();
-    void OnBtnClose();
+    void OnBtnDetails() override;
+    void OnBtnClose() override;
 #else
     void OnOkBtnClicked();
     void OnCancelBtnClicked();
@@ -43,8 +50,10 @@ private:
     bool InitWidget();
     bool CreateCtrl();
     bool CreateLayout();
+#if !defined(JAS_EDITION_FIRMWARE)
     bool ConnectSlot();
     void Release();
+#endif
 
 #if defined(JAS_EDITION_MAIN)
     QWidget* m_pContent = nullptr;
@@ -56,20 +65,8 @@ private:
     QPushButtonExColor* m_pOKBtn = nullptr;
     QPushButtonEx* m_pCancelBtn = nullptr;
     QVBoxLayout* m_pMainLayout = nullptr;
-#elif defined(JAS_EDITION_FIRMWARE)
-    QLabel* m_pIconLabel = nullptr;
-    QLabel* m_pMsgLabel = nullptr;
-    QPushButtonExColor* m_pDetailsBtn = nullptr;
-    QPushButtonEx* m_pCloseBtn = nullptr;
-    QFrame* m_pLine = nullptr;
-    QTextEdit* m_pDetails = nullptr;
-    QWidget* m_pUpper = nullptr;
-    QVBoxLayout* m_pUpperLayout = nullptr;
-    QHBoxLayout* m_pContentRow = nullptr;
-    QHBoxLayout* m_pBtnRow = nullptr;
-    QVBoxLayout* m_pMainLayout = nullptr;
-    bool m_bDetailsHidden = true;
-#else
+#elif !defined(JAS_EDITION_FIRMWARE)
+    // The IP tool's box; the firmware tool's parts live in its base.
     QString m_strTitle;
     QString m_strText;
     bool m_bShowCancel = false;

@@ -14,23 +14,20 @@ const char* const kSheet = JAS_BTN_RULE("", "btn1.png", "#666666") JAS_BTN_RULE(
 } // namespace
 
 QPushButtonEx::QPushButtonEx(QWidget* parent)
-    : QPushButton(nullptr)
+    : QIndexPushButton(QIcon(), QString())
 {
     InitStyle(parent);
 }
 
 QPushButtonEx::QPushButtonEx(const QString& strText, QWidget* parent)
-    : QPushButton(nullptr)
+    : QIndexPushButton(QIcon(), strText)
 {
-    setText(strText);
     InitStyle(parent);
 }
 
 QPushButtonEx::QPushButtonEx(const QIcon& icon, const QString& strText, QWidget* parent)
-    : QPushButton(nullptr)
+    : QIndexPushButton(icon, strText)
 {
-    setIcon(icon);
-    setText(strText);
     InitStyle(parent);
 }
 
@@ -41,16 +38,9 @@ void QPushButtonEx::InitStyle(QWidget* parent)
     setObjectName(QStringLiteral("QPushButtonEx"));
     setStyleSheet(QString::fromLatin1(kSheet));
     setParent(parent);
-    m_nIndex = 0;
-    connect(this, SIGNAL(clicked()), this, SLOT(OnClickedBtn()));
 #ifdef JAS_EDITION_MAIN
     InitFont();
 #endif
-}
-
-void QPushButtonEx::SetIndex(int nIndex)
-{
-    m_nIndex = nIndex;
 }
 
 #ifdef JAS_EDITION_MAIN
@@ -62,8 +52,3 @@ void QPushButtonEx::InitFont()
     setFont(f);
 }
 #endif
-
-void QPushButtonEx::OnClickedBtn()
-{
-    emit SigOnClickedButton(m_nIndex);
-}

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QPushButton>
+#include "QIndexPushButton.h"
 
-// Styled secondary push button that reports its caller-given index.
-class QPushButtonEx : public QPushButton
+// Styled secondary push button that reports its caller-given index
+// (QIndexPushButton).
+class QPushButtonEx : public QIndexPushButton
 {
     Q_OBJECT
 public:
@@ -12,19 +13,10 @@ public:
     QPushButtonEx(const QIcon& icon, const QString& strText, QWidget* parent = nullptr);
     ~QPushButtonEx() override;
 
-    void SetIndex(int nIndex);
 #ifdef JAS_EDITION_MAIN
     void InitFont();
 #endif
 
-signals:
-    void SigOnClickedButton(int nIndex);
-
-private slots:
-    void OnClickedBtn();
-
 private:
     void InitStyle(QWidget* parent);
-
-    int m_nIndex = 0;
 };

@@ -3,23 +3,20 @@
 #include <QPalette>
 
 QPushButtonExColor::QPushButtonExColor(QWidget* parent)
-    : QPushButton(nullptr)
+    : QIndexPushButton(QIcon(), QString())
 {
     InitStyle(parent);
 }
 
 QPushButtonExColor::QPushButtonExColor(const QString& strText, QWidget* parent)
-    : QPushButton(nullptr)
+    : QIndexPushButton(QIcon(), strText)
 {
-    setText(strText);
     InitStyle(parent);
 }
 
 QPushButtonExColor::QPushButtonExColor(const QIcon& icon, const QString& strText, QWidget* parent)
-    : QPushButton(nullptr)
+    : QIndexPushButton(icon, strText)
 {
-    setIcon(icon);
-    setText(strText);
     InitStyle(parent);
 }
 
@@ -57,16 +54,9 @@ void QPushButtonExColor::InitStyle(QWidget* parent)
         "#QPushButtonExColor{color:white;font-size:14px;font-family:FZShuSong-Z01S;}"));
 #endif
     setParent(parent);
-    m_nIndex = 0;
-    connect(this, SIGNAL(clicked()), this, SLOT(OnClickedBtn()));
 #ifdef JAS_EDITION_MAIN
     InitFont();
 #endif
-}
-
-void QPushButtonExColor::SetIndex(int nIndex)
-{
-    m_nIndex = nIndex;
 }
 
 #ifdef JAS_EDITION_MAIN
@@ -81,8 +71,3 @@ void QPushButtonExColor::InitFont()
     setFont(f);
 }
 #endif
-
-void QPushButtonExColor::OnClickedBtn()
-{
-    emit SigOnClickedButton(m_nIndex);
-}

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPushButton>
+#include "QIndexPushButton.h"
 
 // Styled primary push button (white text on the accent images) that
-// reports its caller-given index.
-class QPushButtonExColor : public QPushButton
+// reports its caller-given index (QIndexPushButton).
+class QPushButtonExColor : public QIndexPushButton
 {
     Q_OBJECT
 public:
@@ -13,7 +13,6 @@ public:
     QPushButtonExColor(const QIcon& icon, const QString& strText, QWidget* parent = nullptr);
     ~QPushButtonExColor() override;
 
-    void SetIndex(int nIndex);
 #ifdef JAS_EDITION_MAIN
     void InitFont();
 #endif
@@ -22,14 +21,6 @@ public:
     // message dialog gives its close button this look).
     static QString PrimaryStyleSheet(const QString& strObjectName);
 
-signals:
-    void SigOnClickedButton(int nIndex);
-
-private slots:
-    void OnClickedBtn();
-
 private:
     void InitStyle(QWidget* parent);
-
-    int m_nIndex = 0;
 };

@@ -2,18 +2,12 @@
 
 #include "QImageButton.h"
 #include "QUbuntuCheck.h"
-#ifdef JAS_EDITION_MAIN
-#include "QMenuEx.h"
-#endif
 
 #include <QApplication>
-#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 #include <new>
 
@@ -25,49 +19,6 @@ const int kBtnSize = 34;
 const int kBarHeight = 32;
 const int kBtnSize = 30;
 #endif
-
-#ifdef JAS_EDITION_MAIN
-const int kMenuBtnWidth = 65;
-const int kMenuBtnHeight = 30;
-// Room on each side of a menu name: the hover and pressed images have a
-// 5-pixel border, and the names need a gap between them to read apart.
-const int kMenuTextMargin = 8;
-
-// A drop-down menu button of the bar: 65 x 30, or wider when its name needs
-// it; follows its name when the language changes.
-class QTitleMenuButton : public QImageButton
-{
-public:
-    QTitleMenuButton()
-        : QImageButton(false)
-    {
-    }
-
-    QSize sizeHint() const override
-    {
-        const int nText = fontMetrics().horizontalAdvance(text()) + 2 * kMenuTextMargin;
-        return QSize(qMax(kMenuBtnWidth, nText), kMenuBtnHeight);
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    // QPushButton keeps itself pressed until its menu's event loop returns,
-    // which is after the chosen entry has run: an entry that opens a modal
-    // dialog would leave the button pressed for the dialog's whole life. A
-    // press on this button only opens the menu, so with the menu closed the
-    // button is drawn at rest.
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        if (menu() && !menu()->isVisible())
-            option.state &= ~QStyle::State_Sunken;
-        painter.drawControl(QStyle::CE_PushButton, option);
-    }
-};
-#endif
-
 } // namespace
 
 #ifdef JAS_EDITION_MAIN
@@ -88,25 +39,11 @@ QTitleBar::QTitleBar(QWidget* parent, bool bShowMinBtn)
 
 QTitleBar::~QTitleBar() = default;
 
-bool QTitleBar::InitWidget()
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setWindowFlags(Qt::FramelessWindowHint);
-    if (!CreateCtrl() || !CreateLayout())
-        return false;
-    return ConnectSlot();
-}
-
 bool QTitleBar::CreateCtrl()
 {
-    if (!m_pFront) {
-        m_pFront = new (std::nothrow) QWidget(this);
-        if (!m_pFront)
-            return false;
-        m_pFront->setFixedHeight(kBarHeight);
-        m_pFront->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_pFront->setAttribute(Qt::WA_TranslucentBackground);
-    }
+    if (!CreateFront(kBarHeight))
+        return false;
+    m_pFront->setAttribute(Qt::WA_TranslucentBackground);
     if (!m_pIconLabel) {
         m_pIconLabel = new (std::nothrow) QLabel(m_pFront);
         if (!m_pIconLabel)
@@ -142,27 +79,14 @@ bool QTitleBar::CreateCtrl()
 #endif
     if (!m_pCloseBtn && !(m_pCloseBtn = MakeTitleButton(m_pFront, QStringLiteral("title_close"), kBtnSize)))
         return false;
-    if (!m_pSpacer) {
-        m_pSpacer = new (std::nothrow) QLabel(m_pFront);
-        if (!m_pSpacer)
-            return false;
-        m_pSpacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-    if (!m_pBackground && !(m_pBackground = MakeBackground(kBarHeight)))
-        return false;
-    // The controls lie over the background image.
-    m_pFront->raise();
-    return true;
+    return CreateBackground(kBarHeight);
 }
 
 bool QTitleBar::CreateLayout()
 {
     if (!m_pBtnLayout) {
-        m_pBtnLayout = new (std::nothrow) QHBoxLayout;
-        if (!m_pBtnLayout)
+        if (!(m_pBtnLayout = NewTightRow()))
             return false;
-        m_pBtnLayout->setContentsMargins(0, 0, 0, 0);
-        m_pBtnLayout->setSpacing(0);
 #ifdef JAS_EDITION_MAIN
         m_pBtnLayout->addStretch();
         m_pBtnLayout->addWidget(m_pMinBtn);
@@ -185,11 +109,8 @@ bool QTitleBar::CreateLayout()
 #endif
     }
     if (!m_pMenuLayout) {
-        m_pMenuLayout = new (std::nothrow) QHBoxLayout;
-        if (!m_pMenuLayout)
+        if (!(m_pMenuLayout = NewTightRow()))
             return false;
-        m_pMenuLayout->setSpacing(0);
-        m_pMenuLayout->setContentsMargins(0, 0, 0, 0);
         m_pMenuLayout->addSpacing(8);
         m_pMenuLayout->addWidget(m_pIconLabel);
 #ifndef JAS_EDITION_MAIN
@@ -198,11 +119,8 @@ bool QTitleBar::CreateLayout()
 #endif
     }
     if (!m_pLeftLayout) {
-        m_pLeftLayout = new (std::nothrow) QHBoxLayout;
-        if (!m_pLeftLayout)
+        if (!(m_pLeftLayout = NewTightRow()))
             return false;
-        m_pLeftLayout->setContentsMargins(0, 0, 0, 0);
-        m_pLeftLayout->setSpacing(0);
         m_pLeftLayout->addLayout(m_pMenuLayout);
         m_pLeftLayout->addStretch();
     }
@@ -232,14 +150,7 @@ bool QTitleBar::CreateLayout()
 #endif
         m_pFront->setLayout(m_pFrontLayout);
     }
-    if (!m_pRootLayout && !(m_pRootLayout = LayOverBackground(m_pBackground, m_pFront)))
-        return false;
-    return true;
-}
-
-bool QTitleBar::ConnectSlot()
-{
-    return ConnectWindowButtons();
+    return LayOverBackground();
 }
 
 void QTitleBar::SetTitleText(QString& strTitle)
@@ -252,53 +163,6 @@ void QTitleBar::SetTitleText(QString& strTitle)
 }
 
 #ifdef JAS_EDITION_MAIN
-QImageButton* QTitleBar::NewMenuButton(const QString& strText, QMenuEx* pMenu)
-{
-    QImageButton* pBtn = new (std::nothrow) QTitleMenuButton();
-    if (!pBtn)
-        return nullptr;
-    pBtn->setFlat(true);
-    pBtn->SetBtnImage(QString(), QStringLiteral(":/JAS/Resources/navigation/navigation_hov.png"),
-                      QStringLiteral(":/JAS/Resources/navigation/navigation_sel.png"), QString());
-    pBtn->setText(strText);
-    pBtn->setMenu(pMenu);
-    pBtn->setFocusPolicy(Qt::NoFocus);
-    // 65 x 30; a name too wide for that (a wide fallback family) widens its
-    // own button instead of touching its neighbour's.
-    pBtn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    pBtn->setMinimumSize(kMenuBtnWidth, kMenuBtnHeight);
-    pBtn->setMaximumHeight(kMenuBtnHeight);
-    QPalette pal = pBtn->palette();
-    pal.setColor(QPalette::All, QPalette::ButtonText, Qt::white);
-    pBtn->setPalette(pal);
-    QFont f = pBtn->font();
-    f.setFamily(QStringLiteral("FZShuSong-Z01S"));
-    f.setPixelSize(16);
-    pBtn->setFont(f);
-    // The menu holds the pointer while it is open, so the button never sees
-    // the pointer leave: without this it keeps its hover image after the
-    // menu closed somewhere else. Queued: the button's own press state ends
-    // only after the menu's event loop has returned.
-    QObject::connect(pMenu, &QMenu::aboutToHide, pBtn,
-                     [pBtn]() {
-                         if (!pBtn->rect().contains(pBtn->mapFromGlobal(QCursor::pos())))
-                             pBtn->setAttribute(Qt::WA_UnderMouse, false);
-                         pBtn->update();
-                     },
-                     Qt::QueuedConnection);
-    return pBtn;
-}
-
-QImageButton* QTitleBar::AddTitleBarMenu(QString strText, QMenuEx* pMenu)
-{
-    if (!pMenu || !m_pMenuLayout)
-        return nullptr;
-    QImageButton* pBtn = NewMenuButton(strText, pMenu);
-    if (pBtn)
-        m_pMenuLayout->addWidget(pBtn);
-    return pBtn;
-}
-
 void QTitleBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!event || event->button() != Qt::LeftButton)

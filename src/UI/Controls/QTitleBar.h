@@ -4,15 +4,13 @@
 
 class QGridLayout;
 class QHBoxLayout;
-class QImageButton;
 class QLabel;
-class QMenuEx;
 
 // Title bar of the frameless main window: program icon, drop-down menu
 // buttons, minimise, maximise/restore and close. Dragging it moves the
 // window; every button action is reported first with SigTitleButtonClicked
-// (0 maximise, 1 restore, 2 minimise, 3 close); the window handling lives
-// in QTitleBarBase.
+// (0 maximise, 1 restore, 2 minimise, 3 close); the window handling and
+// the menu buttons live in QTitleBarBase.
 //
 // The side programs carry an older bar: 32 pixels high, with the title
 // text, minimise (optional in the IP tool) and close, and no maximise.
@@ -28,12 +26,6 @@ public:
     ~QTitleBar() override;
 
     void SetTitleText(QString& strTitle);
-#ifdef JAS_EDITION_MAIN
-    QImageButton* AddTitleBarMenu(QString strText, QMenuEx* pMenu);
-    // The styled menu button both title bars put in their menu row; null when
-    // it cannot be made.
-    static QImageButton* NewMenuButton(const QString& strText, QMenuEx* pMenu);
-#endif
 
 protected:
 #ifdef JAS_EDITION_MAIN
@@ -41,19 +33,11 @@ protected:
 #endif
 
 private:
-    bool InitWidget();
-    bool CreateCtrl();
-    bool CreateLayout();
-    bool ConnectSlot();
+    bool CreateCtrl() override;
+    bool CreateLayout() override;
 
-    QWidget* m_pFront = nullptr;
-    QLabel* m_pSpacer = nullptr;
-    QLabel* m_pBackground = nullptr;
-    QHBoxLayout* m_pBtnLayout = nullptr;
-    QHBoxLayout* m_pMenuLayout = nullptr;
     QHBoxLayout* m_pLeftLayout = nullptr;
     QGridLayout* m_pFrontLayout = nullptr;
-    QGridLayout* m_pRootLayout = nullptr;
     QLabel* m_pIconLabel = nullptr;
 #ifndef JAS_EDITION_MAIN
     QLabel* m_pTitleLabel = nullptr;

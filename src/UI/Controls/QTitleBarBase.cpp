@@ -1,9 +1,13 @@
 #include "QTitleBarBase.h"
 
 #include "QImageButton.h"
+#ifdef JAS_EDITION_MAIN
+#include "QTitleMenuButton.h"
+#endif
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -42,28 +46,72 @@ QImageButton* QTitleBarBase::MakeTitleButton(QWidget* pParent, const QString& st
     return pBtn;
 }
 
-QLabel* QTitleBarBase::MakeBackground(int nHeight)
+bool QTitleBarBase::InitWidget()
 {
-    QLabel* pBack = new (std::nothrow) QLabel(this);
-    if (!pBack)
-        return nullptr;
-    pBack->setFixedHeight(nHeight);
-    pBack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    pBack->setObjectName(QStringLiteral("mainback"));
-    pBack->setStyleSheet(QStringLiteral("#mainback{border-image: url(:/JAS/Resources/dialog/dialog_title_middle.png);}"));
-    return pBack;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setWindowFlags(Qt::FramelessWindowHint);
+    if (!CreateCtrl() || !CreateLayout())
+        return false;
+    return ConnectWindowButtons();
 }
 
-QGridLayout* QTitleBarBase::LayOverBackground(QLabel* pBackground, QWidget* pFront)
+bool QTitleBarBase::CreateFront(int nHeight)
 {
-    QGridLayout* pRoot = new (std::nothrow) QGridLayout;
-    if (!pRoot)
+    if (!m_pFront) {
+        m_pFront = new (std::nothrow) QWidget(this);
+        if (!m_pFront)
+            return false;
+        m_pFront->setFixedHeight(nHeight);
+        m_pFront->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    return true;
+}
+
+bool QTitleBarBase::CreateBackground(int nHeight)
+{
+    if (!m_pSpacer) {
+        m_pSpacer = new (std::nothrow) QLabel(m_pFront);
+        if (!m_pSpacer)
+            return false;
+        m_pSpacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    if (!m_pBackground) {
+        m_pBackground = new (std::nothrow) QLabel(this);
+        if (!m_pBackground)
+            return false;
+        m_pBackground->setFixedHeight(nHeight);
+        m_pBackground->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        m_pBackground->setObjectName(QStringLiteral("mainback"));
+        m_pBackground->setStyleSheet(
+            QStringLiteral("#mainback{border-image: url(:/JAS/Resources/dialog/dialog_title_middle.png);}"));
+    }
+    // The controls lie over the background image.
+    m_pFront->raise();
+    return true;
+}
+
+QHBoxLayout* QTitleBarBase::NewTightRow()
+{
+    QHBoxLayout* pRow = new (std::nothrow) QHBoxLayout;
+    if (!pRow)
         return nullptr;
-    pRoot->setContentsMargins(0, 0, 0, 0);
-    pRoot->addWidget(pBackground, 0, 0);
-    pRoot->addWidget(pFront, 0, 0);
-    setLayout(pRoot);
-    return pRoot;
+    pRow->setContentsMargins(0, 0, 0, 0);
+    pRow->setSpacing(0);
+    return pRow;
+}
+
+bool QTitleBarBase::LayOverBackground()
+{
+    if (m_pRootLayout)
+        return true;
+    m_pRootLayout = new (std::nothrow) QGridLayout;
+    if (!m_pRootLayout)
+        return false;
+    m_pRootLayout->setContentsMargins(0, 0, 0, 0);
+    m_pRootLayout->addWidget(m_pBackground, 0, 0);
+    m_pRootLayout->addWidget(m_pFront, 0, 0);
+    setLayout(m_pRootLayout);
+    return true;
 }
 
 bool QTitleBarBase::ConnectWindowButtons()
@@ -149,6 +197,16 @@ QImageButton* QTitleBarBase::MakeMaxButton(QWidget* pParent, int nSize)
                        QStringLiteral(":/JAS/Resources/dialog/max_hov.png"),
                        QStringLiteral(":/JAS/Resources/dialog/max_sel.png"));
     pBtn->SetCheck(true);
+    return pBtn;
+}
+
+QImageButton* QTitleBarBase::AddTitleBarMenu(QString strText, QMenuEx* pMenu)
+{
+    if (!pMenu || !m_pMenuLayout)
+        return nullptr;
+    QImageButton* pBtn = QTitleMenuButton::Create(strText, pMenu);
+    if (pBtn)
+        m_pMenuLayout->addWidget(pBtn);
     return pBtn;
 }
 

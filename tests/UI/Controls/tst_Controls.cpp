@@ -1,10 +1,12 @@
 // Styled widget library, main program's edition.
 
 #include "QComboBoxEx.h"
+#include "QDetailsMessageDlg.h"
 #include "QDialogEx.h"
 #include "QDockTitleBar.h"
 #include "QDockWidgetEx.h"
 #include "QFolderSelectWidget.h"
+#include "QFramedDialog.h"
 #include "QHintAdjustDlg.h"
 #include "QImageButton.h"
 #include "QLineEditEx.h"
@@ -23,11 +25,14 @@
 #include "QSpinBoxEx.h"
 #include "QTitleBar.h"
 #include "QTitleBarUbuntu.h"
+#include "QTitleMenuButton.h"
 #include "QUbuntuCheck.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -90,6 +95,83 @@ QImageButton* ButtonWithImage(QWidget* pRoot, const QString& strImage)
     return nullptr;
 }
 
+// The frame on its own: a plain title tile over the content, then, as asked,
+// a bottom row and a bottom line, each of a height of its own.
+class FramedProbe : public QFramedDialog
+{
+public:
+    FramedProbe(bool bBottomRow, bool bBottomLine)
+    {
+        m_pTitle = Tile(20);
+        m_pTitleLeft = Tile(20);
+        m_pTitleRight = Tile(20);
+        m_pTitleLeft->setFixedWidth(6);
+        m_pTitleRight->setFixedWidth(6);
+        const bool bContent = CreateContent("ProbeLeft", QStringLiteral("#ProbeLeft{background-color:red;}"),
+                                            "ProbeMid", QStringLiteral("#ProbeMid{background-color:white;}"),
+                                            "ProbeRight", QStringLiteral("#ProbeRight{background-color:red;}"));
+        QHBoxLayout* pBottomRow = nullptr;
+        if (bBottomRow) {
+            m_pBottom = Tile(10);
+            pBottomRow = new QHBoxLayout;
+            pBottomRow->setContentsMargins(0, 0, 0, 0);
+            pBottomRow->addWidget(m_pBottom);
+        }
+        if (bBottomLine)
+            m_pBottomLine = Tile(1);
+        m_bBuilt = bContent && StackFrame(m_pTitleLeft, m_pTitle, m_pTitleRight, pBottomRow);
+    }
+
+    QWidget* Tile(int nHeight)
+    {
+        QWidget* pTile = new QWidget(this);
+        pTile->setFixedHeight(nHeight);
+        return pTile;
+    }
+
+    QWidget* m_pTitle = nullptr;
+    QWidget* m_pTitleLeft = nullptr;
+    QWidget* m_pTitleRight = nullptr;
+    QWidget* m_pBottom = nullptr;
+    bool m_bBuilt = false;
+    using QFramedDialog::m_pBottomLine;
+    using QFramedDialog::m_pContentLeft;
+    using QFramedDialog::m_pContentMid;
+    using QFramedDialog::m_pContentRight;
+};
+
+// The details dialog on its own, its buttons on the light strip or not and
+// its line shown with the details or not.
+class DetailsProbe : public QDetailsMessageDlg
+{
+public:
+    DetailsProbe(bool bButtonBar, bool bWithLine)
+        : QDetailsMessageDlg(0, nullptr)
+        , m_bWithLine(bWithLine)
+    {
+        m_bBuilt = CreateParts(100, bButtonBar, QStringLiteral("More"), QStringLiteral("Done"))
+            && LayOutParts(10, 5, QStringLiteral("Probe")) && ConnectSlot();
+        setFixedSize(300, 150);
+    }
+
+    void OnBtnDetails() override
+    {
+        ToggleDetails(m_bWithLine, QStringLiteral("More"), QStringLiteral("Less"), QSize(300, 150), 260);
+    }
+    void OnBtnClose() override { accept(); }
+
+    bool m_bWithLine = false;
+    bool m_bBuilt = false;
+    using QDetailsMessageDlg::m_pBtnBar;
+    using QDetailsMessageDlg::m_pCloseBtn;
+    using QDetailsMessageDlg::m_pDetails;
+    using QDetailsMessageDlg::m_pDetailsBtn;
+    using QDetailsMessageDlg::m_pLine;
+    using QDetailsMessageDlg::m_pMsgLabel;
+    using QDetailsMessageDlg::m_pUpper;
+    using QDetailsMessageDlg::SetTexts;
+};
+
 } // namespace
 
 class TestControls : public QObject
@@ -115,11 +197,15 @@ private slots:
     void dialogMaximisedDoesNotMove();
     void dialogCloseSideFollowsUbuntu();
     void dialogUnknownBottomStyle();
+    void framedDialogStacksFrame_data();
+    void framedDialogStacksFrame();
 
     void titleBarMaximiseRestore();
     void titleBarDoubleClickZones_data();
     void titleBarDoubleClickZones();
     void titleBarMenuNull();
+    void titleMenuButtonFitsName_data();
+    void titleMenuButtonFitsName();
     void titleBarMenuNamesReadApart();
     void titleBarMenuHoverEndsWithMenu();
     void titleBarMenuRestsWhileEntryRuns();
@@ -141,6 +227,8 @@ private slots:
     void showMessageWithoutDetails_data();
     void showMessageWithoutDetails();
     void messageButtonsWhereDrawn();
+    void detailsPaneToggles_data();
+    void detailsPaneToggles();
     void hintAdjustChoices_data();
     void hintAdjustChoices();
     void toastTimerRestarts();
@@ -404,6 +492,52 @@ void TestControls::dialogUnknownBottomStyle()
     QVERIFY(good.GetOKBtn());
 }
 
+void TestControls::framedDialogStacksFrame_data()
+{
+    QTest::addColumn<bool>("bBottomRow");
+    QTest::addColumn<bool>("bBottomLine");
+    QTest::newRow("title and content only") << false << false;
+    QTest::newRow("bottom row and bottom line") << true << true;
+    QTest::newRow("bottom line only") << false << true;
+}
+
+// The rows stand top to bottom without gaps over the whole window: title,
+// content between its one-pixel side lines, bottom row, bottom line; the
+// caller's layout fills the content tile, and Escape leaves the window open.
+void TestControls::framedDialogStacksFrame()
+{
+    QFETCH(bool, bBottomRow);
+    QFETCH(bool, bBottomLine);
+    FramedProbe dlg(bBottomRow, bBottomLine);
+    QVERIFY(dlg.m_bBuilt);
+    QWidget* pInside = new QWidget;
+    QVBoxLayout* pLayout = new QVBoxLayout;
+    pLayout->addWidget(pInside);
+    dlg.SetLayoutEx(pLayout);
+    dlg.SetLayoutEx(nullptr);
+    QCOMPARE(pInside->parentWidget(), dlg.m_pContentMid);
+    QCOMPARE(dlg.m_pContentMid->layout(), static_cast<QLayout*>(pLayout));
+    QCOMPARE(dlg.m_pContentMid->objectName(), QStringLiteral("ProbeMid"));
+    dlg.resize(200, 120);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+    QCOMPARE(dlg.m_pTitle->geometry(), QRect(6, 0, 188, 20));
+    const int nBottom = (bBottomRow ? 10 : 0) + (bBottomLine ? 1 : 0);
+    QCOMPARE(dlg.m_pContentMid->geometry(), QRect(1, 20, 198, 100 - nBottom));
+    QCOMPARE(dlg.m_pContentLeft->geometry(), QRect(0, 20, 1, 100 - nBottom));
+    QCOMPARE(dlg.m_pContentRight->geometry(), QRect(199, 20, 1, 100 - nBottom));
+    if (bBottomRow)
+        QCOMPARE(dlg.m_pBottom->geometry(), QRect(0, 120 - nBottom, 200, 10));
+    if (bBottomLine)
+        QCOMPARE(dlg.m_pBottomLine->geometry(), QRect(0, 119, 200, 1));
+
+    QSignalSpy rejected(&dlg, SIGNAL(rejected()));
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(rejected.count(), 0);
+}
+
 // ---- main window and title bars -------------------------------------------
 
 void TestControls::titleBarMaximiseRestore()
@@ -501,6 +635,31 @@ void TestControls::titleBarMenuNull()
     QCOMPARE(title, QStringLiteral("DRUX CAPTURE 1.0.0"));
     QCOMPARE(wnd.windowTitle(), title);
     QVERIFY(!LabelWithText(&wnd, title));
+}
+
+void TestControls::titleMenuButtonFitsName_data()
+{
+    QTest::addColumn<QString>("strName");
+    QTest::newRow("short name keeps 65 x 30") << "File";
+    QTest::newRow("long name widens its button") << "Camera Settings and More";
+}
+
+// A menu button alone: 30 high, at least 65 wide and 8 pixels either side of
+// its name; it opens its menu and never takes the focus.
+void TestControls::titleMenuButtonFitsName()
+{
+    QFETCH(QString, strName);
+    QMenuEx menu;
+    QScopedPointer<QImageButton> pBtn(QTitleMenuButton::Create(strName, &menu));
+    QVERIFY(pBtn);
+    const int nText = pBtn->fontMetrics().horizontalAdvance(strName);
+    QCOMPARE(pBtn->sizeHint(), QSize(qMax(65, nText + 16), 30));
+    QCOMPARE(pBtn->minimumSizeHint(), pBtn->sizeHint());
+    QCOMPARE(pBtn->text(), strName);
+    QCOMPARE(pBtn->menu(), &menu);
+    QCOMPARE(pBtn->focusPolicy(), Qt::NoFocus);
+    QVERIFY(pBtn->isFlat());
+    QVERIFY(pBtn->styleSheet().contains("navigation/navigation_hov.png"));
 }
 
 void TestControls::titleBarMenuNamesReadApart()
@@ -923,6 +1082,54 @@ void TestControls::messageButtonsWhereDrawn()
     ClickWhereDrawn(pClose);
     QCOMPARE(accepted.count(), 1);
     QVERIFY(!msg.isVisible());
+}
+
+void TestControls::detailsPaneToggles_data()
+{
+    QTest::addColumn<bool>("bButtonBar");
+    QTest::addColumn<bool>("bWithLine");
+    QTest::newRow("buttons on the strip, line stays hidden") << true << false;
+    QTest::newRow("buttons in the upper part, line shows too") << false << true;
+}
+
+// The details dialog on its own: its parts where they belong, the details
+// (and the line, as asked) shown and hidden by the details button while the
+// dialog takes the asked sizes, the closing button's answer.
+void TestControls::detailsPaneToggles()
+{
+    QFETCH(bool, bButtonBar);
+    QFETCH(bool, bWithLine);
+    DetailsProbe dlg(bButtonBar, bWithLine);
+    QVERIFY(dlg.m_bBuilt);
+    QCOMPARE(dlg.m_pBtnBar != nullptr, bButtonBar);
+    QWidget* pBtnParent = bButtonBar ? dlg.m_pBtnBar : dlg.m_pUpper;
+    QCOMPARE(dlg.m_pDetailsBtn->parentWidget(), pBtnParent);
+    QCOMPARE(dlg.m_pCloseBtn->parentWidget(), pBtnParent);
+    QCOMPARE(dlg.m_pUpper->height(), 100);
+    QCOMPARE(dlg.windowTitle(), QStringLiteral(" Probe"));
+    QVERIFY(dlg.SetTexts(QStringLiteral("<b>Failed.</b>"), QStringLiteral("code 7"), QStringLiteral("T")));
+    QCOMPARE(dlg.m_pMsgLabel->text(), QStringLiteral("<b>Failed.</b>"));
+    QCOMPARE(dlg.m_pMsgLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(dlg.m_pDetails->toPlainText(), QStringLiteral("code 7"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("T"));
+    QVERIFY(!dlg.m_pDetails->isVisibleTo(&dlg));
+    QVERIFY(!dlg.m_pLine->isVisibleTo(&dlg));
+
+    dlg.m_pDetailsBtn->click();
+    QCOMPARE(dlg.size(), QSize(300, 260));
+    QVERIFY(dlg.m_pDetails->isVisibleTo(&dlg));
+    QCOMPARE(dlg.m_pLine->isVisibleTo(&dlg), bWithLine);
+    QCOMPARE(dlg.m_pDetailsBtn->text(), QStringLiteral("Less"));
+    dlg.m_pDetailsBtn->click();
+    QCOMPARE(dlg.size(), QSize(300, 150));
+    QVERIFY(!dlg.m_pDetails->isVisibleTo(&dlg));
+    QVERIFY(!dlg.m_pLine->isVisibleTo(&dlg));
+    QCOMPARE(dlg.m_pDetailsBtn->text(), QStringLiteral("More"));
+
+    dlg.show();
+    QSignalSpy accepted(&dlg, SIGNAL(accepted()));
+    dlg.m_pCloseBtn->click();
+    QCOMPARE(accepted.count(), 1);
 }
 
 void TestControls::hintAdjustChoices_data()

@@ -3,18 +3,32 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 
-void ForEachHostInterfaceAddress(const std::function<void(unsigned int, unsigned int)>& pAddress)
+QVector<HostInterfaceAddress> HostInterfaceAddresses()
 {
+    QVector<HostInterfaceAddress> addresses;
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface& iface : interfaces) {
         const QList<QNetworkAddressEntry> entries = iface.addressEntries();
         for (const QNetworkAddressEntry& entry : entries) {
             if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol || entry.broadcast().isNull())
                 continue;
-            const unsigned int nIPAddr = entry.ip().toIPv4Address();
-            if ((nIPAddr >> 24) == 127)
+            HostInterfaceAddress address;
+            address.nIPAddr = entry.ip().toIPv4Address();
+            if ((address.nIPAddr >> 24) == 127)
                 continue;
-            pAddress(nIPAddr, entry.netmask().toIPv4Address());
+            address.nNetmask = entry.netmask().toIPv4Address();
+            addresses.append(address);
         }
     }
+    return addresses;
+}
+
+bool IsInHostSubnet(const QVector<HostInterfaceAddress>& hosts, unsigned int nHost, unsigned int nDevice)
+{
+    unsigned int nMask = 0xFFFFFF00u;
+    for (const HostInterfaceAddress& host : hosts) {
+        if (host.nIPAddr == nHost)
+            nMask = host.nNetmask;
+    }
+    return ((nHost ^ nDevice) & nMask) == 0;
 }
