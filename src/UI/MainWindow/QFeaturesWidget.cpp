@@ -18,6 +18,7 @@
 #include "QSearchWidget.h"
 #include "QTreeWidgetEx.h"
 #include "QTreeWidgetItemEx.h"
+#include "ZiDovuzoRidavaz.h"
 
 #include <QAction>
 #include <QComboBox>
