@@ -11,6 +11,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QRenderInterface.h"
+#include "ZiDovuzoRidavaz.h"
 
 #include <QApplication>
 #include <QDomDocument>

@@ -10,9 +10,6 @@
 /* The request records are shared with callers built separately: their
  * layout is part of the interface. */
 _Static_assert(sizeof(void *) == 8, "the request records assume 64-bit pointers");
-_Static_assert(sizeof(JA_WHITE_BALANCE_PARAM) == 40, "white-balance record size");
-_Static_assert(offsetof(JA_WHITE_BALANCE_PARAM, nGreen) == 2, "nGreen offset");
-_Static_assert(offsetof(JA_WHITE_BALANCE_PARAM, nBlue) == 4, "nBlue offset");
 
 _Static_assert(sizeof(JA_MP_CONVERT_PARAM) == 80, "conversion request size");
 _Static_assert(offsetof(JA_MP_CONVERT_PARAM, nHeight) == 2, "nHeight offset");

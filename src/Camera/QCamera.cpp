@@ -5,6 +5,7 @@
 // QCameraFormats, QCameraView, QCameraNodes, QCameraEmbedded,
 // QCameraCapture and QCameraRecord.
 #include "QCamera.h"
+#include "QCameraImpl.h"
 #include "QCameraInternal.h"
 #include "QFrameBufManager.h"
 #include "QFunction.h"
@@ -76,7 +77,6 @@ void QCamera::UnregisterExceptionTarget()
 QCamera::QCamera()
 {
     memset(m_szName, 0, sizeof(m_szName));
-    memset(&m_stDevInfo, 0, sizeof(m_stDevInfo));
     memset(m_szLastError, 0, sizeof(m_szLastError));
     memset(&m_stBayerWb, 0, sizeof(m_stBayerWb));
     m_stBayerWb.nRed = 1;
@@ -95,7 +95,10 @@ QCamera::QCamera()
 
 QCamera::~QCamera()
 {
-    UnInitialize();
+    // Without its implementation the camera never got past NewInstance:
+    // nothing was opened or started.
+    if (m_pImpl)
+        UnInitialize();
 }
 
 QCamera* QCamera::NewInstance()
@@ -112,6 +115,9 @@ QCamera* QCamera::NewInstance()
 
 bool QCamera::Initialize()
 {
+    m_pImpl.reset(new (std::nothrow) Impl);
+    if (!m_pImpl)
+        return false;
     if (!m_grabBuf.Allocate(kStartBufferSize) || !m_displayBuf.Allocate(kStartBufferSize))
         return false;
     // The start buffers hold no frame yet: nothing may be copied out of them.
@@ -132,7 +138,7 @@ void QCamera::UnInitialize()
         m_pSaveQueue->ReleaseInstance();
         m_pSaveQueue = nullptr;
     }
-    m_handle.Destroy();
+    m_pImpl->m_handle.Destroy();
     // The buffers go with their owners; a recording file with no frame in it
     // is removed.
     std::lock_guard<std::mutex> lock(m_saveLock);
@@ -191,7 +197,7 @@ char* QCamera::GetCameraName(char* pBuf, int nSize)
 unsigned int QCamera::GetCameraType()
 {
     std::lock_guard<std::mutex> lock(m_devInfoLock);
-    return m_stDevInfo.nTLayerType;
+    return m_pImpl->m_stDevInfo.nTLayerType;
 }
 
 unsigned int QCamera::GetTLayerType()
@@ -203,42 +209,42 @@ unsigned int QCamera::GetIP()
 {
     std::lock_guard<std::mutex> lock(m_devInfoLock);
     // A USB3 record holds other fields at that place in the union.
-    if (m_stDevInfo.nTLayerType != JA_GIGE_DEVICE)
+    if (m_pImpl->m_stDevInfo.nTLayerType != JA_GIGE_DEVICE)
         return 0;
-    return m_stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp;
+    return m_pImpl->m_stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp;
 }
 
 QString QCamera::GetCameraModelName()
 {
     std::lock_guard<std::mutex> lock(m_devInfoLock);
-    if (m_stDevInfo.nTLayerType == JA_GIGE_DEVICE)
-        return FieldText(m_stDevInfo.SpecialInfo.stGigEInfo.chModelName,
-                         sizeof(m_stDevInfo.SpecialInfo.stGigEInfo.chModelName));
-    if (m_stDevInfo.nTLayerType == JA_USB_DEVICE)
-        return FieldText(m_stDevInfo.SpecialInfo.stUsb3VInfo.chModelName,
-                         sizeof(m_stDevInfo.SpecialInfo.stUsb3VInfo.chModelName));
+    if (m_pImpl->m_stDevInfo.nTLayerType == JA_GIGE_DEVICE)
+        return FieldText(m_pImpl->m_stDevInfo.SpecialInfo.stGigEInfo.chModelName,
+                         sizeof(m_pImpl->m_stDevInfo.SpecialInfo.stGigEInfo.chModelName));
+    if (m_pImpl->m_stDevInfo.nTLayerType == JA_USB_DEVICE)
+        return FieldText(m_pImpl->m_stDevInfo.SpecialInfo.stUsb3VInfo.chModelName,
+                         sizeof(m_pImpl->m_stDevInfo.SpecialInfo.stUsb3VInfo.chModelName));
     return QString();
 }
 
 void QCamera::SetJACCDevInfo(const JA_CC_DEVICE_INFO& stDevInfo)
 {
     std::lock_guard<std::mutex> lock(m_devInfoLock);
-    m_stDevInfo = stDevInfo;
+    m_pImpl->m_stDevInfo = stDevInfo;
 }
 
 void QCamera::GetJACCDevInfo(JA_CC_DEVICE_INFO& stDevInfo)
 {
     std::lock_guard<std::mutex> lock(m_devInfoLock);
-    stDevInfo = m_stDevInfo;
+    stDevInfo = m_pImpl->m_stDevInfo;
 }
 
 int QCamera::GenerateJACDevInfoByConnectDev()
 {
     JA_CC_DEVICE_INFO stInfo;
     GetJACCDevInfo(stInfo);
-    if (!m_handle && !m_handle.Create(stInfo))
+    if (!m_pImpl->m_handle && !m_pImpl->m_handle.Create(stInfo))
         return -5;
-    if (JA_CC_GetDeviceInfo(m_handle.Get(), &stInfo) != JA_OK)
+    if (JA_CC_GetDeviceInfo(m_pImpl->m_handle.Get(), &stInfo) != JA_OK)
         return -15;
     SetJACCDevInfo(stInfo);
     return 0;
@@ -251,7 +257,7 @@ bool QCamera::IsGigECameraReachable()
 
 void QCamera::GetXMLDomDocument(QDomDocument& doc)
 {
-    doc = m_xmlDoc;
+    doc = m_pImpl->m_xmlDoc;
 }
 
 void QCamera::SetPlayWnd(void* pWnd)
@@ -275,6 +281,6 @@ int QCamera::GetMatchInfoNetDetect(JA_MATCH_INFO_NET_DETECT& stInfo)
     stRequest.nType = JA_MATCH_TYPE_NET_DETECT;
     stRequest.pInfo = &stInfo;
     stRequest.nInfoSize = sizeof(stInfo);
-    const int nResult = JA_CC_GetAllMatchInfo(m_handle.Get(), &stRequest);
+    const int nResult = JA_CC_GetAllMatchInfo(m_pImpl->m_handle.Get(), &stRequest);
     return nResult == JA_OK ? 0 : QFunction::GenerateJASErrCode(nResult);
 }

@@ -20,21 +20,13 @@
 #ifndef QCAMERA_H
 #define QCAMERA_H
 
-#include "Framekit.h"
-#include "JARender.h"
+#include "JARenderTypes.h"
 #include "JasDefine.h"
 #include "QCameraBuffer.h"
-#include "QCameraSdkHandle.h"
 #include "QDisplayRateControl.h"
 #include "QPixelFormatTable.h"
 #include "QRateMeter.h"
-#include "ZiDovuzoRidavaz.h"
 
-#include <GenApi/Types.h>
-
-#include <QDomDocument>
-#include <QDomElement>
-#include <QMap>
 #include <QString>
 
 #include <pthread.h>
@@ -45,12 +37,22 @@
 #include <mutex>
 #include <shared_mutex>
 
+// The SDK's records, passed by reference only; callers that fill or read
+// them include the SDK's header.
+typedef struct _JA_CC_DEVICE_INFO_ JA_CC_DEVICE_INFO;
+typedef struct _JA_MATCH_INFO_NET_DETECT_ JA_MATCH_INFO_NET_DETECT;
+// The SDK's GigE Vision pixel code, as the SDK's header declares it.
+typedef int64_t JaGvspPixelType;
+
 namespace GenApi_3_0 {
 class CNodeMapRef;
+enum _EAccessMode : int;
 }
 
 class QCameraHost;
 class QDataStream;
+class QDomDocument;
+class QDomElement;
 class QFile;
 class QFrameBufManager;
 class QRenderInterface;
@@ -323,6 +325,12 @@ private:
 
     static QRenderInterface* ms_pRender;
 
+    // What needs the SDK's and the XML module's headers: the device record,
+    // the SDK handle and the GenICam description as a DOM. Made once with
+    // the camera; reaching it costs one indirection, no allocation.
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+
     // identity
     char m_szName[128];
     std::atomic<long> m_lCameraID{-1};
@@ -330,8 +338,6 @@ private:
     int m_nRefCount = 0;
     std::atomic<int> m_nState{CAMERA_STATE_CLOSED};
     std::mutex m_devInfoLock;
-    JA_CC_DEVICE_INFO m_stDevInfo;
-    QCameraSdkHandle m_handle;
     std::atomic<bool> m_bRemote{false};
     std::atomic<bool> m_bReachable{true};
     std::atomic<QCameraHost*> m_pCentralWnd{nullptr};
@@ -339,8 +345,6 @@ private:
     // GenICam description
     QCameraBuffer m_xmlBuf;
     unsigned int m_nXmlLen = 0;
-    QDomDocument m_xmlDoc;
-    QMap<QString, QDomElement> m_domElementMap;
     std::shared_mutex m_nodeMapLock; // guards the node map pointer, not the nodes
     GenApi_3_0::CNodeMapRef* m_pNodeMap = nullptr;
     void* m_pTlProxy = nullptr;

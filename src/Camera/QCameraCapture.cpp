@@ -1,5 +1,6 @@
 // Image capture: one frame on request, and the capture policy (by count or
 // by time) fed by the save thread.
+#include "Framekit.h"
 #include "QCamera.h"
 #include "QCameraInternal.h"
 #include "QCameraHost.h"

@@ -4,7 +4,9 @@
 // copies it into the display buffer, converts it when the plan says so
 // (ChangeToDisplayFrame) and hands it to the render library
 // (DisplaySRRender). Stopping ends the run.
+#include "Framekit.h"
 #include "QCamera.h"
+#include "QCameraImpl.h"
 #include "QCameraInternal.h"
 #include "QCameraHost.h"
 #include "QFrameBufManager.h"
@@ -44,7 +46,7 @@ int QCamera::OnStartGettingFrame(bool bClear)
 
 int QCamera::StartShot()
 {
-    if (!m_handle.Get() || m_nState.load() == CAMERA_STATE_CLOSED)
+    if (!m_pImpl->m_handle.Get() || m_nState.load() == CAMERA_STATE_CLOSED)
         return -4;
 
     StopThread(ThreadDisplay);
@@ -131,7 +133,7 @@ int QCamera::StartShot()
         return -3;
     }
 
-    const int nResult = JA_CC_StartGrabbing(m_handle.Get());
+    const int nResult = JA_CC_StartGrabbing(m_pImpl->m_handle.Get());
     if (nResult != JA_OK) {
         m_pSaveQueue->ReleaseInstance();
         m_pSaveQueue = nullptr;
@@ -140,7 +142,7 @@ int QCamera::StartShot()
 
     XML_TLParamsLock(true);
     if (!StartThread(ThreadGrab, GetFrameThread) || !StartThread(ThreadSave, SaveImageThread)) {
-        JA_CC_StopGrabbing(m_handle.Get());
+        JA_CC_StopGrabbing(m_pImpl->m_handle.Get());
         EndAcquisition();
         return -3;
     }
@@ -194,7 +196,7 @@ int QCamera::GrabLoop()
         // the shared one happens under the grab lock, so readers never wait
         // for a frame to arrive.
         const int nResult =
-            JA_CC_GetOneFrameTimeout(m_handle.Get(), pBack, nPayload + kGrabRequestSlack, &stInfo, nTimeout);
+            JA_CC_GetOneFrameTimeout(m_pImpl->m_handle.Get(), pBack, nPayload + kGrabRequestSlack, &stInfo, nTimeout);
         if (nResult != JA_OK) {
             SleepEx(fRate > 100.0f ? 1 : 5, ThreadGrab);
             continue;
@@ -424,7 +426,7 @@ int QCamera::StopGettingFrame()
 {
     if (m_nState.load() != CAMERA_STATE_GRABBING)
         return -17;
-    const int nResult = m_handle.Get() ? JA_CC_StopGrabbing(m_handle.Get()) : JA_OK;
+    const int nResult = m_pImpl->m_handle.Get() ? JA_CC_StopGrabbing(m_pImpl->m_handle.Get()) : JA_OK;
     if (nResult != JA_OK)
         return QFunction::GenerateJASErrCode(nResult);
     EndAcquisition();

@@ -1,6 +1,7 @@
 // GenICam node access and the readings built on it (packet size, rates,
 // trigger mode, pixel format, the saved description).
 #include "QCamera.h"
+#include "QCameraImpl.h"
 #include "QCameraInternal.h"
 #include "QFunction.h"
 
@@ -253,15 +254,15 @@ void QCamera::GenerateDomElementMap(QDomElement& parent)
             continue;
         const QString strName = child.attribute(QStringLiteral("Name"));
         if (!strName.isEmpty())
-            m_domElementMap[strName] = child;
+            m_pImpl->m_domElementMap[strName] = child;
         GenerateDomElementMap(child);
     }
 }
 
 int QCamera::GetDomElementNode(QString strName, QDomElement& element)
 {
-    const auto it = m_domElementMap.constFind(strName);
-    if (it == m_domElementMap.constEnd() || it->isNull())
+    const auto it = m_pImpl->m_domElementMap.constFind(strName);
+    if (it == m_pImpl->m_domElementMap.constEnd() || it->isNull())
         return 0;
     element = *it;
     return 1;
@@ -269,8 +270,8 @@ int QCamera::GetDomElementNode(QString strName, QDomElement& element)
 
 int QCamera::GetPincNode(QString strName, int& nInc)
 {
-    m_domElementMap.clear();
-    QDomElement root = m_xmlDoc.documentElement();
+    m_pImpl->m_domElementMap.clear();
+    QDomElement root = m_pImpl->m_xmlDoc.documentElement();
     GenerateDomElementMap(root);
     QDomElement element;
     if (!GetDomElementNode(strName, element))
@@ -296,9 +297,9 @@ int QCamera::GetPincNode(QString strName, int& nInc)
 
 int QCamera::GetCheckPacketSize()
 {
-    if (!m_handle.Get())
+    if (!m_pImpl->m_handle.Get())
         return -1;
-    const int nOptimal = JA_CC_GetOptimalPacketSize(m_handle.Get());
+    const int nOptimal = JA_CC_GetOptimalPacketSize(m_pImpl->m_handle.Get());
     int nInc = 1;
     if (!GetPincNode(QStringLiteral("GevSCPSPacketSize"), nInc))
         return -1;

@@ -1,7 +1,9 @@
 // Opening and closing a camera: the SDK handle, the GenICam description and
 // node map, the open-time options and the disconnect report.
+#include "Framekit.h"
 #include "QBoundedXml.h"
 #include "QCamera.h"
+#include "QCameraImpl.h"
 #include "QCameraInternal.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
@@ -21,7 +23,7 @@ int QCamera::FetchGenICamXml()
 {
     memset(m_xmlBuf.Data(), 0, m_xmlBuf.Size());
     unsigned int nLen = 0;
-    int nResult = JA_XML_GetGenICamXML(m_handle.Get(), m_xmlBuf.Data(), kXmlBufferSize, &nLen);
+    int nResult = JA_XML_GetGenICamXML(m_pImpl->m_handle.Get(), m_xmlBuf.Data(), kXmlBufferSize, &nLen);
     if (nLen > kXmlLargestInFirstBuffer) {
         if (nLen > kXmlMaxLength)
             return -7;
@@ -29,7 +31,7 @@ int QCamera::FetchGenICamXml()
         if (!m_xmlBuf.Allocate(static_cast<size_t>(nLen) + 1))
             return -2;
         const unsigned int nAsked = nLen;
-        nResult = JA_XML_GetGenICamXML(m_handle.Get(), m_xmlBuf.Data(), nAsked, &nLen);
+        nResult = JA_XML_GetGenICamXML(m_pImpl->m_handle.Get(), m_xmlBuf.Data(), nAsked, &nLen);
         if (nResult == JA_OK && nLen > nAsked)
             return -7;
     }
@@ -42,12 +44,12 @@ int QCamera::FetchGenICamXml()
 void QCamera::CleanUpFailedOpen(bool bDeviceOpened)
 {
     ReleaseNodeMap();
-    if (m_handle.Get() && bDeviceOpened)
-        JA_CC_RegisterExceptionCallBack(m_handle.Get(), nullptr, nullptr);
+    if (m_pImpl->m_handle.Get() && bDeviceOpened)
+        JA_CC_RegisterExceptionCallBack(m_pImpl->m_handle.Get(), nullptr, nullptr);
     UnregisterExceptionTarget();
-    if (m_handle && bDeviceOpened)
-        JA_CC_CloseDevice(m_handle.Get());
-    m_handle.Destroy();
+    if (m_pImpl->m_handle && bDeviceOpened)
+        JA_CC_CloseDevice(m_pImpl->m_handle.Get());
+    m_pImpl->m_handle.Destroy();
     m_pTlProxy = nullptr;
     DestroyImagingHandle();
     m_nState.store(CAMERA_STATE_CLOSED);
@@ -63,7 +65,7 @@ int QCamera::OpenCamera()
 
     JA_CC_DEVICE_INFO stInfo;
     GetJACCDevInfo(stInfo);
-    if (!m_handle.Create(stInfo))
+    if (!m_pImpl->m_handle.Create(stInfo))
         return -5;
 
     if (!IsGigECameraReachable()) {
@@ -71,13 +73,14 @@ int QCamera::OpenCamera()
         return -56;
     }
 
-    int nResult = JA_CC_OpenDevice(m_handle.Get(), JA_ACCESS_Exclusive, 0);
+    int nResult = JA_CC_OpenDevice(m_pImpl->m_handle.Get(), JA_ACCESS_Exclusive, 0);
     if (nResult != JA_OK) {
         CleanUpFailedOpen(false);
         return QFunction::GenerateJASErrCode(nResult);
     }
 
-    nResult = JA_CC_RegisterExceptionCallBack(m_handle.Get(), CameraExceptionCallBackFunc, RegisterExceptionTarget());
+    nResult = JA_CC_RegisterExceptionCallBack(m_pImpl->m_handle.Get(), CameraExceptionCallBackFunc,
+                                              RegisterExceptionTarget());
     if (nResult != JA_OK) {
         CleanUpFailedOpen(true);
         return QFunction::GenerateJASErrCode(nResult);
@@ -98,9 +101,9 @@ int QCamera::OpenCamera()
         CleanUpFailedOpen(true);
         return -1;
     }
-    m_xmlDoc = doc;
+    m_pImpl->m_xmlDoc = doc;
 
-    m_pTlProxy = JA_CC_GetTlProxy(m_handle.Get());
+    m_pTlProxy = JA_CC_GetTlProxy(m_pImpl->m_handle.Get());
     if (!m_pTlProxy) {
         CleanUpFailedOpen(true);
         return -11;
@@ -184,8 +187,8 @@ int QCamera::CloseCamera()
 {
     m_bDisplay.store(true);
     if (m_nState.load() == CAMERA_STATE_GRABBING) {
-        if (m_handle.Get())
-            JA_CC_StopGrabbing(m_handle.Get());
+        if (m_pImpl->m_handle.Get())
+            JA_CC_StopGrabbing(m_pImpl->m_handle.Get());
         EndAcquisition();
     }
 
@@ -197,17 +200,17 @@ int QCamera::CloseCamera()
         m_pDisconnectUser = nullptr;
     }
 
-    if (!m_handle.Get()) {
+    if (!m_pImpl->m_handle.Get()) {
         UnregisterExceptionTarget();
         return -4;
     }
 
     // No lock of this camera is held here: a disconnect report in progress
     // joins the workers itself and is waited for before the handle goes.
-    JA_CC_RegisterExceptionCallBack(m_handle.Get(), nullptr, nullptr);
+    JA_CC_RegisterExceptionCallBack(m_pImpl->m_handle.Get(), nullptr, nullptr);
     UnregisterExceptionTarget();
-    JA_CC_CloseDevice(m_handle.Get());
-    int nResult = m_handle.Destroy();
+    JA_CC_CloseDevice(m_pImpl->m_handle.Get());
+    int nResult = m_pImpl->m_handle.Destroy();
     m_pTlProxy = nullptr;
 
     ClearRevFrameNum();
@@ -235,17 +238,17 @@ int QCamera::CloseCamera()
 void QCamera::OnSetThrowAbnormalImage()
 {
     QLocalCfg* pCfg = QLocalCfg::Instance();
-    if (!pCfg || !m_handle.Get())
+    if (!pCfg || !m_pImpl->m_handle.Get())
         return;
-    JA_CC_SetThrowAbnormalImage(m_handle.Get(), pCfg->GetAutoCheckThrowFrame());
+    JA_CC_SetThrowAbnormalImage(m_pImpl->m_handle.Get(), pCfg->GetAutoCheckThrowFrame());
 }
 
 void QCamera::OnSetSDKBuffers()
 {
     QLocalCfg* pCfg = QLocalCfg::Instance();
-    if (!pCfg || !m_handle.Get())
+    if (!pCfg || !m_pImpl->m_handle.Get())
         return;
-    JA_CC_SetImageNodeNum(m_handle.Get(), static_cast<unsigned int>(pCfg->GetSDKBufferSize()));
+    JA_CC_SetImageNodeNum(m_pImpl->m_handle.Get(), static_cast<unsigned int>(pCfg->GetSDKBufferSize()));
 }
 
 void QCamera::OnAutoCheckNetwork()

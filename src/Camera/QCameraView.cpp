@@ -1,5 +1,6 @@
 // What the view asks of the render handle: the display rectangle, the engine,
 // rotation, and JPEG decoding for display.
+#include "Framekit.h"
 #include "QCamera.h"
 #include "QCameraInternal.h"
 #include "QRenderInterface.h"

@@ -8,7 +8,7 @@
 #ifndef QRENDERINTERFACE_H
 #define QRENDERINTERFACE_H
 
-#include "JARender.h"
+#include "JARenderTypes.h"
 
 class QRenderInterface
 {

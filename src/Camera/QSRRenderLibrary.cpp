@@ -1,5 +1,7 @@
 #include "QSRRenderLibrary.h"
 
+#include "JARender.h"
+
 QSRRenderLibrary* QSRRenderLibrary::Instance()
 {
     static QSRRenderLibrary s_library;

@@ -2,6 +2,7 @@
 #ifndef JASDEFINE_H
 #define JASDEFINE_H
 
+#include <cstddef>
 #include <cstdint>
 
 // The client's version: the main window's title and the About dialog show
@@ -44,5 +45,24 @@ struct _EMBEDDED_IMAGE_INFO_ {
     uint32_t nRoiHeight;
 };
 static_assert(sizeof(_EMBEDDED_IMAGE_INFO_) == 72, "embedded information layout");
+
+// Client-side Bayer white balance that the camera object keeps for the
+// settings pages: stored and returned only, no conversion applies it.
+enum _BAYER_WB_MODE_ {
+    BAYER_WB_OFF = 0,
+    BAYER_WB_ONCE = 1,
+    BAYER_WB_CONTINUOUS = 2
+};
+
+// Passed by value: red, green and blue gains first, the rest zero.
+struct _JA_WHITE_BALANCE_PARAM_ {
+    uint16_t nRed;          //  0
+    uint16_t nGreen;        //  2
+    uint16_t nBlue;         //  4
+    uint8_t nReserved[34];  //  6
+};
+static_assert(sizeof(_JA_WHITE_BALANCE_PARAM_) == 40, "white-balance record size");
+static_assert(offsetof(_JA_WHITE_BALANCE_PARAM_, nGreen) == 2, "white-balance record layout");
+static_assert(offsetof(_JA_WHITE_BALANCE_PARAM_, nBlue) == 4, "white-balance record layout");
 
 #endif

@@ -2,6 +2,7 @@
 // registry and its references across threads, device discovery over a
 // changing device list, the render calls of the live feed, embedded frame
 // information, image capture with its policies, and raw recording.
+#include "Framekit.h"
 #include "QCamera.h"
 #include "QCameraContainer.h"
 #include "QCameraHost.h"

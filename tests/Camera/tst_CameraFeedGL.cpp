@@ -9,6 +9,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QSRRenderLibrary.h"
+#include "ZiDovuzoRidavaz.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

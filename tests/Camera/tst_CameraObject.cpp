@@ -8,6 +8,8 @@
 #include "ZiDovuzoRidavazTest.h"
 
 #include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>

@@ -116,21 +116,6 @@ typedef enum _JA_BAYER_INTERPOLATION_ {
     JA_BAYER_HAMILTON = 2        /* "Hamilton": edge-directed (Hamilton-Adams) */
 } JA_BAYER_INTERPOLATION;
 
-/* Client-side Bayer white-balance settings kept by the camera object. The
- * conversions do not apply them. */
-typedef enum _BAYER_WB_MODE_ {
-    BAYER_WB_OFF = 0,
-    BAYER_WB_ONCE = 1,
-    BAYER_WB_CONTINUOUS = 2
-} BAYER_WB_MODE;
-
-typedef struct _JA_WHITE_BALANCE_PARAM_ {
-    uint16_t nRed;                    /*  0 */
-    uint16_t nGreen;                  /*  2 */
-    uint16_t nBlue;                   /*  4 */
-    uint8_t  nReserved[34];           /*  6 */
-} JA_WHITE_BALANCE_PARAM;             /* 40 bytes */
-
 /* Conversion request (JA_MP_ConvertPixelType). Zero it, then fill it. */
 typedef struct _JA_MP_CONVERT_PARAM_ {
     uint16_t nWidth;                  /*  0 frame width in pixels */

@@ -16,7 +16,7 @@
 #ifndef QCLASSFIEDFEATUREMANAGER_H
 #define QCLASSFIEDFEATUREMANAGER_H
 
-#include "Framekit.h"
+#include "JasDefine.h"
 
 #include <QDomDocument>
 #include <QDomElement>

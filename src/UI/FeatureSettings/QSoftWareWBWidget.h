@@ -4,7 +4,7 @@
 #ifndef QSOFTWAREWBWIDGET_H
 #define QSOFTWAREWBWIDGET_H
 
-#include "Framekit.h"
+#include "JasDefine.h"
 
 #include <QWidget>
 

@@ -3,6 +3,7 @@
 #include "QBoundedXml.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
+#include "ZiDovuzoRidavaz.h"
 
 #include <QDomDocument>
 #include <QFile>

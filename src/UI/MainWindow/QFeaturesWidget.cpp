@@ -17,6 +17,7 @@
 #include "QSearchWidget.h"
 #include "QTreeWidgetEx.h"
 #include "QTreeWidgetItemEx.h"
+#include "ZiDovuzoRidavaz.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #ifndef QPREVIEWWIDGET_H
 #define QPREVIEWWIDGET_H
 
-#include "JARender.h"
+#include "JARenderTypes.h"
 #include "QPreviewZoom.h"
 
 #include <QImage>

@@ -12,7 +12,7 @@
 #ifndef QPREVIEWZOOM_H
 #define QPREVIEWZOOM_H
 
-#include "JARender.h"
+#include "JARenderTypes.h"
 
 #include <QPoint>
 #include <QPointF>

@@ -9,6 +9,7 @@
 #include "QPreviewZoom.h"
 #include "QStatusItemSelectWidget.h"
 #include "QUbuntuCheck.h"
+#include "ZiDovuzoRidavaz.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -10,6 +10,7 @@
 #include "QDeviceText.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "ZiDovuzoRidavaz.h"
 
 #include <QApplication>
 #include <QDialog>

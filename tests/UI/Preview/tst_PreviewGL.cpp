@@ -20,6 +20,7 @@
 #include "QStatusItemSelectWidget.h"
 #include "QStatusLabel.h"
 #include "QImageButton.h"
+#include "ZiDovuzoRidavaz.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -14,7 +14,9 @@
 namespace GenApi_3_0 {
 
 // Access mode of a node. The numbers are stored and compared by callers.
-typedef enum _EAccessMode {
+// Its underlying type is fixed so that a header which only passes a mode
+// along can declare the enumeration without including this file.
+typedef enum _EAccessMode : int {
     NI = 0,                     // not implemented
     NA = 1,                     // not available
     WO = 2,                     // write only
