@@ -14,6 +14,7 @@
 #include "QRenderInterface.h"
 #include "QSaveEnvironment.h"
 #include "ZiDovuzoRidavazTest.h"
+#include "../CameraTestKit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,6 +55,8 @@ extern "C" void* JA_MP_CreateHandle(void)
     return pReal ? pReal() : nullptr;
 }
 
+using namespace CameraTestKit;
+
 namespace {
 
 const char* const kMonoSerial = "SIM10000001";
@@ -62,37 +65,6 @@ const char* const kColorSerial = "SIM10000002";
 const char* const kBootSerial = "SIM20000003";
 const int kMono8 = 0x01080001;
 void* const kWindow = reinterpret_cast<void*>(0x42);
-
-bool SerialOf(const JA_CC_DEVICE_INFO& s, const char* pSerial)
-{
-    const char* p = s.nTLayerType == JA_GIGE_DEVICE
-                        ? reinterpret_cast<const char*>(s.SpecialInfo.stGigEInfo.chSerialNumber)
-                        : reinterpret_cast<const char*>(s.SpecialInfo.stUsb3VInfo.chSerialNumber);
-    return strncmp(p, pSerial, 16) == 0;
-}
-
-// Records of the simulated devices as first enumerated (an enumeration
-// costs a GigE discovery round on loopback, so it is made once).
-bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    static std::vector<JA_CC_DEVICE_INFO> records;
-    if (records.empty()) {
-        JA_CC_DEVICE_INFO_LIST stList;
-        memset(&stList, 0, sizeof(stList));
-        if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
-            return false;
-        for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i)
-            if (stList.pDeviceInfo[i])
-                records.push_back(*stList.pDeviceInfo[i]);
-    }
-    for (const JA_CC_DEVICE_INFO& s : records) {
-        if (SerialOf(s, pSerial)) {
-            stInfo = s;
-            return true;
-        }
-    }
-    return false;
-}
 
 unsigned int EnumeratedCount()
 {
@@ -264,14 +236,7 @@ private:
 QCamera* NewCamera(const char* pSerial)
 {
     JA_CC_DEVICE_INFO stInfo;
-    if (!FindDevice(pSerial, stInfo))
-        return nullptr;
-    QCamera* pCamera = QCamera::NewInstance();
-    if (!pCamera)
-        return nullptr;
-    pCamera->SetCameraID(QFunction::GetCameraIDIndex());
-    pCamera->SetJACCDevInfo(stInfo);
-    return pCamera;
+    return FindFirstListedDevice(pSerial, stInfo) ? CameraTestKit::NewCamera(stInfo) : nullptr;
 }
 
 QStringList FilesIn(const QString& strFolder)
@@ -399,7 +364,7 @@ void TestCameraBackEnd::registryLookups()
     QVERIFY(first->GetIP() != 0);
     {
         JA_CC_DEVICE_INFO stUsb;
-        QVERIFY(FindDevice(kUsbSerial, stUsb));
+        QVERIFY(FindFirstListedDevice(kUsbSerial, stUsb));
         QCOMPARE(stUsb.nTLayerType, static_cast<unsigned int>(JA_USB_DEVICE));
         stUsb.SpecialInfo.stGigEInfo.nCurrentIp = first->GetIP();
         usb->SetJACCDevInfo(stUsb);
@@ -490,7 +455,7 @@ void TestCameraBackEnd::registryConcurrentDeleteWhileHeld()
         });
     }
     JA_CC_DEVICE_INFO stInfo;
-    QVERIFY(FindDevice(kMonoSerial, stInfo));
+    QVERIFY(FindFirstListedDevice(kMonoSerial, stInfo));
     // At least 300 rounds, and on until the readers have used cameras a
     // hundred times: on a loaded machine they may not run at all during
     // the first rounds.
@@ -593,7 +558,7 @@ void TestCameraBackEnd::discoveryFollowsDeviceList()
             QCameraRef camera(pRegistry->GetCameraByIndex(i));
             JA_CC_DEVICE_INFO stInfo;
             camera->GetJACCDevInfo(stInfo);
-            if (SerialOf(stInfo, pSerial))
+            if (HasSerial(stInfo, pSerial))
                 return camera->GetCameraID();
         }
         return -1;
@@ -651,7 +616,7 @@ void TestCameraBackEnd::discoveryRefreshesRemoteNames()
     // host interface): they are kept and renamed from a device query.
     auto addRemote = [&](const char* pSerial, bool bMatchesEnumeration) -> long {
         JA_CC_DEVICE_INFO stInfo;
-        if (!FindDevice(pSerial, stInfo))
+        if (!FindFirstListedDevice(pSerial, stInfo))
             return -1;
         if (!bMatchesEnumeration)
             stInfo.SpecialInfo.stGigEInfo.nNetExport = 0x0A000001;

@@ -38,6 +38,7 @@
 #include "QTriggerWidget.h"
 #include "ZORCustomDrawRect.h"
 #include "ZiDovuzoRidavazTest.h"
+#include "../../CameraTestKit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,6 +69,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace CameraTestKit;
+
 namespace {
 
 const char* const kMono = "SIM10000001";
@@ -76,57 +79,6 @@ const char* const kLine = "SIM10000003";
 const char* const kUsb3 = "SIM20000001";
 const char* const kMinimal = "SIM10000007";
 const char* const kHdrShuter = "SIM10000008";
-
-// A render library that draws nothing: grabbing runs without a display.
-class NullRender : public QRenderInterface
-{
-public:
-    void* CreateHandle() override { return reinterpret_cast<void*>(0x7000); }
-    unsigned int Init(void*, tagSRPixelFormat, tagSRRenderEngine, unsigned int) override { return 1; }
-    unsigned int AddSubPort(void*, void* hWnd, unsigned int, tagSRDisplayEffect) override { return hWnd ? 1 : 0; }
-    unsigned int DelSubPort(void*, unsigned int) override { return 1; }
-    unsigned int SetVerticalSyncPeriod(void*, unsigned int, unsigned int) override { return 1; }
-    unsigned int SetCallBack(void*, unsigned int, unsigned int, SRDrawCallBack, void*) override { return 0; }
-    unsigned int SetDisplayRect(void*, unsigned int, tagSRRectF*, tagSRRectF*) override { return 1; }
-    unsigned int UpdateFrameData(void*, unsigned char*, int, int) override { return 1; }
-    unsigned int Display(void*, unsigned int, void*) override { return 1; }
-    unsigned int WndResolutionChange(void*, unsigned int) override { return 1; }
-    unsigned int DestroyHandle(void*) override { return 1; }
-};
-
-struct Message
-{
-    QString strText;
-    int nType;
-};
-std::vector<Message> g_messages;
-
-bool RecordMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
-{
-    g_messages.push_back({strText, nType});
-    return true;
-}
-
-bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    JA_CC_DEVICE_INFO_LIST stList;
-    memset(&stList, 0, sizeof(stList));
-    if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
-        return false;
-    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
-        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
-        if (!p)
-            continue;
-        const char* pRecord = p->nTLayerType == JA_GIGE_DEVICE
-                                  ? reinterpret_cast<const char*>(p->SpecialInfo.stGigEInfo.chSerialNumber)
-                                  : reinterpret_cast<const char*>(p->SpecialInfo.stUsb3VInfo.chSerialNumber);
-        if (strncmp(pRecord, pSerial, 16) == 0) {
-            stInfo = *p;
-            return true;
-        }
-    }
-    return false;
-}
 
 struct LoggedWrite
 {
@@ -203,7 +155,7 @@ bool StyledMessage(QWidget* pParent, const QString& strText, const QString& strD
                    int nType)
 {
     const QPointer<QWidget> parent(pParent);
-    g_messages.push_back({strText, nType});
+    g_messages.push_back({strText, strDetails, nType});
     QModalGuard<QShowMessageDlg> dialog(new QShowMessageDlg(pParent, 0));
     dialog->SetInfo(strText, strDetails, strTitle, nType);
     dialog->exec(false);
@@ -258,9 +210,9 @@ bool TransactionLockFree(long lId)
 long g_lLockCamera = -1;
 bool g_bLockFreeAtBox = false;
 
-bool RecordLockAtMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
+bool RecordLockAtMessage(QWidget*, const QString& strText, const QString& strDetails, const QString&, int nType)
 {
-    g_messages.push_back({strText, nType});
+    g_messages.push_back({strText, strDetails, nType});
     g_bLockFreeAtBox = TransactionLockFree(g_lLockCamera);
     return true;
 }
@@ -344,7 +296,8 @@ private:
     long Open(const char* pSerial);
 
     QTemporaryDir m_dir;
-    NullRender m_render;
+    // Grabbing runs without a display.
+    NullRender m_render{reinterpret_cast<void*>(0x7000), 0};
 };
 
 void TestFeatureSettings::initTestCase()
@@ -394,15 +347,8 @@ long TestFeatureSettings::Open(const char* pSerial)
     JA_CC_DEVICE_INFO stInfo;
     if (!FindDevice(pSerial, stInfo))
         return -1;
-    QCamera* pCamera = QCamera::NewInstance();
-    if (!pCamera)
-        return -1;
-    const long lId = QFunction::GetCameraIDIndex();
-    pCamera->SetCameraID(lId);
-    pCamera->SetJACCDevInfo(stInfo);
-    QCameraContainer::Instance()->AddCamera(pCamera); // the registry's is the only reference
-    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
-    if (!camera || camera->OpenCamera() != 0)
+    const long lId = RegisterAndOpen(NewCamera(stInfo));
+    if (lId < 0)
         return -1;
     jasdk_test_clear_write_log(pSerial);
     return lId;
