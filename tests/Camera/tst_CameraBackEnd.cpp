@@ -244,6 +244,39 @@ QStringList FilesIn(const QString& strFolder)
     return QDir(strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// A disk that fills up: while set, this process may write no file beyond
+// the limit, and a write past it comes back short instead of raising
+// SIGXFSZ. Lifted at the latest when it goes.
+class FileSizeLimit
+{
+public:
+    ~FileSizeLimit() { Lift(); }
+    void Set(rlim_t nBytes)
+    {
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &m_previous), 0);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        QCOMPARE(sigaction(SIGXFSZ, &ignore, &m_previousAction), 0);
+        m_bSet = true;
+        struct rlimit limited = m_previous;
+        limited.rlim_cur = nBytes;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    void Lift()
+    {
+        if (!m_bSet)
+            return;
+        m_bSet = false;
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        sigaction(SIGXFSZ, &m_previousAction, nullptr);
+    }
+
+private:
+    bool m_bSet = false;
+    struct rlimit m_previous {};
+    struct sigaction m_previousAction {};
+};
+
 } // namespace
 
 class TestCameraBackEnd : public QObject
@@ -297,6 +330,10 @@ private:
     // A camera streaming frames of the given size into the save buffer.
     QCamera* StartMono(int nWidth, int nHeight);
     void ConfigureCapture(int nFormat, int nMode);
+    // Stops the camera on the frame it holds, which each SaveRecord writes
+    // again, hosts it in the test's window and starts recording to the
+    // file in the output folder.
+    void StartRecordingHeldFrame(QCamera* pCamera, const QByteArray& file);
 
     QTemporaryDir m_dir;
     QString m_strOutput;
@@ -898,6 +935,16 @@ QCamera* TestCameraBackEnd::StartMono(int nWidth, int nHeight)
     return pCamera;
 }
 
+void TestCameraBackEnd::StartRecordingHeldFrame(QCamera* pCamera, const QByteArray& file)
+{
+    QCOMPARE(pCamera->StopGettingFrame(), 0);
+    QCOMPARE(pCamera->SaveCurrentFrame(), 0);
+    pCamera->SetCentralWindow(&m_host);
+    QByteArray path = file;
+    QByteArray folder = m_strOutput.toUtf8();
+    QCOMPARE(pCamera->StartRecordRawData(path.data(), folder.data()), 0);
+}
+
 void TestCameraBackEnd::ConfigureCapture(int nFormat, int nMode)
 {
     QLocalCfg* pCfg = QLocalCfg::Instance();
@@ -1188,12 +1235,10 @@ void TestCameraBackEnd::recordingOfExactSize()
     QCameraRef cam(StartMono(1280, 1024));
     QVERIFY(cam);
     QCOMPARE(cam->GetPayloadSize(), 1280u * 1024u);
-    QCOMPARE(cam->StopGettingFrame(), 0);
-    QCOMPARE(cam->SaveCurrentFrame(), 0);
-    cam->SetCentralWindow(&m_host);
-    QByteArray file = (m_strOutput + QStringLiteral("/ten.raw")).toUtf8();
-    QByteArray folder = m_strOutput.toUtf8();
-    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    const QByteArray file = (m_strOutput + QStringLiteral("/ten.raw")).toUtf8();
+    StartRecordingHeldFrame(cam.Get(), file);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(cam->IsRecord());
     for (int i = 0; i < 10; ++i)
         cam->SaveRecord();
@@ -1205,6 +1250,7 @@ void TestCameraBackEnd::recordingOfExactSize()
     // Live: frames travel through the save queue; the file holds whole frames.
     QCOMPARE(cam->OnStartGettingFrame(true), 0);
     QByteArray live = (m_strOutput + QStringLiteral("/live.raw")).toUtf8();
+    QByteArray folder = m_strOutput.toUtf8();
     QCOMPARE(cam->StartRecordRawData(live.data(), folder.data()), 0);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QString::fromUtf8(live)).size() >= 3 * 1310720, 10000);
     QCOMPARE(cam->StopRecord(), 0);
@@ -1271,12 +1317,10 @@ void TestCameraBackEnd::recordingStopsWhenDiskRunsLow()
 {
     QCameraRef cam(StartMono(320, 240));
     QVERIFY(cam);
-    QCOMPARE(cam->StopGettingFrame(), 0);
-    QCOMPARE(cam->SaveCurrentFrame(), 0);
-    cam->SetCentralWindow(&m_host);
-    QByteArray file = (m_strOutput + QStringLiteral("/low.raw")).toUtf8();
-    QByteArray folder = m_strOutput.toUtf8();
-    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    const QByteArray file = (m_strOutput + QStringLiteral("/low.raw")).toUtf8();
+    StartRecordingHeldFrame(cam.Get(), file);
+    if (QTest::currentTestFailed())
+        return;
     cam->SaveRecord();
     cam->SaveRecord();
     const int nStops = m_host.m_nStops.load();
@@ -1296,28 +1340,20 @@ void TestCameraBackEnd::recordingWriteFailureStops()
 {
     QCameraRef cam(StartMono(320, 240));
     QVERIFY(cam);
-    QCOMPARE(cam->StopGettingFrame(), 0);
-    QCOMPARE(cam->SaveCurrentFrame(), 0);
-    cam->SetCentralWindow(&m_host);
-    QByteArray file = QDir(m_strOutput).filePath(QStringLiteral("full.raw")).toUtf8();
-    QByteArray folder = m_strOutput.toUtf8();
-    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    const QByteArray file = QDir(m_strOutput).filePath(QStringLiteral("full.raw")).toUtf8();
+    StartRecordingHeldFrame(cam.Get(), file);
+    if (QTest::currentTestFailed())
+        return;
 
-    // A disk that fills up during a frame: this process may write no file
-    // beyond 4 KiB (a frame is 75 KiB), and the write fails short instead of
-    // raising SIGXFSZ.
-    struct rlimit previous {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    struct sigaction ignore {}, previousAction {};
-    ignore.sa_handler = SIG_IGN;
-    QCOMPARE(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    struct rlimit limited = previous;
-    limited.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    // A disk that fills up during a frame: no file beyond 4 KiB (a frame is
+    // 75 KiB).
+    FileSizeLimit limit;
+    limit.Set(4096);
+    if (QTest::currentTestFailed())
+        return;
     const int nStops = m_host.m_nStops.load();
     cam->SaveRecord();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    limit.Lift();
 
     QCOMPARE(m_host.m_nStops.load(), nStops + 1);
     QVERIFY(m_host.Messages().last().startsWith(QStringLiteral("Hint: ")));
@@ -1332,31 +1368,23 @@ void TestCameraBackEnd::recordingShortWriteKeepsWholeFrames()
 {
     QCameraRef cam(StartMono(320, 240));
     QVERIFY(cam);
-    QCOMPARE(cam->StopGettingFrame(), 0);
-    QCOMPARE(cam->SaveCurrentFrame(), 0);
-    cam->SetCentralWindow(&m_host);
     const qint64 nFrame = 320 * 240;
     QByteArray file = QDir(m_strOutput).filePath(QStringLiteral("cut.raw")).toUtf8();
-    QByteArray folder = m_strOutput.toUtf8();
-    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    StartRecordingHeldFrame(cam.Get(), file);
+    if (QTest::currentTestFailed())
+        return;
 
-    // The disk fills up in the middle of the third frame: this process may
-    // write no file beyond two and a half frames, and the write comes back
-    // short instead of raising SIGXFSZ.
-    struct rlimit previous {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    struct sigaction ignore {}, previousAction {};
-    ignore.sa_handler = SIG_IGN;
-    QCOMPARE(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    struct rlimit limited = previous;
-    limited.rlim_cur = static_cast<rlim_t>(nFrame * 5 / 2);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    // The disk fills up in the middle of the third frame: no file beyond
+    // two and a half frames.
+    FileSizeLimit limit;
+    limit.Set(static_cast<rlim_t>(nFrame * 5 / 2));
+    if (QTest::currentTestFailed())
+        return;
     const int nStops = m_host.m_nStops.load();
     cam->SaveRecord();
     cam->SaveRecord();
     cam->SaveRecord();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    limit.Lift();
 
     QCOMPARE(m_host.m_nStops.load(), nStops + 1);
     QVERIFY(m_host.Messages().last().startsWith(QStringLiteral("Hint: ")));
@@ -1366,13 +1394,13 @@ void TestCameraBackEnd::recordingShortWriteKeepsWholeFrames()
     QCOMPARE(QFileInfo(QString::fromUtf8(file)).size(), 2 * nFrame);
 
     // A first frame cut short leaves no file at all.
+    QByteArray folder = m_strOutput.toUtf8();
     QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
-    QCOMPARE(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    limited.rlim_cur = static_cast<rlim_t>(nFrame / 2);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    limit.Set(static_cast<rlim_t>(nFrame / 2));
+    if (QTest::currentTestFailed())
+        return;
     cam->SaveRecord();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    limit.Lift();
     QCOMPARE(m_host.m_nStops.load(), nStops + 2);
     QVERIFY(!cam->IsRecordedSuccess());
     QCOMPARE(cam->StopRecord(), 0);
