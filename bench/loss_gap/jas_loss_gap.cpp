@@ -12,6 +12,7 @@
 // window's offline report (the current camera id back at -1). --scene live,
 // tree or idle runs one of them.
 // Run through scripts/loss-gap only: discovery sends GigE broadcasts.
+#include "LoopbackJas.h"
 #include "MainWindowTestKit.h"
 #include "QCamera.h"
 #include "QCameraContainer.h"
@@ -62,51 +63,6 @@ bool WaitFor(const std::function<bool()>& fn, int timeoutMs)
     }
     return true;
 }
-
-QTreeWidgetItem* DeviceTreeItem(QDevListWidget* pList, long lId)
-{
-    for (QTreeWidgetItemIterator it(pList->Tree()); *it; ++it) {
-        const QSize data = (*it)->data(0, Qt::UserRole).toSize();
-        if ((data.width() == 5 || data.width() == 6) && data.height() == lId)
-            return *it;
-    }
-    return nullptr;
-}
-
-class LoopbackCamera
-{
-public:
-    bool Start(const QString& strSerial)
-    {
-        const QByteArray ns = qgetenv("JAS_TESTNET_CAMERA_NETNS");
-        if (ns.isEmpty())
-            return false;
-        m_process.reset(new QProcess);
-        m_process->setProgram(QStringLiteral("nsenter"));
-        m_process->setArguments({"--net=" + QString::fromLocal8Bit(ns),
-                                 QCoreApplication::applicationDirPath() + "/jas_loopback_camera", "--address",
-                                 "192.168.10.73", "--broadcast", "192.168.10.255", "--model", "color", "--width",
-                                 "1280", "--height", "1024", "--serial", strSerial, "--frame-rate", "30",
-                                 "--time-limit", "600"});
-        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start();
-        if (!m_process->waitForStarted(5000) || !m_process->waitForReadyRead(5000))
-            return false;
-        return m_process->readLine().trimmed() == "ready";
-    }
-    void Kill()
-    {
-        if (m_process && m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
-            m_process->waitForFinished(5000);
-        }
-        m_process.reset();
-    }
-    ~LoopbackCamera() { Kill(); }
-
-private:
-    std::unique_ptr<QProcess> m_process;
-};
 
 // The longest stretch without a tick of a 10 ms timer on the GUI thread.
 class GapMeter : public QObject
@@ -160,31 +116,17 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: jas_loss_gap --out DIR [--rounds N]\n");
         return 4;
     }
-    const QString cfg = out + "/cfg";
-    QFile ini(cfg + "/ZiDovuzoRidavaz.ini");
-    if (!ini.open(QIODevice::WriteOnly))
+    LoopbackJas jas;
+    QString error = jas.Prepare(out + "/cfg", &IgnoreMessage);
+    if (error.isEmpty())
+        error = jas.OpenWindow();
+    if (!error.isEmpty()) {
+        fprintf(stderr, "%s\n", qPrintable(error));
         return 4;
-    ini.write("[General]\nSimulatedCameras=false\nGigEInterfaces=jas0\n");
-    ini.close();
-    if (jasdk_test_set_settings_file(ini.fileName().toUtf8().constData()) != 0)
-        return 4;
-    QLocalCfg::SetProgramDir(cfg);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cfg + "/user");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, cfg + "/user");
-    if (!InitJAS())
-        return 4;
-    QCamera::SetRenderInterface(QSRRenderLibrary::Instance());
-    QFunction::SetMessageDialogHook(&IgnoreMessage);
-
-    std::unique_ptr<QJasMainWindow> window(new QJasMainWindow(nullptr));
-    if (!window->InitWidget())
-        return 4;
-    window->show();
-    QJasCentralWindow* pCentral = window->CentralWindow();
-    QDevListWidget* pList = pCentral->DevListWidget();
-    QFeaturesWidget* pTree = window->findChild<QFeaturesWidget*>();
-    if (!pTree || !pList)
-        return 4;
+    }
+    QJasCentralWindow* pCentral = jas.pCentral;
+    QDevListWidget* pList = jas.pList;
+    QFeaturesWidget* pTree = jas.pTree;
     QTest::qWait(500);
 
     int status = 0;
@@ -196,8 +138,8 @@ int main(int argc, char** argv)
             const QString serial =
                 QStringLiteral("GAP%1").arg(round * 3 + (scene[0] == 't' ? 1 : scene[0] == 'i' ? 2 : 0), 5, 10,
                                             QChar('0'));
-            LoopbackCamera camera;
-            if (!camera.Start(serial)) {
+            LoopbackCamera camera(serial, QStringLiteral("192.168.10.73"));
+            if (!camera.Start(600)) {
                 fprintf(stderr, "the loopback camera did not start (run through scripts/loss-gap)\n");
                 return 4;
             }
@@ -255,8 +197,8 @@ int main(int argc, char** argv)
             WaitFor([&] { return !pTree->IsReaderBusy(); }, 20000);
         }
     }
-    window->Release();
-    window.reset();
+    jas.window->Release();
+    jas.window.reset();
     ClearJAS();
     return status;
 }
