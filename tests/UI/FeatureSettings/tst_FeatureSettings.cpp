@@ -150,6 +150,22 @@ void Settle(QClassifiedFeaturesWidget& dlg)
     }
 }
 
+// The dialog on the camera, showing page nRow (or the page it is on), with
+// what its workers read delivered.
+void ShowPage(QClassifiedFeaturesWidget& dlg, long lId, int nRow)
+{
+    dlg.SetCurCamera(lId);
+    dlg.ListWidget()->setCurrentRow(nRow);
+    Settle(dlg);
+}
+
+void ShowCurrentPage(QClassifiedFeaturesWidget& dlg, long lId)
+{
+    dlg.SetCurCamera(lId);
+    dlg.UpdateCurrentPage();
+    Settle(dlg);
+}
+
 // The styled message dialog as the main program shows it.
 bool StyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                    int nType)
@@ -900,9 +916,7 @@ void TestFeatureSettings::whiteBalanceRefusedSelector()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lId);
     QVERIFY(Manager()->SetEnumerationNodePropertyValue("BalanceRatioSelector", 1));
     const long long nGreen = ReadInt("BalanceRatio");
     QCOMPARE(jasdk_test_refuse_write(kColor, "BalanceRatioSelector", JA_E_ACCESS_DENIED), 0);
@@ -923,9 +937,7 @@ void TestFeatureSettings::aoiDrawWritesSnapped()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lId);
     QImageDisplayWidget* pPage = dlg.ImageDisplayPage();
     pPage->TabWidget()->setCurrentWidget(pPage->AOIPage());
     Settle(dlg);
@@ -958,16 +970,12 @@ void TestFeatureSettings::aoiTabFollowsCamera()
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
     QImageDisplayWidget* pPage = dlg.ImageDisplayPage();
-    dlg.SetCurCamera(lMinimal);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lMinimal);
     QCOMPARE(pPage->TabWidget()->indexOf(pPage->AOIPage()), -1);
     QCOMPARE(pPage->TabWidget()->count(), 2);
     pPage->TabWidget()->setCurrentWidget(pPage->BayerPage());
     Settle(dlg);
-    dlg.SetCurCamera(lColor);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lColor);
     QCOMPARE(pPage->TabWidget()->indexOf(pPage->AOIPage()), 1);
     QCOMPARE(pPage->TabWidget()->currentWidget(), pPage->BayerPage());
 }
@@ -979,9 +987,7 @@ void TestFeatureSettings::lineAndMonoDisableWhatTheyLack()
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
     QImageDisplayWidget* pPage = dlg.ImageDisplayPage();
-    dlg.SetCurCamera(lLine);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lLine);
     const QList<QSliderSpinCtrl*> aoi = pPage->AOIPage()->findChildren<QSliderSpinCtrl*>();
     int nDisabled = 0;
     for (QSliderSpinCtrl* c : aoi)
@@ -994,9 +1000,7 @@ void TestFeatureSettings::lineAndMonoDisableWhatTheyLack()
     QVERIFY(!pInterpolation->isEnabled()); // mono pixels: nothing to interpolate
 
     const long lColor = Open(kColor);
-    dlg.SetCurCamera(lColor);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lColor);
     QVERIFY(pInterpolation->isEnabled());
     pInterpolation->setCurrentIndex(2);
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lColor));
@@ -1126,9 +1130,7 @@ void TestFeatureSettings::roiApplySkipsUnreadValues()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(1);
-    Settle(dlg);
+    ShowPage(dlg, lId, 1);
     QROISettingWidget* pPage = dlg.ROIPage();
     // The height read of the last pass failed: the page holds no value to
     // write, and must not write 0 in its place.
@@ -1191,9 +1193,7 @@ void TestFeatureSettings::roiApplyAsksWithoutLock()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(1);
-    Settle(dlg);
+    ShowPage(dlg, lId, 1);
     QROISettingWidget* pPage = dlg.ROIPage();
     QVERIFY(QMetaObject::invokeMethod(pPage, "PacketSizeChanged", Q_ARG(float, 4000.0f)));
     QCOMPARE(jasdk_test_script_result("JA_CC_GetOptimalPacketSize", 1500, 1), 0);
@@ -1356,9 +1356,7 @@ void TestFeatureSettings::lutShortTableApplyAndFile()
     QVERIFY(Manager()->SetBooleanNodePropertyValue("LUTEnable", 1));
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(4);
-    Settle(dlg);
+    ShowPage(dlg, lId, 4);
     QLUTWidget* pPage = dlg.LUTPage();
     QCOMPARE(pPage->IndexMax(), 255);
     QVERIFY(pPage->ApplyButton()->isEnabled());
@@ -1409,9 +1407,7 @@ void TestFeatureSettings::lutFailuresAreReported()
     QVERIFY(Manager()->SetBooleanNodePropertyValue("LUTEnable", 1));
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(4);
-    Settle(dlg);
+    ShowPage(dlg, lId, 4);
     QLUTWidget* pPage = dlg.LUTPage();
     QCOMPARE(jasdk_test_refuse_write(kMono, "LUTValue", JA_E_ACCESS_DENIED), 0);
     g_messages.clear();
@@ -1477,9 +1473,7 @@ void TestFeatureSettings::lutSelectorWritesEntryValue()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(4);
-    Settle(dlg);
+    ShowPage(dlg, lId, 4);
     QPropertyComboBox* pBox = dlg.LUTPage()->SelectorBox();
     QCOMPARE(pBox->count(), 3);
     pBox->setCurrentIndex(2);
