@@ -11,6 +11,7 @@
 #include "QDevListWidget.h"
 #include "QJasCentralWindow.h"
 #include "QJasMainWindow.h"
+#include "QJasStartup.h"
 #include "QShowMessageDlg.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace MainWindowDialogs {
 
@@ -31,6 +33,15 @@ inline bool ShowStyledMessage(QWidget* pParent, const QString& strText, const QS
     dialog.SetInfo(strText, strDetails, strTitle, nType);
     dialog.exec(false);
     return true;
+}
+
+// The main window released as the program ends, and the start-up undone.
+inline void ReleaseMainWindow(std::unique_ptr<QJasMainWindow>& window)
+{
+    if (window)
+        window->Release();
+    window.reset();
+    ClearJAS();
 }
 
 // Opens the build tree's first mono camera (free and reachable) from the
@@ -101,9 +112,9 @@ inline bool CatchDialogOf(QJasMainWindow* pWindow, int action, const std::functi
         pAction->trigger();
     else
         pWindow->CentralWindow()->OnMenuActionTriggered(&local);
-    QTest::qWaitFor([&] { return seen; }, 10000);
+    const bool bShown = QTest::qWaitFor([&] { return seen; }, 10000);
     poll.stop();
-    return seen;
+    return bShown;
 }
 
 } // namespace MainWindowDialogs

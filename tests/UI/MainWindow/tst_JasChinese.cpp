@@ -84,10 +84,7 @@ void TestJasChinese::initTestCase()
 
 void TestJasChinese::cleanupTestCase()
 {
-    if (m_window)
-        m_window->Release();
-    m_window.reset();
-    ClearJAS();
+    MainWindowDialogs::ReleaseMainWindow(m_window);
 }
 
 void TestJasChinese::mainWindowInChinese()

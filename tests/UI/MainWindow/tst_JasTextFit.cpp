@@ -100,10 +100,7 @@ void TestJasTextFit::initTestCase()
 
 void TestJasTextFit::cleanupTestCase()
 {
-    if (m_window)
-        m_window->Release();
-    m_window.reset();
-    ClearJAS();
+    MainWindowDialogs::ReleaseMainWindow(m_window);
 }
 
 void TestJasTextFit::fallbackFamily_data()
