@@ -2,7 +2,7 @@
 // a loopback GigE camera on the test network (run through their scripts
 // only: discovery sends GigE broadcasts): the camera process, the start-up
 // of the program with real transports and its settings in the run's own
-// folder, and the device tree's row of a camera.
+// folder, waiting on the event loop, and the device tree's row of a camera.
 #ifndef LOOPBACKJAS_H
 #define LOOPBACKJAS_H
 
@@ -19,12 +19,15 @@
 #include "ZiDovuzoRidavazTest.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QString>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
+#include <functional>
 #include <memory>
 
 // A loopback camera (colour, 1280 x 1024, 30 fps) in the test network's
@@ -116,6 +119,23 @@ struct LoopbackJas
         return QString();
     }
 };
+
+// Spins the event loop every nStepMs, calling fnStep after each, until fn
+// holds or the time is up.
+inline bool SpinUntil(const std::function<bool()>& fn, int timeoutMs, int nStepMs = 20,
+                      const std::function<void()>& fnStep = {})
+{
+    QElapsedTimer t;
+    t.start();
+    while (!fn()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(nStepMs);
+        if (fnStep)
+            fnStep();
+    }
+    return true;
+}
 
 // The camera's row of the device tree.
 inline QTreeWidgetItem* DeviceTreeItem(QDevListWidget* pList, long lId)

@@ -52,18 +52,6 @@ bool IgnoreMessage(QWidget*, const QString& strText, const QString&, const QStri
     return true;
 }
 
-bool WaitFor(const std::function<bool()>& fn, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!fn()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 // The longest stretch without a tick of a 10 ms timer on the GUI thread.
 class GapMeter : public QObject
 {
@@ -148,10 +136,10 @@ int main(int argc, char** argv)
                 lId = CameraIdBySerial(serial);
                 return lId > 0 && pList->OnCheckCameraReachable(lId) && DeviceTreeItem(pList, lId);
             };
-            if (!WaitFor(listed, 3000) && pList->RefreshButton())
+            if (!SpinUntil(listed, 3000) && pList->RefreshButton())
                 QTest::mouseClick(pList->RefreshButton(), Qt::LeftButton, Qt::NoModifier,
                                   pList->RefreshButton()->rect().center());
-            if (!WaitFor(listed, 20000)) {
+            if (!SpinUntil(listed, 20000)) {
                 printf("%s round %d: the camera was not listed\n", scene, round);
                 status = 1;
                 continue;
@@ -162,18 +150,18 @@ int main(int argc, char** argv)
             const QPoint at = pDevTree->visualItemRect(pItem).center();
             QTest::mouseClick(pDevTree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
             QTest::mouseDClick(pDevTree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            if (!WaitFor([&] { return pCentral->GetCurCameraID() == lId; }, 15000)) {
+            if (!SpinUntil([&] { return pCentral->GetCurCameraID() == lId; }, 15000)) {
                 printf("%s round %d: the camera did not open\n", scene, round);
                 status = 1;
                 continue;
             }
             if (scene[0] == 'i')
-                WaitFor([&] { return !pTree->IsReaderBusy(); }, 20000);
+                SpinUntil([&] { return !pTree->IsReaderBusy(); }, 20000);
             if (scene[0] == 'l') {
-                WaitFor([&] { return !pTree->IsReaderBusy(); }, 20000);
+                SpinUntil([&] { return !pTree->IsReaderBusy(); }, 20000);
                 QImageButton* pStart = pCentral->ToolBar()->button(22);
                 QTest::mouseClick(pStart, Qt::LeftButton, Qt::NoModifier, pStart->rect().center());
-                if (!WaitFor([&] { return CameraState(lId) == 2; }, 5000)) {
+                if (!SpinUntil([&] { return CameraState(lId) == 2; }, 5000)) {
                     printf("%s round %d: live view did not start\n", scene, round);
                     status = 1;
                     continue;
@@ -187,14 +175,14 @@ int main(int argc, char** argv)
             printf("%s round %d: killing the camera\n", scene, round);
             fflush(stdout);
             camera.Kill();
-            const bool offline = WaitFor([&] { return pCentral->GetCurCameraID() == -1; }, 30000);
+            const bool offline = SpinUntil([&] { return pCentral->GetCurCameraID() == -1; }, 30000);
             const qint64 offlineMs = sinceKill.elapsed();
             QTest::qWait(2000);
             const qint64 gap = meter.Stop();
             printf("%s round %d: longest event-loop gap %lld ms; offline %s after %lld ms\n", scene, round,
                    static_cast<long long>(gap), offline ? "shown" : "NOT shown", static_cast<long long>(offlineMs));
             fflush(stdout);
-            WaitFor([&] { return !pTree->IsReaderBusy(); }, 20000);
+            SpinUntil([&] { return !pTree->IsReaderBusy(); }, 20000);
         }
     }
     jas.window->Release();

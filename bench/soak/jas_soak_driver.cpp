@@ -98,15 +98,7 @@ bool RecordError(QWidget*, const QString& strText, const QString& strDetails, co
 // Spins the event loop until fn holds or the time is up.
 bool WaitFor(const std::function<bool()>& fn, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!fn()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-        Progress();
-    }
-    return true;
+    return SpinUntil(fn, timeoutMs, 50, &Progress);
 }
 
 void Spin(int ms)
