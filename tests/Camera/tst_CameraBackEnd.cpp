@@ -15,6 +15,7 @@
 #include "QSaveEnvironment.h"
 #include "ZiDovuzoRidavazTest.h"
 #include "../CameraTestKit.h"
+#include "../FifoWatchdog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -1288,26 +1289,12 @@ void TestCameraBackEnd::recordingRefusals()
     QFile::remove(QString::fromUtf8(fifo));
     QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
     signal(SIGPIPE, SIG_IGN);
-    std::atomic<bool> bDone{false};
-    std::atomic<bool> bReleased{false};
-    std::thread guard([&]() {
-        QElapsedTimer timer;
-        timer.start();
-        while (!bDone.load() && timer.elapsed() < 10000)
-            std::this_thread::yield();
-        if (!bDone.load()) {
-            bReleased.store(true);
-            const int fd = open(fifo.constData(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0)
-                close(fd);
-        }
-    });
+    FifoWatchdog watchdog(QString::fromUtf8(fifo));
     const int nFifoResult = cam->StartRecordRawData(fifo.data(), folder.data());
-    bDone.store(true);
-    guard.join();
+    const bool bReleased = !watchdog.Stop();
     if (nFifoResult == 0)
         cam->StopRecord();
-    QVERIFY2(!bReleased.load(), "blocked opening the FIFO");
+    QVERIFY2(!bReleased, "blocked opening the FIFO");
     QCOMPARE(nFifoResult, -25);
     QFile::remove(QString::fromUtf8(fifo));
     QCOMPARE(cam->CloseCamera(), 0);

@@ -39,6 +39,7 @@
 #include "ZORCustomDrawRect.h"
 #include "ZiDovuzoRidavazTest.h"
 #include "../../CameraTestKit.h"
+#include "../../FifoWatchdog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1437,25 +1438,11 @@ void TestFeatureSettings::lutFailuresAreReported()
     const QString strFifo = m_dir.filePath(QStringLiteral("curve.fifo"));
     QFile::remove(strFifo);
     QCOMPARE(mkfifo(QFile::encodeName(strFifo).constData(), 0600), 0);
-    std::atomic<bool> bDone{false};
-    std::atomic<bool> bReleased{false};
-    std::thread guard([&]() {
-        QElapsedTimer timer;
-        timer.start();
-        while (!bDone.load() && timer.elapsed() < 10000)
-            std::this_thread::yield();
-        if (!bDone.load()) {
-            bReleased.store(true);
-            const int fd = open(QFile::encodeName(strFifo).constData(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0)
-                close(fd);
-        }
-    });
+    FifoWatchdog watchdog(strFifo);
     g_messages.clear();
     const bool bImported = pPage->ImportFromFile(strFifo);
-    bDone.store(true);
-    guard.join();
-    QVERIFY2(!bReleased.load(), "blocked opening the FIFO");
+    const bool bReleased = !watchdog.Stop();
+    QVERIFY2(!bReleased, "blocked opening the FIFO");
     QVERIFY(!bImported);
     QCOMPARE(g_messages.back().strText, QStringLiteral("Failed to import file. Incorrect file format."));
     QVector<QPoint> afterFifo;
