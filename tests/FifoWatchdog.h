@@ -3,14 +3,11 @@
 #ifndef FIFOWATCHDOG_H
 #define FIFOWATCHDOG_H
 
+#include "Watchdog.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,42 +17,17 @@
 // (O_RDWR serves either side), which lets the blocked open() return and the
 // reads that follow see the end of the file. Stop() is false when it had to.
 // The work runs on the calling thread.
-class FifoWatchdog
+class FifoWatchdog : public Watchdog
 {
 public:
     explicit FifoWatchdog(const QString& strFifo)
-        : m_path(QFile::encodeName(strFifo))
-        , m_thread([this]() {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_cond.wait_for(lock, std::chrono::seconds(10), [this]() { return m_bDone; }))
-                return;
-            m_bFired = true;
-            const int fd = ::open(m_path.constData(), O_RDWR | O_NONBLOCK);
+        : Watchdog([path = QFile::encodeName(strFifo)]() {
+            const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
         })
     {
     }
-    ~FifoWatchdog() { Stop(); }
-    bool Stop()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bDone = true;
-        }
-        m_cond.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return !m_bFired;
-    }
-
-private:
-    QByteArray m_path;
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
-    bool m_bDone = false;
-    bool m_bFired = false;
-    std::thread m_thread;
 };
 
 #endif
