@@ -144,14 +144,10 @@ public:
     explicit OpenedCamera(const char* pSerial, const char* pName = "Bench")
     {
         JA_CC_DEVICE_INFO stInfo;
-        if (!FindUsbDevice(pSerial, stInfo))
-            return;
-        QCamera* pCamera = QCamera::NewInstance();
+        QCamera* pCamera = FindUsbDevice(pSerial, stInfo) ? CameraTestKit::NewCamera(stInfo) : nullptr;
         if (!pCamera)
             return;
-        m_lId = QFunction::GetCameraIDIndex();
-        pCamera->SetCameraID(m_lId);
-        pCamera->SetJACCDevInfo(stInfo);
+        m_lId = pCamera->GetCameraID();
         QByteArray name(pName);
         pCamera->SetCameraName(name.data());
         QCameraContainer::Instance()->AddCamera(pCamera);

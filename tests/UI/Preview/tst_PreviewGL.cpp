@@ -182,11 +182,9 @@ void TestPreviewGL::framesShowInPreviewAndFullScreen()
     QVERIFY(reader.IsOpen());
     JA_CC_DEVICE_INFO stInfo;
     QVERIFY(FindUsbDevice(kUsbSerial, stInfo));
-    QCamera* pCamera = QCamera::NewInstance();
+    QCamera* pCamera = CameraTestKit::NewCamera(stInfo);
     QVERIFY(pCamera);
-    const long lId = QFunction::GetCameraIDIndex();
-    pCamera->SetCameraID(lId);
-    pCamera->SetJACCDevInfo(stInfo);
+    const long lId = pCamera->GetCameraID();
     char szName[] = "Bench-U3";
     pCamera->SetCameraName(szName);
     QCameraContainer::Instance()->AddCamera(pCamera);
