@@ -12,6 +12,7 @@
 // window's offline report (the current camera id back at -1). --scene live,
 // tree or idle runs one of them.
 // Run through scripts/loss-gap only: discovery sends GigE broadcasts.
+#include "LoopbackJas.h"
 #include "MainWindowTestKit.h"
 #include "QCamera.h"
 #include "QCameraContainer.h"
@@ -50,63 +51,6 @@ bool IgnoreMessage(QWidget*, const QString& strText, const QString&, const QStri
     printf("  message: %s\n", qPrintable(strText));
     return true;
 }
-
-bool WaitFor(const std::function<bool()>& fn, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!fn()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-QTreeWidgetItem* DeviceTreeItem(QDevListWidget* pList, long lId)
-{
-    for (QTreeWidgetItemIterator it(pList->Tree()); *it; ++it) {
-        const QSize data = (*it)->data(0, Qt::UserRole).toSize();
-        if ((data.width() == 5 || data.width() == 6) && data.height() == lId)
-            return *it;
-    }
-    return nullptr;
-}
-
-class LoopbackCamera
-{
-public:
-    bool Start(const QString& strSerial)
-    {
-        const QByteArray ns = qgetenv("JAS_TESTNET_CAMERA_NETNS");
-        if (ns.isEmpty())
-            return false;
-        m_process.reset(new QProcess);
-        m_process->setProgram(QStringLiteral("nsenter"));
-        m_process->setArguments({"--net=" + QString::fromLocal8Bit(ns),
-                                 QCoreApplication::applicationDirPath() + "/jas_loopback_camera", "--address",
-                                 "192.168.10.73", "--broadcast", "192.168.10.255", "--model", "color", "--width",
-                                 "1280", "--height", "1024", "--serial", strSerial, "--frame-rate", "30",
-                                 "--time-limit", "600"});
-        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start();
-        if (!m_process->waitForStarted(5000) || !m_process->waitForReadyRead(5000))
-            return false;
-        return m_process->readLine().trimmed() == "ready";
-    }
-    void Kill()
-    {
-        if (m_process && m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
-            m_process->waitForFinished(5000);
-        }
-        m_process.reset();
-    }
-    ~LoopbackCamera() { Kill(); }
-
-private:
-    std::unique_ptr<QProcess> m_process;
-};
 
 // The longest stretch without a tick of a 10 ms timer on the GUI thread.
 class GapMeter : public QObject
@@ -160,31 +104,17 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: jas_loss_gap --out DIR [--rounds N]\n");
         return 4;
     }
-    const QString cfg = out + "/cfg";
-    QFile ini(cfg + "/ZiDovuzoRidavaz.ini");
-    if (!ini.open(QIODevice::WriteOnly))
+    LoopbackJas jas;
+    QString error = jas.Prepare(out + "/cfg", &IgnoreMessage);
+    if (error.isEmpty())
+        error = jas.OpenWindow();
+    if (!error.isEmpty()) {
+        fprintf(stderr, "%s\n", qPrintable(error));
         return 4;
-    ini.write("[General]\nSimulatedCameras=false\nGigEInterfaces=jas0\n");
-    ini.close();
-    if (jasdk_test_set_settings_file(ini.fileName().toUtf8().constData()) != 0)
-        return 4;
-    QLocalCfg::SetProgramDir(cfg);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cfg + "/user");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, cfg + "/user");
-    if (!InitJAS())
-        return 4;
-    QCamera::SetRenderInterface(QSRRenderLibrary::Instance());
-    QFunction::SetMessageDialogHook(&IgnoreMessage);
-
-    std::unique_ptr<QJasMainWindow> window(new QJasMainWindow(nullptr));
-    if (!window->InitWidget())
-        return 4;
-    window->show();
-    QJasCentralWindow* pCentral = window->CentralWindow();
-    QDevListWidget* pList = pCentral->DevListWidget();
-    QFeaturesWidget* pTree = window->findChild<QFeaturesWidget*>();
-    if (!pTree || !pList)
-        return 4;
+    }
+    QJasCentralWindow* pCentral = jas.pCentral;
+    QDevListWidget* pList = jas.pList;
+    QFeaturesWidget* pTree = jas.pTree;
     QTest::qWait(500);
 
     int status = 0;
@@ -196,8 +126,8 @@ int main(int argc, char** argv)
             const QString serial =
                 QStringLiteral("GAP%1").arg(round * 3 + (scene[0] == 't' ? 1 : scene[0] == 'i' ? 2 : 0), 5, 10,
                                             QChar('0'));
-            LoopbackCamera camera;
-            if (!camera.Start(serial)) {
+            LoopbackCamera camera(serial, QStringLiteral("192.168.10.73"));
+            if (!camera.Start(600)) {
                 fprintf(stderr, "the loopback camera did not start (run through scripts/loss-gap)\n");
                 return 4;
             }
@@ -206,10 +136,10 @@ int main(int argc, char** argv)
                 lId = CameraIdBySerial(serial);
                 return lId > 0 && pList->OnCheckCameraReachable(lId) && DeviceTreeItem(pList, lId);
             };
-            if (!WaitFor(listed, 3000) && pList->RefreshButton())
+            if (!SpinUntil(listed, 3000) && pList->RefreshButton())
                 QTest::mouseClick(pList->RefreshButton(), Qt::LeftButton, Qt::NoModifier,
                                   pList->RefreshButton()->rect().center());
-            if (!WaitFor(listed, 20000)) {
+            if (!SpinUntil(listed, 20000)) {
                 printf("%s round %d: the camera was not listed\n", scene, round);
                 status = 1;
                 continue;
@@ -220,18 +150,18 @@ int main(int argc, char** argv)
             const QPoint at = pDevTree->visualItemRect(pItem).center();
             QTest::mouseClick(pDevTree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
             QTest::mouseDClick(pDevTree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            if (!WaitFor([&] { return pCentral->GetCurCameraID() == lId; }, 15000)) {
+            if (!SpinUntil([&] { return pCentral->GetCurCameraID() == lId; }, 15000)) {
                 printf("%s round %d: the camera did not open\n", scene, round);
                 status = 1;
                 continue;
             }
             if (scene[0] == 'i')
-                WaitFor([&] { return !pTree->IsReaderBusy(); }, 20000);
+                SpinUntil([&] { return !pTree->IsReaderBusy(); }, 20000);
             if (scene[0] == 'l') {
-                WaitFor([&] { return !pTree->IsReaderBusy(); }, 20000);
+                SpinUntil([&] { return !pTree->IsReaderBusy(); }, 20000);
                 QImageButton* pStart = pCentral->ToolBar()->button(22);
                 QTest::mouseClick(pStart, Qt::LeftButton, Qt::NoModifier, pStart->rect().center());
-                if (!WaitFor([&] { return CameraState(lId) == 2; }, 5000)) {
+                if (!SpinUntil([&] { return CameraState(lId) == 2; }, 5000)) {
                     printf("%s round %d: live view did not start\n", scene, round);
                     status = 1;
                     continue;
@@ -245,18 +175,18 @@ int main(int argc, char** argv)
             printf("%s round %d: killing the camera\n", scene, round);
             fflush(stdout);
             camera.Kill();
-            const bool offline = WaitFor([&] { return pCentral->GetCurCameraID() == -1; }, 30000);
+            const bool offline = SpinUntil([&] { return pCentral->GetCurCameraID() == -1; }, 30000);
             const qint64 offlineMs = sinceKill.elapsed();
             QTest::qWait(2000);
             const qint64 gap = meter.Stop();
             printf("%s round %d: longest event-loop gap %lld ms; offline %s after %lld ms\n", scene, round,
                    static_cast<long long>(gap), offline ? "shown" : "NOT shown", static_cast<long long>(offlineMs));
             fflush(stdout);
-            WaitFor([&] { return !pTree->IsReaderBusy(); }, 20000);
+            SpinUntil([&] { return !pTree->IsReaderBusy(); }, 20000);
         }
     }
-    window->Release();
-    window.reset();
+    jas.window->Release();
+    jas.window.reset();
     ClearJAS();
     return status;
 }

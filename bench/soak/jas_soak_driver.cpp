@@ -15,6 +15,7 @@
 //
 // Run through scripts/soak only: discovery sends GigE broadcasts, and the
 // camera goes into the test network's camera namespace.
+#include "LoopbackJas.h"
 #include "MainWindowTestKit.h"
 #include "QCamera.h"
 #include "QCameraContainer.h"
@@ -97,15 +98,7 @@ bool RecordError(QWidget*, const QString& strText, const QString& strDetails, co
 // Spins the event loop until fn holds or the time is up.
 bool WaitFor(const std::function<bool()>& fn, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!fn()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-        Progress();
-    }
-    return true;
+    return SpinUntil(fn, timeoutMs, 50, &Progress);
 }
 
 void Spin(int ms)
@@ -116,16 +109,6 @@ void Spin(int ms)
         QTest::qWait(qMin<qint64>(100, ms - t.elapsed()));
         Progress();
     }
-}
-
-QTreeWidgetItem* DeviceTreeItem(QDevListWidget* pList, long lId)
-{
-    for (QTreeWidgetItemIterator it(pList->Tree()); *it; ++it) {
-        const QSize data = (*it)->data(0, Qt::UserRole).toSize();
-        if ((data.width() == 5 || data.width() == 6) && data.height() == lId)
-            return *it;
-    }
-    return nullptr;
 }
 
 // A user's double-click on the camera's row of the device tree.
@@ -151,43 +134,6 @@ bool ClickToolBar(QJasCentralWindow* pCentral, int nId)
     QTest::mouseClick(pButton, Qt::LeftButton, Qt::NoModifier, pButton->rect().center());
     return true;
 }
-
-class LoopbackCamera
-{
-public:
-    explicit LoopbackCamera(QString strSerial) : m_strSerial(std::move(strSerial)) {}
-    ~LoopbackCamera() { Kill(); }
-    bool Start(int nSeconds)
-    {
-        const QByteArray ns = qgetenv("JAS_TESTNET_CAMERA_NETNS");
-        if (ns.isEmpty())
-            return false;
-        m_process.reset(new QProcess);
-        m_process->setProgram(QStringLiteral("nsenter"));
-        m_process->setArguments({"--net=" + QString::fromLocal8Bit(ns),
-                                 QCoreApplication::applicationDirPath() + "/jas_loopback_camera", "--address",
-                                 "192.168.10.72", "--broadcast", "192.168.10.255", "--model", "color", "--width",
-                                 "1280", "--height", "1024", "--serial", m_strSerial, "--frame-rate", "30",
-                                 "--time-limit", QString::number(nSeconds)});
-        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start();
-        if (!m_process->waitForStarted(5000) || !m_process->waitForReadyRead(5000))
-            return false;
-        return m_process->readLine().trimmed() == "ready";
-    }
-    void Kill()
-    {
-        if (m_process && m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
-            m_process->waitForFinished(5000);
-        }
-        m_process.reset();
-    }
-
-private:
-    QString m_strSerial;
-    std::unique_ptr<QProcess> m_process;
-};
 
 const int kMono8 = 0x01080001;
 const int kBayerRG8 = 0x01080009;
@@ -236,7 +182,7 @@ int main(int argc, char** argv)
         return status;
     };
 
-    LoopbackCamera camera(serial);
+    LoopbackCamera camera(serial, QStringLiteral("192.168.10.72"));
     if (!camera.Start(seconds + 120)) {
         fprintf(stderr, "the loopback camera did not start (run through scripts/soak)\n");
         return finish(4);
@@ -244,39 +190,25 @@ int main(int argc, char** argv)
 
     // Real transports only: discovery on the test network. Settings and
     // the window-layout store in the soak's own folder.
-    const QString cfg = out + "/cfg";
-    QFile ini(cfg + "/ZiDovuzoRidavaz.ini");
-    if (!ini.open(QIODevice::WriteOnly))
-        return finish(4);
-    ini.write("[General]\nSimulatedCameras=false\nGigEInterfaces=jas0\n");
-    ini.close();
-    if (jasdk_test_set_settings_file(ini.fileName().toUtf8().constData()) != 0) {
-        fprintf(stderr, "the settings file %s was refused\n", qPrintable(ini.fileName()));
+    LoopbackJas jas;
+    QString error = jas.Prepare(out + "/cfg", &RecordError);
+    if (!error.isEmpty()) {
+        fprintf(stderr, "%s\n", qPrintable(error));
         return finish(4);
     }
-    QLocalCfg::SetProgramDir(cfg);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cfg + "/user");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, cfg + "/user");
-    if (!InitJAS())
-        return finish(4);
-    QCamera::SetRenderInterface(QSRRenderLibrary::Instance());
-    QFunction::SetMessageDialogHook(&RecordError);
     QString nextSavePath;
     QJasCentralWindow::SetSaveFileNameHook(
         [&nextSavePath](QWidget*, const QString&, const QString&, const QString&) { return nextSavePath; });
     QLocalCfg::Instance()->SetDataOutputFolder(out + "/data");
 
-    std::unique_ptr<QJasMainWindow> window(new QJasMainWindow(nullptr));
-    if (!window->InitWidget()) {
-        fprintf(stderr, "the main window failed: %s\n", qPrintable(window->InitError()));
+    error = jas.OpenWindow();
+    if (!error.isEmpty()) {
+        fprintf(stderr, "%s\n", qPrintable(error));
         return finish(4);
     }
-    window->show();
-    QJasCentralWindow* pCentral = window->CentralWindow();
-    QDevListWidget* pList = pCentral->DevListWidget();
-    QFeaturesWidget* pTree = window->findChild<QFeaturesWidget*>();
-    if (!pTree || !pList)
-        return finish(4);
+    QJasCentralWindow* pCentral = jas.pCentral;
+    QDevListWidget* pList = jas.pList;
+    QFeaturesWidget* pTree = jas.pTree;
     Spin(500);
 
     const ProcStatus start = ReadStatus();
@@ -448,8 +380,8 @@ int main(int argc, char** argv)
         pCentral->OnCloseCamera(pCentral->GetCurCameraID());
     camera.Kill();
     const ProcStatus end = ReadStatus();
-    window->Release();
-    window.reset();
+    jas.window->Release();
+    jas.window.reset();
     QJasCentralWindow::SetSaveFileNameHook(QJasCentralWindow::SaveFileNameFn());
     ClearJAS();
 

@@ -15,6 +15,8 @@
 #include "QRenderInterface.h"
 #include "QSaveEnvironment.h"
 #include "ZiDovuzoRidavazTest.h"
+#include "../CameraTestKit.h"
+#include "../FifoWatchdog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,6 +57,8 @@ extern "C" void* JA_MP_CreateHandle(void)
     return pReal ? pReal() : nullptr;
 }
 
+using namespace CameraTestKit;
+
 namespace {
 
 const char* const kMonoSerial = "SIM10000001";
@@ -63,37 +67,6 @@ const char* const kColorSerial = "SIM10000002";
 const char* const kBootSerial = "SIM20000003";
 const int kMono8 = 0x01080001;
 void* const kWindow = reinterpret_cast<void*>(0x42);
-
-bool SerialOf(const JA_CC_DEVICE_INFO& s, const char* pSerial)
-{
-    const char* p = s.nTLayerType == JA_GIGE_DEVICE
-                        ? reinterpret_cast<const char*>(s.SpecialInfo.stGigEInfo.chSerialNumber)
-                        : reinterpret_cast<const char*>(s.SpecialInfo.stUsb3VInfo.chSerialNumber);
-    return strncmp(p, pSerial, 16) == 0;
-}
-
-// Records of the simulated devices as first enumerated (an enumeration
-// costs a GigE discovery round on loopback, so it is made once).
-bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    static std::vector<JA_CC_DEVICE_INFO> records;
-    if (records.empty()) {
-        JA_CC_DEVICE_INFO_LIST stList;
-        memset(&stList, 0, sizeof(stList));
-        if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
-            return false;
-        for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i)
-            if (stList.pDeviceInfo[i])
-                records.push_back(*stList.pDeviceInfo[i]);
-    }
-    for (const JA_CC_DEVICE_INFO& s : records) {
-        if (SerialOf(s, pSerial)) {
-            stInfo = s;
-            return true;
-        }
-    }
-    return false;
-}
 
 unsigned int EnumeratedCount()
 {
@@ -265,20 +238,46 @@ private:
 QCamera* NewCamera(const char* pSerial)
 {
     JA_CC_DEVICE_INFO stInfo;
-    if (!FindDevice(pSerial, stInfo))
-        return nullptr;
-    QCamera* pCamera = QCamera::NewInstance();
-    if (!pCamera)
-        return nullptr;
-    pCamera->SetCameraID(QFunction::GetCameraIDIndex());
-    pCamera->SetJACCDevInfo(stInfo);
-    return pCamera;
+    return FindFirstListedDevice(pSerial, stInfo) ? CameraTestKit::NewCamera(stInfo) : nullptr;
 }
 
 QStringList FilesIn(const QString& strFolder)
 {
     return QDir(strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
+
+// A disk that fills up: while set, this process may write no file beyond
+// the limit, and a write past it comes back short instead of raising
+// SIGXFSZ. Lifted at the latest when it goes.
+class FileSizeLimit
+{
+public:
+    ~FileSizeLimit() { Lift(); }
+    void Set(rlim_t nBytes)
+    {
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &m_previous), 0);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        QCOMPARE(sigaction(SIGXFSZ, &ignore, &m_previousAction), 0);
+        m_bSet = true;
+        struct rlimit limited = m_previous;
+        limited.rlim_cur = nBytes;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    void Lift()
+    {
+        if (!m_bSet)
+            return;
+        m_bSet = false;
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        sigaction(SIGXFSZ, &m_previousAction, nullptr);
+    }
+
+private:
+    bool m_bSet = false;
+    struct rlimit m_previous {};
+    struct sigaction m_previousAction {};
+};
 
 } // namespace
 
@@ -333,6 +332,10 @@ private:
     // A camera streaming frames of the given size into the save buffer.
     QCamera* StartMono(int nWidth, int nHeight);
     void ConfigureCapture(int nFormat, int nMode);
+    // Stops the camera on the frame it holds, which each SaveRecord writes
+    // again, hosts it in the test's window and starts recording to the
+    // file in the output folder.
+    void StartRecordingHeldFrame(QCamera* pCamera, const QByteArray& file);
 
     QTemporaryDir m_dir;
     QString m_strOutput;
@@ -400,7 +403,7 @@ void TestCameraBackEnd::registryLookups()
     QVERIFY(first->GetIP() != 0);
     {
         JA_CC_DEVICE_INFO stUsb;
-        QVERIFY(FindDevice(kUsbSerial, stUsb));
+        QVERIFY(FindFirstListedDevice(kUsbSerial, stUsb));
         QCOMPARE(stUsb.nTLayerType, static_cast<unsigned int>(JA_USB_DEVICE));
         stUsb.SpecialInfo.stGigEInfo.nCurrentIp = first->GetIP();
         usb->SetJACCDevInfo(stUsb);
@@ -491,7 +494,7 @@ void TestCameraBackEnd::registryConcurrentDeleteWhileHeld()
         });
     }
     JA_CC_DEVICE_INFO stInfo;
-    QVERIFY(FindDevice(kMonoSerial, stInfo));
+    QVERIFY(FindFirstListedDevice(kMonoSerial, stInfo));
     // At least 300 rounds, and on until the readers have used cameras a
     // hundred times: on a loaded machine they may not run at all during
     // the first rounds.
@@ -594,7 +597,7 @@ void TestCameraBackEnd::discoveryFollowsDeviceList()
             QCameraRef camera(pRegistry->GetCameraByIndex(i));
             JA_CC_DEVICE_INFO stInfo;
             camera->GetJACCDevInfo(stInfo);
-            if (SerialOf(stInfo, pSerial))
+            if (HasSerial(stInfo, pSerial))
                 return camera->GetCameraID();
         }
         return -1;
@@ -652,7 +655,7 @@ void TestCameraBackEnd::discoveryRefreshesRemoteNames()
     // host interface): they are kept and renamed from a device query.
     auto addRemote = [&](const char* pSerial, bool bMatchesEnumeration) -> long {
         JA_CC_DEVICE_INFO stInfo;
-        if (!FindDevice(pSerial, stInfo))
+        if (!FindFirstListedDevice(pSerial, stInfo))
             return -1;
         if (!bMatchesEnumeration)
             stInfo.SpecialInfo.stGigEInfo.nNetExport = 0x0A000001;
@@ -932,6 +935,16 @@ QCamera* TestCameraBackEnd::StartMono(int nWidth, int nHeight)
     while (pCamera->GetRecvFrameNum() < 2 && timer.elapsed() < 5000)
         QTest::qWait(10);
     return pCamera;
+}
+
+void TestCameraBackEnd::StartRecordingHeldFrame(QCamera* pCamera, const QByteArray& file)
+{
+    QCOMPARE(pCamera->StopGettingFrame(), 0);
+    QCOMPARE(pCamera->SaveCurrentFrame(), 0);
+    pCamera->SetCentralWindow(&m_host);
+    QByteArray path = file;
+    QByteArray folder = m_strOutput.toUtf8();
+    QCOMPARE(pCamera->StartRecordRawData(path.data(), folder.data()), 0);
 }
 
 void TestCameraBackEnd::ConfigureCapture(int nFormat, int nMode)
@@ -1224,12 +1237,10 @@ void TestCameraBackEnd::recordingOfExactSize()
     QCameraRef cam(StartMono(1280, 1024));
     QVERIFY(cam);
     QCOMPARE(cam->GetPayloadSize(), 1280u * 1024u);
-    QCOMPARE(cam->StopGettingFrame(), 0);
-    QCOMPARE(cam->SaveCurrentFrame(), 0);
-    cam->SetCentralWindow(&m_host);
-    QByteArray file = (m_strOutput + QStringLiteral("/ten.raw")).toUtf8();
-    QByteArray folder = m_strOutput.toUtf8();
-    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    const QByteArray file = (m_strOutput + QStringLiteral("/ten.raw")).toUtf8();
+    StartRecordingHeldFrame(cam.Get(), file);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(cam->IsRecord());
     for (int i = 0; i < 10; ++i)
         cam->SaveRecord();
@@ -1241,6 +1252,7 @@ void TestCameraBackEnd::recordingOfExactSize()
     // Live: frames travel through the save queue; the file holds whole frames.
     QCOMPARE(cam->OnStartGettingFrame(true), 0);
     QByteArray live = (m_strOutput + QStringLiteral("/live.raw")).toUtf8();
+    QByteArray folder = m_strOutput.toUtf8();
     QCOMPARE(cam->StartRecordRawData(live.data(), folder.data()), 0);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QString::fromUtf8(live)).size() >= 3 * 1310720, 10000);
     QCOMPARE(cam->StopRecord(), 0);
@@ -1278,26 +1290,12 @@ void TestCameraBackEnd::recordingRefusals()
     QFile::remove(QString::fromUtf8(fifo));
     QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
     signal(SIGPIPE, SIG_IGN);
-    std::atomic<bool> bDone{false};
-    std::atomic<bool> bReleased{false};
-    std::thread guard([&]() {
-        QElapsedTimer timer;
-        timer.start();
-        while (!bDone.load() && timer.elapsed() < 10000)
-            std::this_thread::yield();
-        if (!bDone.load()) {
-            bReleased.store(true);
-            const int fd = open(fifo.constData(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0)
-                close(fd);
-        }
-    });
+    FifoWatchdog watchdog(QString::fromUtf8(fifo));
     const int nFifoResult = cam->StartRecordRawData(fifo.data(), folder.data());
-    bDone.store(true);
-    guard.join();
+    const bool bReleased = !watchdog.Stop();
     if (nFifoResult == 0)
         cam->StopRecord();
-    QVERIFY2(!bReleased.load(), "blocked opening the FIFO");
+    QVERIFY2(!bReleased, "blocked opening the FIFO");
     QCOMPARE(nFifoResult, -25);
     QFile::remove(QString::fromUtf8(fifo));
     QCOMPARE(cam->CloseCamera(), 0);
@@ -1307,12 +1305,10 @@ void TestCameraBackEnd::recordingStopsWhenDiskRunsLow()
 {
     QCameraRef cam(StartMono(320, 240));
     QVERIFY(cam);
-    QCOMPARE(cam->StopGettingFrame(), 0);
-    QCOMPARE(cam->SaveCurrentFrame(), 0);
-    cam->SetCentralWindow(&m_host);
-    QByteArray file = (m_strOutput + QStringLiteral("/low.raw")).toUtf8();
-    QByteArray folder = m_strOutput.toUtf8();
-    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    const QByteArray file = (m_strOutput + QStringLiteral("/low.raw")).toUtf8();
+    StartRecordingHeldFrame(cam.Get(), file);
+    if (QTest::currentTestFailed())
+        return;
     cam->SaveRecord();
     cam->SaveRecord();
     const int nStops = m_host.m_nStops.load();
@@ -1332,28 +1328,20 @@ void TestCameraBackEnd::recordingWriteFailureStops()
 {
     QCameraRef cam(StartMono(320, 240));
     QVERIFY(cam);
-    QCOMPARE(cam->StopGettingFrame(), 0);
-    QCOMPARE(cam->SaveCurrentFrame(), 0);
-    cam->SetCentralWindow(&m_host);
-    QByteArray file = QDir(m_strOutput).filePath(QStringLiteral("full.raw")).toUtf8();
-    QByteArray folder = m_strOutput.toUtf8();
-    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    const QByteArray file = QDir(m_strOutput).filePath(QStringLiteral("full.raw")).toUtf8();
+    StartRecordingHeldFrame(cam.Get(), file);
+    if (QTest::currentTestFailed())
+        return;
 
-    // A disk that fills up during a frame: this process may write no file
-    // beyond 4 KiB (a frame is 75 KiB), and the write fails short instead of
-    // raising SIGXFSZ.
-    struct rlimit previous {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    struct sigaction ignore {}, previousAction {};
-    ignore.sa_handler = SIG_IGN;
-    QCOMPARE(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    struct rlimit limited = previous;
-    limited.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    // A disk that fills up during a frame: no file beyond 4 KiB (a frame is
+    // 75 KiB).
+    FileSizeLimit limit;
+    limit.Set(4096);
+    if (QTest::currentTestFailed())
+        return;
     const int nStops = m_host.m_nStops.load();
     cam->SaveRecord();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    limit.Lift();
 
     QCOMPARE(m_host.m_nStops.load(), nStops + 1);
     QVERIFY(m_host.Messages().last().startsWith(QStringLiteral("Hint: ")));
@@ -1368,31 +1356,23 @@ void TestCameraBackEnd::recordingShortWriteKeepsWholeFrames()
 {
     QCameraRef cam(StartMono(320, 240));
     QVERIFY(cam);
-    QCOMPARE(cam->StopGettingFrame(), 0);
-    QCOMPARE(cam->SaveCurrentFrame(), 0);
-    cam->SetCentralWindow(&m_host);
     const qint64 nFrame = 320 * 240;
     QByteArray file = QDir(m_strOutput).filePath(QStringLiteral("cut.raw")).toUtf8();
-    QByteArray folder = m_strOutput.toUtf8();
-    QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
+    StartRecordingHeldFrame(cam.Get(), file);
+    if (QTest::currentTestFailed())
+        return;
 
-    // The disk fills up in the middle of the third frame: this process may
-    // write no file beyond two and a half frames, and the write comes back
-    // short instead of raising SIGXFSZ.
-    struct rlimit previous {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    struct sigaction ignore {}, previousAction {};
-    ignore.sa_handler = SIG_IGN;
-    QCOMPARE(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    struct rlimit limited = previous;
-    limited.rlim_cur = static_cast<rlim_t>(nFrame * 5 / 2);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    // The disk fills up in the middle of the third frame: no file beyond
+    // two and a half frames.
+    FileSizeLimit limit;
+    limit.Set(static_cast<rlim_t>(nFrame * 5 / 2));
+    if (QTest::currentTestFailed())
+        return;
     const int nStops = m_host.m_nStops.load();
     cam->SaveRecord();
     cam->SaveRecord();
     cam->SaveRecord();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    limit.Lift();
 
     QCOMPARE(m_host.m_nStops.load(), nStops + 1);
     QVERIFY(m_host.Messages().last().startsWith(QStringLiteral("Hint: ")));
@@ -1402,13 +1382,13 @@ void TestCameraBackEnd::recordingShortWriteKeepsWholeFrames()
     QCOMPARE(QFileInfo(QString::fromUtf8(file)).size(), 2 * nFrame);
 
     // A first frame cut short leaves no file at all.
+    QByteArray folder = m_strOutput.toUtf8();
     QCOMPARE(cam->StartRecordRawData(file.data(), folder.data()), 0);
-    QCOMPARE(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    limited.rlim_cur = static_cast<rlim_t>(nFrame / 2);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    limit.Set(static_cast<rlim_t>(nFrame / 2));
+    if (QTest::currentTestFailed())
+        return;
     cam->SaveRecord();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    limit.Lift();
     QCOMPARE(m_host.m_nStops.load(), nStops + 2);
     QVERIFY(!cam->IsRecordedSuccess());
     QCOMPARE(cam->StopRecord(), 0);

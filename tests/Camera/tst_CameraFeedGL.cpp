@@ -10,11 +10,14 @@
 #include "QLocalCfg.h"
 #include "QSRRenderLibrary.h"
 #include "ZiDovuzoRidavaz.h"
+#include "../CameraTestKit.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstring>
+
+using CameraTestKit::FindUsbDevice;
 
 namespace {
 
@@ -62,23 +65,6 @@ private:
     Display* m_pDisplay = nullptr;
     Window m_window = 0;
 };
-
-// USB3 devices only: no GigE discovery is sent for this test.
-bool FindUsbDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    JA_CC_DEVICE_INFO_LIST stList;
-    memset(&stList, 0, sizeof(stList));
-    if (JA_CC_EnumDevices(JA_USB_DEVICE, &stList) != JA_OK)
-        return false;
-    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
-        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
-        if (p && strncmp(reinterpret_cast<const char*>(p->SpecialInfo.stUsb3VInfo.chSerialNumber), pSerial, 64) == 0) {
-            stInfo = *p;
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 

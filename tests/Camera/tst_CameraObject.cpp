@@ -6,6 +6,7 @@
 #include "QLocalCfg.h"
 #include "QRenderInterface.h"
 #include "ZiDovuzoRidavazTest.h"
+#include "../CameraTestKit.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -24,6 +25,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+using namespace CameraTestKit;
 
 namespace {
 
@@ -131,27 +134,6 @@ private:
     std::vector<void*> m_portHandles;
     std::vector<Upload> m_uploads;
 };
-
-bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    JA_CC_DEVICE_INFO_LIST stList;
-    memset(&stList, 0, sizeof(stList));
-    if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
-        return false;
-    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
-        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
-        if (!p)
-            continue;
-        const char* pRecordSerial = p->nTLayerType == JA_GIGE_DEVICE
-                                        ? reinterpret_cast<const char*>(p->SpecialInfo.stGigEInfo.chSerialNumber)
-                                        : reinterpret_cast<const char*>(p->SpecialInfo.stUsb3VInfo.chSerialNumber);
-        if (strncmp(pRecordSerial, pSerial, 16) == 0) {
-            stInfo = *p;
-            return true;
-        }
-    }
-    return false;
-}
 
 // Worker threads of cameras in this process (they are named "cam-...").
 int ThreadCount()
@@ -326,14 +308,7 @@ void TestCameraObject::cleanupTestCase()
 QCamera* TestCameraObject::OpenNew(const char* pSerial)
 {
     JA_CC_DEVICE_INFO stInfo;
-    if (!FindDevice(pSerial, stInfo))
-        return nullptr;
-    QCamera* pCamera = QCamera::NewInstance();
-    if (!pCamera)
-        return nullptr;
-    pCamera->SetCameraID(QFunction::GetCameraIDIndex());
-    pCamera->SetJACCDevInfo(stInfo);
-    return pCamera;
+    return FindDevice(pSerial, stInfo) ? NewCamera(stInfo) : nullptr;
 }
 
 void TestCameraObject::nameAndRecordAreBounded()

@@ -7,6 +7,7 @@
 #include "QFunction.h"
 #include "QRefreshThread.h"
 #include "QUpgradeThread.h"
+#include "SecondInstance.h"
 #include "SideToolStartup.h"
 #include "ZiDovuzoRidavazTest.h"
 #include "fwpackage_fixture.h"
@@ -1273,19 +1274,15 @@ void TestFirmwareUpdate::windowMessagesOneAtATime()
 
 void TestFirmwareUpdate::lockSecondInstance()
 {
+    SecondInstance run;
+    run.Start("tst_sidetool_helper");
+    if (QTest::currentTestFailed())
+        return;
     const QString strHelper = QCoreApplication::applicationDirPath() + QStringLiteral("/tst_sidetool_helper");
-    QTemporaryDir lockDir;
-    QProcess first;
-    first.start(strHelper, {lockDir.path(), QStringLiteral("hold")});
-    QVERIFY(first.waitForStarted());
-    const QString strPid = lockDir.filePath(QStringLiteral("tst_sidetool_helper.pid"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile(strPid).size() > 0, 10000);
-
-    QProcess second;
-    second.start(strHelper, {lockDir.path(), QStringLiteral("report")});
-    QVERIFY(second.waitForFinished(10000));
-    QCOMPARE(second.exitCode(), 1);
-    const QByteArray out = second.readAllStandardOutput();
+    const QTemporaryDir& lockDir = run.lockDir;
+    QProcess& first = run.first;
+    const QString strPid = run.PidFile("tst_sidetool_helper");
+    const QByteArray& out = run.out;
     QVERIFY2(out.contains("already locked"), out.constData());
     QVERIFY2(out.endsWith("Process is already running\n"), out.constData());
 

@@ -11,6 +11,7 @@
 #include "QPushButtonExColor.h"
 #include "QRadioButtonEx.h"
 #include "QSetIpAddrDlg.h"
+#include "SecondInstance.h"
 #include "ZiDovuzoRidavazTest.h"
 
 #include <QDir>
@@ -275,19 +276,13 @@ void TestIPConfig::dialogPing()
 
 void TestIPConfig::startupSecondInstance()
 {
-    const QString strHelper = QCoreApplication::applicationDirPath() + QStringLiteral("/tst_ipconfig_helper");
-    QTemporaryDir lockDir;
-    QProcess first;
-    first.start(strHelper, {lockDir.path(), QStringLiteral("hold")});
-    QVERIFY(first.waitForStarted());
-    const QString strPid = lockDir.filePath(QStringLiteral("tst_ipconfig_helper.pid"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile(strPid).size() > 0, 10000);
-    QProcess second;
-    second.start(strHelper, {lockDir.path(), QStringLiteral("report")});
-    QVERIFY(second.waitForFinished(10000));
-    QCOMPARE(second.exitCode(), 1);
-    const QByteArray out = second.readAllStandardOutput();
+    SecondInstance run;
+    run.Start("tst_ipconfig_helper");
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray& out = run.out;
     QVERIFY2(out.endsWith("Process is already running\n"), out.constData());
+    QProcess& first = run.first;
     first.terminate();
     QVERIFY(first.waitForFinished(10000));
 }

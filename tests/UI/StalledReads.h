@@ -5,15 +5,12 @@
 #define STALLEDREADS_H
 
 #include "ZiDovuzoRidavazTest.h"
+#include "../Watchdog.h"
 
 #include <QEvent>
 #include <QObject>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 // Holds every register read of a simulated camera, as the reads of a camera
 // that stopped answering wait out their time-out, until Release. Should the
@@ -25,35 +22,19 @@ public:
     explicit StalledReads(const char* pSerial) : m_pSerial(pSerial)
     {
         jasdk_test_stall_reads(m_pSerial, 1);
-        m_watchdog = std::thread([this] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_cond.wait_for(lock, std::chrono::seconds(10), [this] { return m_bReleased; })) {
-                m_bFired = true;
-                jasdk_test_stall_reads(m_pSerial, 0);
-            }
-        });
+        m_watchdog.reset(new Watchdog([pSerial]() { jasdk_test_stall_reads(pSerial, 0); }));
     }
     ~StalledReads() { Release(); }
     void Release()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bReleased = true;
-        }
-        m_cond.notify_all();
-        if (m_watchdog.joinable())
-            m_watchdog.join();
+        m_watchdog->Stop();
         jasdk_test_stall_reads(m_pSerial, 0);
     }
-    bool WatchdogFired() const { return m_bFired; }
+    bool WatchdogFired() const { return m_watchdog->Fired(); }
 
 private:
     const char* m_pSerial;
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
-    bool m_bReleased = false;
-    std::atomic<bool> m_bFired{false};
-    std::thread m_watchdog;
+    std::unique_ptr<Watchdog> m_watchdog;
 };
 
 // Records whether the GUI thread handled an event posted to it.

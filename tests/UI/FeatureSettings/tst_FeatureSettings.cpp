@@ -38,6 +38,8 @@
 #include "QTriggerWidget.h"
 #include "ZORCustomDrawRect.h"
 #include "ZiDovuzoRidavazTest.h"
+#include "../../CameraTestKit.h"
+#include "../../FifoWatchdog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,6 +70,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace CameraTestKit;
+
 namespace {
 
 const char* const kMono = "SIM10000001";
@@ -76,57 +80,6 @@ const char* const kLine = "SIM10000003";
 const char* const kUsb3 = "SIM20000001";
 const char* const kMinimal = "SIM10000007";
 const char* const kHdrShuter = "SIM10000008";
-
-// A render library that draws nothing: grabbing runs without a display.
-class NullRender : public QRenderInterface
-{
-public:
-    void* CreateHandle() override { return reinterpret_cast<void*>(0x7000); }
-    unsigned int Init(void*, tagSRPixelFormat, tagSRRenderEngine, unsigned int) override { return 1; }
-    unsigned int AddSubPort(void*, void* hWnd, unsigned int, tagSRDisplayEffect) override { return hWnd ? 1 : 0; }
-    unsigned int DelSubPort(void*, unsigned int) override { return 1; }
-    unsigned int SetVerticalSyncPeriod(void*, unsigned int, unsigned int) override { return 1; }
-    unsigned int SetCallBack(void*, unsigned int, unsigned int, SRDrawCallBack, void*) override { return 0; }
-    unsigned int SetDisplayRect(void*, unsigned int, tagSRRectF*, tagSRRectF*) override { return 1; }
-    unsigned int UpdateFrameData(void*, unsigned char*, int, int) override { return 1; }
-    unsigned int Display(void*, unsigned int, void*) override { return 1; }
-    unsigned int WndResolutionChange(void*, unsigned int) override { return 1; }
-    unsigned int DestroyHandle(void*) override { return 1; }
-};
-
-struct Message
-{
-    QString strText;
-    int nType;
-};
-std::vector<Message> g_messages;
-
-bool RecordMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
-{
-    g_messages.push_back({strText, nType});
-    return true;
-}
-
-bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    JA_CC_DEVICE_INFO_LIST stList;
-    memset(&stList, 0, sizeof(stList));
-    if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
-        return false;
-    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
-        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
-        if (!p)
-            continue;
-        const char* pRecord = p->nTLayerType == JA_GIGE_DEVICE
-                                  ? reinterpret_cast<const char*>(p->SpecialInfo.stGigEInfo.chSerialNumber)
-                                  : reinterpret_cast<const char*>(p->SpecialInfo.stUsb3VInfo.chSerialNumber);
-        if (strncmp(pRecord, pSerial, 16) == 0) {
-            stInfo = *p;
-            return true;
-        }
-    }
-    return false;
-}
 
 struct LoggedWrite
 {
@@ -198,12 +151,28 @@ void Settle(QClassifiedFeaturesWidget& dlg)
     }
 }
 
+// The dialog on the camera, showing page nRow (or the page it is on), with
+// what its workers read delivered.
+void ShowPage(QClassifiedFeaturesWidget& dlg, long lId, int nRow)
+{
+    dlg.SetCurCamera(lId);
+    dlg.ListWidget()->setCurrentRow(nRow);
+    Settle(dlg);
+}
+
+void ShowCurrentPage(QClassifiedFeaturesWidget& dlg, long lId)
+{
+    dlg.SetCurCamera(lId);
+    dlg.UpdateCurrentPage();
+    Settle(dlg);
+}
+
 // The styled message dialog as the main program shows it.
 bool StyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
                    int nType)
 {
     const QPointer<QWidget> parent(pParent);
-    g_messages.push_back({strText, nType});
+    g_messages.push_back({strText, strDetails, nType});
     QModalGuard<QShowMessageDlg> dialog(new QShowMessageDlg(pParent, 0));
     dialog->SetInfo(strText, strDetails, strTitle, nType);
     dialog->exec(false);
@@ -258,9 +227,9 @@ bool TransactionLockFree(long lId)
 long g_lLockCamera = -1;
 bool g_bLockFreeAtBox = false;
 
-bool RecordLockAtMessage(QWidget*, const QString& strText, const QString&, const QString&, int nType)
+bool RecordLockAtMessage(QWidget*, const QString& strText, const QString& strDetails, const QString&, int nType)
 {
-    g_messages.push_back({strText, nType});
+    g_messages.push_back({strText, strDetails, nType});
     g_bLockFreeAtBox = TransactionLockFree(g_lLockCamera);
     return true;
 }
@@ -344,7 +313,8 @@ private:
     long Open(const char* pSerial);
 
     QTemporaryDir m_dir;
-    NullRender m_render;
+    // Grabbing runs without a display.
+    NullRender m_render{reinterpret_cast<void*>(0x7000), 0};
 };
 
 void TestFeatureSettings::initTestCase()
@@ -394,15 +364,8 @@ long TestFeatureSettings::Open(const char* pSerial)
     JA_CC_DEVICE_INFO stInfo;
     if (!FindDevice(pSerial, stInfo))
         return -1;
-    QCamera* pCamera = QCamera::NewInstance();
-    if (!pCamera)
-        return -1;
-    const long lId = QFunction::GetCameraIDIndex();
-    pCamera->SetCameraID(lId);
-    pCamera->SetJACCDevInfo(stInfo);
-    QCameraContainer::Instance()->AddCamera(pCamera); // the registry's is the only reference
-    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
-    if (!camera || camera->OpenCamera() != 0)
+    const long lId = RegisterAndOpen(NewCamera(stInfo));
+    if (lId < 0)
         return -1;
     jasdk_test_clear_write_log(pSerial);
     return lId;
@@ -954,9 +917,7 @@ void TestFeatureSettings::whiteBalanceRefusedSelector()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lId);
     QVERIFY(Manager()->SetEnumerationNodePropertyValue("BalanceRatioSelector", 1));
     const long long nGreen = ReadInt("BalanceRatio");
     QCOMPARE(jasdk_test_refuse_write(kColor, "BalanceRatioSelector", JA_E_ACCESS_DENIED), 0);
@@ -977,9 +938,7 @@ void TestFeatureSettings::aoiDrawWritesSnapped()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lId);
     QImageDisplayWidget* pPage = dlg.ImageDisplayPage();
     pPage->TabWidget()->setCurrentWidget(pPage->AOIPage());
     Settle(dlg);
@@ -1012,16 +971,12 @@ void TestFeatureSettings::aoiTabFollowsCamera()
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
     QImageDisplayWidget* pPage = dlg.ImageDisplayPage();
-    dlg.SetCurCamera(lMinimal);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lMinimal);
     QCOMPARE(pPage->TabWidget()->indexOf(pPage->AOIPage()), -1);
     QCOMPARE(pPage->TabWidget()->count(), 2);
     pPage->TabWidget()->setCurrentWidget(pPage->BayerPage());
     Settle(dlg);
-    dlg.SetCurCamera(lColor);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lColor);
     QCOMPARE(pPage->TabWidget()->indexOf(pPage->AOIPage()), 1);
     QCOMPARE(pPage->TabWidget()->currentWidget(), pPage->BayerPage());
 }
@@ -1033,9 +988,7 @@ void TestFeatureSettings::lineAndMonoDisableWhatTheyLack()
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
     QImageDisplayWidget* pPage = dlg.ImageDisplayPage();
-    dlg.SetCurCamera(lLine);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lLine);
     const QList<QSliderSpinCtrl*> aoi = pPage->AOIPage()->findChildren<QSliderSpinCtrl*>();
     int nDisabled = 0;
     for (QSliderSpinCtrl* c : aoi)
@@ -1048,9 +1001,7 @@ void TestFeatureSettings::lineAndMonoDisableWhatTheyLack()
     QVERIFY(!pInterpolation->isEnabled()); // mono pixels: nothing to interpolate
 
     const long lColor = Open(kColor);
-    dlg.SetCurCamera(lColor);
-    dlg.UpdateCurrentPage();
-    Settle(dlg);
+    ShowCurrentPage(dlg, lColor);
     QVERIFY(pInterpolation->isEnabled());
     pInterpolation->setCurrentIndex(2);
     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lColor));
@@ -1180,9 +1131,7 @@ void TestFeatureSettings::roiApplySkipsUnreadValues()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(1);
-    Settle(dlg);
+    ShowPage(dlg, lId, 1);
     QROISettingWidget* pPage = dlg.ROIPage();
     // The height read of the last pass failed: the page holds no value to
     // write, and must not write 0 in its place.
@@ -1245,9 +1194,7 @@ void TestFeatureSettings::roiApplyAsksWithoutLock()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(1);
-    Settle(dlg);
+    ShowPage(dlg, lId, 1);
     QROISettingWidget* pPage = dlg.ROIPage();
     QVERIFY(QMetaObject::invokeMethod(pPage, "PacketSizeChanged", Q_ARG(float, 4000.0f)));
     QCOMPARE(jasdk_test_script_result("JA_CC_GetOptimalPacketSize", 1500, 1), 0);
@@ -1410,9 +1357,7 @@ void TestFeatureSettings::lutShortTableApplyAndFile()
     QVERIFY(Manager()->SetBooleanNodePropertyValue("LUTEnable", 1));
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(4);
-    Settle(dlg);
+    ShowPage(dlg, lId, 4);
     QLUTWidget* pPage = dlg.LUTPage();
     QCOMPARE(pPage->IndexMax(), 255);
     QVERIFY(pPage->ApplyButton()->isEnabled());
@@ -1463,9 +1408,7 @@ void TestFeatureSettings::lutFailuresAreReported()
     QVERIFY(Manager()->SetBooleanNodePropertyValue("LUTEnable", 1));
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(4);
-    Settle(dlg);
+    ShowPage(dlg, lId, 4);
     QLUTWidget* pPage = dlg.LUTPage();
     QCOMPARE(jasdk_test_refuse_write(kMono, "LUTValue", JA_E_ACCESS_DENIED), 0);
     g_messages.clear();
@@ -1495,25 +1438,11 @@ void TestFeatureSettings::lutFailuresAreReported()
     const QString strFifo = m_dir.filePath(QStringLiteral("curve.fifo"));
     QFile::remove(strFifo);
     QCOMPARE(mkfifo(QFile::encodeName(strFifo).constData(), 0600), 0);
-    std::atomic<bool> bDone{false};
-    std::atomic<bool> bReleased{false};
-    std::thread guard([&]() {
-        QElapsedTimer timer;
-        timer.start();
-        while (!bDone.load() && timer.elapsed() < 10000)
-            std::this_thread::yield();
-        if (!bDone.load()) {
-            bReleased.store(true);
-            const int fd = open(QFile::encodeName(strFifo).constData(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0)
-                close(fd);
-        }
-    });
+    FifoWatchdog watchdog(strFifo);
     g_messages.clear();
     const bool bImported = pPage->ImportFromFile(strFifo);
-    bDone.store(true);
-    guard.join();
-    QVERIFY2(!bReleased.load(), "blocked opening the FIFO");
+    const bool bReleased = !watchdog.Stop();
+    QVERIFY2(!bReleased, "blocked opening the FIFO");
     QVERIFY(!bImported);
     QCOMPARE(g_messages.back().strText, QStringLiteral("Failed to import file. Incorrect file format."));
     QVector<QPoint> afterFifo;
@@ -1531,9 +1460,7 @@ void TestFeatureSettings::lutSelectorWritesEntryValue()
     QVERIFY(lId > 0);
     QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
     QVERIFY(dlg.InitWidget());
-    dlg.SetCurCamera(lId);
-    dlg.ListWidget()->setCurrentRow(4);
-    Settle(dlg);
+    ShowPage(dlg, lId, 4);
     QPropertyComboBox* pBox = dlg.LUTPage()->SelectorBox();
     QCOMPARE(pBox->count(), 3);
     pBox->setCurrentIndex(2);

@@ -21,6 +21,7 @@
 #include "ZiDovuzoRidavazTest.h"
 #include "../StalledReads.h"
 #include "SimulatedCameras.h"
+#include "../../FifoWatchdog.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -42,6 +43,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
 
 namespace {
 
@@ -92,49 +94,6 @@ void WriteFile(const QString& strPath, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
-
-// Releases a reader blocked on a FIFO: when the guarded work has not ended
-// after a generous bound, the FIFO's other end is opened and closed again
-// (O_RDWR serves either side), which lets the blocked open() return and the
-// reads that follow see the end of the file. Stop() is false when it had to.
-// The work runs on the calling thread.
-class FifoWatchdog
-{
-public:
-    explicit FifoWatchdog(const QString& strFifo)
-        : m_path(QFile::encodeName(strFifo))
-        , m_thread([this]() {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_cond.wait_for(lock, std::chrono::seconds(10), [this]() { return m_bDone; }))
-                return;
-            m_bFired = true;
-            const int fd = ::open(m_path.constData(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-        })
-    {
-    }
-    ~FifoWatchdog() { Stop(); }
-    bool Stop()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bDone = true;
-        }
-        m_cond.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return !m_bFired;
-    }
-
-private:
-    QByteArray m_path;
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
-    bool m_bDone = false;
-    bool m_bFired = false;
-    std::thread m_thread;
-};
 
 bool IsFifo(const QString& strPath)
 {

@@ -6,6 +6,7 @@
 // the names kept as they are in every language (units, file types,
 // standards, the product name).
 #include "ChineseWalk.h"
+#include "MainWindowDialogs.h"
 #include "MainWindowTestKit.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
@@ -43,20 +44,7 @@
 #include <memory>
 
 using namespace ChineseWalk;
-
-namespace {
-
-// The styled message dialog, as the program installs it.
-bool ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
-                       int nType)
-{
-    QShowMessageDlg dialog(pParent, 0);
-    dialog.SetInfo(strText, strDetails, strTitle, nType);
-    dialog.exec(false);
-    return true;
-}
-
-} // namespace
+using MainWindowDialogs::ShowStyledMessage;
 
 class TestJasChinese : public QObject
 {
@@ -74,7 +62,7 @@ private slots:
     void messagesAndFileDialogsInChinese();
 
 private:
-    bool OpenSimulatedCamera();
+    bool OpenSimulatedCamera() { return MainWindowDialogs::OpenSimulatedCamera(m_window.get()); }
     void WalkDialogOf(int action, QString* pClass = nullptr, QStringList* pTexts = nullptr);
     QTemporaryDir m_dir;
     std::unique_ptr<QJasMainWindow> m_window;
@@ -96,10 +84,7 @@ void TestJasChinese::initTestCase()
 
 void TestJasChinese::cleanupTestCase()
 {
-    if (m_window)
-        m_window->Release();
-    m_window.reset();
-    ClearJAS();
+    MainWindowDialogs::ReleaseMainWindow(m_window);
 }
 
 void TestJasChinese::mainWindowInChinese()
@@ -142,35 +127,6 @@ void TestJasChinese::cameraDialogsInChinese_data()
     QTest::addColumn<int>("action");
     QTest::newRow("Features") << 29;
     QTest::newRow("Camera files") << 26;
-}
-
-bool TestJasChinese::OpenSimulatedCamera()
-{
-    QJasCentralWindow* pCentral = m_window->CentralWindow();
-    if (!pCentral)
-        return false;
-    if (pCentral->GetCurCameraID() > 0 && QCameraRef(QCameraContainer::Instance()->GetCamera(pCentral->GetCurCameraID())))
-        return true;
-    // The build tree's first mono camera: free and reachable.
-    long lId = -1;
-    if (!QTest::qWaitFor([&] {
-            lId = CameraIdBySerial(QStringLiteral("SIM10000001"));
-            return lId > 0 && pCentral->DevListWidget()->OnCheckCameraReachable(lId);
-        }, 15000))
-        return false;
-    pCentral->OnClickedDeviceTreeItem(5, int(lId));
-    pCentral->OnOpenCamera(lId);
-    const bool bOpen = QTest::qWaitFor([&] {
-        QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
-        return camera && camera->IsConnect() && pCentral->GetCurCameraID() == lId;
-    }, 15000);
-    if (!bOpen) {
-        QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
-        qWarning("camera %ld: connected %d, current %ld, modal %s", lId, camera ? int(camera->IsConnect()) : -1,
-                 pCentral->GetCurCameraID(),
-                 QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "-");
-    }
-    return bOpen;
 }
 
 // The dialogs that need an open camera: a simulated one of the build tree.
@@ -245,27 +201,9 @@ void TestJasChinese::messagesAndFileDialogsInChinese()
 
 void TestJasChinese::WalkDialogOf(int action, QString* pClass, QStringList* pTexts)
 {
-    // An id without a menu entry goes to the dispatcher as the toolbar
-    // sends it.
-    QAction local;
-    local.setData(action);
-    QAction* pAction = m_window->GetAction(action);
-    if (pAction)
-        pAction->setEnabled(true);
     QStringList english;
     QString title;
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(50);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (qobject_cast<QDialog*>(top) && top->isVisible())
-                    w = top;
-        if (!w || seen)
-            return;
-        seen = true;
+    const bool seen = MainWindowDialogs::CatchDialogOf(m_window.get(), action, [&](QWidget* w) {
         title = w->windowTitle();
         english = EnglishIn(w);
         if (pClass)
@@ -277,22 +215,8 @@ void TestJasChinese::WalkDialogOf(int action, QString* pClass, QStringList* pTex
             for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
                 *pTexts << b->text();
         }
-        if (auto* d = qobject_cast<QDialog*>(w))
-            d->reject();
-        else
-            w->close();
     });
-    poll.start();
-    QTimer::singleShot(10000, this, [&] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->close();
-    });
-    if (pAction)
-        pAction->trigger();
-    else
-        m_window->CentralWindow()->OnMenuActionTriggered(&local);
     QTRY_VERIFY_WITH_TIMEOUT(seen, 10000);
-    poll.stop();
     QVERIFY2(english.isEmpty(), qPrintable(title + QStringLiteral(":\n") + english.join('\n')));
 }
 

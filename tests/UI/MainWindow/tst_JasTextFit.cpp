@@ -4,6 +4,7 @@
 // the menus with every page and tab, and a message box. Built twice, for
 // English and for Chinese (JAS_TEXTFIT_CHINESE); the dialogs are reached as
 // the Chinese walk reaches them.
+#include "MainWindowDialogs.h"
 #include "MainWindowTestKit.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
@@ -44,19 +45,7 @@
 #include <memory>
 
 using namespace TextFit;
-
-namespace {
-
-bool ShowStyledMessage(QWidget* pParent, const QString& strText, const QString& strDetails, const QString& strTitle,
-                       int nType)
-{
-    QShowMessageDlg dialog(pParent, 0);
-    dialog.SetInfo(strText, strDetails, strTitle, nType);
-    dialog.exec(false);
-    return true;
-}
-
-} // namespace
+using MainWindowDialogs::ShowStyledMessage;
 
 class TestJasTextFit : public QObject
 {
@@ -78,7 +67,7 @@ private slots:
     void checkSeesACutText();
 
 private:
-    bool OpenSimulatedCamera();
+    bool OpenSimulatedCamera() { return MainWindowDialogs::OpenSimulatedCamera(m_window.get()); }
     QStringList ClippedInDialogOf(int action, const std::function<QStringList(QWidget*)>& fnCheck = {});
     QTemporaryDir m_dir;
     std::unique_ptr<QJasMainWindow> m_window;
@@ -111,31 +100,7 @@ void TestJasTextFit::initTestCase()
 
 void TestJasTextFit::cleanupTestCase()
 {
-    if (m_window)
-        m_window->Release();
-    m_window.reset();
-    ClearJAS();
-}
-
-bool TestJasTextFit::OpenSimulatedCamera()
-{
-    QJasCentralWindow* pCentral = m_window->CentralWindow();
-    if (!pCentral)
-        return false;
-    if (pCentral->GetCurCameraID() > 0 && QCameraRef(QCameraContainer::Instance()->GetCamera(pCentral->GetCurCameraID())))
-        return true;
-    long lId = -1;
-    if (!QTest::qWaitFor([&] {
-            lId = CameraIdBySerial(QStringLiteral("SIM10000001"));
-            return lId > 0 && pCentral->DevListWidget()->OnCheckCameraReachable(lId);
-        }, 15000))
-        return false;
-    pCentral->OnClickedDeviceTreeItem(5, int(lId));
-    pCentral->OnOpenCamera(lId);
-    return QTest::qWaitFor([&] {
-        QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
-        return camera && camera->IsConnect() && pCentral->GetCurCameraID() == lId;
-    }, 15000);
+    MainWindowDialogs::ReleaseMainWindow(m_window);
 }
 
 void TestJasTextFit::fallbackFamily_data()
@@ -326,43 +291,13 @@ void TestJasTextFit::checkSeesACutText()
 
 QStringList TestJasTextFit::ClippedInDialogOf(int action, const std::function<QStringList(QWidget*)>& fnCheck)
 {
-    QAction local;
-    local.setData(action);
-    QAction* pAction = m_window->GetAction(action);
-    if (pAction)
-        pAction->setEnabled(true);
     QStringList cut;
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(50);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (qobject_cast<QDialog*>(top) && top->isVisible())
-                    w = top;
-        if (!w || seen)
-            return;
-        seen = true;
+    const bool seen = MainWindowDialogs::CatchDialogOf(m_window.get(), action, [&](QWidget* w) {
         for (const QString& c : fnCheck ? fnCheck(w) : ClippedInPages(w))
             cut << w->windowTitle() + QStringLiteral(": ") + c;
-        if (auto* d = qobject_cast<QDialog*>(w))
-            d->reject();
-        else
-            w->close();
     });
-    poll.start();
-    QTimer::singleShot(10000, this, [&] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->close();
-    });
-    if (pAction)
-        pAction->trigger();
-    else
-        m_window->CentralWindow()->OnMenuActionTriggered(&local);
-    if (!QTest::qWaitFor([&] { return seen; }, 10000))
+    if (!seen)
         cut << QStringLiteral("no dialog for action %1").arg(action);
-    poll.stop();
     return cut;
 }
 

@@ -12,6 +12,7 @@
 #include "QNetworkCfg.h"
 #include "QOptionsWidget.h"
 #include "ZiDovuzoRidavazTest.h"
+#include "../../CameraTestKit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace CameraTestKit;
+
 namespace {
 
 const char* const kMono = "SIM10000001";   // items 0-3, 5-8
@@ -31,36 +34,6 @@ const char* const kLine = "SIM10000003";   // items 0, 1, 2, 5, 6, 8
 const char* const kUsb = "SIM20000001";    // all nine items, no GigE stream channel
 const char* const kMinimal = "SIM10000007"; // no embedded information
 const char* const kHdr = "SIM10000008";    // items 0, 1, 8
-
-bool SerialOf(const JA_CC_DEVICE_INFO& s, const char* pSerial)
-{
-    const char* p = s.nTLayerType == JA_GIGE_DEVICE
-                        ? reinterpret_cast<const char*>(s.SpecialInfo.stGigEInfo.chSerialNumber)
-                        : reinterpret_cast<const char*>(s.SpecialInfo.stUsb3VInfo.chSerialNumber);
-    return strncmp(p, pSerial, 16) == 0;
-}
-
-// Device records as first enumerated (one discovery round on loopback).
-bool FindDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    static std::vector<JA_CC_DEVICE_INFO> records;
-    if (records.empty()) {
-        JA_CC_DEVICE_INFO_LIST stList;
-        memset(&stList, 0, sizeof(stList));
-        if (JA_CC_EnumDevices(JA_GIGE_DEVICE | JA_USB_DEVICE, &stList) != JA_OK)
-            return false;
-        for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i)
-            if (stList.pDeviceInfo[i])
-                records.push_back(*stList.pDeviceInfo[i]);
-    }
-    for (const JA_CC_DEVICE_INFO& s : records) {
-        if (SerialOf(s, pSerial)) {
-            stInfo = s;
-            return true;
-        }
-    }
-    return false;
-}
 
 // The central window as the grab thread sees it: the embedded panel shown.
 class ShownPanelHost : public QCameraHost
@@ -164,18 +137,7 @@ void TestPanelsCamera::cleanupTestCase()
 long TestPanelsCamera::OpenCamera(const char* pSerial)
 {
     JA_CC_DEVICE_INFO stInfo;
-    if (!FindDevice(pSerial, stInfo))
-        return -1;
-    QCamera* pCamera = QCamera::NewInstance();
-    if (!pCamera)
-        return -1;
-    const long lId = QFunction::GetCameraIDIndex();
-    pCamera->SetCameraID(lId);
-    pCamera->SetJACCDevInfo(stInfo);
-    // A new camera has no reference; the registry takes the first one.
-    QCameraContainer::Instance()->AddCamera(pCamera);
-    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
-    return camera && camera->OpenCamera() == 0 ? lId : -1;
+    return FindFirstListedDevice(pSerial, stInfo) ? RegisterAndOpen(NewCamera(stInfo)) : -1;
 }
 
 // ---- embedded information -----------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "QStatusLabel.h"
 #include "ZiDovuzoRidavazTest.h"
 #include "../StalledReads.h"
+#include "../../CameraTestKit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,6 +43,8 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(QPreviewZoom::Rotation)
+
+using CameraTestKit::FindUsbDevice;
 
 namespace {
 
@@ -134,22 +137,6 @@ private:
     std::vector<tagSRRectF> m_destinations;
 };
 
-bool FindUsbDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    JA_CC_DEVICE_INFO_LIST stList;
-    memset(&stList, 0, sizeof(stList));
-    if (JA_CC_EnumDevices(JA_USB_DEVICE, &stList) != JA_OK)
-        return false;
-    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
-        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
-        if (p && strncmp(reinterpret_cast<const char*>(p->SpecialInfo.stUsb3VInfo.chSerialNumber), pSerial, 64) == 0) {
-            stInfo = *p;
-            return true;
-        }
-    }
-    return false;
-}
-
 // One registered, opened simulated camera; closed and unregistered at the end.
 class OpenedCamera
 {
@@ -157,14 +144,10 @@ public:
     explicit OpenedCamera(const char* pSerial, const char* pName = "Bench")
     {
         JA_CC_DEVICE_INFO stInfo;
-        if (!FindUsbDevice(pSerial, stInfo))
-            return;
-        QCamera* pCamera = QCamera::NewInstance();
+        QCamera* pCamera = FindUsbDevice(pSerial, stInfo) ? CameraTestKit::NewCamera(stInfo) : nullptr;
         if (!pCamera)
             return;
-        m_lId = QFunction::GetCameraIDIndex();
-        pCamera->SetCameraID(m_lId);
-        pCamera->SetJACCDevInfo(stInfo);
+        m_lId = pCamera->GetCameraID();
         QByteArray name(pName);
         pCamera->SetCameraName(name.data());
         QCameraContainer::Instance()->AddCamera(pCamera);

@@ -21,6 +21,7 @@
 #include "QStatusLabel.h"
 #include "QImageButton.h"
 #include "ZiDovuzoRidavaz.h"
+#include "../../CameraTestKit.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,27 +32,13 @@
 
 #include <cstring>
 
+using CameraTestKit::FindUsbDevice;
+
 namespace {
 
 const char* const kUsbSerial = "SIM20000001";
 const int kWidth = 640;
 const int kHeight = 480;
-
-bool FindUsbDevice(const char* pSerial, JA_CC_DEVICE_INFO& stInfo)
-{
-    JA_CC_DEVICE_INFO_LIST stList;
-    memset(&stList, 0, sizeof(stList));
-    if (JA_CC_EnumDevices(JA_USB_DEVICE, &stList) != JA_OK)
-        return false;
-    for (unsigned int i = 0; i < stList.nDeviceNum && i < JA_MAX_DEVICE_NUM; ++i) {
-        const JA_CC_DEVICE_INFO* p = stList.pDeviceInfo[i];
-        if (p && strncmp(reinterpret_cast<const char*>(p->SpecialInfo.stUsb3VInfo.chSerialNumber), pSerial, 64) == 0) {
-            stInfo = *p;
-            return true;
-        }
-    }
-    return false;
-}
 
 // The green channel of the middle row of an X window, as the server shows it.
 class WindowReader
@@ -196,11 +183,9 @@ void TestPreviewGL::framesShowInPreviewAndFullScreen()
     QVERIFY(reader.IsOpen());
     JA_CC_DEVICE_INFO stInfo;
     QVERIFY(FindUsbDevice(kUsbSerial, stInfo));
-    QCamera* pCamera = QCamera::NewInstance();
+    QCamera* pCamera = CameraTestKit::NewCamera(stInfo);
     QVERIFY(pCamera);
-    const long lId = QFunction::GetCameraIDIndex();
-    pCamera->SetCameraID(lId);
-    pCamera->SetJACCDevInfo(stInfo);
+    const long lId = pCamera->GetCameraID();
     char szName[] = "Bench-U3";
     pCamera->SetCameraName(szName);
     QCameraContainer::Instance()->AddCamera(pCamera);

@@ -1,7 +1,10 @@
-// The IP configurator's start-up with a lock folder of the test's choosing
-// (first argument), so the tests never meet a real running instance.
-//   hold    keeps a window open until it is ended
-//   report  prints the window title in the chosen language and ends
+// A side program for the start-up tests: runs the shared start-up with the
+// lock folder given as first argument, so the tests never meet a real
+// running instance. Built once as each side program (SIDETOOL_IPCONFIG: the
+// IP configurator, otherwise the firmware updater).
+//   hold    keeps its window open until it is ended
+//   report  prints one text of the program's catalogue and ends (the
+//           configurator: its window title in the chosen language)
 // Further arguments are passed on as the program's own.
 
 #include "SideToolStartup.h"
@@ -26,14 +29,23 @@ int main(int argc, char** argv)
     args.push_back(nullptr);
 
     SideToolConfig config;
+#ifdef SIDETOOL_IPCONFIG
     config.strQmFile = QStringLiteral("DRUX_ip_configurator_en.qm");
     config.bLoadBothAlways = true;
+#else
+    config.strQmFile = QStringLiteral("DRUX_firmware_updater_en.qm");
+#endif
     config.lstLockDirs = QStringList{strLockDir};
     return RunSideTool(nArgs, args.data(), config, [bHold]() {
         QWidget* pWidget = new QWidget;
         pWidget->resize(200, 100);
         if (!bHold) {
-            std::printf("%s\n", QCoreApplication::translate("MainWidget", "IP Configurator").toUtf8().constData());
+#ifdef SIDETOOL_IPCONFIG
+            const QString strText = QCoreApplication::translate("MainWidget", "IP Configurator");
+#else
+            const QString strText = QCoreApplication::translate("QUpgradeThread", "Upgrading completed.");
+#endif
+            std::printf("%s\n", strText.toUtf8().constData());
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
