@@ -37,7 +37,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QSettings>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -281,6 +280,7 @@ bool QJasCentralWindow::InitCtrl()
                    Qt::RightDockWidgetArea, 0))
         return false;
 
+    m_layout.SetDocks(m_pFeatureDock, m_pLogDock, m_pEmbeddedDock);
     LoadViewFlage();
     tabifyDockWidget(m_pDeviceDock, m_pFeatureDock);
     tabifyDockWidget(m_pFeatureDock, m_pLogDock);
@@ -350,22 +350,12 @@ void QJasCentralWindow::Release()
     // A window that never reached the screen (a start-up that failed) has
     // no layout worth keeping: the stored one stays as it is. A window that
     // was closed has stored its layout already.
-    if (m_bShown && !m_bLayoutStored)
-        WriteSettings();
-}
-
-void QJasCentralWindow::StoreLayout()
-{
-    if (m_bLayoutStored)
-        return;
-    SaveViewFlageToFile();
-    WriteSettings();
-    m_bLayoutStored = true;
+    m_layout.StoreAtRelease();
 }
 
 void QJasCentralWindow::showEvent(QShowEvent* event)
 {
-    m_bShown = true;
+    m_layout.OnShown();
     QMainWindow::showEvent(event);
 }
 
@@ -377,11 +367,8 @@ QMenu* QJasCentralWindow::CreatePopupMenuEx()
 void QJasCentralWindow::closeEvent(QCloseEvent* event)
 {
     // The user confirmed leaving: keep what is on screen now, before
-    // anything is closed or deleted, and before the window is taken down
-    // (a close by the window manager hides every dock as it destroys the
-    // window, which would otherwise be stored as "all hidden").
-    if (m_bShown)
-        StoreLayout();
+    // anything is closed or deleted, and before the window is taken down.
+    m_layout.StoreAtClose();
     if (m_lCurCameraID != -1)
         OnCloseCamera(m_lCurCameraID);
     if (m_pFeatureSettingDlg)
@@ -1486,52 +1473,24 @@ void QJasCentralWindow::InitClientSize()
 
 void QJasCentralWindow::ReadSettings()
 {
-    QSettings settings(QStringLiteral("Software Inc."), QStringLiteral("Icon Editor"));
-    settings.beginGroup(QStringLiteral("mainWindow"));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    restoreState(settings.value(QStringLiteral("state")).toByteArray(), 0);
-    settings.endGroup();
+    m_layout.ReadLayout();
     UpdateEmbedVisibleFlag();
 }
 
 void QJasCentralWindow::WriteSettings()
 {
-    QSettings settings(QStringLiteral("Software Inc."), QStringLiteral("Icon Editor"));
-    settings.beginGroup(QStringLiteral("mainWindow"));
-    settings.setValue(QStringLiteral("geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("state"), saveState(0));
-    settings.endGroup();
+    m_layout.WriteLayout();
 }
 
 void QJasCentralWindow::LoadViewFlage()
 {
-    QLocalCfg* pCfg = QLocalCfg::Instance();
-    if (!pCfg)
-        return;
-    m_nViewFlage = pCfg->GetViewShowFlage();
-    if (m_pFeatureDock && !(m_nViewFlage & 1))
-        m_pFeatureDock->hide();
-    if (m_pLogDock && (m_nViewFlage & 6) != 6)
-        m_pLogDock->hide();
-    if (m_pEmbeddedDock && !(m_nViewFlage & 8))
-        m_pEmbeddedDock->hide();
+    m_layout.LoadViewFlags();
     UpdateEmbedVisibleFlag();
 }
 
 void QJasCentralWindow::SaveViewFlageToFile()
 {
-    if (m_bLayoutStored)
-        return;
-    int nFlags = 0;
-    if (m_pFeatureDock && !m_pFeatureDock->isHidden())
-        nFlags += 1;
-    if (m_pLogDock && !m_pLogDock->isHidden())
-        nFlags += 6;
-    if (m_pEmbeddedDock && !m_pEmbeddedDock->isHidden())
-        nFlags += 8;
-    m_nViewFlage = nFlags;
-    if (QLocalCfg* pCfg = QLocalCfg::Instance())
-        pCfg->SetViewShowFlage(nFlags);
+    m_layout.SaveViewFlags();
 }
 
 void QJasCentralWindow::LoadRenderEngine()

@@ -7,6 +7,7 @@
 
 #include "QCameraHost.h"
 #include "QJasActionId.h"
+#include "QJasLayoutStore.h"
 #include "QRemoteCameraRegistrar.h"
 
 #include <QList>
@@ -107,7 +108,7 @@ public:
     void WriteSettings();
     void LoadViewFlage();
     void SaveViewFlageToFile();
-    int GetViewFlage() const { return m_nViewFlage; }
+    int GetViewFlage() const { return m_layout.ViewFlags(); }
     void LoadRenderEngine();
     // Logs once which settings files this run cannot save.
     void ReportUnsavableFiles();
@@ -200,7 +201,6 @@ private:
                    int nMinWidth);
     void RefreshWidgetInfo();
     void UpdateEmbedVisibleFlag();
-    void StoreLayout();
     void RunPendingDisconnects();
     void DoOpenCamera(long lCamID);
     void DoCloseCamera(long lCamID);
@@ -237,7 +237,6 @@ private:
     int m_nSRMode = JasAction::SRMode1;
     int m_nSREngineMode = 0;
     int m_nSRModeEx = JasAction::SRModeEx2;
-    int m_nViewFlage = 3;
     QTranslator m_appTranslator;
     QTranslator m_qtTranslator;
     int m_nLanguage = 0;
@@ -257,12 +256,8 @@ private:
     bool m_bRoadBusy = false;
     QList<long> m_pendingDisconnects;
     bool m_bReleased = false;
-    // The window has been on screen: only then is there a layout to keep.
-    bool m_bShown = false;
-    // The layout and view flags of the closing window are stored; what the
-    // docks do while the window is torn down no longer counts.
-    bool m_bLayoutStored = false;
     QString m_strInitError;
+    QJasLayoutStore m_layout{*this};
 
     static QString ms_strProgramDir;
     static SaveFileNameFn ms_fnSaveFileName;
