@@ -1,17 +1,13 @@
 #include "QJasCentralWindow.h"
 
 #include "JasDefine.h"
-#include "QAboutDlg.h"
-#include "QAddCameraWidget.h"
 #include "QCamera.h"
-#include "QCameraContainer.h"
 #include "QClassifiedFeaturesWidget.h"
 #include "QDevListWidget.h"
 #include "QDockTitleBar.h"
 #include "QDockWidgetEx.h"
 #include "QEmbededdedImgInfoWidget.h"
 #include "QFeaturesWidget.h"
-#include "QFileAccessDlg.h"
 #include "QFunction.h"
 #include "QHintAdjustDlg.h"
 #include "QImageButton.h"
@@ -19,22 +15,17 @@
 #include "QLocalCfg.h"
 #include "QMessageBoxDlg.h"
 #include "QMessageLogMngWidget.h"
-#include "QOptionsWidget.h"
 #include "QRenderWidget.h"
 #include "QSaveDoneHintDlg.h"
-#include "QSideToolProcess.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDesktopWidget>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <new>
 #include <utility>
@@ -79,8 +70,7 @@ QJasCentralWindow::QJasCentralWindow(QWidget* parent)
 QJasCentralWindow::~QJasCentralWindow()
 {
     Release();
-    delete m_pFeatureSettingDlg;
-    m_pFeatureSettingDlg = nullptr;
+    m_dialogs.DeleteFeatureSettings();
 }
 
 void QJasCentralWindow::SetProgramDir(const QString& strDir)
@@ -305,13 +295,12 @@ void QJasCentralWindow::closeEvent(QCloseEvent* event)
     m_layout.StoreAtClose();
     if (GetCurCameraID() != -1)
         OnCloseCamera(GetCurCameraID());
-    if (m_pFeatureSettingDlg)
-        m_pFeatureSettingDlg->close();
+    if (FeatureSettingDlg())
+        FeatureSettingDlg()->close();
     // The discovery scan, the feature tree's readers and the settings pages'
     // workers use the registry and the singletons that shutdown releases
     // after the event loop: end them now, while everything they use exists.
-    delete m_pFeatureSettingDlg;
-    m_pFeatureSettingDlg = nullptr;
+    m_dialogs.DeleteFeatureSettings();
     delete m_pDevListWidget;
     m_pDevListWidget = nullptr;
     delete m_pFeaturesWidget;
@@ -587,17 +576,6 @@ long QJasCentralWindow::AddCamera(QString strIP)
     return m_pDevListWidget ? m_pDevListWidget->AddCamera(strIP) : 0;
 }
 
-void QJasCentralWindow::OnActionAddRemoteCamera()
-{
-    QAddCameraWidget dialog(this, 2);
-    if (!dialog.InitWidget()) {
-        dialog.Release();
-        return;
-    }
-    if (dialog.exec(false) == QDialog::Accepted && !dialog.GetCameraIP().isEmpty() && m_pDevListWidget)
-        m_pDevListWidget->OnAddRemoteCamera(dialog.GetCameraID());
-}
-
 void QJasCentralWindow::CheckGigESpeed()
 {
     m_roads.CheckGigESpeed();
@@ -740,127 +718,64 @@ void QJasCentralWindow::OnSigStopRecording()
     OnActionRecord(false);
 }
 
-// ---- dialogs ----------------------------------------------------------------------------------------
+// ---- dialogs (opened by QJasMenuDialogs) -------------------------------------------------------------
 
 void QJasCentralWindow::DeleteFeatureSettingDlg()
 {
-    if (!m_pFeatureSettingDlg)
-        return;
-    QClassifiedFeaturesWidget* pDialog = m_pFeatureSettingDlg;
-    m_pFeatureSettingDlg = nullptr;
-    pDialog->close();
-    pDialog->deleteLater();
+    m_dialogs.DropFeatureSettings();
 }
 
 void QJasCentralWindow::OnCameraFeaturesSetting()
 {
-    const long lId = GetCurCameraID();
-    {
-        QCameraRef camera = m_roads.CurrentCamera();
-        if (!camera)
-            return;
-        const bool bRecording = camera->IsRecord();
-        const bool bCapturing = camera->IsCapturing();
-        camera.Reset();
-        if (bRecording) {
-            QFunction::ShowMessage(this, tr("Failed to open the attribute settings. \nPlease stop recording first."),
-                                   QString(), QString(), 2);
-            return;
-        }
-        if (bCapturing) {
-            QFunction::ShowMessage(this, tr("Failed to open the attribute settings. Please stop capturing first."),
-                                   QString(), QString(), 2);
-            return;
-        }
-    }
-    if (m_pRenderWidget)
-        m_pRenderWidget->OnCloseSubView();
-    if (!m_pFeatureSettingDlg) {
-        auto* pDialog = NewWidget<QClassifiedFeaturesWidget>(nullptr, Qt::WindowFlags());
-        if (!pDialog)
-            return;
-        if (!pDialog->InitWidget() ||
-            !connect(pDialog, &QClassifiedFeaturesWidget::SigClosedWidget, this, &QJasCentralWindow::OnClassifedFeatuerClosed)) {
-            delete pDialog;
-            return;
-        }
-        m_pFeatureSettingDlg = pDialog;
-    }
-    m_pFeatureSettingDlg->SetCurCamera(lId);
-    m_pFeatureSettingDlg->UpdateCurrentPage();
-    const QRect desktop = QApplication::desktop()->geometry();
-    m_pFeatureSettingDlg->move((desktop.width() - m_pFeatureSettingDlg->width()) / 2,
-                               (desktop.height() - m_pFeatureSettingDlg->height()) / 2);
-    m_pFeatureSettingDlg->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    m_pFeatureSettingDlg->exec(false);
+    m_dialogs.OpenFeatureSettings();
 }
 
 void QJasCentralWindow::OnClassifedFeatuerClosed()
 {
-    if (m_pFeatureSettingDlg)
-        m_pFeatureSettingDlg->hide();
+    if (QClassifiedFeaturesWidget* pDialog = FeatureSettingDlg())
+        pDialog->hide();
     if (m_pFeaturesWidget)
         m_pFeaturesWidget->UpdateFeatures(static_cast<_FEATURES_UPDATE_TYPE_>(0), QString());
 }
 
 void QJasCentralWindow::ChangeFeatureSettingWidget(long lCamID)
 {
-    if (!m_pFeatureSettingDlg)
-        return;
-    QCameraRef camera = m_roads.CurrentCamera();
-    if (!camera || !camera->IsConnect())
-        return;
-    camera.Reset();
-    m_pFeatureSettingDlg->SetCurCamera(lCamID);
-    m_pFeatureSettingDlg->UpdateCurrentPage();
+    m_dialogs.ShowFeatureSettingsOf(lCamID);
 }
 
 void QJasCentralWindow::OnActionOptions(bool bNetworkPage)
 {
-    if (!m_pDevListWidget || !m_pFeaturesWidget)
-        return;
-    bool bBusy = false;
-    {
-        QCameraRef camera = m_roads.CurrentCamera();
-        // Capturing counts too: the recording page must not change under it.
-        if (camera)
-            bBusy = camera->IsRecord() || camera->IsCapturing();
-    }
-    QOptionsWidget dialog(MainWindow(), 0);
-    if (!dialog.InitWidget(bBusy, GetCurCameraID(), bNetworkPage, m_nLanguage)) {
-        QFunction::ShowMessage(this, tr("Failed to open the Option window."), QString(), QString(), 1);
-        return;
-    }
-    if (dialog.exec(false) != QDialog::Accepted)
-        return;
-    if (m_pDevListWidget)
-        m_pDevListWidget->OnOptionsChanged();
-    if (m_pFeaturesWidget)
-        m_pFeaturesWidget->OnOptionsChanged();
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!QLocalCfg::Instance() || !pRegistry)
-        return;
-    for (int i = 0; i < pRegistry->GetTotalCameraNum(); ++i) {
-        QCameraRef camera(pRegistry->GetCameraByIndex(i));
-        if (!camera)
-            break;
-        camera->OnSetThrowAbnormalImage();
-        camera->OnSetSDKBuffers();
-    }
+    m_dialogs.Options(bNetworkPage);
 }
 
 void QJasCentralWindow::OnActionFileAccess()
 {
-    QFileAccessDlg dialog(this, 0);
-    dialog.SetCurCameraID(GetCurCameraID());
-    dialog.move((width() - dialog.width()) / 2, (height() - dialog.height()) / 2);
-    dialog.exec(false);
+    m_dialogs.FileAccess();
 }
 
 void QJasCentralWindow::OnActionAboutJAS()
 {
-    QAboutDlg dialog(MainWindow(), 0);
-    dialog.exec(false);
+    m_dialogs.About();
+}
+
+void QJasCentralWindow::OnActionAddRemoteCamera()
+{
+    m_dialogs.AddRemoteCamera();
+}
+
+void QJasCentralWindow::OnActionIPConfigurator()
+{
+    m_dialogs.StartSideTool(QStringLiteral("DRUX_IP_Config"));
+}
+
+void QJasCentralWindow::OnActionFirmWareUpdator()
+{
+    m_dialogs.StartSideTool(QStringLiteral("DRUX_Firmware_Update"));
+}
+
+void QJasCentralWindow::OnActionOperator()
+{
+    m_dialogs.OpenUserManual();
 }
 
 // ---- language, layout, view flags, render engine --------------------------------------------------
@@ -969,32 +884,4 @@ void QJasCentralWindow::SaveRenderEngineToFile()
 {
     if (QLocalCfg* pCfg = QLocalCfg::Instance())
         pCfg->SetRenderEngine(m_nSREngineMode);
-}
-
-// ---- side programs and manuals ------------------------------------------------------------------------
-
-void QJasCentralWindow::StartSideTool(const QString& strName)
-{
-    // Exactly one argument, whatever the language index holds.
-    const QStringList listArgs(m_nLanguage == 1 ? QStringLiteral("CH") : QStringLiteral("ENG"));
-    if (QSideToolProcess* pTools = QSideToolProcess::Instance())
-        pTools->Start(ProgramDir() + QLatin1Char('/') + strName, listArgs);
-}
-
-void QJasCentralWindow::OnActionIPConfigurator()
-{
-    StartSideTool(QStringLiteral("DRUX_IP_Config"));
-}
-
-void QJasCentralWindow::OnActionFirmWareUpdator()
-{
-    StartSideTool(QStringLiteral("DRUX_Firmware_Update"));
-}
-
-void QJasCentralWindow::OnActionOperator()
-{
-    const QString strFile = m_nLanguage == 1
-                                ? QStringLiteral("User Manual of DRUX Client Software for LinuxV2_1_Ch.pdf")
-                                : QStringLiteral("User Manual of DRUX Client Software for LinuxV2_1_En.pdf");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramDir() + QLatin1Char('/') + strFile));
 }

@@ -1,8 +1,8 @@
 // The controller of the main program: it holds the toolbar, the four docks
 // and the live view, receives every user action through one dispatcher and
-// hands it on: the camera roads run in QJasCameraRoads and the layout is
-// kept by QJasLayoutStore. Camera worker threads reach it only through the
-// QCameraHost entries.
+// hands it on: the camera roads run in QJasCameraRoads, the layout is kept
+// by QJasLayoutStore and the menus' dialogs open through QJasMenuDialogs.
+// Camera worker threads reach it only through the QCameraHost entries.
 #ifndef QJASCENTRALWINDOW_H
 #define QJASCENTRALWINDOW_H
 
@@ -10,6 +10,7 @@
 #include "QJasActionId.h"
 #include "QJasCameraRoads.h"
 #include "QJasLayoutStore.h"
+#include "QJasMenuDialogs.h"
 #include "QRemoteCameraRegistrar.h"
 
 #include <QMainWindow>
@@ -79,7 +80,7 @@ public:
     void OnActionOptions(bool bNetworkPage);
     void OnActionFileAccess();
     void OnActionAboutJAS();
-    QClassifiedFeaturesWidget* FeatureSettingDlg() const { return m_pFeatureSettingDlg; }
+    QClassifiedFeaturesWidget* FeatureSettingDlg() const { return m_dialogs.FeatureSettings(); }
 
     // Dispatcher handlers.
     void OnActionDisplayMode(int nMode);
@@ -145,6 +146,9 @@ public:
     bool IsMsgBoxShowing() const { return m_bMsgBoxShowing.load(); }
     bool IsAdjustHintShowing() const { return m_bAdjustHintShowing.load(); }
     bool IsSaveHintShowing() const { return m_bSaveHintShowing.load(); }
+    // The top-level window the dialogs centre on: the main window, or this
+    // window when it stands alone.
+    QWidget* MainWindow();
 
     // The directory of translations, side programs and manuals; the
     // application's directory unless set (tests).
@@ -200,8 +204,6 @@ private:
                    const QString& strObjectName, QWidget* pContent, Qt::DockWidgetAreas areas, Qt::DockWidgetArea area,
                    int nMinWidth);
     void RefreshWidgetInfo();
-    void StartSideTool(const QString& strName);
-    QWidget* MainWindow();
     void UpdateEmbedVisibleFlag();
 
     QJasToolBar* m_pToolBar = nullptr;
@@ -218,7 +220,6 @@ private:
     QDockTitleBar* m_pLogTitleBar = nullptr;
     QDockWidgetEx* m_pEmbeddedDock = nullptr;
     QDockTitleBar* m_pEmbeddedTitleBar = nullptr;
-    QClassifiedFeaturesWidget* m_pFeatureSettingDlg = nullptr;
     int m_nDisplayMode = JasAction::Display30Fps;
     int m_nSRMode = JasAction::SRMode1;
     int m_nSREngineMode = 0;
@@ -239,6 +240,7 @@ private:
     QString m_strInitError;
     QJasCameraRoads m_roads{*this};
     QJasLayoutStore m_layout{*this};
+    QJasMenuDialogs m_dialogs{*this, m_roads};
 
     static QString ms_strProgramDir;
 };
