@@ -782,64 +782,25 @@ void QJasCentralWindow::OnActionOperator()
 
 bool QJasCentralWindow::InitLanguageVersion()
 {
-    const QString strAppQm = ProgramDir() + QStringLiteral("/VOVI_zu.qm");
-    const QString strQtQm = ProgramDir() + QStringLiteral("/qt_zh_CN.qm");
-    QLocalCfg* pCfg = QLocalCfg::Instance();
-    if (!pCfg) {
-        m_strInitError = QStringLiteral("the settings store could not be created");
-        return false;
-    }
-    const int nLanguage = pCfg->GetLanguageVersion();
-    if (nLanguage == 0) {
-        QCoreApplication::removeTranslator(&m_appTranslator);
-        QCoreApplication::removeTranslator(&m_qtTranslator);
-        m_nLanguage = 0;
-        return true;
-    }
-    if (nLanguage != 1)
-        return true;
-    // Both are loaded before either is installed, so a failure leaves the
-    // program in one language.
-    if (!m_appTranslator.load(strAppQm)) {
-        m_strInitError = QStringLiteral("cannot load the translation file %1").arg(strAppQm);
-        return false;
-    }
-    if (!m_qtTranslator.load(strQtQm)) {
-        m_strInitError = QStringLiteral("cannot load the translation file %1").arg(strQtQm);
-        return false;
-    }
-    QCoreApplication::installTranslator(&m_appTranslator);
-    QCoreApplication::installTranslator(&m_qtTranslator);
-    m_nLanguage = 1;
-    return true;
+    return m_language.Init(ProgramDir(), m_strInitError);
 }
 
 void QJasCentralWindow::SaveLanguageVersion()
 {
-    if (QLocalCfg* pCfg = QLocalCfg::Instance())
-        pCfg->SetLanguageVersion(m_nLanguage);
+    m_language.Store();
 }
 
 void QJasCentralWindow::OnActionLangEng()
 {
-    QCoreApplication::removeTranslator(&m_appTranslator);
-    QCoreApplication::removeTranslator(&m_qtTranslator);
-    m_nLanguage = 0;
-    SaveLanguageVersion();
+    m_language.SwitchToEnglish();
     if (m_pToolBar)
         m_pToolBar->RefreshWidgetInfo();
 }
 
 void QJasCentralWindow::OnActionLangCh()
 {
-    if (!m_appTranslator.load(ProgramDir() + QStringLiteral("/VOVI_zu.qm")))
+    if (!m_language.SwitchToChinese(ProgramDir()))
         return;
-    if (!m_qtTranslator.load(ProgramDir() + QStringLiteral("/qt_zh_CN.qm")))
-        return;
-    QCoreApplication::installTranslator(&m_appTranslator);
-    QCoreApplication::installTranslator(&m_qtTranslator);
-    m_nLanguage = 1;
-    SaveLanguageVersion();
     if (m_pToolBar)
         m_pToolBar->RefreshWidgetInfo();
 }

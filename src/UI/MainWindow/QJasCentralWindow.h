@@ -1,7 +1,8 @@
 // The controller of the main program: it holds the toolbar, the four docks
 // and the live view, receives every user action through one dispatcher and
 // hands it on: the camera roads run in QJasCameraRoads, the layout is kept
-// by QJasLayoutStore and the menus' dialogs open through QJasMenuDialogs.
+// by QJasLayoutStore, the language by QJasLanguage, and the menus' dialogs
+// open through QJasMenuDialogs.
 // Camera worker threads reach it only through the QCameraHost entries.
 #ifndef QJASCENTRALWINDOW_H
 #define QJASCENTRALWINDOW_H
@@ -9,13 +10,13 @@
 #include "QCameraHost.h"
 #include "QJasActionId.h"
 #include "QJasCameraRoads.h"
+#include "QJasLanguage.h"
 #include "QJasLayoutStore.h"
 #include "QJasMenuDialogs.h"
 #include "QRemoteCameraRegistrar.h"
 
 #include <QMainWindow>
 #include <QString>
-#include <QTranslator>
 
 #include <atomic>
 
@@ -103,7 +104,7 @@ public:
     void SaveLanguageVersion();
     void OnActionLangEng();
     void OnActionLangCh();
-    int GetLanguage() const { return m_nLanguage; }
+    int GetLanguage() const { return m_language.Index(); }
     void InitClientSize();
     void ReadSettings();
     void WriteSettings();
@@ -224,9 +225,7 @@ private:
     int m_nSRMode = JasAction::SRMode1;
     int m_nSREngineMode = 0;
     int m_nSRModeEx = JasAction::SRModeEx2;
-    QTranslator m_appTranslator;
-    QTranslator m_qtTranslator;
-    int m_nLanguage = 0;
+    QJasLanguage m_language;
     QMessageBoxDlg* m_pMsgBoxDlg = nullptr;
     std::atomic<bool> m_bMsgBoxShowing{false};
     QHintAdjustDlg* m_pHintAdjustDlg = nullptr;
