@@ -1,18 +1,13 @@
 #include "QJasCentralWindow.h"
 
 #include "JasDefine.h"
-#include "QAboutDlg.h"
-#include "QAddCameraWidget.h"
 #include "QCamera.h"
-#include "QCameraContainer.h"
-#include "QCameraRef.h"
 #include "QClassifiedFeaturesWidget.h"
 #include "QDevListWidget.h"
 #include "QDockTitleBar.h"
 #include "QDockWidgetEx.h"
 #include "QEmbededdedImgInfoWidget.h"
 #include "QFeaturesWidget.h"
-#include "QFileAccessDlg.h"
 #include "QFunction.h"
 #include "QHintAdjustDlg.h"
 #include "QImageButton.h"
@@ -20,34 +15,22 @@
 #include "QLocalCfg.h"
 #include "QMessageBoxDlg.h"
 #include "QMessageLogMngWidget.h"
-#include "QOptionsWidget.h"
-#include "QPixelFormatTable.h"
 #include "QRenderWidget.h"
 #include "QSaveDoneHintDlg.h"
-#include "QSaveEnvironment.h"
-#include "QSideToolProcess.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDesktopWidget>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QSettings>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <new>
 #include <utility>
 
 QString QJasCentralWindow::ms_strProgramDir;
-QJasCentralWindow::SaveFileNameFn QJasCentralWindow::ms_fnSaveFileName;
-QJasCentralWindow::CaptureStopFn QJasCentralWindow::ms_fnCaptureStop;
 
 namespace {
 
@@ -70,59 +53,7 @@ void Log(_MESSAGE_LOG_LEVEL_ eLevel, const QString& strText)
         pFunction->InsertMessageLog(eLevel, kSource, strText);
 }
 
-QString CameraName(QCamera* pCamera)
-{
-    char szName[129] = {0};
-    pCamera->GetCameraName(szName, sizeof(szName));
-    szName[128] = '\0';
-    return QString::fromUtf8(szName);
-}
-
-QCamera* Lookup(long lCameraID)
-{
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    return pRegistry ? pRegistry->GetCamera(lCameraID) : nullptr;
-}
-
-QString Timestamp()
-{
-    return QSaveEnvironment::Current()->LocalTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-}
-
-QString FolderOf(const QString& strPath)
-{
-    const int nSlash = strPath.lastIndexOf(QLatin1Char('/'));
-    return nSlash < 0 ? QString() : strPath.left(nSlash);
-}
-
-QString FileNameOf(const QString& strPath)
-{
-    return strPath.mid(strPath.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 } // namespace
-
-// Marks a camera road as running. Requests that arrive through a nested
-// event loop meanwhile are refused, and disconnects wait until it ends.
-class QJasCentralWindow::RoadGuard
-{
-public:
-    explicit RoadGuard(QJasCentralWindow* pWindow)
-        : m_pWindow(pWindow)
-    {
-        m_pWindow->m_bRoadBusy = true;
-    }
-    ~RoadGuard()
-    {
-        m_pWindow->m_bRoadBusy = false;
-        m_pWindow->RunPendingDisconnects();
-    }
-    RoadGuard(const RoadGuard&) = delete;
-    RoadGuard& operator=(const RoadGuard&) = delete;
-
-private:
-    QJasCentralWindow* m_pWindow;
-};
 
 void JASCamDisconnectCallBack(void* pUser, long lCameraID)
 {
@@ -139,8 +70,7 @@ QJasCentralWindow::QJasCentralWindow(QWidget* parent)
 QJasCentralWindow::~QJasCentralWindow()
 {
     Release();
-    delete m_pFeatureSettingDlg;
-    m_pFeatureSettingDlg = nullptr;
+    m_dialogs.DeleteFeatureSettings();
 }
 
 void QJasCentralWindow::SetProgramDir(const QString& strDir)
@@ -155,20 +85,12 @@ QString QJasCentralWindow::ProgramDir()
 
 void QJasCentralWindow::SetSaveFileNameHook(SaveFileNameFn fnHook)
 {
-    ms_fnSaveFileName = std::move(fnHook);
+    QJasCameraRoads::SetSaveFileNameHook(std::move(fnHook));
 }
 
 void QJasCentralWindow::SetCaptureStopHook(CaptureStopFn fnHook)
 {
-    ms_fnCaptureStop = std::move(fnHook);
-}
-
-QString QJasCentralWindow::GetSaveFileName(const QString& strCaption, const QString& strPath,
-                                           const QString& strFilter)
-{
-    if (ms_fnSaveFileName)
-        return ms_fnSaveFileName(this, strCaption, strPath, strFilter);
-    return QFileDialog::getSaveFileName(this, strCaption, strPath, strFilter);
+    QJasCameraRoads::SetCaptureStopHook(std::move(fnHook));
 }
 
 QWidget* QJasCentralWindow::MainWindow()
@@ -281,6 +203,7 @@ bool QJasCentralWindow::InitCtrl()
                    Qt::RightDockWidgetArea, 0))
         return false;
 
+    m_layout.SetDocks(m_pFeatureDock, m_pLogDock, m_pEmbeddedDock);
     LoadViewFlage();
     tabifyDockWidget(m_pDeviceDock, m_pFeatureDock);
     tabifyDockWidget(m_pFeatureDock, m_pLogDock);
@@ -338,6 +261,7 @@ bool QJasCentralWindow::InitSignals()
         connect(m_pFeaturesWidget, &QFeaturesWidget::SigCompressionModeChanged, m_pEmbeddedInfoWidget,
                 &QEmbededdedImgInfoWidget::OnUpdateAllItems) &&
         connect(this, &C::SigUpdateCaptureBtnAndAction, this, &C::OnUpdateCaptureBtnAndAction) &&
+        connect(&m_roads, &QJasCameraRoads::SigRecordLooks, this, &C::SigUpdateRecAction) &&
         connect(this, &C::SigStopRecording, this, &C::OnSigStopRecording);
     return bOk;
 }
@@ -350,22 +274,12 @@ void QJasCentralWindow::Release()
     // A window that never reached the screen (a start-up that failed) has
     // no layout worth keeping: the stored one stays as it is. A window that
     // was closed has stored its layout already.
-    if (m_bShown && !m_bLayoutStored)
-        WriteSettings();
-}
-
-void QJasCentralWindow::StoreLayout()
-{
-    if (m_bLayoutStored)
-        return;
-    SaveViewFlageToFile();
-    WriteSettings();
-    m_bLayoutStored = true;
+    m_layout.StoreAtRelease();
 }
 
 void QJasCentralWindow::showEvent(QShowEvent* event)
 {
-    m_bShown = true;
+    m_layout.OnShown();
     QMainWindow::showEvent(event);
 }
 
@@ -377,20 +291,16 @@ QMenu* QJasCentralWindow::CreatePopupMenuEx()
 void QJasCentralWindow::closeEvent(QCloseEvent* event)
 {
     // The user confirmed leaving: keep what is on screen now, before
-    // anything is closed or deleted, and before the window is taken down
-    // (a close by the window manager hides every dock as it destroys the
-    // window, which would otherwise be stored as "all hidden").
-    if (m_bShown)
-        StoreLayout();
-    if (m_lCurCameraID != -1)
-        OnCloseCamera(m_lCurCameraID);
-    if (m_pFeatureSettingDlg)
-        m_pFeatureSettingDlg->close();
+    // anything is closed or deleted, and before the window is taken down.
+    m_layout.StoreAtClose();
+    if (GetCurCameraID() != -1)
+        OnCloseCamera(GetCurCameraID());
+    if (FeatureSettingDlg())
+        FeatureSettingDlg()->close();
     // The discovery scan, the feature tree's readers and the settings pages'
     // workers use the registry and the singletons that shutdown releases
     // after the event loop: end them now, while everything they use exists.
-    delete m_pFeatureSettingDlg;
-    m_pFeatureSettingDlg = nullptr;
+    m_dialogs.DeleteFeatureSettings();
     delete m_pDevListWidget;
     m_pDevListWidget = nullptr;
     delete m_pFeaturesWidget;
@@ -482,7 +392,7 @@ void QJasCentralWindow::OnToolBarBtnClicked(int nIndex)
         return;
     // While a camera road waits in a dialog, a second camera command would
     // run inside it.
-    if (m_bRoadBusy) {
+    if (m_roads.IsBusy()) {
         switch (nIndex) {
         case SaveImage: case Connect: case LiveView: case Record: case ImportFeatures: case ExportFeatures:
         case FileAccess: case SaveGenIcamXml: case FeatureSettings:
@@ -547,7 +457,7 @@ void QJasCentralWindow::OnActionDisplayMode(int nMode)
 {
     emit SigUpdateMenuActions(nMode);
     emit SigDisplayModeChanged(nMode);
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = m_roads.CurrentCamera();
     if (!camera)
         return;
     camera->SetDisplayMode(nMode);
@@ -560,7 +470,7 @@ void QJasCentralWindow::OnActionDisplayMode(int nMode)
 void QJasCentralWindow::OnActionSRMode(int nMode)
 {
     emit SigUpdateMenuActions(nMode);
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = m_roads.CurrentCamera();
     if (camera)
         camera->SetSRMode(nMode);
 }
@@ -568,10 +478,18 @@ void QJasCentralWindow::OnActionSRMode(int nMode)
 void QJasCentralWindow::OnActionSREngineMode(int nActionID)
 {
     emit SigUpdateMenuActions(nActionID);
-    emit SigSREngineChanged(uint(m_nSREngineMode), m_lCurCameraID);
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    emit SigSREngineChanged(uint(m_nSREngineMode), GetCurCameraID());
+    QCameraRef camera = m_roads.CurrentCamera();
     if (camera)
         camera->SetSREngineMode(m_nSREngineMode);
+}
+
+void QJasCentralWindow::ApplyViewModes()
+{
+    OnActionDisplayMode(m_nDisplayMode);
+    OnActionSRMode(m_nSRMode);
+    OnActionSRMode(m_nSRModeEx);
+    OnActionSREngineMode(m_nSREngineMode);
 }
 
 void QJasCentralWindow::OnActionLoadFeatures()
@@ -622,153 +540,23 @@ void QJasCentralWindow::OnActionRotateRight()
         m_pRenderWidget->RotateRight();
 }
 
-// ---- connection road -----------------------------------------------------------------------------
+// ---- camera roads (run by QJasCameraRoads) -----------------------------------------------------------
 
 void QJasCentralWindow::OnOpenCamera(long lCamID)
 {
-    if (m_bRoadBusy)
-        return;
-    RoadGuard guard(this);
-    DoOpenCamera(lCamID);
+    // A new connection may show the packet-loss hint again.
+    if (m_roads.Open(lCamID))
+        m_bAdjustHintShowing.store(false);
 }
 
 void QJasCentralWindow::OnCloseCamera(long lCamID)
 {
-    if (m_bRoadBusy)
-        return;
-    RoadGuard guard(this);
-    DoCloseCamera(lCamID);
-}
-
-void QJasCentralWindow::DoOpenCamera(long lCamID)
-{
-    if (!m_pFeaturesWidget || !m_pDevListWidget || !m_pEmbeddedInfoWidget || lCamID < 0 || lCamID == m_lCurCameraID)
-        return;
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return;
-    if (m_lCurCameraID != -1) {
-        QCameraRef current(pRegistry->GetCamera(m_lCurCameraID));
-        if (current) {
-            current.Reset();
-            DoCloseCamera(m_lCurCameraID);
-        } else {
-            m_lCurCameraID = -1;
-        }
-    }
-    {
-        QCameraRef camera(pRegistry->GetCamera(lCamID));
-        if (!camera)
-            return;
-    }
-    // May run the force-IP dialog: look the camera up again afterwards.
-    if (!m_pDevListWidget || !m_pDevListWidget->OnCheckCameraReachable(lCamID))
-        return;
-    QCameraRef camera(pRegistry->GetCamera(lCamID));
-    if (!camera || !m_pFeaturesWidget || !m_pDevListWidget || !m_pEmbeddedInfoWidget)
-        return;
-    const QString strName = CameraName(camera.Get());
-    // A scan that runs while the camera opens must not drop it.
-    const long lPrevCurrent = pRegistry->GetCurrentCameraID();
-    pRegistry->SetCurrentCameraID(lCamID);
-    const int nResult = camera->OpenCamera();
-    if (nResult != 0) {
-        pRegistry->SetCurrentCameraID(lPrevCurrent);
-        camera.Reset();
-        const QString strError = QFunction::GenerateCameraOperateError(nResult);
-        UpdateToolBarBtn(5, lCamID);
-        UpdateMenuBarActions(5, lCamID);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("Connecting %1 failed.(%2)").arg(strName, strError));
-        QFunction::ShowMessage(this, tr("Connecting camera failed."), strError, QString(), 1);
-        return;
-    }
-    Log(MESSAGE_LOG_LEVEL_MESSAGE, tr("%1 connected.").arg(strName));
-    camera->SetCentralWindow(this);
-    m_lCurCameraID = lCamID;
-    camera.Reset();
-    m_pFeaturesWidget->OnCameraOpen(lCamID);
-    ChangeFeatureSettingWidget(lCamID);
-    if (m_pEmbeddedInfoWidget)
-        m_pEmbeddedInfoWidget->OnCameraOpen(lCamID);
-    UpdateToolBarBtn(5, lCamID);
-    UpdateMenuBarActions(5, lCamID);
-    if (m_pDevListWidget)
-        m_pDevListWidget->OnCameraOpen(lCamID);
-    if (m_pRenderWidget)
-        m_pRenderWidget->OnCameraOpen(lCamID);
-    pRegistry->SetCurrentCameraID(lCamID);
-    QCameraRef opened(pRegistry->GetCamera(lCamID));
-    if (opened)
-        opened->SetCameraDisconnectCallBackInfo(JASCamDisconnectCallBack, this);
-    opened.Reset();
-    CheckGigESpeed();
-    m_bAdjustHintShowing.store(false);
-}
-
-void QJasCentralWindow::DoCloseCamera(long lCamID)
-{
-    if (!m_pFeaturesWidget || !m_pDevListWidget)
-        return;
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return;
-    {
-        QCameraRef camera(pRegistry->GetCamera(lCamID));
-        if (!camera)
-            return;
-    }
-    // Ends recording or capture (with their messages) and grabbing first.
-    if (lCamID == m_lCurCameraID)
-        OnStopContinousShot(true);
-    QCameraRef camera(pRegistry->GetCamera(lCamID));
-    if (camera) {
-        const QString strName = CameraName(camera.Get());
-        const int nResult = camera->CloseCamera();
-        if (nResult != 0)
-            Log(MESSAGE_LOG_LEVEL_CRITICAL,
-                tr("Disconnecting %1 failed: %2").arg(strName, QFunction::GenerateCameraOperateError(nResult)));
-        else
-            Log(MESSAGE_LOG_LEVEL_MESSAGE, tr("%1 disconnected.").arg(strName));
-    }
-    camera.Reset();
-    if (m_pRenderWidget)
-        m_pRenderWidget->OnStopRender();
-    DeleteFeatureSettingDlg();
-    UpdateToolBarBtn(5, lCamID);
-    UpdateMenuBarActions(5, lCamID);
-    if (m_pDevListWidget)
-        m_pDevListWidget->OnCameraClose(lCamID);
-    if (m_pFeaturesWidget)
-        m_pFeaturesWidget->OnCameraClose(lCamID);
-    ChangeFeatureSettingWidget(lCamID);
-    if (m_pEmbeddedInfoWidget)
-        m_pEmbeddedInfoWidget->OnCameraClose(lCamID);
-    if (lCamID == m_lCurCameraID) {
-        m_lCurCameraID = -1;
-        pRegistry->SetCurrentCameraID(-1);
-    }
+    m_roads.Close(lCamID);
 }
 
 void QJasCentralWindow::OnActionConnect()
 {
-    if (!m_pDevListWidget)
-        return;
-    QVariant data;
-    if (!m_pDevListWidget->GetCurrentItemData(data))
-        return;
-    const QSize item = data.toSize();
-    if (item.width() != 5 && item.width() != 6)
-        return;
-    const long lId = item.height();
-    QCameraRef camera(Lookup(lId));
-    if (!camera)
-        return;
-    const bool bConnected = camera->IsConnect();
-    camera.Reset();
-    if (bConnected)
-        OnCloseCamera(lId);
-    else
-        OnOpenCamera(lId);
+    m_roads.Connect();
 }
 
 void QJasCentralWindow::OnCameraDisconnectCallBack(long lCameraID)
@@ -778,45 +566,7 @@ void QJasCentralWindow::OnCameraDisconnectCallBack(long lCameraID)
 
 void QJasCentralWindow::OnCameraDisconnect(long lCameraID)
 {
-    if (m_bRoadBusy) {
-        m_pendingDisconnects.append(lCameraID);
-        return;
-    }
-    RoadGuard guard(this);
-    DoCameraDisconnect(lCameraID);
-}
-
-void QJasCentralWindow::RunPendingDisconnects()
-{
-    while (!m_pendingDisconnects.isEmpty()) {
-        const long lId = m_pendingDisconnects.takeFirst();
-        QTimer::singleShot(0, this, [this, lId]() { OnCameraDisconnect(lId); });
-    }
-}
-
-void QJasCentralWindow::DoCameraDisconnect(long lCameraID)
-{
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return;
-    QString strName;
-    {
-        QCameraRef camera(pRegistry->GetCamera(lCameraID));
-        if (!camera)
-            return;
-        strName = CameraName(camera.Get());
-    }
-    const bool bOpen = lCameraID == m_lCurCameraID;
-    if (bOpen) {
-        DoCloseCamera(lCameraID);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, QStringLiteral("\"%1\" is offline.").arg(strName));
-    }
-    pRegistry->DelCameraByID(lCameraID);
-    if (m_pDevListWidget)
-        m_pDevListWidget->OnDeleteCamera(lCameraID);
-    // Another camera's Features dialog stays.
-    if (bOpen)
-        DeleteFeatureSettingDlg();
+    m_roads.Disconnect(lCameraID);
 }
 
 long QJasCentralWindow::AddCamera(QString strIP)
@@ -826,343 +576,44 @@ long QJasCentralWindow::AddCamera(QString strIP)
     return m_pDevListWidget ? m_pDevListWidget->AddCamera(strIP) : 0;
 }
 
-void QJasCentralWindow::OnActionAddRemoteCamera()
+void QJasCentralWindow::CheckGigESpeed()
 {
-    QAddCameraWidget dialog(this, 2);
-    if (!dialog.InitWidget()) {
-        dialog.Release();
-        return;
-    }
-    if (dialog.exec(false) == QDialog::Accepted && !dialog.GetCameraIP().isEmpty() && m_pDevListWidget)
-        m_pDevListWidget->OnAddRemoteCamera(dialog.GetCameraID());
+    m_roads.CheckGigESpeed();
 }
-
-// ---- live view ------------------------------------------------------------------------------------
 
 void QJasCentralWindow::OnActionContinousShot()
 {
-    if (!m_pRenderWidget)
-        return;
-    QCameraRef camera(Lookup(m_lCurCameraID));
-    if (!camera)
-        return;
-    const bool bShotting = camera->IsShotting();
-    camera.Reset();
-    if (bShotting)
-        OnStopContinousShot(false);
-    else
-        OnContinousShot();
+    m_roads.ToggleLiveView();
 }
 
 void QJasCentralWindow::OnContinousShot()
 {
-    const long lId = m_lCurCameraID;
-    QCameraRef camera(Lookup(lId));
-    if (!camera || !m_pRenderWidget)
-        return;
-    const QString strName = CameraName(camera.Get());
-    JaGvspPixelType ePixelType = -1;
-    if (camera->GetCurPixelFormat(ePixelType) && ePixelType == QPixelFormatTable::kJpegMarker) {
-        camera.Reset();
-        const QString strError = QFunction::GenerateCameraOperateError(-28);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("%1 failed to start live view. (%2)").arg(strName, strError));
-        QFunction::ShowMessage(this, tr("Failed to start live view."), strError, QString(), 1);
-        return;
-    }
-    camera.Reset();
-    OnActionDisplayMode(m_nDisplayMode);
-    OnActionSRMode(m_nSRMode);
-    OnActionSRMode(m_nSRModeEx);
-    OnActionSREngineMode(m_nSREngineMode);
-    m_pRenderWidget->OnStartRender(true, lId);
-    camera = QCameraRef(Lookup(lId));
-    if (!camera)
-        return;
-    const int nResult = camera->OnStartGettingFrame(true);
-    camera.Reset();
-    m_pRenderWidget->OnStartRender(false, lId);
-    m_pRenderWidget->setFocus();
-    if (nResult != 0) {
-        const QString strError = QFunction::GenerateCameraOperateError(nResult);
-        m_pRenderWidget->OnStopRender();
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("%1 failed to start live view. (%2)").arg(strName, strError));
-        QFunction::ShowMessage(this, tr("Failed to start live view."), strError, QString(), 1);
-        return;
-    }
-    Log(MESSAGE_LOG_LEVEL_MESSAGE, tr("%1 started live view.").arg(strName));
-    if (m_pFeaturesWidget)
-        m_pFeaturesWidget->OnCameraStartShot();
-    ChangeFeatureSettingWidget(lId);
-    UpdateToolBarBtn(5, lId);
-    UpdateMenuBarActions(5, lId);
-    if (m_pToolBar)
-        m_pToolBar->SetRotateBtnEnable(true);
+    m_roads.StartLiveView();
 }
 
 void QJasCentralWindow::OnStopContinousShot(bool bClosing)
 {
-    const long lId = m_lCurCameraID;
-    QCameraRef camera(Lookup(lId));
-    if (!camera)
-        return;
-    camera.Reset();
-    // Recording and capture end first, with their messages.
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    QLocalCfg* pCfg = QLocalCfg::Instance();
-    QString strFolder = pCfg ? pCfg->GetDataOutputFolder() : QString();
-    StopRecording(true, strFolder);
-    camera = QCameraRef(pRegistry ? pRegistry->GetCamera(lId) : nullptr);
-    if (!camera || !camera->IsShotting())
-        return;
-    const QString strName = CameraName(camera.Get());
-    const int nResult = camera->StopGettingFrame();
-    camera.Reset();
-    if (nResult != 0)
-        Log(MESSAGE_LOG_LEVEL_CRITICAL,
-            tr("%1 failed to stop the live view. (%2)").arg(strName, QFunction::GenerateCameraOperateError(nResult)));
-    else
-        Log(MESSAGE_LOG_LEVEL_MESSAGE, tr("%1 stopped the live view.").arg(strName));
-    UpdateToolBarBtn(5, lId);
-    UpdateMenuBarActions(5, lId);
-    if (!bClosing) {
-        if (m_pFeaturesWidget)
-            m_pFeaturesWidget->OnCameraStopShot();
-        ChangeFeatureSettingWidget(lId);
-    }
-}
-
-// ---- recording and capture ------------------------------------------------------------------------
-
-void QJasCentralWindow::SetRecordLooks(bool bOn, bool bRawRecording)
-{
-    m_bRecordLook = bOn;
-    if (m_pToolBar)
-        m_pToolBar->UpdateRecordBtnImg(bOn);
-    emit SigUpdateRecAction(bOn);
-    if (m_pRenderWidget)
-        m_pRenderWidget->OnSetRecord(bRawRecording, bOn);
+    m_roads.StopLiveView(bClosing);
 }
 
 void QJasCentralWindow::OnActionRecord(bool bUser)
 {
-    QLocalCfg* pCfg = QLocalCfg::Instance();
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pCfg || !pRegistry)
-        return;
-    QCameraRef camera(pRegistry->GetCamera(m_lCurCameraID));
-    if (!camera)
-        return;
-    camera->SetCentralWindow(this);
-    const bool bRunning = camera->IsRecord() || camera->IsCapturing();
-    camera.Reset();
-    const int nSaveMode = pCfg->GetSaveMode();
-    const QString strFolder = pCfg->GetDataOutputFolder();
-    if (nSaveMode != 0 && nSaveMode != 1)
-        return;
-    // The button asks for on or off by what it shows; a stop after a run
-    // that ended by itself only resets the looks.
-    if (!bUser || m_bRecordLook || bRunning) {
-        StopRecording(bUser, strFolder);
-        return;
-    }
-    if (m_bRoadBusy)
-        return;
-    RoadGuard guard(this);
-    if (nSaveMode == 0)
-        StartRecording(strFolder);
-    else
-        StartCapture();
+    m_roads.Record(bUser);
 }
-
-void QJasCentralWindow::StopRecording(bool bUser, const QString& strConfiguredFolder)
-{
-    QCameraRef camera(Lookup(m_lCurCameraID));
-    if (!camera)
-        return;
-    if (camera->IsRecord()) {
-        if (m_pRenderWidget)
-            m_pRenderWidget->OnSetRecord(true, false);
-        const int nResult = camera->StopRecord();
-        camera.Reset();
-        SetRecordLooks(false, true);
-        // Judged after the stop: a frame may still be written between a
-        // look at the flag and the stop, and the stop deletes a file that
-        // got no frame.
-        if (QFileInfo(m_strRecordFile).size() <= 0)
-            QFunction::ShowMessage(this, tr("Recording failed.No data."), QString(), QString(), 1);
-        else if (nResult == 0 && bUser)
-            OnShowSaveMsg(tr("Video files saved."), FolderOf(m_strRecordFile));
-        camera = QCameraRef(Lookup(m_lCurCameraID));
-    }
-    if (camera && camera->IsCapturing()) {
-        camera.Reset();
-        StopCapture(bUser, strConfiguredFolder);
-        return;
-    }
-    if (bUser && m_bRecordLook)
-        SetRecordLooks(false, false);
-}
-
-void QJasCentralWindow::StartRecording(const QString& strConfiguredFolder)
-{
-    const long lId = m_lCurCameraID;
-    {
-        QCameraRef camera(Lookup(lId));
-        if (!camera || !camera->IsShotting())
-            return;
-    }
-    const QString strFolder = m_strRecordFolder.isEmpty() ? strConfiguredFolder : m_strRecordFolder;
-    const QString strName = QStringLiteral("%1.raw").arg(Timestamp());
-    QString strProposed;
-    if (strFolder.isEmpty())
-        strProposed = strName;
-    else if (strFolder.endsWith(QLatin1Char('/')) || strFolder.endsWith(QLatin1Char('\\')))
-        strProposed = strFolder + strName;
-    else
-        strProposed = strFolder + QLatin1Char('/') + strName;
-    m_strRecordFile = GetSaveFileName(tr("Save Record"), strProposed, QStringLiteral("RawData(*.raw)"));
-    if (m_strRecordFile.isEmpty())
-        return;
-    m_strRecordFolder = FolderOf(m_strRecordFile);
-    if (FileNameOf(m_strRecordFile).startsWith(QLatin1Char('.')))
-        QFunction::ShowMessage(this, tr("This file is hidden files."), QString(), QString(), 2);
-    // The dialogs ran event loops: the camera may have stopped or gone.
-    QCameraRef camera(Lookup(lId));
-    if (!camera || lId != m_lCurCameraID || !camera->IsShotting() || camera->IsRecord())
-        return;
-    if (QFileInfo(m_strRecordFile).suffix().compare(QLatin1String("raw"), Qt::CaseInsensitive) != 0)
-        m_strRecordFile += QStringLiteral(".raw");
-    QStringList listParts;
-    const QStringList listComponents = m_strRecordFile.split(QLatin1Char('/'));
-    for (int i = 0; i + 1 < listComponents.size(); ++i) {
-        if (!listComponents.at(i).isEmpty())
-            listParts.append(QLatin1Char('/') + listComponents.at(i));
-    }
-    const QString strSpaceFolder = listParts.join(QString());
-    QByteArray baPath = m_strRecordFile.toUtf8();
-    QByteArray baFolder = strSpaceFolder.toUtf8();
-    const int nResult = camera->StartRecordRawData(baPath.data(), baFolder.data());
-    camera.Reset();
-    if (nResult != 0) {
-        const QString strError = QFunction::GenerateCameraOperateError(nResult);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("Recording failed. (%1)").arg(strError));
-        QFunction::ShowMessage(this, tr("Recording failed."), strError, QString(), 1);
-        return;
-    }
-    SetRecordLooks(true, true);
-}
-
-void QJasCentralWindow::StartCapture()
-{
-    QCameraRef camera(Lookup(m_lCurCameraID));
-    if (!camera || !camera->IsShotting())
-        return;
-    camera->SetImgSave(true);
-    const bool bCapturing = camera->IsCapturing();
-    camera.Reset();
-    if (bCapturing)
-        SetRecordLooks(true, false);
-}
-
-void QJasCentralWindow::StopCapture(bool bUser, const QString& strConfiguredFolder)
-{
-    QCameraRef camera(Lookup(m_lCurCameraID));
-    if (!camera)
-        return;
-    // Read before the switch, which forgets it.
-    const bool bSavedImage = camera->GetIsSaveImaged();
-    if (ms_fnCaptureStop)
-        ms_fnCaptureStop();
-    // The save thread may have ended the capture by count or time since it
-    // was last looked at; then it has shown its own message and this stop
-    // only resets the looks.
-    const bool bStopped = camera->SetImgSave(false);
-    const QString strCamera = QCamera::SafePathComponent(CameraName(camera.Get()));
-    camera.Reset();
-    SetRecordLooks(false, false);
-    if (!bStopped || !bUser)
-        return;
-    const QString strFolder =
-        strConfiguredFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Data")
-                                      : strConfiguredFolder;
-    if (bSavedImage)
-        OnShowSaveMsg(tr("Images captured."), QStringLiteral("%1/%2").arg(strFolder, strCamera));
-    else
-        QFunction::ShowMessage(this, tr("No picture saved."), QString(), QString(), 1);
-}
-
-// ---- saving -----------------------------------------------------------------------------------------
 
 void QJasCentralWindow::OnActionSaveImg()
 {
-    const long lId = m_lCurCameraID;
-    QLocalCfg* pCfg = QLocalCfg::Instance();
-    {
-        QCameraRef camera(Lookup(lId));
-        if (!camera || !pCfg)
-            return;
-    }
-    const QString strFolder = m_strImageFolder.isEmpty() ? pCfg->GetDataOutputFolder() : m_strImageFolder;
-    const QString strProposed = QStringLiteral("%1//%2").arg(strFolder, Timestamp()) + QStringLiteral(".bmp");
-    QString strPath = GetSaveFileName(tr("Save Image"), strProposed,
-                                      QStringLiteral("Images (*.bmp);;RawData (*.raw);;Images (*.jpg)"));
-    if (strPath.isEmpty())
-        return;
-    m_strImageFolder = FolderOf(strPath);
-    if (FileNameOf(strPath).startsWith(QLatin1Char('.')))
-        QFunction::ShowMessage(this, tr("This file is hidden files."), QString(), QString(), 2);
-    // The format follows the file name's own suffix, whatever the folders
-    // are called; an unknown one makes a BMP file.
-    const QString strSuffix = QFileInfo(strPath).suffix().toLower();
-    if (strSuffix != QLatin1String("bmp") && strSuffix != QLatin1String("raw") && strSuffix != QLatin1String("jpg"))
-        strPath += QStringLiteral(".bmp");
-    const QString strType = QFileInfo(strPath).suffix().toLower();
-
-    QThread::msleep(500);
-    QCameraRef camera(Lookup(lId));
-    if (!camera || lId != m_lCurCameraID)
-        return;
-    int nResult = camera->SaveCurrentFrame();
-    if (nResult == 0) {
-        QByteArray baPath = strPath.toUtf8();
-        if (strType == QLatin1String("raw"))
-            nResult = camera->SnapRawData(baPath.data());
-        else if (strType == QLatin1String("jpg"))
-            nResult = camera->SnapPicture(baPath.data(), 1);
-        else
-            nResult = camera->SnapPicture(baPath.data(), 0);
-    }
-    camera.Reset();
-    if (nResult != 0) {
-        const QString strError = QFunction::GenerateCameraOperateError(nResult);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, tr("Failed to save the captured image. (%1)").arg(strError));
-        QFunction::ShowMessage(this, tr("Failed to save the captured image."), strError, QString(), 1);
-        return;
-    }
-    OnShowSaveMsg(tr("Images captured."), m_strImageFolder);
+    m_roads.SaveImage();
 }
 
 void QJasCentralWindow::OnActionSaveGenIcamFile()
 {
-    const long lId = m_lCurCameraID;
-    QLocalCfg* pCfg = QLocalCfg::Instance();
-    QString strModel;
-    {
-        QCameraRef camera(Lookup(lId));
-        if (!camera || !pCfg)
-            return;
-        strModel = QCamera::SafePathComponent(camera->GetCameraModelName());
-    }
-    const QString strFolder = m_strImageFolder.isEmpty() ? pCfg->GetDataOutputFolder() : m_strImageFolder;
-    const QString strPath = GetSaveFileName(tr("Save GenIcam File"), QStringLiteral("%1/%2.xml").arg(strFolder, strModel),
-                                            QStringLiteral("File (*.xml)"));
-    if (strPath.isEmpty())
-        return;
-    QCameraRef camera(Lookup(lId));
-    if (!camera)
-        return;
-    if (camera->SaveGenIcamXml(strPath) == 1)
-        m_strImageFolder = FolderOf(strPath);
+    m_roads.SaveGenIcamXml();
+}
+
+void QJasCentralWindow::OnUpdateCaptureBtnAndAction(bool bCapturing)
+{
+    m_roads.ShowCaptureState(bCapturing);
 }
 
 // ---- messages from camera threads ---------------------------------------------------------------------
@@ -1262,216 +713,94 @@ void QJasCentralWindow::OnLossPacketSerious()
     OnShowAdjustMsg(QObject::tr("Hint"), tr("The packet loss is too much.Please adjust the bandwidth."));
 }
 
-void QJasCentralWindow::CheckGigESpeed()
-{
-    QCameraRef camera(Lookup(m_lCurCameraID));
-    if (!camera)
-        return;
-    const bool bFast = camera->IsSuperSpeed();
-    camera.Reset();
-    if (!bFast)
-        QFunction::ShowMessage(this, tr("The network speed is less than 1.0 Gbps.\nPlease check the network connection."),
-                               QString(), tr("Hint"), 2);
-}
-
-void QJasCentralWindow::OnUpdateCaptureBtnAndAction(bool bCapturing)
-{
-    QCameraRef camera(Lookup(m_lCurCameraID));
-    const bool bOn = camera ? camera->IsCapturing() : bCapturing;
-    camera.Reset();
-    SetRecordLooks(bOn, false);
-}
-
 void QJasCentralWindow::OnSigStopRecording()
 {
     OnActionRecord(false);
 }
 
-// ---- dialogs ----------------------------------------------------------------------------------------
+// ---- dialogs (opened by QJasMenuDialogs) -------------------------------------------------------------
 
 void QJasCentralWindow::DeleteFeatureSettingDlg()
 {
-    if (!m_pFeatureSettingDlg)
-        return;
-    QClassifiedFeaturesWidget* pDialog = m_pFeatureSettingDlg;
-    m_pFeatureSettingDlg = nullptr;
-    pDialog->close();
-    pDialog->deleteLater();
+    m_dialogs.DropFeatureSettings();
 }
 
 void QJasCentralWindow::OnCameraFeaturesSetting()
 {
-    const long lId = m_lCurCameraID;
-    {
-        QCameraRef camera(Lookup(lId));
-        if (!camera)
-            return;
-        const bool bRecording = camera->IsRecord();
-        const bool bCapturing = camera->IsCapturing();
-        camera.Reset();
-        if (bRecording) {
-            QFunction::ShowMessage(this, tr("Failed to open the attribute settings. \nPlease stop recording first."),
-                                   QString(), QString(), 2);
-            return;
-        }
-        if (bCapturing) {
-            QFunction::ShowMessage(this, tr("Failed to open the attribute settings. Please stop capturing first."),
-                                   QString(), QString(), 2);
-            return;
-        }
-    }
-    if (m_pRenderWidget)
-        m_pRenderWidget->OnCloseSubView();
-    if (!m_pFeatureSettingDlg) {
-        auto* pDialog = NewWidget<QClassifiedFeaturesWidget>(nullptr, Qt::WindowFlags());
-        if (!pDialog)
-            return;
-        if (!pDialog->InitWidget() ||
-            !connect(pDialog, &QClassifiedFeaturesWidget::SigClosedWidget, this, &QJasCentralWindow::OnClassifedFeatuerClosed)) {
-            delete pDialog;
-            return;
-        }
-        m_pFeatureSettingDlg = pDialog;
-    }
-    m_pFeatureSettingDlg->SetCurCamera(lId);
-    m_pFeatureSettingDlg->UpdateCurrentPage();
-    const QRect desktop = QApplication::desktop()->geometry();
-    m_pFeatureSettingDlg->move((desktop.width() - m_pFeatureSettingDlg->width()) / 2,
-                               (desktop.height() - m_pFeatureSettingDlg->height()) / 2);
-    m_pFeatureSettingDlg->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    m_pFeatureSettingDlg->exec(false);
+    m_dialogs.OpenFeatureSettings();
 }
 
 void QJasCentralWindow::OnClassifedFeatuerClosed()
 {
-    if (m_pFeatureSettingDlg)
-        m_pFeatureSettingDlg->hide();
+    if (QClassifiedFeaturesWidget* pDialog = FeatureSettingDlg())
+        pDialog->hide();
     if (m_pFeaturesWidget)
         m_pFeaturesWidget->UpdateFeatures(static_cast<_FEATURES_UPDATE_TYPE_>(0), QString());
 }
 
 void QJasCentralWindow::ChangeFeatureSettingWidget(long lCamID)
 {
-    if (!m_pFeatureSettingDlg)
-        return;
-    QCameraRef camera(Lookup(m_lCurCameraID));
-    if (!camera || !camera->IsConnect())
-        return;
-    camera.Reset();
-    m_pFeatureSettingDlg->SetCurCamera(lCamID);
-    m_pFeatureSettingDlg->UpdateCurrentPage();
+    m_dialogs.ShowFeatureSettingsOf(lCamID);
 }
 
 void QJasCentralWindow::OnActionOptions(bool bNetworkPage)
 {
-    if (!m_pDevListWidget || !m_pFeaturesWidget)
-        return;
-    bool bBusy = false;
-    {
-        QCameraRef camera(Lookup(m_lCurCameraID));
-        // Capturing counts too: the recording page must not change under it.
-        if (camera)
-            bBusy = camera->IsRecord() || camera->IsCapturing();
-    }
-    QOptionsWidget dialog(MainWindow(), 0);
-    if (!dialog.InitWidget(bBusy, m_lCurCameraID, bNetworkPage, m_nLanguage)) {
-        QFunction::ShowMessage(this, tr("Failed to open the Option window."), QString(), QString(), 1);
-        return;
-    }
-    if (dialog.exec(false) != QDialog::Accepted)
-        return;
-    if (m_pDevListWidget)
-        m_pDevListWidget->OnOptionsChanged();
-    if (m_pFeaturesWidget)
-        m_pFeaturesWidget->OnOptionsChanged();
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!QLocalCfg::Instance() || !pRegistry)
-        return;
-    for (int i = 0; i < pRegistry->GetTotalCameraNum(); ++i) {
-        QCameraRef camera(pRegistry->GetCameraByIndex(i));
-        if (!camera)
-            break;
-        camera->OnSetThrowAbnormalImage();
-        camera->OnSetSDKBuffers();
-    }
+    m_dialogs.Options(bNetworkPage);
 }
 
 void QJasCentralWindow::OnActionFileAccess()
 {
-    QFileAccessDlg dialog(this, 0);
-    dialog.SetCurCameraID(m_lCurCameraID);
-    dialog.move((width() - dialog.width()) / 2, (height() - dialog.height()) / 2);
-    dialog.exec(false);
+    m_dialogs.FileAccess();
 }
 
 void QJasCentralWindow::OnActionAboutJAS()
 {
-    QAboutDlg dialog(MainWindow(), 0);
-    dialog.exec(false);
+    m_dialogs.About();
+}
+
+void QJasCentralWindow::OnActionAddRemoteCamera()
+{
+    m_dialogs.AddRemoteCamera();
+}
+
+void QJasCentralWindow::OnActionIPConfigurator()
+{
+    m_dialogs.StartSideTool(QStringLiteral("DRUX_IP_Config"));
+}
+
+void QJasCentralWindow::OnActionFirmWareUpdator()
+{
+    m_dialogs.StartSideTool(QStringLiteral("DRUX_Firmware_Update"));
+}
+
+void QJasCentralWindow::OnActionOperator()
+{
+    m_dialogs.OpenUserManual();
 }
 
 // ---- language, layout, view flags, render engine --------------------------------------------------
 
 bool QJasCentralWindow::InitLanguageVersion()
 {
-    const QString strAppQm = ProgramDir() + QStringLiteral("/VOVI_zu.qm");
-    const QString strQtQm = ProgramDir() + QStringLiteral("/qt_zh_CN.qm");
-    QLocalCfg* pCfg = QLocalCfg::Instance();
-    if (!pCfg) {
-        m_strInitError = QStringLiteral("the settings store could not be created");
-        return false;
-    }
-    const int nLanguage = pCfg->GetLanguageVersion();
-    if (nLanguage == 0) {
-        QCoreApplication::removeTranslator(&m_appTranslator);
-        QCoreApplication::removeTranslator(&m_qtTranslator);
-        m_nLanguage = 0;
-        return true;
-    }
-    if (nLanguage != 1)
-        return true;
-    // Both are loaded before either is installed, so a failure leaves the
-    // program in one language.
-    if (!m_appTranslator.load(strAppQm)) {
-        m_strInitError = QStringLiteral("cannot load the translation file %1").arg(strAppQm);
-        return false;
-    }
-    if (!m_qtTranslator.load(strQtQm)) {
-        m_strInitError = QStringLiteral("cannot load the translation file %1").arg(strQtQm);
-        return false;
-    }
-    QCoreApplication::installTranslator(&m_appTranslator);
-    QCoreApplication::installTranslator(&m_qtTranslator);
-    m_nLanguage = 1;
-    return true;
+    return m_language.Init(ProgramDir(), m_strInitError);
 }
 
 void QJasCentralWindow::SaveLanguageVersion()
 {
-    if (QLocalCfg* pCfg = QLocalCfg::Instance())
-        pCfg->SetLanguageVersion(m_nLanguage);
+    m_language.Store();
 }
 
 void QJasCentralWindow::OnActionLangEng()
 {
-    QCoreApplication::removeTranslator(&m_appTranslator);
-    QCoreApplication::removeTranslator(&m_qtTranslator);
-    m_nLanguage = 0;
-    SaveLanguageVersion();
+    m_language.SwitchToEnglish();
     if (m_pToolBar)
         m_pToolBar->RefreshWidgetInfo();
 }
 
 void QJasCentralWindow::OnActionLangCh()
 {
-    if (!m_appTranslator.load(ProgramDir() + QStringLiteral("/VOVI_zu.qm")))
+    if (!m_language.SwitchToChinese(ProgramDir()))
         return;
-    if (!m_qtTranslator.load(ProgramDir() + QStringLiteral("/qt_zh_CN.qm")))
-        return;
-    QCoreApplication::installTranslator(&m_appTranslator);
-    QCoreApplication::installTranslator(&m_qtTranslator);
-    m_nLanguage = 1;
-    SaveLanguageVersion();
     if (m_pToolBar)
         m_pToolBar->RefreshWidgetInfo();
 }
@@ -1486,52 +815,24 @@ void QJasCentralWindow::InitClientSize()
 
 void QJasCentralWindow::ReadSettings()
 {
-    QSettings settings(QStringLiteral("Software Inc."), QStringLiteral("Icon Editor"));
-    settings.beginGroup(QStringLiteral("mainWindow"));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    restoreState(settings.value(QStringLiteral("state")).toByteArray(), 0);
-    settings.endGroup();
+    m_layout.ReadLayout();
     UpdateEmbedVisibleFlag();
 }
 
 void QJasCentralWindow::WriteSettings()
 {
-    QSettings settings(QStringLiteral("Software Inc."), QStringLiteral("Icon Editor"));
-    settings.beginGroup(QStringLiteral("mainWindow"));
-    settings.setValue(QStringLiteral("geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("state"), saveState(0));
-    settings.endGroup();
+    m_layout.WriteLayout();
 }
 
 void QJasCentralWindow::LoadViewFlage()
 {
-    QLocalCfg* pCfg = QLocalCfg::Instance();
-    if (!pCfg)
-        return;
-    m_nViewFlage = pCfg->GetViewShowFlage();
-    if (m_pFeatureDock && !(m_nViewFlage & 1))
-        m_pFeatureDock->hide();
-    if (m_pLogDock && (m_nViewFlage & 6) != 6)
-        m_pLogDock->hide();
-    if (m_pEmbeddedDock && !(m_nViewFlage & 8))
-        m_pEmbeddedDock->hide();
+    m_layout.LoadViewFlags();
     UpdateEmbedVisibleFlag();
 }
 
 void QJasCentralWindow::SaveViewFlageToFile()
 {
-    if (m_bLayoutStored)
-        return;
-    int nFlags = 0;
-    if (m_pFeatureDock && !m_pFeatureDock->isHidden())
-        nFlags += 1;
-    if (m_pLogDock && !m_pLogDock->isHidden())
-        nFlags += 6;
-    if (m_pEmbeddedDock && !m_pEmbeddedDock->isHidden())
-        nFlags += 8;
-    m_nViewFlage = nFlags;
-    if (QLocalCfg* pCfg = QLocalCfg::Instance())
-        pCfg->SetViewShowFlage(nFlags);
+    m_layout.SaveViewFlags();
 }
 
 void QJasCentralWindow::LoadRenderEngine()
@@ -1544,32 +845,4 @@ void QJasCentralWindow::SaveRenderEngineToFile()
 {
     if (QLocalCfg* pCfg = QLocalCfg::Instance())
         pCfg->SetRenderEngine(m_nSREngineMode);
-}
-
-// ---- side programs and manuals ------------------------------------------------------------------------
-
-void QJasCentralWindow::StartSideTool(const QString& strName)
-{
-    // Exactly one argument, whatever the language index holds.
-    const QStringList listArgs(m_nLanguage == 1 ? QStringLiteral("CH") : QStringLiteral("ENG"));
-    if (QSideToolProcess* pTools = QSideToolProcess::Instance())
-        pTools->Start(ProgramDir() + QLatin1Char('/') + strName, listArgs);
-}
-
-void QJasCentralWindow::OnActionIPConfigurator()
-{
-    StartSideTool(QStringLiteral("DRUX_IP_Config"));
-}
-
-void QJasCentralWindow::OnActionFirmWareUpdator()
-{
-    StartSideTool(QStringLiteral("DRUX_Firmware_Update"));
-}
-
-void QJasCentralWindow::OnActionOperator()
-{
-    const QString strFile = m_nLanguage == 1
-                                ? QStringLiteral("User Manual of DRUX Client Software for LinuxV2_1_Ch.pdf")
-                                : QStringLiteral("User Manual of DRUX Client Software for LinuxV2_1_En.pdf");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramDir() + QLatin1Char('/') + strFile));
 }

@@ -1,21 +1,24 @@
 // The controller of the main program: it holds the toolbar, the four docks
-// and the live view, keeps the one camera the GUI has open, receives every
-// user action through one dispatcher and runs the camera roads. Camera
-// worker threads reach it only through the QCameraHost entries.
+// and the live view, receives every user action through one dispatcher and
+// hands it on: the camera roads run in QJasCameraRoads, the layout is kept
+// by QJasLayoutStore, the language by QJasLanguage, and the menus' dialogs
+// open through QJasMenuDialogs.
+// Camera worker threads reach it only through the QCameraHost entries.
 #ifndef QJASCENTRALWINDOW_H
 #define QJASCENTRALWINDOW_H
 
 #include "QCameraHost.h"
 #include "QJasActionId.h"
+#include "QJasCameraRoads.h"
+#include "QJasLanguage.h"
+#include "QJasLayoutStore.h"
+#include "QJasMenuDialogs.h"
 #include "QRemoteCameraRegistrar.h"
 
-#include <QList>
 #include <QMainWindow>
 #include <QString>
-#include <QTranslator>
 
 #include <atomic>
-#include <functional>
 
 class QAction;
 class QClassifiedFeaturesWidget;
@@ -40,12 +43,8 @@ class QJasCentralWindow : public QMainWindow, public QCameraHost, public QRemote
 {
     Q_OBJECT
 public:
-    // The save-file dialog of the roads: (parent, caption, proposed path,
-    // filter) -> chosen path, empty for cancel.
-    typedef std::function<QString(QWidget*, const QString&, const QString&, const QString&)> SaveFileNameFn;
-    // Runs on the GUI thread right before the capture-stop road switches
-    // saving off (tests let the save thread end the capture there).
-    typedef std::function<void()> CaptureStopFn;
+    typedef QJasCameraRoads::SaveFileNameFn SaveFileNameFn;
+    typedef QJasCameraRoads::CaptureStopFn CaptureStopFn;
 
     explicit QJasCentralWindow(QWidget* parent);
     ~QJasCentralWindow() override;
@@ -65,7 +64,7 @@ public:
     void OnCameraDisconnectCallBack(long lCameraID);
     // For the "Add Remote Camera" dialog.
     long AddCamera(QString strIP) override;
-    long GetCurCameraID() const { return m_lCurCameraID; }
+    long GetCurCameraID() const { return m_roads.CurrentCameraID(); }
 
     // Live view, recording, capture and saving.
     void OnActionContinousShot();
@@ -78,10 +77,11 @@ public:
     // Dialogs.
     void OnCameraFeaturesSetting();
     void ChangeFeatureSettingWidget(long lCamID);
+    void DeleteFeatureSettingDlg();
     void OnActionOptions(bool bNetworkPage);
     void OnActionFileAccess();
     void OnActionAboutJAS();
-    QClassifiedFeaturesWidget* FeatureSettingDlg() const { return m_pFeatureSettingDlg; }
+    QClassifiedFeaturesWidget* FeatureSettingDlg() const { return m_dialogs.FeatureSettings(); }
 
     // Dispatcher handlers.
     void OnActionDisplayMode(int nMode);
@@ -95,19 +95,22 @@ public:
     void OnActionZoomResume();
     void OnActionRotateLeft();
     void OnActionRotateRight();
+    // Hands the chosen display, render and engine modes to the camera (at
+    // the start of live view).
+    void ApplyViewModes();
 
     // Language, layout, view flags and render engine.
     bool InitLanguageVersion();
     void SaveLanguageVersion();
     void OnActionLangEng();
     void OnActionLangCh();
-    int GetLanguage() const { return m_nLanguage; }
+    int GetLanguage() const { return m_language.Index(); }
     void InitClientSize();
     void ReadSettings();
     void WriteSettings();
     void LoadViewFlage();
     void SaveViewFlageToFile();
-    int GetViewFlage() const { return m_nViewFlage; }
+    int GetViewFlage() const { return m_layout.ViewFlags(); }
     void LoadRenderEngine();
     // Logs once which settings files this run cannot save.
     void ReportUnsavableFiles();
@@ -131,6 +134,8 @@ public:
 
     QJasToolBar* ToolBar() const { return m_pToolBar; }
     QDevListWidget* DevListWidget() const { return m_pDevListWidget; }
+    QFeaturesWidget* FeaturesWidget() const { return m_pFeaturesWidget; }
+    QEmbededdedImgInfoWidget* EmbeddedInfoWidget() const { return m_pEmbeddedInfoWidget; }
     QRenderWidget* RenderWidget() const { return m_pRenderWidget; }
     QDockWidgetEx* DeviceDock() const { return m_pDeviceDock; }
     QDockWidgetEx* FeatureDock() const { return m_pFeatureDock; }
@@ -142,6 +147,9 @@ public:
     bool IsMsgBoxShowing() const { return m_bMsgBoxShowing.load(); }
     bool IsAdjustHintShowing() const { return m_bAdjustHintShowing.load(); }
     bool IsSaveHintShowing() const { return m_bSaveHintShowing.load(); }
+    // The top-level window the dialogs centre on: the main window, or this
+    // window when it stands alone.
+    QWidget* MainWindow();
 
     // The directory of translations, side programs and manuals; the
     // application's directory unless set (tests).
@@ -191,8 +199,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    class RoadGuard;
-
     bool InitCtrl();
     bool InitSignals();
     bool SetUpDock(QDockWidgetEx* pDock, QDockTitleBar*& pTitleBar, const QString& strTitle,
@@ -200,22 +206,7 @@ private:
                    int nMinWidth);
     void RefreshWidgetInfo();
     void UpdateEmbedVisibleFlag();
-    void StoreLayout();
-    void RunPendingDisconnects();
-    void DoOpenCamera(long lCamID);
-    void DoCloseCamera(long lCamID);
-    void DoCameraDisconnect(long lCameraID);
-    void StopRecording(bool bUser, const QString& strFolder);
-    void StartRecording(const QString& strFolder);
-    void StartCapture();
-    void StopCapture(bool bUser, const QString& strFolder);
-    void SetRecordLooks(bool bOn, bool bRawRecording);
-    void DeleteFeatureSettingDlg();
-    void StartSideTool(const QString& strName);
-    QString GetSaveFileName(const QString& strCaption, const QString& strPath, const QString& strFilter);
-    QWidget* MainWindow();
 
-    long m_lCurCameraID = -1;
     QJasToolBar* m_pToolBar = nullptr;
     QDevListWidget* m_pDevListWidget = nullptr;
     QFeaturesWidget* m_pFeaturesWidget = nullptr;
@@ -230,43 +221,27 @@ private:
     QDockTitleBar* m_pLogTitleBar = nullptr;
     QDockWidgetEx* m_pEmbeddedDock = nullptr;
     QDockTitleBar* m_pEmbeddedTitleBar = nullptr;
-    QClassifiedFeaturesWidget* m_pFeatureSettingDlg = nullptr;
-    QString m_strImageFolder;
-    QString m_strRecordFolder;
     int m_nDisplayMode = JasAction::Display30Fps;
     int m_nSRMode = JasAction::SRMode1;
     int m_nSREngineMode = 0;
     int m_nSRModeEx = JasAction::SRModeEx2;
-    int m_nViewFlage = 3;
-    QTranslator m_appTranslator;
-    QTranslator m_qtTranslator;
-    int m_nLanguage = 0;
+    QJasLanguage m_language;
     QMessageBoxDlg* m_pMsgBoxDlg = nullptr;
     std::atomic<bool> m_bMsgBoxShowing{false};
     QHintAdjustDlg* m_pHintAdjustDlg = nullptr;
     std::atomic<bool> m_bAdjustHintShowing{false};
     QSaveDoneHintDlg* m_pSaveDoneHintDlg = nullptr;
     std::atomic<bool> m_bSaveHintShowing{false};
-    QString m_strRecordFile;
 
     // Read by the grab thread once per frame.
     std::atomic<bool> m_bEmbedVisible{false};
-    // What the record button shows: a raw recording or a capture runs.
-    bool m_bRecordLook = false;
-    // A camera road is running (possibly inside a nested event loop).
-    bool m_bRoadBusy = false;
-    QList<long> m_pendingDisconnects;
     bool m_bReleased = false;
-    // The window has been on screen: only then is there a layout to keep.
-    bool m_bShown = false;
-    // The layout and view flags of the closing window are stored; what the
-    // docks do while the window is torn down no longer counts.
-    bool m_bLayoutStored = false;
     QString m_strInitError;
+    QJasCameraRoads m_roads{*this};
+    QJasLayoutStore m_layout{*this};
+    QJasMenuDialogs m_dialogs{*this, m_roads};
 
     static QString ms_strProgramDir;
-    static SaveFileNameFn ms_fnSaveFileName;
-    static CaptureStopFn ms_fnCaptureStop;
 };
 
 #endif
