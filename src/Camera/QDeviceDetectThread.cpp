@@ -9,6 +9,20 @@
 
 #include <cstring>
 
+namespace {
+
+// The registered camera at nIndex with its device record, or a null
+// reference.
+QCameraRef CameraAt(QCameraContainer* pContainer, int nIndex, JA_CC_DEVICE_INFO& stStored)
+{
+    QCameraRef camera(pContainer->GetCameraByIndex(nIndex));
+    if (camera)
+        camera->GetJACCDevInfo(stStored);
+    return camera;
+}
+
+} // namespace
+
 QDeviceDetectThread::QDeviceDetectThread() : QThread(nullptr)
 {
     memset(&m_stDevList, 0, sizeof(m_stDevList));
@@ -115,13 +129,12 @@ void QDeviceDetectThread::run()
 
     QVector<long> vanished;
     for (int i = 0; i < pContainer->GetTotalCameraNum(); ++i) {
-        QCameraRef camera(pContainer->GetCameraByIndex(i));
+        JA_CC_DEVICE_INFO stStored;
+        QCameraRef camera = CameraAt(pContainer, i, stStored);
         if (!camera) {
             emit SigErrorMsg(1);
             return;
         }
-        JA_CC_DEVICE_INFO stStored;
-        camera->GetJACCDevInfo(stStored);
         bool bFound = false;
         for (const JA_CC_DEVICE_INFO& stDevice : m_devices) {
             if (IsDeviceExited(stStored, stDevice)) {
@@ -150,13 +163,11 @@ void QDeviceDetectThread::run()
         bool bKnown = false;
         const int nCount = pContainer->GetTotalCameraNum();
         for (int i = 0; i < nCount && !bKnown; ++i) {
-            QCameraRef camera(pContainer->GetCameraByIndex(i));
-            if (!camera) {
+            JA_CC_DEVICE_INFO stStored;
+            if (!CameraAt(pContainer, i, stStored)) {
                 emit SigErrorMsg(1);
                 return;
             }
-            JA_CC_DEVICE_INFO stStored;
-            camera->GetJACCDevInfo(stStored);
             bKnown = IsDeviceExited(stStored, stDevice);
         }
         if (bKnown)
