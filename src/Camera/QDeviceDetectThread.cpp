@@ -67,7 +67,7 @@ void QDeviceDetectThread::FliterDevices(JA_CC_DEVICE_INFO_LIST& stList)
     }
 }
 
-long QDeviceDetectThread::AddCamera(const JA_CC_DEVICE_INFO& stInfo)
+long QDeviceDetectThread::AddCamera(const JA_CC_DEVICE_INFO& stInfo, bool bRemote)
 {
     QCameraContainer* pContainer = QCameraContainer::Instance();
     if (!QFunction::Instance() || !pContainer)
@@ -78,8 +78,23 @@ long QDeviceDetectThread::AddCamera(const JA_CC_DEVICE_INFO& stInfo)
         return 0;
     camera->SetCameraID(lId);
     camera->SetJACCDevInfo(stInfo);
+    if (bRemote) {
+        camera->SetRemoteCamera(true);
+        // Nothing answering there: the camera goes with the holder's
+        // reference.
+        if (camera->GenerateJACDevInfoByConnectDev() != 0)
+            return -1;
+    }
     pContainer->AddCamera(camera.Get());
     return lId;
+}
+
+QString QDeviceDetectThread::RemoteCameraName(const JA_CC_DEVICE_INFO& stInfo)
+{
+    const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
+    return QDeviceText::RemoteDisplayName(g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName,
+                                          sizeof(g.chManufacturerName), g.chModelName, sizeof(g.chModelName),
+                                          g.chSerialNumber, sizeof(g.chSerialNumber));
 }
 
 void QDeviceDetectThread::RefreshRemoteName(QCamera* pCamera, const JA_CC_DEVICE_INFO& stStored)
@@ -92,11 +107,7 @@ void QDeviceDetectThread::RefreshRemoteName(QCamera* pCamera, const JA_CC_DEVICE
     handle.Destroy();
     if (nResult != JA_OK)
         return;
-    const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    const QString strName = QDeviceText::RemoteDisplayName(
-        g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName, sizeof(g.chManufacturerName),
-        g.chModelName, sizeof(g.chModelName), g.chSerialNumber, sizeof(g.chSerialNumber));
-    emit SigUpdateCamName(strName, pCamera->GetCameraID());
+    emit SigUpdateCamName(RemoteCameraName(stInfo), pCamera->GetCameraID());
 }
 
 void QDeviceDetectThread::run()

@@ -83,14 +83,6 @@ QString BaseText(const JA_CC_DEVICE_INFO& stInfo)
     return QStringLiteral("%1(%2)").arg(strName, strSerial);
 }
 
-QString RemoteText(const JA_CC_DEVICE_INFO& stInfo)
-{
-    const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    return QDeviceText::RemoteDisplayName(g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName,
-                                          sizeof(g.chManufacturerName), g.chModelName, sizeof(g.chModelName),
-                                          g.chSerialNumber, sizeof(g.chSerialNumber));
-}
-
 QString MacText(const JA_CC_DEVICE_INFO& stInfo)
 {
     const unsigned int h = stInfo.nMacAddrHigh;
@@ -767,7 +759,7 @@ void QDevListWidget::OnUpdaterGigeCamera(long lCameraID, bool bReachable)
     // The enumeration has just read this record: the end of the scan names
     // a remote camera from it.
     if (camera->GetRemoteCamera())
-        m_remoteNames.insert(lCameraID, RemoteText(stInfo));
+        m_remoteNames.insert(lCameraID, QDeviceDetectThread::RemoteCameraName(stInfo));
 }
 
 void QDevListWidget::OnUpdaterUSBCamera(long lCameraID)
@@ -877,9 +869,6 @@ void QDevListWidget::OnAddRemoteCamera(long lCameraID)
 
 long QDevListWidget::AddCamera(QString strIP)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!QFunction::Instance() || !pContainer)
-        return 0;
     JA_CC_DEVICE_INFO stInfo;
     memset(&stInfo, 0, sizeof(stInfo));
     stInfo.nTLayerType = JA_GIGE_DEVICE;
@@ -887,19 +876,7 @@ long QDevListWidget::AddCamera(QString strIP)
     QVariant data;
     if (GetCurrentItemData(data) && data.toSize().width() == TREE_ITEM_NETWORK)
         stInfo.SpecialInfo.stGigEInfo.nNetExport = static_cast<unsigned int>(data.toSize().height());
-
-    const long lId = QFunction::GetCameraIDIndex();
-    QCameraRef camera = QCameraRef::AddRefTo(QCamera::NewInstance());
-    if (!camera)
-        return 0;
-    camera->SetCameraID(lId);
-    camera->SetJACCDevInfo(stInfo);
-    camera->SetRemoteCamera(true);
-    // Nothing answering there: the camera goes with the holder's reference.
-    if (camera->GenerateJACDevInfoByConnectDev() != 0)
-        return -1;
-    pContainer->AddCamera(camera.Get());
-    return lId;
+    return QDeviceDetectThread::AddCamera(stInfo, true);
 }
 
 // ---- user actions -------------------------------------------------------
