@@ -23,7 +23,6 @@
 #include <QHeaderView>
 #include <QHostAddress>
 #include <QMenu>
-#include <QSet>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
@@ -106,17 +105,6 @@ void StoreCameraName(QCamera* pCamera, const QString& strName)
     memset(szName, 0, sizeof(szName));
     memcpy(szName, bytes.constData(), static_cast<size_t>(bytes.size()));
     pCamera->SetCameraName(szName);
-}
-
-_Struct_IP_GROUP IPGroup(const QNetworkAddressEntry& entry)
-{
-    _Struct_IP_GROUP group;
-    group.nIP = entry.ip().toIPv4Address();
-    group.nMask = entry.netmask().toIPv4Address();
-    group.strIP = entry.ip().toString();
-    group.strMask = entry.netmask().toString();
-    group.strBroadcast = entry.broadcast().toString();
-    return group;
 }
 
 } // namespace
@@ -332,23 +320,8 @@ bool QDevListWidget::InitDeviceTree()
     m_pGigeRoot->setData(0, Qt::UserRole, QSize(TREE_ITEM_GIGE_ROOT, 0));
     m_pGigeRoot->setExpanded(true);
 
-    m_netWorks.clear();
-    const QList<_Struct_Host_Interface> interfaces = QHostInterfaces::All();
-    for (const _Struct_Host_Interface& iface : interfaces) {
-        for (const QNetworkAddressEntry& entry : iface.entries) {
-            if (!QHostInterfaces::IsCountedEntry(entry))
-                continue;
-            if (IsNetWorkExited(iface.strMac, entry))
-                continue;
-            const QString strText = QStringLiteral("%1[%2]").arg(iface.strName, entry.ip().toString());
-            QTreeWidgetItem* pItem = NewNetworkItem(strText, entry);
-            auto pNet = std::make_unique<_Struct_Net_WORK>();
-            pNet->addresses.insert(entry.ip().toIPv4Address(), entry.netmask().toIPv4Address());
-            pNet->strMac = iface.strMac;
-            m_netWorks.emplace_back(std::move(pNet), pItem);
-            SetNetworkItem(pItem, strText, iface.strMac, entry, iface.strGateway);
-        }
-    }
+    m_networks.SetRemoveHook([this](QTreeWidgetItem* pItem) { ForgetNetworkCameras(pItem); });
+    m_networks.Build(m_pGigeRoot, QHostInterfaces::All());
 
     m_pUSBRoot = new QTreeWidgetItem(m_pTree);
     m_pUSBRoot->setText(0, QStringLiteral("USB"));
@@ -408,134 +381,37 @@ void QDevListWidget::UpdateDevices()
 
 bool QDevListWidget::IsNetWorkExited(QString strMac, QNetworkAddressEntry entry)
 {
-    NetEntry* pEntry = FindNetworkByMac(strMac);
-    if (!pEntry)
-        return false;
-    pEntry->first->addresses.insert(entry.ip().toIPv4Address(), entry.netmask().toIPv4Address());
-    return true;
+    return m_networks.AddToExisting(strMac, entry);
 }
 
 bool QDevListWidget::IsIPReachable(_Struct_Net_WORK& net, unsigned int nIP)
 {
-    for (auto it = net.addresses.constBegin(); it != net.addresses.constEnd(); ++it) {
-        if (((it.key() ^ nIP) & it.value()) == 0)
-            return true;
-    }
-    return false;
+    return QHostNetworks::IsReachable(net, nIP);
 }
 
-QDevListWidget::NetEntry* QDevListWidget::FindNetworkByMac(const QString& strMac)
+void QDevListWidget::ForgetNetworkCameras(const QTreeWidgetItem* pNetworkItem)
 {
-    for (NetEntry& net : m_netWorks) {
-        if (net.first->strMac == strMac)
-            return &net;
-    }
-    return nullptr;
-}
-
-QDevListWidget::NetEntry* QDevListWidget::FindNetworkByAddress(unsigned int nIP)
-{
-    for (NetEntry& net : m_netWorks) {
-        if (net.first->addresses.contains(nIP))
-            return &net;
-    }
-    return nullptr;
-}
-
-QTreeWidgetItem* QDevListWidget::NewNetworkItem(const QString& strText, const QNetworkAddressEntry& entry)
-{
-    QTreeWidgetItem* pItem = new QTreeWidgetItem(m_pGigeRoot);
-    pItem->setText(0, strText);
-    pItem->setData(0, Qt::UserRole, QSize(TREE_ITEM_NETWORK, static_cast<int>(entry.ip().toIPv4Address())));
-    pItem->setExpanded(true);
-    return pItem;
-}
-
-void QDevListWidget::SetNetworkItem(QTreeWidgetItem* pItem, const QString& strText, const QString& strMac,
-                                    const QNetworkAddressEntry& entry, const QString& strGateway)
-{
-    const _Struct_IP_GROUP group = IPGroup(entry);
-    pItem->setText(0, strText);
-    pItem->setData(0, Qt::UserRole, QSize(TREE_ITEM_NETWORK, static_cast<int>(group.nIP)));
-    pItem->setExpanded(true);
-    SetItemToolTip(pItem, tr("%1\n\nMAC:                   %2\nIP Address:          %3\nSubnet Mask:       "
-                             "%4\nDefault Gateway:  %5")
-                              .arg(strText, strMac, group.strIP, group.strMask, strGateway));
-}
-
-void QDevListWidget::RemoveNetwork(size_t nIndex)
-{
-    QTreeWidgetItem* pItem = m_netWorks[nIndex].second;
-    // Cameras seen only through this network leave the registry with it;
-    // the open camera (and one being opened) stays registered and gets an
+    // The open camera (and one being opened) stays registered and gets an
     // item again at the next scan.
     QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (pItem && pContainer) {
-        for (int i = 0; i < pItem->childCount(); ++i) {
-            const QTreeWidgetItem* pChild = pItem->child(i);
-            if (!IsCameraType(ItemType(pChild)))
-                continue;
-            const long lId = ItemID(pChild);
-            if (lId != m_lCurCameraID && lId != pContainer->GetCurrentCameraID())
-                pContainer->DelCameraByID(lId);
-            m_remoteNames.remove(lId);
-        }
+    if (!pContainer)
+        return;
+    for (int i = 0; i < pNetworkItem->childCount(); ++i) {
+        const QTreeWidgetItem* pChild = pNetworkItem->child(i);
+        if (!IsCameraType(ItemType(pChild)))
+            continue;
+        const long lId = ItemID(pChild);
+        if (lId != m_lCurCameraID && lId != pContainer->GetCurrentCameraID())
+            pContainer->DelCameraByID(lId);
+        m_remoteNames.remove(lId);
     }
-    delete pItem;
-    m_netWorks.erase(m_netWorks.begin() + static_cast<std::ptrdiff_t>(nIndex));
 }
 
 void QDevListWidget::RefreshNetWorks()
 {
     if (!m_pGigeRoot)
         return;
-    const QList<_Struct_Host_Interface> interfaces = QHostInterfaces::All();
-
-    // Networks whose interface is gone.
-    for (size_t i = 0; i < m_netWorks.size();) {
-        bool bStays = false;
-        for (const _Struct_Host_Interface& iface : interfaces) {
-            if (iface.strMac == m_netWorks[i].first->strMac && QHostInterfaces::HasCountedEntry(iface)) {
-                bStays = true;
-                break;
-            }
-        }
-        if (bStays)
-            ++i;
-        else
-            RemoveNetwork(i);
-    }
-
-    // Current networks: a record holds every counted address of the
-    // interfaces with its hardware address (emptied once per refresh, so a
-    // second interface with the same address adds to it); its item shows
-    // the last one.
-    QSet<const _Struct_Net_WORK*> refreshed;
-    for (const _Struct_Host_Interface& iface : interfaces) {
-        for (const QNetworkAddressEntry& entry : iface.entries) {
-            if (!QHostInterfaces::IsCountedEntry(entry))
-                continue;
-            const QString strText = tr("%1[%2]").arg(iface.strName, entry.ip().toString());
-            NetEntry* pNet = FindNetworkByMac(iface.strMac);
-            if (!pNet) {
-                QTreeWidgetItem* pItem = NewNetworkItem(strText, entry);
-                auto pRecord = std::make_unique<_Struct_Net_WORK>();
-                pRecord->addresses.insert(entry.ip().toIPv4Address(), entry.netmask().toIPv4Address());
-                pRecord->strMac = iface.strMac;
-                refreshed.insert(pRecord.get());
-                m_netWorks.emplace_back(std::move(pRecord), pItem);
-                SetNetworkItem(pItem, strText, iface.strMac, entry, iface.strGateway);
-                continue;
-            }
-            if (!refreshed.contains(pNet->first.get())) {
-                pNet->first->addresses.clear();
-                refreshed.insert(pNet->first.get());
-            }
-            pNet->first->addresses.insert(entry.ip().toIPv4Address(), entry.netmask().toIPv4Address());
-            pNet->first->strMac = iface.strMac;
-            SetNetworkItem(pNet->second, strText, iface.strMac, entry, iface.strGateway);
-        }
-    }
+    m_networks.Refresh(QHostInterfaces::All());
 }
 
 void QDevListWidget::OnCheckAutoScan(int nState)
@@ -664,8 +540,8 @@ void QDevListWidget::OnNewCamera(long lCameraID, bool bIsReachable, bool bAdd)
     if (stInfo.nTLayerType != JA_GIGE_DEVICE)
         return;
     const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    if (NetEntry* pNet = FindNetworkByAddress(g.nNetExport)) {
-        const bool bReachable = IsIPReachable(*pNet->first, g.nCurrentIp) || bAdd;
+    if (QHostNetworks::Entry* pNet = m_networks.FindByAddress(g.nNetExport)) {
+        const bool bReachable = QHostNetworks::IsReachable(*pNet->first, g.nCurrentIp) || bAdd;
         OnNewGigeCamera(lCameraID, pNet->second, bReachable, bIsReachable);
         return;
     }
@@ -750,8 +626,8 @@ void QDevListWidget::OnUpdaterGigeCamera(long lCameraID, bool bReachable)
     if (!m_pGigeRoot || !m_pUSBRoot || !pItem || !camera)
         return;
     const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    if (NetEntry* pNet = FindNetworkByAddress(g.nNetExport)) {
-        const bool bInSubnet = IsIPReachable(*pNet->first, g.nCurrentIp);
+    if (QHostNetworks::Entry* pNet = m_networks.FindByAddress(g.nNetExport)) {
+        const bool bInSubnet = QHostNetworks::IsReachable(*pNet->first, g.nCurrentIp);
         pItem->setForeground(0, bInSubnet ? QColor(0, 0, 102) : QColor(196, 196, 196));
         camera->SetCameraReachable(bInSubnet);
     }
