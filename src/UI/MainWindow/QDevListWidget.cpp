@@ -2,11 +2,11 @@
 
 #include "QCamera.h"
 #include "QCameraContainer.h"
+#include "QCameraItemText.h"
 #include "QCameraRef.h"
 #include "QCameraSdkHandle.h"
 #include "QCheckBoxEx.h"
 #include "QDeviceDetectThread.h"
-#include "QDeviceText.h"
 #include "QForceIPWidget.h"
 #include "QFunction.h"
 #include "QHostInterfaces.h"
@@ -35,8 +35,6 @@ namespace {
 
 const QString kBtnFolder = QStringLiteral(":/JAS/Resources/function btn/");
 const int kAutoRefreshMs = 30000;
-// Room for a camera's stored name: 127 bytes and the NUL.
-const int kStoredNameBytes = 127;
 
 int ItemType(const QTreeWidgetItem* pItem)
 {
@@ -53,55 +51,11 @@ bool IsCameraType(int nType)
     return nType == TREE_ITEM_GIGE_CAMERA || nType == TREE_ITEM_USB_CAMERA;
 }
 
-template <size_t N>
-QString Field(const unsigned char (&field)[N])
-{
-    return QDeviceText::FromField(field, N);
-}
-
-// The camera's text: the user-defined name and the serial number, or, with
-// no name, manufacturer and model run together before the serial number.
-QString BaseText(const JA_CC_DEVICE_INFO& stInfo)
-{
-    QString strName, strManufacturer, strModel, strSerial;
-    if (stInfo.nTLayerType == JA_USB_DEVICE) {
-        const JA_USB3_DEVICE_INFO& u = stInfo.SpecialInfo.stUsb3VInfo;
-        strName = Field(u.chUserDefinedName);
-        strManufacturer = Field(u.chManufacturerName);
-        strModel = Field(u.chModelName);
-        strSerial = Field(u.chSerialNumber);
-    } else {
-        const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-        strName = Field(g.chUserDefinedName);
-        strManufacturer = Field(g.chManufacturerName);
-        strModel = Field(g.chModelName);
-        strSerial = Field(g.chSerialNumber);
-    }
-    if (strName.isEmpty())
-        return QStringLiteral("%1%2(%3)").arg(strManufacturer, strModel, strSerial);
-    return QStringLiteral("%1(%2)").arg(strName, strSerial);
-}
-
-QString MacText(const JA_CC_DEVICE_INFO& stInfo)
-{
-    const unsigned int h = stInfo.nMacAddrHigh;
-    const unsigned int l = stInfo.nMacAddrLow;
-    return QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", (h >> 8) & 0xFF, h & 0xFF, (l >> 24) & 0xFF,
-                             (l >> 16) & 0xFF, (l >> 8) & 0xFF, l & 0xFF);
-}
-
-// The name kept in the camera: UTF-8, at most 127 bytes, never ending in
-// the middle of a character.
+// The camera object takes a writable, NUL-padded buffer.
 void StoreCameraName(QCamera* pCamera, const QString& strName)
 {
-    QByteArray bytes = strName.toUtf8();
-    if (bytes.size() > kStoredNameBytes) {
-        bytes.truncate(kStoredNameBytes);
-        bytes = QDeviceText::FromField(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                       static_cast<size_t>(bytes.size()))
-                    .toUtf8();
-    }
-    char szName[kStoredNameBytes + 2];
+    const QByteArray bytes = QCameraItemText::StoredName(strName);
+    char szName[QCameraItemText::StoredNameBytes + 2];
     memset(szName, 0, sizeof(szName));
     memcpy(szName, bytes.constData(), static_cast<size_t>(bytes.size()));
     pCamera->SetCameraName(szName);
@@ -469,49 +423,6 @@ void QDevListWidget::SetItemToolTip(QTreeWidgetItem* pItem, const QString& strPl
     pItem->setData(0, PlainToolTipRole, strPlain);
 }
 
-namespace {
-
-QString GigEToolTip(const JA_CC_DEVICE_INFO& stInfo, bool bCreated)
-{
-    const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    const QString strModelLabel =
-        bCreated ? QDevListWidget::tr("Model:            ") : QDevListWidget::tr("Model:           ");
-    const QString strGatewayLabel =
-        bCreated ? QDevListWidget::tr("GateWay:           ") : QDevListWidget::tr("GateWay:            ");
-    const QStringList lines = {
-        BaseText(stInfo),
-        QString(),
-        strModelLabel + Field(g.chModelName),
-        QDevListWidget::tr("Serial Number:    ") + Field(g.chSerialNumber),
-        QDevListWidget::tr("Version:               ") + Field(g.chDeviceVersion),
-        QDevListWidget::tr("IP Address:         ") + QFunction::GetIP(g.nCurrentIp),
-        QDevListWidget::tr("Subnet Mask:      ") + QFunction::GetIP(g.nCurrentSubNetMask),
-        strGatewayLabel + QFunction::GetIP(g.nDefultGateWay),
-        QDevListWidget::tr("MAC:                  ") + MacText(stInfo),
-    };
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-QString USBToolTip(const JA_CC_DEVICE_INFO& stInfo, bool bUpdated)
-{
-    const JA_USB3_DEVICE_INFO& u = stInfo.SpecialInfo.stUsb3VInfo;
-    const QStringList lines = {
-        BaseText(stInfo),
-        QString(),
-        QDevListWidget::tr("Model:           ") + Field(u.chModelName),
-        QDevListWidget::tr("Serial Number:    ") + Field(u.chSerialNumber),
-        QDevListWidget::tr("Version:               ") + Field(u.chDeviceVersion),
-        QDevListWidget::tr("Vendor:    ") + Field(u.chVendorName),
-        QDevListWidget::tr("Device GUID:     ") + Field(u.chDeviceGUID),
-    };
-    QString strText = lines.join(QStringLiteral("\r\n"));
-    if (bUpdated)
-        strText += QStringLiteral("\r\n");
-    return strText;
-}
-
-} // namespace
-
 QTreeWidgetItem* QDevListWidget::GetCameraItem(long lCameraID)
 {
     if (!m_pTree)
@@ -562,7 +473,7 @@ void QDevListWidget::FillCameraItem(QTreeWidgetItem* pItem, QCamera* pCamera, co
 {
     const bool bUSB = stInfo.nTLayerType == JA_USB_DEVICE;
     const long lCameraID = pCamera->GetCameraID();
-    const QString strBase = BaseText(stInfo);
+    const QString strBase = QCameraItemText::Name(stInfo);
     pItem->setText(0, bUnreachableMark ? strBase + tr("(Unreachable)") : strBase);
     pItem->setData(0, Qt::UserRole,
                    QSize(bUSB ? TREE_ITEM_USB_CAMERA : TREE_ITEM_GIGE_CAMERA, static_cast<int>(lCameraID)));
@@ -570,7 +481,7 @@ void QDevListWidget::FillCameraItem(QTreeWidgetItem* pItem, QCamera* pCamera, co
     // back) carries the open mark as the first one did.
     pItem->setData(0, Qt::FontRole, lCameraID == m_lCurCameraID ? m_boldFont : m_normalFont);
     StoreCameraName(pCamera, strBase);
-    SetItemToolTip(pItem, bUSB ? USBToolTip(stInfo, bUpdated) : GigEToolTip(stInfo, !bUpdated));
+    SetItemToolTip(pItem, QCameraItemText::ToolTip(stInfo, bUpdated));
 }
 
 void QDevListWidget::OnNewGigeCamera(long lCameraID, QTreeWidgetItem* pParentItem, bool bReachable, bool bCanOpen)
@@ -667,7 +578,7 @@ void QDevListWidget::OnUpDateGigeItem(QTreeWidgetItem* pItem)
     QCameraRef camera = ReadCamera(lId, stInfo);
     if (!camera)
         return;
-    const QString strBase = BaseText(stInfo);
+    const QString strBase = QCameraItemText::Name(stInfo);
     if (!camera->GetRemoteCamera()) {
         pItem->setText(0, camera->IsGigECameraReachable() ? strBase : strBase + tr("(Unreachable)"));
         StoreCameraName(camera.Get(), strBase);
@@ -689,7 +600,7 @@ void QDevListWidget::OnUpDateUSBItem(QTreeWidgetItem* pItem)
     QCameraRef camera = ReadCamera(ItemID(pItem), stInfo);
     if (!camera)
         return;
-    const QString strBase = BaseText(stInfo);
+    const QString strBase = QCameraItemText::Name(stInfo);
     pItem->setText(0, strBase);
     StoreCameraName(camera.Get(), strBase);
 }
