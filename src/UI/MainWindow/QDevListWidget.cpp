@@ -20,7 +20,6 @@
 #include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QHostAddress>
 #include <QMenu>
 #include <QTimer>
@@ -257,13 +256,7 @@ bool QDevListWidget::InitDeviceTree()
     m_pTree->clear();
     m_pGigeRoot = nullptr;
     m_pUSBRoot = nullptr;
-    m_pTree->setHeaderHidden(true);
-    m_pTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTree->setColumnCount(1);
-    m_pTree->resizeColumnToContents(0);
-    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_pTree->header()->setStretchLastSection(true);
+    m_pTree->SetSingleColumnList();
 
     m_normalFont = m_pTree->font();
     m_boldFont = m_normalFont;
