@@ -16,38 +16,43 @@ void Put(unsigned char (&field)[N], const char* pText)
     memcpy(field, pText, qMin(N, strlen(pText)));
 }
 
-JA_CC_DEVICE_INFO GigE(const char* pUserName)
+// A record of the transport layer's type; both kinds share the name fields.
+JA_CC_DEVICE_INFO Record(unsigned int nType, const char* pModel, const char* pSerial, const char* pUserName,
+                         const char* pVersion)
 {
     JA_CC_DEVICE_INFO stInfo;
     memset(&stInfo, 0, sizeof(stInfo));
-    stInfo.nTLayerType = JA_GIGE_DEVICE;
+    stInfo.nTLayerType = nType;
+    auto fill = [&](auto& d) {
+        Put(d.chManufacturerName, "Maker");
+        Put(d.chModelName, pModel);
+        Put(d.chSerialNumber, pSerial);
+        Put(d.chUserDefinedName, pUserName);
+        Put(d.chDeviceVersion, pVersion);
+    };
+    if (nType == JA_USB_DEVICE)
+        fill(stInfo.SpecialInfo.stUsb3VInfo);
+    else
+        fill(stInfo.SpecialInfo.stGigEInfo);
+    return stInfo;
+}
+
+JA_CC_DEVICE_INFO GigE(const char* pUserName)
+{
+    JA_CC_DEVICE_INFO stInfo = Record(JA_GIGE_DEVICE, "GX-1", "S123", pUserName, "1.0");
     stInfo.nMacAddrHigh = 0x0002;
     stInfo.nMacAddrLow = 0x0A0B0C0D;
-    JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    Put(g.chManufacturerName, "Maker");
-    Put(g.chModelName, "GX-1");
-    Put(g.chSerialNumber, "S123");
-    Put(g.chUserDefinedName, pUserName);
-    Put(g.chDeviceVersion, "1.0");
-    g.nCurrentIp = 0xC0A80A15;
-    g.nCurrentSubNetMask = 0xFFFFFF00;
-    g.nDefultGateWay = 0xC0A80A01;
+    stInfo.SpecialInfo.stGigEInfo.nCurrentIp = 0xC0A80A15;
+    stInfo.SpecialInfo.stGigEInfo.nCurrentSubNetMask = 0xFFFFFF00;
+    stInfo.SpecialInfo.stGigEInfo.nDefultGateWay = 0xC0A80A01;
     return stInfo;
 }
 
 JA_CC_DEVICE_INFO USB(const char* pUserName)
 {
-    JA_CC_DEVICE_INFO stInfo;
-    memset(&stInfo, 0, sizeof(stInfo));
-    stInfo.nTLayerType = JA_USB_DEVICE;
-    JA_USB3_DEVICE_INFO& u = stInfo.SpecialInfo.stUsb3VInfo;
-    Put(u.chManufacturerName, "Maker");
-    Put(u.chModelName, "UX-2");
-    Put(u.chSerialNumber, "U9");
-    Put(u.chUserDefinedName, pUserName);
-    Put(u.chDeviceVersion, "2.1");
-    Put(u.chVendorName, "Vendor");
-    Put(u.chDeviceGUID, "GUID-1");
+    JA_CC_DEVICE_INFO stInfo = Record(JA_USB_DEVICE, "UX-2", "U9", pUserName, "2.1");
+    Put(stInfo.SpecialInfo.stUsb3VInfo.chVendorName, "Vendor");
+    Put(stInfo.SpecialInfo.stUsb3VInfo.chDeviceGUID, "GUID-1");
     return stInfo;
 }
 

@@ -12,21 +12,16 @@
 
 namespace {
 
-QNetworkAddressEntry Entry(const char* pAddress, int nPrefix)
+// An interface from "address/prefix" entries.
+_Struct_Host_Interface Iface(const char* pName, const char* pMac, const QStringList& entries)
 {
-    QNetworkAddressEntry entry;
-    entry.setIp(QHostAddress(QString::fromLatin1(pAddress)));
-    entry.setPrefixLength(nPrefix);
-    return entry;
-}
-
-_Struct_Host_Interface Iface(const char* pName, const char* pMac, QList<QNetworkAddressEntry> entries)
-{
-    _Struct_Host_Interface iface;
-    iface.strName = QString::fromLatin1(pName);
-    iface.strMac = QString::fromLatin1(pMac);
-    iface.entries = entries;
-    iface.strGateway = QStringLiteral("192.168.10.1");
+    _Struct_Host_Interface iface{QString::fromLatin1(pName), QString::fromLatin1(pMac), {}, "192.168.10.1"};
+    for (const QString& strEntry : entries) {
+        QNetworkAddressEntry entry;
+        entry.setIp(QHostAddress(strEntry.section(QLatin1Char('/'), 0, 0)));
+        entry.setPrefixLength(strEntry.section(QLatin1Char('/'), 1).toInt());
+        iface.entries << entry;
+    }
     return iface;
 }
 
@@ -59,10 +54,10 @@ void tst_HostNetworks::buildGroupsByHardwareAddress()
 {
     QTreeWidgetItem root;
     QHostNetworks networks;
-    networks.Build(&root, {Iface("lo", "00:00:00:00:00:00", {Entry("127.0.0.1", 8)}),
-                           Iface("eth0", "02:00:00:00:00:01", {Entry("fe80::1", 64), Entry("192.168.10.5", 24)}),
-                           Iface("eth0.5", "02:00:00:00:00:01", {Entry("10.5.0.1", 24)}),
-                           Iface("eth1", "02:00:00:00:00:02", {Entry("172.16.0.9", 16)})});
+    networks.Build(&root, {Iface("lo", "00:00:00:00:00:00", {"127.0.0.1/8"}),
+                           Iface("eth0", "02:00:00:00:00:01", {"fe80::1/64", "192.168.10.5/24"}),
+                           Iface("eth0.5", "02:00:00:00:00:01", {"10.5.0.1/24"}),
+                           Iface("eth1", "02:00:00:00:00:02", {"172.16.0.9/16"})});
     // 127.0.0.1 and IPv6 name no network; a second interface with the same
     // hardware address only adds its address.
     QCOMPARE(Texts(root), (QStringList{"eth0[192.168.10.5]", "eth1[172.16.0.9]"}));
@@ -90,21 +85,21 @@ void tst_HostNetworks::refreshFollowsInterfaces()
         // The item still holds its cameras when the hook runs.
         removed << QStringLiteral("%1/%2").arg(pItem->text(0)).arg(pItem->childCount());
     });
-    networks.Build(&root, {Iface("eth0", "02:00:00:00:00:01", {Entry("192.168.10.5", 24)}),
-                           Iface("eth1", "02:00:00:00:00:02", {Entry("10.5.0.1", 24)})});
+    networks.Build(&root, {Iface("eth0", "02:00:00:00:00:01", {"192.168.10.5/24"}),
+                           Iface("eth1", "02:00:00:00:00:02", {"10.5.0.1/24"})});
     new QTreeWidgetItem(root.child(1));
 
     // eth1 went, eth2 came, eth0 has new addresses: the item shows the last.
-    networks.Refresh({Iface("eth0", "02:00:00:00:00:01", {Entry("192.168.20.5", 24), Entry("10.9.0.1", 16)}),
-                      Iface("eth2", "02:00:00:00:00:03", {Entry("172.16.0.9", 16)})});
+    networks.Refresh({Iface("eth0", "02:00:00:00:00:01", {"192.168.20.5/24", "10.9.0.1/16"}),
+                      Iface("eth2", "02:00:00:00:00:03", {"172.16.0.9/16"})});
     QCOMPARE(removed, QStringList{"eth1[10.5.0.1]/1"});
     QCOMPARE(Texts(root), (QStringList{"eth0[10.9.0.1]", "eth2[172.16.0.9]"}));
     QCOMPARE(networks.Entries()[0].first->addresses.keys(), (QList<unsigned int>{IP("10.9.0.1"), IP("192.168.20.5")}));
     QVERIFY(!networks.FindByAddress(IP("192.168.10.5")));
 
     // An interface left with no counted entry takes its network with it.
-    networks.Refresh({Iface("eth0", "02:00:00:00:00:01", {Entry("fe80::1", 64)}),
-                      Iface("eth2", "02:00:00:00:00:03", {Entry("172.16.0.9", 16)})});
+    networks.Refresh({Iface("eth0", "02:00:00:00:00:01", {"fe80::1/64"}),
+                      Iface("eth2", "02:00:00:00:00:03", {"172.16.0.9/16"})});
     QCOMPARE(removed, (QStringList{"eth1[10.5.0.1]/1", "eth0[10.9.0.1]/0"}));
     QCOMPARE(Texts(root), QStringList{"eth2[172.16.0.9]"});
 }
