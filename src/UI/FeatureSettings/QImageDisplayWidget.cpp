@@ -588,68 +588,50 @@ void QImageDisplayWidget::SetSharpness(float f) { m_bDirty |= WriteInt("Sharpnes
 void QImageDisplayWidget::SetHue(float f) { m_bDirty |= WriteInt("Hue", f); }
 void QImageDisplayWidget::SetSaturation(float f) { m_bDirty |= WriteInt("Saturation", f); }
 
-void QImageDisplayWidget::SetFrameRateControlEnable(int nState)
+void QImageDisplayWidget::WriteRowEnable(RowId eRow, const char* pNode, int nState)
 {
-    if (!WriteBool("AcquisitionFrameRateEnable", nState))
+    // The row follows its box only when the camera took the change.
+    if (!WriteBool(pNode, nState))
         return;
-    EnabledFrameRateCtrls(nState != 0);
+    EnableWithCheck(eRow, nState != 0);
     m_bDirty = true;
 }
 
-void QImageDisplayWidget::SetSharpnessEnable(int nState)
+void QImageDisplayWidget::SetFrameRateControlEnable(int n)
 {
-    if (!WriteBool("SharpnessEnable", nState))
-        return;
-    EnabledSharpnessCtrls(nState != 0);
-    m_bDirty = true;
+    WriteRowEnable(RowFrameRate, "AcquisitionFrameRateEnable", n);
 }
+void QImageDisplayWidget::SetSharpnessEnable(int n) { WriteRowEnable(RowSharpness, "SharpnessEnable", n); }
+void QImageDisplayWidget::SetHueEnable(int n) { WriteRowEnable(RowHue, "HueEnable", n); }
+void QImageDisplayWidget::SetSaturationEnable(int n) { WriteRowEnable(RowSaturation, "SaturationEnable", n); }
 
-void QImageDisplayWidget::SetHueEnable(int nState)
+void QImageDisplayWidget::WriteSelector(const char* pNode, int nSelect, void (QImageDisplayThread::*pReread)())
 {
-    if (!WriteBool("HueEnable", nState))
-        return;
-    EnabledHueCtrls(nState != 0);
-    m_bDirty = true;
-}
-
-void QImageDisplayWidget::SetSaturationEnable(int nState)
-{
-    if (!WriteBool("SaturationEnable", nState))
-        return;
-    EnabledSaturationCtrls(nState != 0);
-    m_bDirty = true;
-}
-
-void QImageDisplayWidget::SetExposureSelector(QString, int nSelect, QPropertyComboBox*)
-{
-    WriteEnum("ExposureAuto", nSelect);
+    // Whether or not the camera took it, the row is read again.
+    WriteEnum(pNode, nSelect);
     if (m_pThread)
-        m_pThread->UpdateExposure();
+        (m_pThread->*pReread)();
     m_bDirty = true;
 }
 
-void QImageDisplayWidget::SetGainSelector(QString, int nSelect, QPropertyComboBox*)
+void QImageDisplayWidget::SetExposureSelector(QString, int n, QPropertyComboBox*)
 {
-    WriteEnum("GainAuto", nSelect);
-    if (m_pThread)
-        m_pThread->UpdateGain();
-    m_bDirty = true;
+    WriteSelector("ExposureAuto", n, &QImageDisplayThread::UpdateExposure);
 }
 
-void QImageDisplayWidget::SetGammaSelector(QString, int nSelect, QPropertyComboBox*)
+void QImageDisplayWidget::SetGainSelector(QString, int n, QPropertyComboBox*)
 {
-    WriteEnum("GammaSelector", nSelect);
-    if (m_pThread)
-        m_pThread->UpdateGamma();
-    m_bDirty = true;
+    WriteSelector("GainAuto", n, &QImageDisplayThread::UpdateGain);
 }
 
-void QImageDisplayWidget::SetWBAutoSelector(QString, int nSelect, QPropertyComboBox*)
+void QImageDisplayWidget::SetGammaSelector(QString, int n, QPropertyComboBox*)
 {
-    WriteEnum("BalanceWhiteAuto", nSelect);
-    if (m_pThread)
-        m_pThread->UpdateWb();
-    m_bDirty = true;
+    WriteSelector("GammaSelector", n, &QImageDisplayThread::UpdateGamma);
+}
+
+void QImageDisplayWidget::SetWBAutoSelector(QString, int n, QPropertyComboBox*)
+{
+    WriteSelector("BalanceWhiteAuto", n, &QImageDisplayThread::UpdateWb);
 }
 
 void QImageDisplayWidget::SetWbRatio(int nSelector, float fValue)

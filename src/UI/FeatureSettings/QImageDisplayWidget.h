@@ -157,6 +157,10 @@ private:
     void SetCheckedMuted(QCheckBoxEx* pCheck, bool bChecked);
     void EnableWithCheck(RowId eRow, bool bFlage);
     bool WriteBool(const char* pNode, int nState);
+    // A row's enable box: the row follows when the camera takes it.
+    void WriteRowEnable(RowId eRow, const char* pNode, int nState);
+    // A row's mode box, then a new read of the row.
+    void WriteSelector(const char* pNode, int nSelect, void (QImageDisplayThread::*pReread)());
     void SetWbRatio(int nSelector, float fValue);
     void StartReader(int nMode);
     int ModeForCurrentTab() const;
