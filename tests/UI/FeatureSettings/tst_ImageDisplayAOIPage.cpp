@@ -4,6 +4,7 @@
 #include "QCheckBoxEx.h"
 #include "QImageDisplayAOIPage.h"
 #include "QPropertyComboBox.h"
+#include "QSliderEx.h"
 #include "QSliderSpinCtrl.h"
 #include "ZORCustomDrawRect.h"
 
@@ -102,9 +103,9 @@ void tst_ImageDisplayAOIPage::valuesFollow()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(partnerChanged.count(), 0);
 
-    // The user's change follows the same way.
-    pCtrl->SetValue(600.0f);
-    QVERIFY(!changed.isEmpty());
+    // The user's change (a drag of the slider) follows the same way.
+    pCtrl->Slider()->setValue(600);
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(pPartner->maxValue(), axisMax - 600);
     QCOMPARE(EditorSide(page, ctrl), 600);
     QCOMPARE(partnerChanged.count(), 0);
