@@ -176,6 +176,7 @@ private:
     QWidget* m_pBottomBar = nullptr;
     QTreeWidgetItem* m_pGigeRoot = nullptr;
     QTreeWidgetItem* m_pUSBRoot = nullptr;
+    // Host networks in the order first seen, each with its item.
     QHostNetworks m_networks;
     QMenu* m_pMenu = nullptr;
     QAction* m_pCopyAction = nullptr;
