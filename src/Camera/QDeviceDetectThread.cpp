@@ -9,6 +9,20 @@
 
 #include <cstring>
 
+namespace {
+
+// The registered camera at nIndex with its device record, or a null
+// reference.
+QCameraRef CameraAt(QCameraContainer* pContainer, int nIndex, JA_CC_DEVICE_INFO& stStored)
+{
+    QCameraRef camera(pContainer->GetCameraByIndex(nIndex));
+    if (camera)
+        camera->GetJACCDevInfo(stStored);
+    return camera;
+}
+
+} // namespace
+
 QDeviceDetectThread::QDeviceDetectThread() : QThread(nullptr)
 {
     memset(&m_stDevList, 0, sizeof(m_stDevList));
@@ -53,7 +67,7 @@ void QDeviceDetectThread::FliterDevices(JA_CC_DEVICE_INFO_LIST& stList)
     }
 }
 
-long QDeviceDetectThread::AddCamera(const JA_CC_DEVICE_INFO& stInfo)
+long QDeviceDetectThread::AddCamera(const JA_CC_DEVICE_INFO& stInfo, bool bRemote)
 {
     QCameraContainer* pContainer = QCameraContainer::Instance();
     if (!QFunction::Instance() || !pContainer)
@@ -64,8 +78,23 @@ long QDeviceDetectThread::AddCamera(const JA_CC_DEVICE_INFO& stInfo)
         return 0;
     camera->SetCameraID(lId);
     camera->SetJACCDevInfo(stInfo);
+    if (bRemote) {
+        camera->SetRemoteCamera(true);
+        // Nothing answering there: the camera goes with the holder's
+        // reference.
+        if (camera->GenerateJACDevInfoByConnectDev() != 0)
+            return -1;
+    }
     pContainer->AddCamera(camera.Get());
     return lId;
+}
+
+QString QDeviceDetectThread::RemoteCameraName(const JA_CC_DEVICE_INFO& stInfo)
+{
+    const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
+    return QDeviceText::RemoteDisplayName(g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName,
+                                          sizeof(g.chManufacturerName), g.chModelName, sizeof(g.chModelName),
+                                          g.chSerialNumber, sizeof(g.chSerialNumber));
 }
 
 void QDeviceDetectThread::RefreshRemoteName(QCamera* pCamera, const JA_CC_DEVICE_INFO& stStored)
@@ -78,11 +107,7 @@ void QDeviceDetectThread::RefreshRemoteName(QCamera* pCamera, const JA_CC_DEVICE
     handle.Destroy();
     if (nResult != JA_OK)
         return;
-    const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    const QString strName = QDeviceText::RemoteDisplayName(
-        g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName, sizeof(g.chManufacturerName),
-        g.chModelName, sizeof(g.chModelName), g.chSerialNumber, sizeof(g.chSerialNumber));
-    emit SigUpdateCamName(strName, pCamera->GetCameraID());
+    emit SigUpdateCamName(RemoteCameraName(stInfo), pCamera->GetCameraID());
 }
 
 void QDeviceDetectThread::run()
@@ -115,13 +140,12 @@ void QDeviceDetectThread::run()
 
     QVector<long> vanished;
     for (int i = 0; i < pContainer->GetTotalCameraNum(); ++i) {
-        QCameraRef camera(pContainer->GetCameraByIndex(i));
+        JA_CC_DEVICE_INFO stStored;
+        QCameraRef camera = CameraAt(pContainer, i, stStored);
         if (!camera) {
             emit SigErrorMsg(1);
             return;
         }
-        JA_CC_DEVICE_INFO stStored;
-        camera->GetJACCDevInfo(stStored);
         bool bFound = false;
         for (const JA_CC_DEVICE_INFO& stDevice : m_devices) {
             if (IsDeviceExited(stStored, stDevice)) {
@@ -150,13 +174,11 @@ void QDeviceDetectThread::run()
         bool bKnown = false;
         const int nCount = pContainer->GetTotalCameraNum();
         for (int i = 0; i < nCount && !bKnown; ++i) {
-            QCameraRef camera(pContainer->GetCameraByIndex(i));
-            if (!camera) {
+            JA_CC_DEVICE_INFO stStored;
+            if (!CameraAt(pContainer, i, stStored)) {
                 emit SigErrorMsg(1);
                 return;
             }
-            JA_CC_DEVICE_INFO stStored;
-            camera->GetJACCDevInfo(stStored);
             bKnown = IsDeviceExited(stStored, stDevice);
         }
         if (bKnown)

@@ -30,8 +30,13 @@ public:
     // Whether two records describe the same device. A GigE camera found
     // through another host interface counts as another device.
     static bool IsDeviceExited(const JA_CC_DEVICE_INFO& stStored, const JA_CC_DEVICE_INFO& stDevice);
-    // Creates and registers a camera for the record: its id, or 0.
-    long AddCamera(const JA_CC_DEVICE_INFO& stInfo);
+    // Creates and registers a camera for the record: its id, or 0 when the
+    // utility singleton, the registry or a camera object is missing. A
+    // remote camera (one added by address) is read from the device first:
+    // -1, and nothing registered, when that fails.
+    static long AddCamera(const JA_CC_DEVICE_INFO& stInfo, bool bRemote = false);
+    // The name a remote camera is shown with, from its GigE record.
+    static QString RemoteCameraName(const JA_CC_DEVICE_INFO& stInfo);
 
 signals:
     void SigErrorMsg(int nError);

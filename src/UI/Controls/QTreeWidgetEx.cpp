@@ -2,6 +2,7 @@
 
 #include "QScrollAreaEx.h"
 
+#include <QHeaderView>
 #include <QPalette>
 
 QTreeWidgetEx::QTreeWidgetEx(QWidget* parent)
@@ -27,3 +28,14 @@ QTreeWidgetEx::QTreeWidgetEx(QWidget* parent)
 }
 
 QTreeWidgetEx::~QTreeWidgetEx() = default;
+
+void QTreeWidgetEx::SetSingleColumnList()
+{
+    setHeaderHidden(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setColumnCount(1);
+    resizeColumnToContents(0);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(true);
+}

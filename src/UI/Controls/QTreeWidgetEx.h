@@ -10,4 +10,8 @@ class QTreeWidgetEx : public QTreeWidget
 public:
     explicit QTreeWidgetEx(QWidget* parent = nullptr);
     ~QTreeWidgetEx() override;
+
+    // A plain list of one column: no header, one row selected at a time,
+    // the column as wide as its contents.
+    void SetSingleColumnList();
 };

@@ -20,6 +20,12 @@ inline void SetWhiteBackground(QWidget* pWidget)
     pWidget->setAutoFillBackground(true);
 }
 
+// A caption beside a page's control: grey, in the program's face.
+inline void SetCaptionStyle(QWidget* pLabel)
+{
+    pLabel->setStyleSheet(QStringLiteral("color:#666666;font-size:13px;font-family:FZShuSong-Z01S;"));
+}
+
 // A 64-bit device value narrowed to int: clamped, never truncated.
 inline int ClampToInt(long long nValue)
 {

@@ -6,10 +6,10 @@
 #include "QComboBoxEx.h"
 #include "QFunction.h"
 #include "QGroupBoxEx.h"
+#include "QImageDisplayAOIPage.h"
 #include "QImageDisplayThread.h"
 #include "QPropertyComboBox.h"
 #include "QSliderSpinCtrl.h"
-#include "ZORCustomDrawRect.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,7 +24,6 @@
 
 namespace {
 
-const char* const kLabelStyle = "color:#666666;font-size:13px;font-family:FZShuSong-Z01S;";
 const QString kEnableText = QStringLiteral("Enable   ");
 
 } // namespace
@@ -41,6 +40,16 @@ QImageDisplayWidget::~QImageDisplayWidget()
     Release();
 }
 
+QWidget* QImageDisplayWidget::AOIPage() const
+{
+    return m_pAOIPage;
+}
+
+ZORCustomDrawRect* QImageDisplayWidget::AOIEditor() const
+{
+    return m_pAOIPage ? m_pAOIPage->Editor() : nullptr;
+}
+
 bool QImageDisplayWidget::InitWidget()
 {
     return CreatCtrls() && InitSlots() && InitLayout();
@@ -55,11 +64,6 @@ void QImageDisplayWidget::SetValueText(QLabel* pLabel, const QString& strText)
     pLabel->setMinimumWidth(pLabel->fontMetrics().horizontalAdvance(strText) + 2);
 }
 
-void QImageDisplayWidget::ApplyLabelStyle(QLabel* pLabel)
-{
-    pLabel->setStyleSheet(QString::fromLatin1(kLabelStyle));
-}
-
 bool QImageDisplayWidget::CreatCtrls()
 {
     try {
@@ -68,7 +72,6 @@ bool QImageDisplayWidget::CreatCtrls()
             "QTabBar::tab{background:white;color:#666666;width:60px;font-size:13px;font-family:FZShuSong-Z01S;}"
             "QTabBar::tab:selected{color:#2b89e4;}"));
         m_pBasicPage = new QWidget();
-        m_pAOIPage = new QWidget();
         m_pBayerPage = new QWidget();
         m_pTopLayout = new QVBoxLayout();
 
@@ -94,7 +97,7 @@ bool QImageDisplayWidget::CreatCtrls()
             r.pName = new QLabel(tr(specs[i].pName));
             if (i == RowExposure)
                 r.pName->setText(tr("Exposure Time") + QStringLiteral("(μs)"));
-            ApplyLabelStyle(r.pName);
+            FeatureSettings::SetCaptionStyle(r.pName);
             r.pCtrl = new QSliderSpinCtrl(this, specs[i].nMode);
             r.pValue = new QLabel(QStringLiteral("0"));
             r.pValue->setStyleSheet(QStringLiteral("color:gray"));
@@ -114,30 +117,10 @@ bool QImageDisplayWidget::CreatCtrls()
         m_pWbGroup = new QGroupBoxEx(tr("White Balance"));
         m_pWbGrid = new QGridLayout();
 
-        m_pDrawRect = new ZORCustomDrawRect(10000, 10000, this);
-        m_pDrawRect->setFixedSize(400, 280);
-        m_pDrawRectLayout = new QHBoxLayout();
-        m_pAOIOptionLabel = new QLabel(tr("AOI Option"));
-        ApplyLabelStyle(m_pAOIOptionLabel);
-        m_pAOISelector = new QPropertyComboBox();
-        m_pAOISelector->SetNodeName(QStringLiteral("AutoFunctionAOISelector"));
-        m_pAOISelector->setFixedHeight(25);
-        m_pAOIUsageIntensity = new QCheckBoxEx(tr("AOI Usage Intensity"));
-        m_pAOIUsageWB = new QCheckBoxEx(tr("AOI Usage White Balance"));
-        m_pAOISizeGroup = new QGroupBoxEx();
-        m_pAOIWidthLabel = new QLabel(tr("AOI Width"));
-        m_pAOIHeightLabel = new QLabel(tr("AOI Height"));
-        m_pAOIOffsetXLabel = new QLabel(tr("AOI Offset X"));
-        m_pAOIOffsetYLabel = new QLabel(tr("AOI Offset Y"));
-        for (QLabel* p : {m_pAOIWidthLabel, m_pAOIHeightLabel, m_pAOIOffsetXLabel, m_pAOIOffsetYLabel})
-            ApplyLabelStyle(p);
-        m_pAOIWidth = new QSliderSpinCtrl(this, 0);
-        m_pAOIHeight = new QSliderSpinCtrl(this, 0);
-        m_pAOIOffsetX = new QSliderSpinCtrl(this, 0);
-        m_pAOIOffsetY = new QSliderSpinCtrl(this, 0);
+        m_pAOIPage = new QImageDisplayAOIPage();
 
         m_pInterpolationLabel = new QLabel(tr("Interpolation Method"));
-        ApplyLabelStyle(m_pInterpolationLabel);
+        FeatureSettings::SetCaptionStyle(m_pInterpolationLabel);
         m_pInterpolation = new QComboBoxEx(nullptr, COMBOBOX_STYLE_DARK);
         m_pInterpolation->setFixedHeight(26);
         m_pInterpolation->addItem(tr("Nearest Neighbor"), 0);
@@ -199,17 +182,19 @@ bool QImageDisplayWidget::InitSlots()
     b = b && connect(t, &T::SigEnabledWbBlueCtrls, this, &W::EnabledWbBlueCtrls);
     b = b && connect(t, &T::SigVisbledAOICtrls, this, &W::SetVisbledAOICtrls);
     b = b && connect(t, &T::SigUpdateAOISelector, this, &W::UpdateAOISelector);
-    b = b && connect(t, &T::SigUpdateAOIUsageIntensity, this, &W::UpdateAOIUsageIntensity);
-    b = b && connect(t, &T::SigUpdateAOIUsageWB, this, &W::UpdateAOIUsageWB);
-    b = b && connect(t, &T::SigAOIUsageIntensityVisible, this, &W::SetAOIUsageIntensityVisiable);
-    b = b && connect(t, &T::SigAOIUsageWBVisible, this, &W::SetAOIUsageWBVisiable);
-    b = b && connect(t, &T::SigAOIUsageIntensityEnable, this, &W::EnabledAOIUsageIntensity);
-    b = b && connect(t, &T::SigAOIUsageWBEnable, this, &W::EnabledAOIUsageWB);
-    b = b && connect(t, &T::SigUpdateAOIWidth, this, &W::UpdateAOIWidth);
-    b = b && connect(t, &T::SigUpdateAOIHeight, this, &W::UpdateAOIHeight);
-    b = b && connect(t, &T::SigUpdateAOIOffsetX, this, &W::UpdateAOIOffsetX);
-    b = b && connect(t, &T::SigUpdateAOIOffsetY, this, &W::UpdateAOIOffsetY);
-    b = b && connect(t, &T::SigAOIMaxWidthHeight, this, &W::GetAOIMaxWidthHeight);
+    using A = QImageDisplayAOIPage;
+    QImageDisplayAOIPage* a = m_pAOIPage;
+    b = b && connect(t, &T::SigUpdateAOIUsageIntensity, a, &A::UpdateUsageIntensity);
+    b = b && connect(t, &T::SigUpdateAOIUsageWB, a, &A::UpdateUsageWB);
+    b = b && connect(t, &T::SigAOIUsageIntensityVisible, a, &A::SetUsageIntensityVisible);
+    b = b && connect(t, &T::SigAOIUsageWBVisible, a, &A::SetUsageWBVisible);
+    b = b && connect(t, &T::SigAOIUsageIntensityEnable, a, &A::EnableUsageIntensity);
+    b = b && connect(t, &T::SigAOIUsageWBEnable, a, &A::EnableUsageWB);
+    b = b && connect(t, &T::SigUpdateAOIWidth, a, &A::UpdateWidth);
+    b = b && connect(t, &T::SigUpdateAOIHeight, a, &A::UpdateHeight);
+    b = b && connect(t, &T::SigUpdateAOIOffsetX, a, &A::UpdateOffsetX);
+    b = b && connect(t, &T::SigUpdateAOIOffsetY, a, &A::UpdateOffsetY);
+    b = b && connect(t, &T::SigAOIMaxWidthHeight, a, &A::SetMaxWidthHeight);
 
     b = b && connect(m_rows[RowFrameRate].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetFrameRate);
     b = b && connect(m_rows[RowFrameRate].pCheck, &QCheckBox::stateChanged, this, &W::SetFrameRateControlEnable);
@@ -231,19 +216,13 @@ bool QImageDisplayWidget::InitSlots()
     b = b && connect(m_rows[RowWbGreen].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetWbGreen);
     b = b && connect(m_rows[RowWbBlue].pCtrl, &QSliderSpinCtrl::SigChanged, this, &W::SetWbBlue);
 
-    b = b && connect(m_pAOISelector, &QPropertyComboBox::SigPropertyChanged, this, &W::SetAOISelector);
-    b = b && connect(m_pAOIUsageIntensity, &QCheckBox::stateChanged, this, &W::SetAOIUsageIntensity);
-    b = b && connect(m_pAOIUsageWB, &QCheckBox::stateChanged, this, &W::SetAOIUsageWB);
-    b = b && connect(m_pAOIWidth, &QSliderSpinCtrl::SigChanged, this, &W::SetAOIWitdh);
-    b = b && connect(m_pAOIHeight, &QSliderSpinCtrl::SigChanged, this, &W::SetAOIHeight);
-    b = b && connect(m_pAOIOffsetX, &QSliderSpinCtrl::SigChanged, this, &W::SetAOIOffsetX);
-    b = b && connect(m_pAOIOffsetY, &QSliderSpinCtrl::SigChanged, this, &W::SetAOIOffsetY);
+    b = b && a->InitSignals();
+    b = b && connect(a, &A::SigReadAgain, this, &W::OnAOIReadAgain);
     b = b && connect(m_pInterpolation, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                      &W::OnInterpolationChanged);
 
     b = b && connect(m_pTimer, &QTimer::timeout, this, &W::OnRefreshStatus);
     b = b && connect(m_pTabWidget, &QTabWidget::currentChanged, this, &W::OnTabChanged);
-    b = b && connect(m_pDrawRect, &ZORCustomDrawRect::SigCurrentRectChange, this, &W::OnSigDirectDiff);
     b = b && connect(t, &T::SigFinishedThread, this, &W::OnFinishThread);
     return b;
 }
@@ -283,41 +262,6 @@ bool QImageDisplayWidget::InitLayout()
     m_pBasicColumn->addLayout(m_pBasicGrid);
     m_pBasicColumn->addStretch();
     m_pBasicPage->setLayout(m_pBasicColumn);
-
-    // AOI tab.
-    auto* pAOIColumn = new QVBoxLayout();
-    pAOIColumn->setSpacing(20);
-    pAOIColumn->addStretch(1);
-    m_pDrawRectLayout->addStretch(1);
-    m_pDrawRectLayout->addWidget(m_pDrawRect);
-    m_pDrawRectLayout->addStretch(1);
-    pAOIColumn->addLayout(m_pDrawRectLayout);
-    auto* pOptionRow = new QHBoxLayout();
-    pOptionRow->addWidget(m_pAOIOptionLabel);
-    pOptionRow->addWidget(m_pAOISelector);
-    pOptionRow->addStretch();
-    pAOIColumn->addLayout(pOptionRow);
-    auto* pUsageRow = new QHBoxLayout();
-    pUsageRow->addWidget(m_pAOIUsageIntensity);
-    pUsageRow->addWidget(m_pAOIUsageWB);
-    pUsageRow->addStretch();
-    pAOIColumn->addLayout(pUsageRow);
-    auto* pSizeGrid = new QGridLayout();
-    const int sizeStretches[4] = {1, 2, 1, 2};
-    for (int c = 0; c < 4; ++c)
-        pSizeGrid->setColumnStretch(c, sizeStretches[c]);
-    pSizeGrid->addWidget(m_pAOIWidthLabel, 0, 0);
-    pSizeGrid->addWidget(m_pAOIWidth, 0, 1);
-    pSizeGrid->addWidget(m_pAOIHeightLabel, 0, 2);
-    pSizeGrid->addWidget(m_pAOIHeight, 0, 3);
-    pSizeGrid->addWidget(m_pAOIOffsetXLabel, 1, 0);
-    pSizeGrid->addWidget(m_pAOIOffsetX, 1, 1);
-    pSizeGrid->addWidget(m_pAOIOffsetYLabel, 1, 2);
-    pSizeGrid->addWidget(m_pAOIOffsetY, 1, 3);
-    m_pAOISizeGroup->setLayout(pSizeGrid);
-    pAOIColumn->addWidget(m_pAOISizeGroup);
-    pAOIColumn->addStretch(20);
-    m_pAOIPage->setLayout(pAOIColumn);
 
     // Bayer tab.
     auto* pBayerColumn = new QVBoxLayout();
@@ -389,6 +333,8 @@ void QImageDisplayWidget::WaitForReader()
     // asked for: drop it, so it can neither overwrite newer values nor
     // re-enable the list while the new pass reads.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    if (m_pAOIPage)
+        QCoreApplication::removePostedEvents(m_pAOIPage, QEvent::MetaCall);
 }
 
 void QImageDisplayWidget::StartReader(int nMode)
@@ -402,8 +348,8 @@ void QImageDisplayWidget::StartReader(int nMode)
 void QImageDisplayWidget::OnTabChanged(int nIndex)
 {
     Q_UNUSED(nIndex);
-    if (m_pDrawRect)
-        m_pDrawRect->setCurrentRect(0, 0, 0, 0);
+    if (m_pAOIPage)
+        m_pAOIPage->ClearEditor();
     if (!m_pThread)
         return;
     WaitForReader();
@@ -439,7 +385,7 @@ bool QImageDisplayWidget::UpdateCommboxInfo()
     if (!pManager)
         return false;
     QPropertyComboBox* boxes[5] = {m_rows[RowExposure].pBox, m_rows[RowGain].pBox, m_rows[RowGamma].pBox,
-                                   m_rows[RowWbRed].pBox, m_pAOISelector};
+                                   m_rows[RowWbRed].pBox, m_pAOIPage ? m_pAOIPage->Selector() : nullptr};
     const char* nodes[5] = {"ExposureAuto", "GainAuto", "GammaSelector", "BalanceWhiteAuto",
                             "AutoFunctionAOISelector"};
     for (QPropertyComboBox* p : boxes) {
@@ -454,13 +400,8 @@ bool QImageDisplayWidget::UpdateCommboxInfo()
         if (p)
             p->SetNoSigChangedFlage(false);
     }
-    const int nScan = pManager->GetCamSacnType();
-    if (m_pAOIOffsetY) {
-        if (nScan == 0)
-            m_pAOIOffsetY->setEnabled(true);
-        else if (nScan == 1)
-            m_pAOIOffsetY->setEnabled(false);
-    }
+    if (m_pAOIPage)
+        m_pAOIPage->FollowScanType(pManager->GetCamSacnType());
     return true;
 }
 
@@ -647,68 +588,50 @@ void QImageDisplayWidget::SetSharpness(float f) { m_bDirty |= WriteInt("Sharpnes
 void QImageDisplayWidget::SetHue(float f) { m_bDirty |= WriteInt("Hue", f); }
 void QImageDisplayWidget::SetSaturation(float f) { m_bDirty |= WriteInt("Saturation", f); }
 
-void QImageDisplayWidget::SetFrameRateControlEnable(int nState)
+void QImageDisplayWidget::WriteRowEnable(RowId eRow, const char* pNode, int nState)
 {
-    if (!WriteBool("AcquisitionFrameRateEnable", nState))
+    // The row follows its box only when the camera took the change.
+    if (!WriteBool(pNode, nState))
         return;
-    EnabledFrameRateCtrls(nState != 0);
+    EnableWithCheck(eRow, nState != 0);
     m_bDirty = true;
 }
 
-void QImageDisplayWidget::SetSharpnessEnable(int nState)
+void QImageDisplayWidget::SetFrameRateControlEnable(int n)
 {
-    if (!WriteBool("SharpnessEnable", nState))
-        return;
-    EnabledSharpnessCtrls(nState != 0);
-    m_bDirty = true;
+    WriteRowEnable(RowFrameRate, "AcquisitionFrameRateEnable", n);
 }
+void QImageDisplayWidget::SetSharpnessEnable(int n) { WriteRowEnable(RowSharpness, "SharpnessEnable", n); }
+void QImageDisplayWidget::SetHueEnable(int n) { WriteRowEnable(RowHue, "HueEnable", n); }
+void QImageDisplayWidget::SetSaturationEnable(int n) { WriteRowEnable(RowSaturation, "SaturationEnable", n); }
 
-void QImageDisplayWidget::SetHueEnable(int nState)
+void QImageDisplayWidget::WriteSelector(const char* pNode, int nSelect, void (QImageDisplayThread::*pReread)())
 {
-    if (!WriteBool("HueEnable", nState))
-        return;
-    EnabledHueCtrls(nState != 0);
-    m_bDirty = true;
-}
-
-void QImageDisplayWidget::SetSaturationEnable(int nState)
-{
-    if (!WriteBool("SaturationEnable", nState))
-        return;
-    EnabledSaturationCtrls(nState != 0);
-    m_bDirty = true;
-}
-
-void QImageDisplayWidget::SetExposureSelector(QString, int nSelect, QPropertyComboBox*)
-{
-    WriteEnum("ExposureAuto", nSelect);
+    // Whether or not the camera took it, the row is read again.
+    WriteEnum(pNode, nSelect);
     if (m_pThread)
-        m_pThread->UpdateExposure();
+        (m_pThread->*pReread)();
     m_bDirty = true;
 }
 
-void QImageDisplayWidget::SetGainSelector(QString, int nSelect, QPropertyComboBox*)
+void QImageDisplayWidget::SetExposureSelector(QString, int n, QPropertyComboBox*)
 {
-    WriteEnum("GainAuto", nSelect);
-    if (m_pThread)
-        m_pThread->UpdateGain();
-    m_bDirty = true;
+    WriteSelector("ExposureAuto", n, &QImageDisplayThread::UpdateExposure);
 }
 
-void QImageDisplayWidget::SetGammaSelector(QString, int nSelect, QPropertyComboBox*)
+void QImageDisplayWidget::SetGainSelector(QString, int n, QPropertyComboBox*)
 {
-    WriteEnum("GammaSelector", nSelect);
-    if (m_pThread)
-        m_pThread->UpdateGamma();
-    m_bDirty = true;
+    WriteSelector("GainAuto", n, &QImageDisplayThread::UpdateGain);
 }
 
-void QImageDisplayWidget::SetWBAutoSelector(QString, int nSelect, QPropertyComboBox*)
+void QImageDisplayWidget::SetGammaSelector(QString, int n, QPropertyComboBox*)
 {
-    WriteEnum("BalanceWhiteAuto", nSelect);
-    if (m_pThread)
-        m_pThread->UpdateWb();
-    m_bDirty = true;
+    WriteSelector("GammaSelector", n, &QImageDisplayThread::UpdateGamma);
+}
+
+void QImageDisplayWidget::SetWBAutoSelector(QString, int n, QPropertyComboBox*)
+{
+    WriteSelector("BalanceWhiteAuto", n, &QImageDisplayThread::UpdateWb);
 }
 
 void QImageDisplayWidget::SetWbRatio(int nSelector, float fValue)
@@ -765,207 +688,25 @@ void QImageDisplayWidget::SetVisbledAOICtrls(bool bFlage)
         QSignalBlocker block(m_pTabWidget);
         m_pTabWidget->insertTab(1, m_pAOIPage, tr("AOI"));
     }
-    for (QWidget* p : {static_cast<QWidget*>(m_pAOISizeGroup), static_cast<QWidget*>(m_pAOIOptionLabel),
-                       static_cast<QWidget*>(m_pAOISelector), static_cast<QWidget*>(m_pAOIUsageIntensity),
-                       static_cast<QWidget*>(m_pAOIUsageWB), static_cast<QWidget*>(m_pAOIWidthLabel),
-                       static_cast<QWidget*>(m_pAOIHeightLabel), static_cast<QWidget*>(m_pAOIOffsetXLabel),
-                       static_cast<QWidget*>(m_pAOIOffsetYLabel), static_cast<QWidget*>(m_pAOIWidth),
-                       static_cast<QWidget*>(m_pAOIHeight), static_cast<QWidget*>(m_pAOIOffsetX),
-                       static_cast<QWidget*>(m_pAOIOffsetY)})
-        if (p)
-            p->setVisible(bFlage);
+    m_pAOIPage->SetControlsVisible(bFlage);
 }
 
-void QImageDisplayWidget::UpdateAOISelector(int n) { ShowSelector(m_pAOISelector, n); }
-void QImageDisplayWidget::UpdateAOIUsageIntensity(int n) { SetCheckedMuted(m_pAOIUsageIntensity, n != 0); }
-void QImageDisplayWidget::UpdateAOIUsageWB(int n) { SetCheckedMuted(m_pAOIUsageWB, n != 0); }
-void QImageDisplayWidget::SetAOIUsageIntensityVisiable(bool b)
+void QImageDisplayWidget::UpdateAOISelector(int n)
 {
-    if (m_pAOIUsageIntensity)
-        m_pAOIUsageIntensity->setVisible(b);
-}
-void QImageDisplayWidget::SetAOIUsageWBVisiable(bool b)
-{
-    if (m_pAOIUsageWB)
-        m_pAOIUsageWB->setVisible(b);
-}
-void QImageDisplayWidget::EnabledAOIUsageIntensity(bool b)
-{
-    if (m_pAOIUsageIntensity)
-        m_pAOIUsageIntensity->setEnabled(b);
-}
-void QImageDisplayWidget::EnabledAOIUsageWB(bool b)
-{
-    if (m_pAOIUsageWB)
-        m_pAOIUsageWB->setEnabled(b);
+    if (m_pAOIPage)
+        ShowSelector(m_pAOIPage->Selector(), n);
 }
 
-void QImageDisplayWidget::GetAOIMaxWidthHeight(int nMaxWidth, int nMaxHeight)
+void QImageDisplayWidget::OnAOIReadAgain(bool bDirty)
 {
-    m_nMaxWidth = nMaxWidth;
-    m_nMaxHeight = nMaxHeight;
-    if (m_pDrawRect)
-        m_pDrawRect->setMaxValue(nMaxWidth, nMaxHeight);
-}
-
-void QImageDisplayWidget::ShowAOIValue(QSliderSpinCtrl* pCtrl, int& nKeep, int nValue, int nMax, int nMin, int nInc)
-{
-    if (!pCtrl)
-        return;
-    nKeep = nValue;
-    pCtrl->SetUpdateFlage(true);
-    pCtrl->SetRange(float(nMin), float(nMax));
-    pCtrl->SetInc(nInc);
-    pCtrl->SetValue(float(nValue));
-    pCtrl->SetUpdateFlage(false);
-    FollowAOIValue(pCtrl, nValue);
-}
-
-void QImageDisplayWidget::FollowAOIValue(QSliderSpinCtrl* pCtrl, int nValue)
-{
-    // The partner control's maximum and the editor follow the value.
-    const bool bHorizontal = pCtrl == m_pAOIWidth || pCtrl == m_pAOIOffsetX;
-    const int nAxisMax = bHorizontal ? m_nMaxWidth : m_nMaxHeight;
-    if (nAxisMax == 0 || !m_pDrawRect)
-        return;
-    QSliderSpinCtrl* pPartner = pCtrl == m_pAOIWidth     ? m_pAOIOffsetX
-                                : pCtrl == m_pAOIOffsetX ? m_pAOIWidth
-                                : pCtrl == m_pAOIHeight  ? m_pAOIOffsetY
-                                                         : m_pAOIHeight;
-    if (pPartner) {
-        pPartner->SetUpdateFlage(true);
-        pPartner->SetMaxValue(nAxisMax - nValue);
-        pPartner->SetUpdateFlage(false);
-    }
-    if (pCtrl == m_pAOIWidth)
-        m_pDrawRect->setCurrentWidth(nValue);
-    else if (pCtrl == m_pAOIHeight)
-        m_pDrawRect->setCurrentHeight(nValue);
-    else if (pCtrl == m_pAOIOffsetX)
-        m_pDrawRect->setCurrentXOffset(nValue);
-    else
-        m_pDrawRect->setCurrentYOffset(nValue);
-}
-
-void QImageDisplayWidget::UpdateAOIWidth(int v, int mx, int mn, int inc) { ShowAOIValue(m_pAOIWidth, m_nAOIWidth, v, mx, mn, inc); }
-void QImageDisplayWidget::UpdateAOIHeight(int v, int mx, int mn, int inc) { ShowAOIValue(m_pAOIHeight, m_nAOIHeight, v, mx, mn, inc); }
-void QImageDisplayWidget::UpdateAOIOffsetX(int v, int mx, int mn, int inc) { ShowAOIValue(m_pAOIOffsetX, m_nAOIOffsetX, v, mx, mn, inc); }
-void QImageDisplayWidget::UpdateAOIOffsetY(int v, int mx, int mn, int inc) { ShowAOIValue(m_pAOIOffsetY, m_nAOIOffsetY, v, mx, mn, inc); }
-
-void QImageDisplayWidget::SetAOIWitdh(float f)
-{
-    m_nAOIWidth = int(f);
-    FollowAOIValue(m_pAOIWidth, m_nAOIWidth);
-    WriteInt("AutoFunctionAOIWidth", f);
-}
-
-void QImageDisplayWidget::SetAOIHeight(float f)
-{
-    m_nAOIHeight = int(f);
-    FollowAOIValue(m_pAOIHeight, m_nAOIHeight);
-    WriteInt("AutoFunctionAOIHeight", f);
-}
-
-void QImageDisplayWidget::SetAOIOffsetX(float f)
-{
-    m_nAOIOffsetX = int(f);
-    FollowAOIValue(m_pAOIOffsetX, m_nAOIOffsetX);
-    WriteInt("AutoFunctionAOIOffsetX", f);
-}
-
-void QImageDisplayWidget::SetAOIOffsetY(float f)
-{
-    m_nAOIOffsetY = int(f);
-    FollowAOIValue(m_pAOIOffsetY, m_nAOIOffsetY);
-    WriteInt("AutoFunctionAOIOffsetY", f);
+    if (m_pThread)
+        m_pThread->UpdateAOI();
+    m_bDirty = bDirty;
 }
 
 int QImageDisplayWidget::adaptiveValueByInc(int nValue, int nInc, int nMin)
 {
     return int(FeatureSettings::SnapDown(nValue, nMin, nInc));
-}
-
-void QImageDisplayWidget::OnSigDirectDiff()
-{
-    if (!m_pAOIWidth || !m_pAOIHeight || !m_pAOIOffsetX || !m_pAOIOffsetY || !m_pDrawRect)
-        return;
-    QSliderSpinCtrl* ctrls[4] = {m_pAOIOffsetX, m_pAOIOffsetY, m_pAOIWidth, m_pAOIHeight};
-    for (QSliderSpinCtrl* p : ctrls)
-        p->SetUpdateFlage(true);
-    const QRect r = m_pDrawRect->getCurrentRect();
-    // Snapped onto each control's grid, counted from its minimum.
-    int nX = adaptiveValueByInc(r.left(), m_pAOIOffsetX->inc(), m_pAOIOffsetX->minValue());
-    int nY = adaptiveValueByInc(r.top(), m_pAOIOffsetY->inc(), m_pAOIOffsetY->minValue());
-    int nW = adaptiveValueByInc(r.width(), m_pAOIWidth->inc(), m_pAOIWidth->minValue());
-    int nH = adaptiveValueByInc(r.height(), m_pAOIHeight->inc(), m_pAOIHeight->minValue());
-    nW = qMax(nW, m_pAOIWidth->minValue());
-    nH = qMax(nH, m_pAOIHeight->minValue());
-    QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
-    long long wv = 0, wmax = 0, wmin = 0, hv = 0, hmax = 0, hmin = 0;
-    if (!p || !p->GetIntegerNodePropertyValue("AutoFunctionAOIWidth", &wv, &wmax, &wmin) ||
-        !p->GetIntegerNodePropertyValue("AutoFunctionAOIHeight", &hv, &hmax, &hmin)) {
-        for (QSliderSpinCtrl* c : ctrls)
-            c->SetUpdateFlage(false);
-        return;
-    }
-    const int nWMin = FeatureSettings::ClampToInt(wmin);
-    const int nHMin = FeatureSettings::ClampToInt(hmin);
-    nW = qMax(nW, nWMin);
-    nH = qMax(nH, nHMin);
-    m_pDrawRect->setCurrentRect(nX, nY, nW, nH);
-    int nWLimit = m_nMaxWidth - nX;
-    if (nWLimit < nWMin) {
-        nWLimit = nWMin;
-        nX = m_nMaxWidth - nWMin;
-    }
-    int nHLimit = m_nMaxHeight - nY;
-    if (nHLimit < nHMin) {
-        nHLimit = nHMin;
-        nY = m_nMaxHeight - nHMin;
-    }
-    m_pAOIWidth->SetMaxValue(nWLimit);
-    m_pAOIHeight->SetMaxValue(nHLimit);
-    m_pAOIOffsetX->SetMaxValue(nX);
-    m_pAOIOffsetY->SetMaxValue(nY);
-    m_pAOIWidth->SetValue(float(nW));
-    m_pAOIHeight->SetValue(float(nH));
-    m_pAOIOffsetX->SetValue(float(nX));
-    m_pAOIOffsetY->SetValue(float(nY));
-    for (QSliderSpinCtrl* c : ctrls)
-        c->SetUpdateFlage(false);
-    // Each control reports once: the camera receives offset X, offset Y,
-    // width and height in this order.
-    m_pAOIOffsetX->SetValue(float(nX));
-    m_pAOIOffsetY->SetValue(float(nY));
-    m_pAOIWidth->SetValue(float(nW));
-    m_pAOIHeight->SetValue(float(nH));
-}
-
-void QImageDisplayWidget::SetAOISelector(QString, int nSelect, QPropertyComboBox*)
-{
-    if (WriteEnum("AutoFunctionAOISelector", nSelect) && m_pDrawRect) {
-        m_pDrawRect->setMaxValue(10000, 10000);
-        m_pDrawRect->setCurrentRect(0, 0, 0, 0);
-    }
-    if (m_pThread)
-        m_pThread->UpdateAOI();
-    m_bDirty = false;
-}
-
-void QImageDisplayWidget::SetAOIUsageIntensity(int nValue)
-{
-    if (!WriteBool("AutoFunctionAOIUsageIntensity", nValue) && m_pThread) {
-        m_pThread->UpdateAOI();
-        m_bDirty = true;
-    }
-}
-
-void QImageDisplayWidget::SetAOIUsageWB(int nValue)
-{
-    if (!WriteBool("AutoFunctionAOIUsageWhiteBalance", nValue) && m_pThread) {
-        m_pThread->UpdateAOI();
-        m_bDirty = true;
-    }
 }
 
 // ---- Bayer tab ----
@@ -1031,15 +772,9 @@ void QImageDisplayWidget::RefreshWidgetInfo()
     }
     if (m_pWbGroup)
         m_pWbGroup->setTitle(tr("White Balance"));
-    if (!m_pAOIOptionLabel || !m_pAOIUsageIntensity || !m_pAOIUsageWB || !m_pAOIWidthLabel)
+    if (!m_pAOIPage)
         return;
-    m_pAOIOptionLabel->setText(tr("AOI Option"));
-    m_pAOIUsageIntensity->setText(tr("AOI Usage Intensity"));
-    m_pAOIUsageWB->setText(tr("AOI Usage White Balance"));
-    m_pAOIWidthLabel->setText(tr("AOI Width"));
-    m_pAOIHeightLabel->setText(tr("AOI Height"));
-    m_pAOIOffsetXLabel->setText(tr("AOI Offset X"));
-    m_pAOIOffsetYLabel->setText(tr("AOI Offset Y"));
+    m_pAOIPage->RefreshTexts();
     if (!m_pInterpolationLabel || !m_pInterpolation)
         return;
     m_pInterpolationLabel->setText(tr("Interpolation Method"));

@@ -12,7 +12,7 @@ class QCheckBoxEx;
 class QComboBoxEx;
 class QGridLayout;
 class QGroupBoxEx;
-class QHBoxLayout;
+class QImageDisplayAOIPage;
 class QImageDisplayThread;
 class QLabel;
 class QPropertyComboBox;
@@ -47,12 +47,12 @@ public:
     // For tests and screenshots.
     QTabWidget* TabWidget() const { return m_pTabWidget; }
     QWidget* BasicPage() const { return m_pBasicPage; }
-    QWidget* AOIPage() const { return m_pAOIPage; }
+    QWidget* AOIPage() const;
     QWidget* BayerPage() const { return m_pBayerPage; }
     QImageDisplayThread* Reader() const { return m_pThread; }
     QTimer* RefreshTimer() const { return m_pTimer; }
     bool IsDirty() const { return m_bDirty; }
-    ZORCustomDrawRect* AOIEditor() const { return m_pDrawRect; }
+    ZORCustomDrawRect* AOIEditor() const;
     // The white-balance ratio control of channel 0 (red), 1 or 2.
     QSliderSpinCtrl* WbRatioCtrl(int nChannel) const
     {
@@ -108,17 +108,8 @@ private slots:
 
     void SetVisbledAOICtrls(bool bFlage);
     void UpdateAOISelector(int nSelect);
-    void UpdateAOIUsageIntensity(int nValue);
-    void UpdateAOIUsageWB(int nValue);
-    void SetAOIUsageIntensityVisiable(bool bVisible);
-    void SetAOIUsageWBVisiable(bool bVisible);
-    void EnabledAOIUsageIntensity(bool bEnable);
-    void EnabledAOIUsageWB(bool bEnable);
-    void UpdateAOIWidth(int nValue, int nValueMax, int nValueMin, int Inc);
-    void UpdateAOIHeight(int nValue, int nValueMax, int nValueMin, int Inc);
-    void UpdateAOIOffsetX(int nValue, int nValueMax, int nValueMin, int Inc);
-    void UpdateAOIOffsetY(int nValue, int nValueMax, int nValueMin, int Inc);
-    void GetAOIMaxWidthHeight(int nMaxWidth, int nMaxHeight);
+    // The AOI tab wrote something the reader has to read again.
+    void OnAOIReadAgain(bool bDirty);
 
     void SetFrameRate(float fValue);
     void SetFrameRateControlEnable(int nState);
@@ -139,19 +130,10 @@ private slots:
     void SetWbRed(float fValue);
     void SetWbGreen(float fValue);
     void SetWbBlue(float fValue);
-
-    void SetAOISelector(QString strNode, int nSelect, QPropertyComboBox* pCommbox);
-    void SetAOIUsageIntensity(int nValue);
-    void SetAOIUsageWB(int nValue);
-    void SetAOIWitdh(float fValue);
-    void SetAOIHeight(float fValue);
-    void SetAOIOffsetX(float fValue);
-    void SetAOIOffsetY(float fValue);
     void OnInterpolationChanged(int nIndex);
 
     void OnRefreshStatus();
     void OnTabChanged(int nIndex);
-    void OnSigDirectDiff();
     void OnFinishThread();
 
 private:
@@ -175,23 +157,20 @@ private:
     void SetCheckedMuted(QCheckBoxEx* pCheck, bool bChecked);
     void EnableWithCheck(RowId eRow, bool bFlage);
     bool WriteBool(const char* pNode, int nState);
+    // A row's enable box: the row follows when the camera takes it.
+    void WriteRowEnable(RowId eRow, const char* pNode, int nState);
+    // A row's mode box, then a new read of the row.
+    void WriteSelector(const char* pNode, int nSelect, void (QImageDisplayThread::*pReread)());
     void SetWbRatio(int nSelector, float fValue);
-    // Sets an AOI control from a read, muted, and lets its partner's
-    // maximum and the editor follow without writing anything.
-    void ShowAOIValue(QSliderSpinCtrl* pCtrl, int& nKeep, int nValue, int nMax, int nMin, int nInc);
-    void FollowAOIValue(QSliderSpinCtrl* pCtrl, int nValue);
     void StartReader(int nMode);
     int ModeForCurrentTab() const;
     void WaitForReader();
     void SetValueText(QLabel* pLabel, const QString& strText);
-    void ApplyLabelStyle(QLabel* pLabel);
 
-    ZORCustomDrawRect* m_pDrawRect = nullptr;
-    QHBoxLayout* m_pDrawRectLayout = nullptr;
     QVBoxLayout* m_pTopLayout = nullptr;
     QTabWidget* m_pTabWidget = nullptr;
     QWidget* m_pBasicPage = nullptr;
-    QWidget* m_pAOIPage = nullptr;
+    QImageDisplayAOIPage* m_pAOIPage = nullptr;
     QWidget* m_pBayerPage = nullptr;
     QGridLayout* m_pBasicGrid = nullptr;
     QVBoxLayout* m_pBasicColumn = nullptr;
@@ -199,28 +178,8 @@ private:
     QGroupBoxEx* m_pWbGroup = nullptr;
     QGridLayout* m_pWbGrid = nullptr;
 
-    QLabel* m_pAOIOptionLabel = nullptr;
-    QPropertyComboBox* m_pAOISelector = nullptr;
-    QCheckBoxEx* m_pAOIUsageIntensity = nullptr;
-    QCheckBoxEx* m_pAOIUsageWB = nullptr;
-    QGroupBoxEx* m_pAOISizeGroup = nullptr;
-    QLabel* m_pAOIWidthLabel = nullptr;
-    QLabel* m_pAOIHeightLabel = nullptr;
-    QLabel* m_pAOIOffsetXLabel = nullptr;
-    QLabel* m_pAOIOffsetYLabel = nullptr;
-    QSliderSpinCtrl* m_pAOIWidth = nullptr;
-    QSliderSpinCtrl* m_pAOIHeight = nullptr;
-    QSliderSpinCtrl* m_pAOIOffsetX = nullptr;
-    QSliderSpinCtrl* m_pAOIOffsetY = nullptr;
     QLabel* m_pInterpolationLabel = nullptr;
     QComboBoxEx* m_pInterpolation = nullptr;
-
-    int m_nMaxWidth = 0;
-    int m_nMaxHeight = 0;
-    int m_nAOIOffsetX = 0;
-    int m_nAOIOffsetY = 0;
-    int m_nAOIWidth = 0;
-    int m_nAOIHeight = 0;
 
     QImageDisplayThread* m_pThread = nullptr;
     QTimer* m_pTimer = nullptr;

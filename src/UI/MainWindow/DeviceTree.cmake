@@ -4,6 +4,8 @@
 # the main window's own library, which links jas_devicetree.
 add_library(jas_devicetree STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QHostInterfaces.h ${CMAKE_CURRENT_LIST_DIR}/QHostInterfaces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QHostNetworks.h ${CMAKE_CURRENT_LIST_DIR}/QHostNetworks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QCameraItemText.h ${CMAKE_CURRENT_LIST_DIR}/QCameraItemText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QPingThread.h ${CMAKE_CURRENT_LIST_DIR}/QPingThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QForceIPWidget.h ${CMAKE_CURRENT_LIST_DIR}/QForceIPWidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QRemoteCameraRegistrar.h

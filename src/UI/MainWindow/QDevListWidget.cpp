@@ -2,11 +2,11 @@
 
 #include "QCamera.h"
 #include "QCameraContainer.h"
+#include "QCameraItemText.h"
 #include "QCameraRef.h"
 #include "QCameraSdkHandle.h"
 #include "QCheckBoxEx.h"
 #include "QDeviceDetectThread.h"
-#include "QDeviceText.h"
 #include "QForceIPWidget.h"
 #include "QFunction.h"
 #include "QHostInterfaces.h"
@@ -20,10 +20,8 @@
 #include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QHostAddress>
 #include <QMenu>
-#include <QSet>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
@@ -36,8 +34,6 @@ namespace {
 
 const QString kBtnFolder = QStringLiteral(":/JAS/Resources/function btn/");
 const int kAutoRefreshMs = 30000;
-// Room for a camera's stored name: 127 bytes and the NUL.
-const int kStoredNameBytes = 127;
 
 int ItemType(const QTreeWidgetItem* pItem)
 {
@@ -54,77 +50,14 @@ bool IsCameraType(int nType)
     return nType == TREE_ITEM_GIGE_CAMERA || nType == TREE_ITEM_USB_CAMERA;
 }
 
-template <size_t N>
-QString Field(const unsigned char (&field)[N])
-{
-    return QDeviceText::FromField(field, N);
-}
-
-// The camera's text: the user-defined name and the serial number, or, with
-// no name, manufacturer and model run together before the serial number.
-QString BaseText(const JA_CC_DEVICE_INFO& stInfo)
-{
-    QString strName, strManufacturer, strModel, strSerial;
-    if (stInfo.nTLayerType == JA_USB_DEVICE) {
-        const JA_USB3_DEVICE_INFO& u = stInfo.SpecialInfo.stUsb3VInfo;
-        strName = Field(u.chUserDefinedName);
-        strManufacturer = Field(u.chManufacturerName);
-        strModel = Field(u.chModelName);
-        strSerial = Field(u.chSerialNumber);
-    } else {
-        const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-        strName = Field(g.chUserDefinedName);
-        strManufacturer = Field(g.chManufacturerName);
-        strModel = Field(g.chModelName);
-        strSerial = Field(g.chSerialNumber);
-    }
-    if (strName.isEmpty())
-        return QStringLiteral("%1%2(%3)").arg(strManufacturer, strModel, strSerial);
-    return QStringLiteral("%1(%2)").arg(strName, strSerial);
-}
-
-QString RemoteText(const JA_CC_DEVICE_INFO& stInfo)
-{
-    const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    return QDeviceText::RemoteDisplayName(g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName,
-                                          sizeof(g.chManufacturerName), g.chModelName, sizeof(g.chModelName),
-                                          g.chSerialNumber, sizeof(g.chSerialNumber));
-}
-
-QString MacText(const JA_CC_DEVICE_INFO& stInfo)
-{
-    const unsigned int h = stInfo.nMacAddrHigh;
-    const unsigned int l = stInfo.nMacAddrLow;
-    return QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", (h >> 8) & 0xFF, h & 0xFF, (l >> 24) & 0xFF,
-                             (l >> 16) & 0xFF, (l >> 8) & 0xFF, l & 0xFF);
-}
-
-// The name kept in the camera: UTF-8, at most 127 bytes, never ending in
-// the middle of a character.
+// The camera object takes a writable, NUL-padded buffer.
 void StoreCameraName(QCamera* pCamera, const QString& strName)
 {
-    QByteArray bytes = strName.toUtf8();
-    if (bytes.size() > kStoredNameBytes) {
-        bytes.truncate(kStoredNameBytes);
-        bytes = QDeviceText::FromField(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                       static_cast<size_t>(bytes.size()))
-                    .toUtf8();
-    }
-    char szName[kStoredNameBytes + 2];
+    const QByteArray bytes = QCameraItemText::StoredName(strName);
+    char szName[QCameraItemText::StoredNameBytes + 2];
     memset(szName, 0, sizeof(szName));
     memcpy(szName, bytes.constData(), static_cast<size_t>(bytes.size()));
     pCamera->SetCameraName(szName);
-}
-
-_Struct_IP_GROUP IPGroup(const QNetworkAddressEntry& entry)
-{
-    _Struct_IP_GROUP group;
-    group.nIP = entry.ip().toIPv4Address();
-    group.nMask = entry.netmask().toIPv4Address();
-    group.strIP = entry.ip().toString();
-    group.strMask = entry.netmask().toString();
-    group.strBroadcast = entry.broadcast().toString();
-    return group;
 }
 
 } // namespace
@@ -323,13 +256,7 @@ bool QDevListWidget::InitDeviceTree()
     m_pTree->clear();
     m_pGigeRoot = nullptr;
     m_pUSBRoot = nullptr;
-    m_pTree->setHeaderHidden(true);
-    m_pTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTree->setColumnCount(1);
-    m_pTree->resizeColumnToContents(0);
-    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_pTree->header()->setStretchLastSection(true);
+    m_pTree->SetSingleColumnList();
 
     m_normalFont = m_pTree->font();
     m_boldFont = m_normalFont;
@@ -340,23 +267,8 @@ bool QDevListWidget::InitDeviceTree()
     m_pGigeRoot->setData(0, Qt::UserRole, QSize(TREE_ITEM_GIGE_ROOT, 0));
     m_pGigeRoot->setExpanded(true);
 
-    m_netWorks.clear();
-    const QList<_Struct_Host_Interface> interfaces = QHostInterfaces::All();
-    for (const _Struct_Host_Interface& iface : interfaces) {
-        for (const QNetworkAddressEntry& entry : iface.entries) {
-            if (!QHostInterfaces::IsCountedEntry(entry))
-                continue;
-            if (IsNetWorkExited(iface.strMac, entry))
-                continue;
-            const QString strText = QStringLiteral("%1[%2]").arg(iface.strName, entry.ip().toString());
-            QTreeWidgetItem* pItem = NewNetworkItem(strText, entry);
-            auto pNet = std::make_unique<_Struct_Net_WORK>();
-            pNet->addresses.insert(entry.ip().toIPv4Address(), entry.netmask().toIPv4Address());
-            pNet->strMac = iface.strMac;
-            m_netWorks.emplace_back(std::move(pNet), pItem);
-            SetNetworkItem(pItem, strText, iface.strMac, entry, iface.strGateway);
-        }
-    }
+    m_networks.SetRemoveHook([this](QTreeWidgetItem* pItem) { ForgetNetworkCameras(pItem); });
+    m_networks.Build(m_pGigeRoot, QHostInterfaces::All());
 
     m_pUSBRoot = new QTreeWidgetItem(m_pTree);
     m_pUSBRoot->setText(0, QStringLiteral("USB"));
@@ -416,134 +328,37 @@ void QDevListWidget::UpdateDevices()
 
 bool QDevListWidget::IsNetWorkExited(QString strMac, QNetworkAddressEntry entry)
 {
-    NetEntry* pEntry = FindNetworkByMac(strMac);
-    if (!pEntry)
-        return false;
-    pEntry->first->addresses.insert(entry.ip().toIPv4Address(), entry.netmask().toIPv4Address());
-    return true;
+    return m_networks.AddToExisting(strMac, entry);
 }
 
 bool QDevListWidget::IsIPReachable(_Struct_Net_WORK& net, unsigned int nIP)
 {
-    for (auto it = net.addresses.constBegin(); it != net.addresses.constEnd(); ++it) {
-        if (((it.key() ^ nIP) & it.value()) == 0)
-            return true;
-    }
-    return false;
+    return QHostNetworks::IsReachable(net, nIP);
 }
 
-QDevListWidget::NetEntry* QDevListWidget::FindNetworkByMac(const QString& strMac)
+void QDevListWidget::ForgetNetworkCameras(const QTreeWidgetItem* pNetworkItem)
 {
-    for (NetEntry& net : m_netWorks) {
-        if (net.first->strMac == strMac)
-            return &net;
-    }
-    return nullptr;
-}
-
-QDevListWidget::NetEntry* QDevListWidget::FindNetworkByAddress(unsigned int nIP)
-{
-    for (NetEntry& net : m_netWorks) {
-        if (net.first->addresses.contains(nIP))
-            return &net;
-    }
-    return nullptr;
-}
-
-QTreeWidgetItem* QDevListWidget::NewNetworkItem(const QString& strText, const QNetworkAddressEntry& entry)
-{
-    QTreeWidgetItem* pItem = new QTreeWidgetItem(m_pGigeRoot);
-    pItem->setText(0, strText);
-    pItem->setData(0, Qt::UserRole, QSize(TREE_ITEM_NETWORK, static_cast<int>(entry.ip().toIPv4Address())));
-    pItem->setExpanded(true);
-    return pItem;
-}
-
-void QDevListWidget::SetNetworkItem(QTreeWidgetItem* pItem, const QString& strText, const QString& strMac,
-                                    const QNetworkAddressEntry& entry, const QString& strGateway)
-{
-    const _Struct_IP_GROUP group = IPGroup(entry);
-    pItem->setText(0, strText);
-    pItem->setData(0, Qt::UserRole, QSize(TREE_ITEM_NETWORK, static_cast<int>(group.nIP)));
-    pItem->setExpanded(true);
-    SetItemToolTip(pItem, tr("%1\n\nMAC:                   %2\nIP Address:          %3\nSubnet Mask:       "
-                             "%4\nDefault Gateway:  %5")
-                              .arg(strText, strMac, group.strIP, group.strMask, strGateway));
-}
-
-void QDevListWidget::RemoveNetwork(size_t nIndex)
-{
-    QTreeWidgetItem* pItem = m_netWorks[nIndex].second;
-    // Cameras seen only through this network leave the registry with it;
-    // the open camera (and one being opened) stays registered and gets an
+    // The open camera (and one being opened) stays registered and gets an
     // item again at the next scan.
     QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (pItem && pContainer) {
-        for (int i = 0; i < pItem->childCount(); ++i) {
-            const QTreeWidgetItem* pChild = pItem->child(i);
-            if (!IsCameraType(ItemType(pChild)))
-                continue;
-            const long lId = ItemID(pChild);
-            if (lId != m_lCurCameraID && lId != pContainer->GetCurrentCameraID())
-                pContainer->DelCameraByID(lId);
-            m_remoteNames.remove(lId);
-        }
+    if (!pContainer)
+        return;
+    for (int i = 0; i < pNetworkItem->childCount(); ++i) {
+        const QTreeWidgetItem* pChild = pNetworkItem->child(i);
+        if (!IsCameraType(ItemType(pChild)))
+            continue;
+        const long lId = ItemID(pChild);
+        if (lId != m_lCurCameraID && lId != pContainer->GetCurrentCameraID())
+            pContainer->DelCameraByID(lId);
+        m_remoteNames.remove(lId);
     }
-    delete pItem;
-    m_netWorks.erase(m_netWorks.begin() + static_cast<std::ptrdiff_t>(nIndex));
 }
 
 void QDevListWidget::RefreshNetWorks()
 {
     if (!m_pGigeRoot)
         return;
-    const QList<_Struct_Host_Interface> interfaces = QHostInterfaces::All();
-
-    // Networks whose interface is gone.
-    for (size_t i = 0; i < m_netWorks.size();) {
-        bool bStays = false;
-        for (const _Struct_Host_Interface& iface : interfaces) {
-            if (iface.strMac == m_netWorks[i].first->strMac && QHostInterfaces::HasCountedEntry(iface)) {
-                bStays = true;
-                break;
-            }
-        }
-        if (bStays)
-            ++i;
-        else
-            RemoveNetwork(i);
-    }
-
-    // Current networks: a record holds every counted address of the
-    // interfaces with its hardware address (emptied once per refresh, so a
-    // second interface with the same address adds to it); its item shows
-    // the last one.
-    QSet<const _Struct_Net_WORK*> refreshed;
-    for (const _Struct_Host_Interface& iface : interfaces) {
-        for (const QNetworkAddressEntry& entry : iface.entries) {
-            if (!QHostInterfaces::IsCountedEntry(entry))
-                continue;
-            const QString strText = tr("%1[%2]").arg(iface.strName, entry.ip().toString());
-            NetEntry* pNet = FindNetworkByMac(iface.strMac);
-            if (!pNet) {
-                QTreeWidgetItem* pItem = NewNetworkItem(strText, entry);
-                auto pRecord = std::make_unique<_Struct_Net_WORK>();
-                pRecord->addresses.insert(entry.ip().toIPv4Address(), entry.netmask().toIPv4Address());
-                pRecord->strMac = iface.strMac;
-                refreshed.insert(pRecord.get());
-                m_netWorks.emplace_back(std::move(pRecord), pItem);
-                SetNetworkItem(pItem, strText, iface.strMac, entry, iface.strGateway);
-                continue;
-            }
-            if (!refreshed.contains(pNet->first.get())) {
-                pNet->first->addresses.clear();
-                refreshed.insert(pNet->first.get());
-            }
-            pNet->first->addresses.insert(entry.ip().toIPv4Address(), entry.netmask().toIPv4Address());
-            pNet->first->strMac = iface.strMac;
-            SetNetworkItem(pNet->second, strText, iface.strMac, entry, iface.strGateway);
-        }
-    }
+    m_networks.Refresh(QHostInterfaces::All());
 }
 
 void QDevListWidget::OnCheckAutoScan(int nState)
@@ -601,49 +416,6 @@ void QDevListWidget::SetItemToolTip(QTreeWidgetItem* pItem, const QString& strPl
     pItem->setData(0, PlainToolTipRole, strPlain);
 }
 
-namespace {
-
-QString GigEToolTip(const JA_CC_DEVICE_INFO& stInfo, bool bCreated)
-{
-    const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    const QString strModelLabel =
-        bCreated ? QDevListWidget::tr("Model:            ") : QDevListWidget::tr("Model:           ");
-    const QString strGatewayLabel =
-        bCreated ? QDevListWidget::tr("GateWay:           ") : QDevListWidget::tr("GateWay:            ");
-    const QStringList lines = {
-        BaseText(stInfo),
-        QString(),
-        strModelLabel + Field(g.chModelName),
-        QDevListWidget::tr("Serial Number:    ") + Field(g.chSerialNumber),
-        QDevListWidget::tr("Version:               ") + Field(g.chDeviceVersion),
-        QDevListWidget::tr("IP Address:         ") + QFunction::GetIP(g.nCurrentIp),
-        QDevListWidget::tr("Subnet Mask:      ") + QFunction::GetIP(g.nCurrentSubNetMask),
-        strGatewayLabel + QFunction::GetIP(g.nDefultGateWay),
-        QDevListWidget::tr("MAC:                  ") + MacText(stInfo),
-    };
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-QString USBToolTip(const JA_CC_DEVICE_INFO& stInfo, bool bUpdated)
-{
-    const JA_USB3_DEVICE_INFO& u = stInfo.SpecialInfo.stUsb3VInfo;
-    const QStringList lines = {
-        BaseText(stInfo),
-        QString(),
-        QDevListWidget::tr("Model:           ") + Field(u.chModelName),
-        QDevListWidget::tr("Serial Number:    ") + Field(u.chSerialNumber),
-        QDevListWidget::tr("Version:               ") + Field(u.chDeviceVersion),
-        QDevListWidget::tr("Vendor:    ") + Field(u.chVendorName),
-        QDevListWidget::tr("Device GUID:     ") + Field(u.chDeviceGUID),
-    };
-    QString strText = lines.join(QStringLiteral("\r\n"));
-    if (bUpdated)
-        strText += QStringLiteral("\r\n");
-    return strText;
-}
-
-} // namespace
-
 QTreeWidgetItem* QDevListWidget::GetCameraItem(long lCameraID)
 {
     if (!m_pTree)
@@ -672,8 +444,8 @@ void QDevListWidget::OnNewCamera(long lCameraID, bool bIsReachable, bool bAdd)
     if (stInfo.nTLayerType != JA_GIGE_DEVICE)
         return;
     const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    if (NetEntry* pNet = FindNetworkByAddress(g.nNetExport)) {
-        const bool bReachable = IsIPReachable(*pNet->first, g.nCurrentIp) || bAdd;
+    if (QHostNetworks::Entry* pNet = m_networks.FindByAddress(g.nNetExport)) {
+        const bool bReachable = QHostNetworks::IsReachable(*pNet->first, g.nCurrentIp) || bAdd;
         OnNewGigeCamera(lCameraID, pNet->second, bReachable, bIsReachable);
         return;
     }
@@ -694,7 +466,7 @@ void QDevListWidget::FillCameraItem(QTreeWidgetItem* pItem, QCamera* pCamera, co
 {
     const bool bUSB = stInfo.nTLayerType == JA_USB_DEVICE;
     const long lCameraID = pCamera->GetCameraID();
-    const QString strBase = BaseText(stInfo);
+    const QString strBase = QCameraItemText::Name(stInfo);
     pItem->setText(0, bUnreachableMark ? strBase + tr("(Unreachable)") : strBase);
     pItem->setData(0, Qt::UserRole,
                    QSize(bUSB ? TREE_ITEM_USB_CAMERA : TREE_ITEM_GIGE_CAMERA, static_cast<int>(lCameraID)));
@@ -702,7 +474,7 @@ void QDevListWidget::FillCameraItem(QTreeWidgetItem* pItem, QCamera* pCamera, co
     // back) carries the open mark as the first one did.
     pItem->setData(0, Qt::FontRole, lCameraID == m_lCurCameraID ? m_boldFont : m_normalFont);
     StoreCameraName(pCamera, strBase);
-    SetItemToolTip(pItem, bUSB ? USBToolTip(stInfo, bUpdated) : GigEToolTip(stInfo, !bUpdated));
+    SetItemToolTip(pItem, QCameraItemText::ToolTip(stInfo, bUpdated));
 }
 
 void QDevListWidget::OnNewGigeCamera(long lCameraID, QTreeWidgetItem* pParentItem, bool bReachable, bool bCanOpen)
@@ -758,8 +530,8 @@ void QDevListWidget::OnUpdaterGigeCamera(long lCameraID, bool bReachable)
     if (!m_pGigeRoot || !m_pUSBRoot || !pItem || !camera)
         return;
     const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-    if (NetEntry* pNet = FindNetworkByAddress(g.nNetExport)) {
-        const bool bInSubnet = IsIPReachable(*pNet->first, g.nCurrentIp);
+    if (QHostNetworks::Entry* pNet = m_networks.FindByAddress(g.nNetExport)) {
+        const bool bInSubnet = QHostNetworks::IsReachable(*pNet->first, g.nCurrentIp);
         pItem->setForeground(0, bInSubnet ? QColor(0, 0, 102) : QColor(196, 196, 196));
         camera->SetCameraReachable(bInSubnet);
     }
@@ -767,7 +539,7 @@ void QDevListWidget::OnUpdaterGigeCamera(long lCameraID, bool bReachable)
     // The enumeration has just read this record: the end of the scan names
     // a remote camera from it.
     if (camera->GetRemoteCamera())
-        m_remoteNames.insert(lCameraID, RemoteText(stInfo));
+        m_remoteNames.insert(lCameraID, QDeviceDetectThread::RemoteCameraName(stInfo));
 }
 
 void QDevListWidget::OnUpdaterUSBCamera(long lCameraID)
@@ -799,7 +571,7 @@ void QDevListWidget::OnUpDateGigeItem(QTreeWidgetItem* pItem)
     QCameraRef camera = ReadCamera(lId, stInfo);
     if (!camera)
         return;
-    const QString strBase = BaseText(stInfo);
+    const QString strBase = QCameraItemText::Name(stInfo);
     if (!camera->GetRemoteCamera()) {
         pItem->setText(0, camera->IsGigECameraReachable() ? strBase : strBase + tr("(Unreachable)"));
         StoreCameraName(camera.Get(), strBase);
@@ -821,7 +593,7 @@ void QDevListWidget::OnUpDateUSBItem(QTreeWidgetItem* pItem)
     QCameraRef camera = ReadCamera(ItemID(pItem), stInfo);
     if (!camera)
         return;
-    const QString strBase = BaseText(stInfo);
+    const QString strBase = QCameraItemText::Name(stInfo);
     pItem->setText(0, strBase);
     StoreCameraName(camera.Get(), strBase);
 }
@@ -877,9 +649,6 @@ void QDevListWidget::OnAddRemoteCamera(long lCameraID)
 
 long QDevListWidget::AddCamera(QString strIP)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!QFunction::Instance() || !pContainer)
-        return 0;
     JA_CC_DEVICE_INFO stInfo;
     memset(&stInfo, 0, sizeof(stInfo));
     stInfo.nTLayerType = JA_GIGE_DEVICE;
@@ -887,19 +656,7 @@ long QDevListWidget::AddCamera(QString strIP)
     QVariant data;
     if (GetCurrentItemData(data) && data.toSize().width() == TREE_ITEM_NETWORK)
         stInfo.SpecialInfo.stGigEInfo.nNetExport = static_cast<unsigned int>(data.toSize().height());
-
-    const long lId = QFunction::GetCameraIDIndex();
-    QCameraRef camera = QCameraRef::AddRefTo(QCamera::NewInstance());
-    if (!camera)
-        return 0;
-    camera->SetCameraID(lId);
-    camera->SetJACCDevInfo(stInfo);
-    camera->SetRemoteCamera(true);
-    // Nothing answering there: the camera goes with the holder's reference.
-    if (camera->GenerateJACDevInfoByConnectDev() != 0)
-        return -1;
-    pContainer->AddCamera(camera.Get());
-    return lId;
+    return QDeviceDetectThread::AddCamera(stInfo, true);
 }
 
 // ---- user actions -------------------------------------------------------

@@ -14,6 +14,7 @@
 #ifndef QDEVLISTWIDGET_H
 #define QDEVLISTWIDGET_H
 
+#include "QHostNetworks.h"
 #include "ZiDovuzoRidavaz.h"
 
 #include <QFont>
@@ -22,10 +23,6 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-
-#include <memory>
-#include <utility>
-#include <vector>
 
 class QAction;
 class QCamera;
@@ -46,22 +43,6 @@ enum TREE_ITEM_TYPE_ENUM {
     TREE_ITEM_USB_ROOT = 4,
     TREE_ITEM_GIGE_CAMERA = 5,
     TREE_ITEM_USB_CAMERA = 6,
-};
-
-// One host network: every counted IPv4 address of the interfaces with this
-// hardware address, each with its netmask (first octet in the top byte).
-struct _Struct_Net_WORK {
-    QMap<unsigned int, unsigned int> addresses;
-    QString strMac;
-};
-
-// One address entry, prepared for the network tooltip.
-struct _Struct_IP_GROUP {
-    unsigned int nIP = 0;
-    unsigned int nMask = 0;
-    QString strIP;
-    QString strMask;
-    QString strBroadcast;
 };
 
 class QDevListWidget : public QWidget
@@ -118,6 +99,10 @@ public:
     QAction* AddRemoteAction() const { return m_pAddRemoteAction; }
     long CurrentCameraID() const { return m_lCurCameraID; }
 
+    // Gives an item its tooltip: shown as plain text (escaped), and kept
+    // plain in PlainToolTipRole.
+    static void SetItemToolTip(QTreeWidgetItem* pItem, const QString& strPlain);
+
 signals:
     void SigOnOpenCamera(long lCamID);
     void SigClickedTreeItem(int nType, int nID);
@@ -156,22 +141,15 @@ protected:
     void RefreshWidgetInfo();
 
 private:
-    using NetEntry = std::pair<std::unique_ptr<_Struct_Net_WORK>, QTreeWidgetItem*>;
-
     bool InitCtrl();
     bool InitLayout();
     bool InitSignals();
     bool InitDeviceTree();
     void ForceDeviceIP(long lCameraID);
 
-    // Network items.
-    QTreeWidgetItem* NewNetworkItem(const QString& strText, const QNetworkAddressEntry& entry);
-    void SetNetworkItem(QTreeWidgetItem* pItem, const QString& strText, const QString& strMac,
-                        const QNetworkAddressEntry& entry, const QString& strGateway);
-    void RemoveNetwork(size_t nIndex);
-    // The first record holding this address (map order), or null.
-    NetEntry* FindNetworkByAddress(unsigned int nIP);
-    NetEntry* FindNetworkByMac(const QString& strMac);
+    // Cameras seen only through a network that goes leave the registry
+    // with its item.
+    void ForgetNetworkCameras(const QTreeWidgetItem* pNetworkItem);
 
     // Camera items: the registered camera and its device record (a null
     // reference when the id is not registered), and the one place an item
@@ -182,7 +160,6 @@ private:
                         bool bUnreachableMark, bool bUpdated);
 
     void SetBarButtons(int nType);
-    static void SetItemToolTip(QTreeWidgetItem* pItem, const QString& strPlain);
     // Gives every registered camera that has no item one.
     void AddItemlessCameras();
 
@@ -199,8 +176,8 @@ private:
     QWidget* m_pBottomBar = nullptr;
     QTreeWidgetItem* m_pGigeRoot = nullptr;
     QTreeWidgetItem* m_pUSBRoot = nullptr;
-    // Host networks in the order they were first seen, each with its item.
-    std::vector<NetEntry> m_netWorks;
+    // Host networks in the order first seen, each with its item.
+    QHostNetworks m_networks;
     QMenu* m_pMenu = nullptr;
     QAction* m_pCopyAction = nullptr;
     QAction* m_pDeleteAction = nullptr;

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHeaderView>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -117,13 +116,7 @@ bool QEmbededdedImgInfoWidget::InitCtrl()
     if (!m_pTree)
         return false;
     m_pTree->clear();
-    m_pTree->setHeaderHidden(true);
-    m_pTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTree->setColumnCount(1);
-    m_pTree->resizeColumnToContents(0);
-    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_pTree->header()->setStretchLastSection(true);
+    m_pTree->SetSingleColumnList();
 
     for (int i = 0; i < kRowCount; ++i) {
         m_pCaptionItems[i] = new (std::nothrow) QTreeWidgetItem(m_pTree->invisibleRootItem());
