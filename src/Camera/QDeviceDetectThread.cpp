@@ -97,17 +97,25 @@ QString QDeviceDetectThread::RemoteCameraName(const JA_CC_DEVICE_INFO& stInfo)
                                           g.chSerialNumber, sizeof(g.chSerialNumber));
 }
 
-void QDeviceDetectThread::RefreshRemoteName(QCamera* pCamera, const JA_CC_DEVICE_INFO& stStored)
+bool QDeviceDetectThread::ReadRemoteCameraName(const JA_CC_DEVICE_INFO& stStored, QString& strName)
 {
     JA_CC_DEVICE_INFO stInfo = stStored;
     QCameraSdkHandle handle;
     if (!handle.Create(stInfo, true))
-        return;
+        return false;
     const int nResult = JA_CC_GetDeviceInfo(handle.Get(), &stInfo);
     handle.Destroy();
     if (nResult != JA_OK)
-        return;
-    emit SigUpdateCamName(RemoteCameraName(stInfo), pCamera->GetCameraID());
+        return false;
+    strName = RemoteCameraName(stInfo);
+    return true;
+}
+
+void QDeviceDetectThread::RefreshRemoteName(QCamera* pCamera, const JA_CC_DEVICE_INFO& stStored)
+{
+    QString strName;
+    if (ReadRemoteCameraName(stStored, strName))
+        emit SigUpdateCamName(strName, pCamera->GetCameraID());
 }
 
 void QDeviceDetectThread::run()

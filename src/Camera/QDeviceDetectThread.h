@@ -37,6 +37,10 @@ public:
     static long AddCamera(const JA_CC_DEVICE_INFO& stInfo, bool bRemote = false);
     // The name a remote camera is shown with, from its GigE record.
     static QString RemoteCameraName(const JA_CC_DEVICE_INFO& stInfo);
+    // Reads a remote camera's record from the device afresh (a quiet
+    // handle, no log) and gives the name it is shown with; false when the
+    // device does not answer.
+    static bool ReadRemoteCameraName(const JA_CC_DEVICE_INFO& stStored, QString& strName);
 
 signals:
     void SigErrorMsg(int nError);

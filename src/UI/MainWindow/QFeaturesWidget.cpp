@@ -4,8 +4,7 @@
 #include "QCameraContainer.h"
 #include "QFeatureDescription.h"
 #include "QCameraRef.h"
-#include "QCameraSdkHandle.h"
-#include "QDeviceText.h"
+#include "QDeviceDetectThread.h"
 #include "QFunction.h"
 #include "QImageButton.h"
 #include "QIntegerParamSetCtrl.h"
@@ -718,18 +717,10 @@ void QFeaturesWidget::RefreshFeatures()
             JA_CC_DEVICE_INFO stInfo;
             std::memset(&stInfo, 0, sizeof(stInfo));
             camera->GetJACCDevInfo(stInfo);
-            QCameraSdkHandle handle;
-            if (!handle.Create(stInfo, true))
+            QString strName;
+            if (!QDeviceDetectThread::ReadRemoteCameraName(stInfo, strName))
                 return;
-            const int nResult = JA_CC_GetDeviceInfo(handle.Get(), &stInfo);
-            handle.Destroy();
-            if (nResult != JA_OK)
-                return;
-            const JA_GIGE_DEVICE_INFO& g = stInfo.SpecialInfo.stGigEInfo;
-            m_pRootItem->setText(0, QDeviceText::RemoteDisplayName(
-                                        g.chUserDefinedName, sizeof(g.chUserDefinedName), g.chManufacturerName,
-                                        sizeof(g.chManufacturerName), g.chModelName, sizeof(g.chModelName),
-                                        g.chSerialNumber, sizeof(g.chSerialNumber)));
+            m_pRootItem->setText(0, strName);
         } else {
             char szName[129];
             std::memset(szName, 0, sizeof(szName));
