@@ -272,10 +272,8 @@ int QCamera::SaveOneImage()
         if (pHost) {
             const QString strText = QFunction::GenerateCameraOperateError(nResult);
             pHost->OnShowMsg(QCoreApplication::translate("QCamera", "Hint"), strText, 0);
-            if (QFunction* pFunction = QFunction::Instance())
-                pFunction->InsertMessageLog(
-                    static_cast<_MESSAGE_LOG_LEVEL_>(1), QStringLiteral("DRUX CAPTURE"),
-                    QCoreApplication::translate("QCamera", "Failed to save the captured image.(%1)").arg(strText));
+            QFunction::Log(static_cast<_MESSAGE_LOG_LEVEL_>(1),
+                           QCoreApplication::translate("QCamera", "Failed to save the captured image.(%1)").arg(strText));
         }
     }
     return nResult;

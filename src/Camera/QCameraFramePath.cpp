@@ -252,9 +252,7 @@ int QCamera::DisplayLoop()
         }
 
         if (!CreateImagingHandle()) {
-            if (QFunction* pFunction = QFunction::Instance())
-                pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QStringLiteral("DRUX CAPTURE"),
-                                            QFunction::GenerateCameraOperateError(-21));
+            QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL, QFunction::GenerateCameraOperateError(-21));
             return -1;
         }
         InitRender(m_nPlanPixelType.load());

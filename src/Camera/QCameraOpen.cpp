@@ -133,10 +133,8 @@ int QCamera::OpenCamera()
         return -21;
     }
 
-    if (QFunction* pFunc = QFunction::Instance()) {
-        pFunc->InsertMessageLog(MESSAGE_LOG_LEVEL_WARNING, QStringLiteral("DRUX CAPTURE"),
-                                QCoreApplication::translate("QCamera", "The GigE driver is not enabled or uninstalled."));
-    }
+    QFunction::Log(MESSAGE_LOG_LEVEL_WARNING,
+                   QCoreApplication::translate("QCamera", "The GigE driver is not enabled or uninstalled."));
 
     OnSetThrowAbnormalImage();
     OnAutoCheckNetwork();

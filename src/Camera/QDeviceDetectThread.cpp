@@ -132,11 +132,9 @@ void QDeviceDetectThread::run()
     // its table holds; the user hears of the cut once, not at every scan.
     const bool bListCut = m_stDevList.nDeviceNum > JA_MAX_DEVICE_NUM;
     if (bListCut && !m_bListCut) {
-        if (QFunction* pFunction = QFunction::Instance())
-            pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_WARNING, QStringLiteral("DRUX CAPTURE"),
-                                        tr("%1 cameras answered; only the first %2 are listed.")
-                                            .arg(m_stDevList.nDeviceNum)
-                                            .arg(JA_MAX_DEVICE_NUM));
+        QFunction::Log(MESSAGE_LOG_LEVEL_WARNING, tr("%1 cameras answered; only the first %2 are listed.")
+                                                      .arg(m_stDevList.nDeviceNum)
+                                                      .arg(JA_MAX_DEVICE_NUM));
     }
     m_bListCut = bListCut;
 

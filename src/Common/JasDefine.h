@@ -9,6 +9,10 @@
 // the same number.
 inline constexpr char kJasVersion[] = "1.0.0";
 
+// The source the main program's own entries carry in the message log, and
+// the title of its message boxes.
+inline constexpr char kJasMessageSource[] = "DRUX CAPTURE";
+
 // Level of one message-log entry.
 enum _MESSAGE_LOG_LEVEL_ {
     MESSAGE_LOG_LEVEL_MESSAGE = 0,

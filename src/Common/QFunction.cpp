@@ -151,6 +151,12 @@ void QFunction::InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, 
     emit SigShowMessage(static_cast<int>(eLevel), strSource, strMsg);
 }
 
+void QFunction::Log(_MESSAGE_LOG_LEVEL_ eLevel, const QString& strMsg)
+{
+    if (QFunction* pFunction = Instance())
+        pFunction->InsertMessageLog(eLevel, QString::fromLatin1(kJasMessageSource), strMsg);
+}
+
 int QFunction::IncrementToInt(long long nInc)
 {
     if (nInc < 1)

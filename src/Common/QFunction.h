@@ -43,6 +43,9 @@ public:
     static bool ShowMessage(QWidget* pParent, QString strText, QString strDetails, QString strTitle, int nType);
 
     void InsertMessageLog(_MESSAGE_LOG_LEVEL_ eLevel, QString strSource, QString strMsg);
+    // An entry of the main program itself (source kJasMessageSource);
+    // nothing when the utility singleton is gone.
+    static void Log(_MESSAGE_LOG_LEVEL_ eLevel, const QString& strMsg);
     static long GetCameraIDIndex();
 
     // Error codes: SDK result -> internal code, internal code -> text.

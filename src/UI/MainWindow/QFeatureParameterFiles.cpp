@@ -10,8 +10,6 @@
 
 namespace {
 
-const char* const kLogSource = "DRUX CAPTURE";
-
 bool CameraIsOpen(long lCameraID)
 {
     QCameraContainer* pRegistry = QCameraContainer::Instance();
@@ -82,7 +80,7 @@ void QFeatureParameterFiles::OnSaveResult(bool bRst, QString strFileUrl)
     if (!pFunction || bRst)
         return;
     const QString strText = QWidget::tr("Saving attributes failed.");
-    pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QString::fromLatin1(kLogSource), strText);
+    QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL, strText);
     QFunction::ShowMessage(m_fnMessageParent(), strText, QString(), QString(), 1);
 }
 
@@ -93,15 +91,15 @@ void QFeatureParameterFiles::OnLoadResult(bool bRst)
         return;
     if (bRst) {
         const QString strText = QWidget::tr("Loading attributes completed.");
-        pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_MESSAGE, QString::fromLatin1(kLogSource), strText);
-        QFunction::ShowMessage(m_fnMessageParent(), strText, QString(), QString::fromLatin1(kLogSource), 0);
+        QFunction::Log(MESSAGE_LOG_LEVEL_MESSAGE, strText);
+        QFunction::ShowMessage(m_fnMessageParent(), strText, QString(), QString::fromLatin1(kJasMessageSource), 0);
     } else {
         const QString strText = QWidget::tr("Loading attributes failed.");
         const QString strDetails = m_pWorker->GetLoadFailureDetails();
-        pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_CRITICAL, QString::fromLatin1(kLogSource),
-                                    strDetails.isEmpty() ? strText
-                                                         : strText + QLatin1Char(' ') +
-                                                               QString(strDetails).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL,
+                       strDetails.isEmpty() ? strText
+                                            : strText + QLatin1Char(' ') +
+                                                  QString(strDetails).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         QFunction::ShowMessage(m_fnMessageParent(), strText, strDetails, QString(), 1);
     }
     emit SigLoadEnded();

@@ -36,8 +36,6 @@
 
 namespace {
 
-const char* const kLogSource = "DRUX CAPTURE";
-
 QCameraRef LookUpCamera(long lCameraID)
 {
     QCameraContainer* pRegistry = QCameraContainer::Instance();
@@ -96,8 +94,7 @@ bool QFeaturesWidget::InitWidget()
                 .arg(QDir::toNativeSeparators(FavoritesFilePath()));
         qWarning("%s", qPrintable(strText));
         QTimer::singleShot(0, this, [strText]() {
-            if (QFunction* pFunction = QFunction::Instance())
-                pFunction->InsertMessageLog(MESSAGE_LOG_LEVEL_WARNING, QString::fromLatin1(kLogSource), strText);
+            QFunction::Log(MESSAGE_LOG_LEVEL_WARNING, strText);
         });
     }
     m_bFavoritesLoaded = true;

@@ -29,14 +29,6 @@ QJasCameraRoads::CaptureStopFn QJasCameraRoads::ms_fnCaptureStop;
 
 namespace {
 
-const QString kSource = QStringLiteral("DRUX CAPTURE");
-
-void Log(_MESSAGE_LOG_LEVEL_ eLevel, const QString& strText)
-{
-    if (QFunction* pFunction = QFunction::Instance())
-        pFunction->InsertMessageLog(eLevel, kSource, strText);
-}
-
 QString CameraName(QCamera* pCamera)
 {
     char szName[129] = {0};
@@ -199,11 +191,12 @@ bool QJasCameraRoads::DoOpen(long lCamID)
         const QString strError = QFunction::GenerateCameraOperateError(nResult);
         m_window.UpdateToolBarBtn(5, lCamID);
         m_window.UpdateMenuBarActions(5, lCamID);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, QJasCentralWindow::tr("Connecting %1 failed.(%2)").arg(strName, strError));
+        QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL,
+                       QJasCentralWindow::tr("Connecting %1 failed.(%2)").arg(strName, strError));
         QFunction::ShowMessage(&m_window, QJasCentralWindow::tr("Connecting camera failed."), strError, QString(), 1);
         return false;
     }
-    Log(MESSAGE_LOG_LEVEL_MESSAGE, QJasCentralWindow::tr("%1 connected.").arg(strName));
+    QFunction::Log(MESSAGE_LOG_LEVEL_MESSAGE, QJasCentralWindow::tr("%1 connected.").arg(strName));
     camera->SetCentralWindow(&m_window);
     m_lCurCameraID = lCamID;
     camera.Reset();
@@ -246,10 +239,11 @@ void QJasCameraRoads::DoClose(long lCamID)
         const QString strName = CameraName(camera.Get());
         const int nResult = camera->CloseCamera();
         if (nResult != 0)
-            Log(MESSAGE_LOG_LEVEL_CRITICAL, QJasCentralWindow::tr("Disconnecting %1 failed: %2")
-                                                .arg(strName, QFunction::GenerateCameraOperateError(nResult)));
+            QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL,
+                           QJasCentralWindow::tr("Disconnecting %1 failed: %2")
+                               .arg(strName, QFunction::GenerateCameraOperateError(nResult)));
         else
-            Log(MESSAGE_LOG_LEVEL_MESSAGE, QJasCentralWindow::tr("%1 disconnected.").arg(strName));
+            QFunction::Log(MESSAGE_LOG_LEVEL_MESSAGE, QJasCentralWindow::tr("%1 disconnected.").arg(strName));
     }
     camera.Reset();
     if (Render())
@@ -325,7 +319,7 @@ void QJasCameraRoads::DoDisconnect(long lCameraID)
     const bool bOpen = lCameraID == m_lCurCameraID;
     if (bOpen) {
         DoClose(lCameraID);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, QStringLiteral("\"%1\" is offline.").arg(strName));
+        QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL, QStringLiteral("\"%1\" is offline.").arg(strName));
     }
     pRegistry->DelCameraByID(lCameraID);
     if (DevList())
@@ -363,7 +357,7 @@ void QJasCameraRoads::StartLiveView()
     if (camera->GetCurPixelFormat(ePixelType) && ePixelType == QPixelFormatTable::kJpegMarker) {
         camera.Reset();
         const QString strError = QFunction::GenerateCameraOperateError(-28);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL,
+        QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL,
             QJasCentralWindow::tr("%1 failed to start live view. (%2)").arg(strName, strError));
         QFunction::ShowMessage(&m_window, QJasCentralWindow::tr("Failed to start live view."), strError, QString(), 1);
         return;
@@ -381,12 +375,12 @@ void QJasCameraRoads::StartLiveView()
     if (nResult != 0) {
         const QString strError = QFunction::GenerateCameraOperateError(nResult);
         Render()->OnStopRender();
-        Log(MESSAGE_LOG_LEVEL_CRITICAL,
+        QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL,
             QJasCentralWindow::tr("%1 failed to start live view. (%2)").arg(strName, strError));
         QFunction::ShowMessage(&m_window, QJasCentralWindow::tr("Failed to start live view."), strError, QString(), 1);
         return;
     }
-    Log(MESSAGE_LOG_LEVEL_MESSAGE, QJasCentralWindow::tr("%1 started live view.").arg(strName));
+    QFunction::Log(MESSAGE_LOG_LEVEL_MESSAGE, QJasCentralWindow::tr("%1 started live view.").arg(strName));
     if (Features())
         Features()->OnCameraStartShot();
     m_window.ChangeFeatureSettingWidget(lId);
@@ -415,10 +409,11 @@ void QJasCameraRoads::StopLiveView(bool bClosing)
     const int nResult = camera->StopGettingFrame();
     camera.Reset();
     if (nResult != 0)
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, QJasCentralWindow::tr("%1 failed to stop the live view. (%2)")
-                                            .arg(strName, QFunction::GenerateCameraOperateError(nResult)));
+        QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL,
+                       QJasCentralWindow::tr("%1 failed to stop the live view. (%2)")
+                           .arg(strName, QFunction::GenerateCameraOperateError(nResult)));
     else
-        Log(MESSAGE_LOG_LEVEL_MESSAGE, QJasCentralWindow::tr("%1 stopped the live view.").arg(strName));
+        QFunction::Log(MESSAGE_LOG_LEVEL_MESSAGE, QJasCentralWindow::tr("%1 stopped the live view.").arg(strName));
     m_window.UpdateToolBarBtn(5, lId);
     m_window.UpdateMenuBarActions(5, lId);
     if (!bClosing) {
@@ -544,7 +539,7 @@ void QJasCameraRoads::StartRecording(const QString& strConfiguredFolder)
     camera.Reset();
     if (nResult != 0) {
         const QString strError = QFunction::GenerateCameraOperateError(nResult);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, QJasCentralWindow::tr("Recording failed. (%1)").arg(strError));
+        QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL, QJasCentralWindow::tr("Recording failed. (%1)").arg(strError));
         QFunction::ShowMessage(&m_window, QJasCentralWindow::tr("Recording failed."), strError, QString(), 1);
         return;
     }
@@ -635,7 +630,8 @@ void QJasCameraRoads::SaveImage()
     camera.Reset();
     if (nResult != 0) {
         const QString strError = QFunction::GenerateCameraOperateError(nResult);
-        Log(MESSAGE_LOG_LEVEL_CRITICAL, QJasCentralWindow::tr("Failed to save the captured image. (%1)").arg(strError));
+        QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL,
+                       QJasCentralWindow::tr("Failed to save the captured image. (%1)").arg(strError));
         QFunction::ShowMessage(&m_window, QJasCentralWindow::tr("Failed to save the captured image."), strError,
                                QString(), 1);
         return;

@@ -34,8 +34,6 @@ QString QJasCentralWindow::ms_strProgramDir;
 
 namespace {
 
-const QString kSource = QStringLiteral("DRUX CAPTURE");
-
 // Builds a widget whose constructor may throw; a throw yields null.
 template <class T, class... Args>
 T* NewWidget(Args&&... args)
@@ -45,12 +43,6 @@ T* NewWidget(Args&&... args)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-}
-
-void Log(_MESSAGE_LOG_LEVEL_ eLevel, const QString& strText)
-{
-    if (QFunction* pFunction = QFunction::Instance())
-        pFunction->InsertMessageLog(eLevel, kSource, strText);
 }
 
 } // namespace
@@ -130,7 +122,7 @@ void QJasCentralWindow::ReportUnsavableFiles()
         return;
     for (QString& strFile : files)
         strFile = QDir::toNativeSeparators(strFile);
-    Log(MESSAGE_LOG_LEVEL_WARNING,
+    QFunction::Log(MESSAGE_LOG_LEVEL_WARNING,
         tr("These files cannot be written; changes to settings, language and favourites will not be saved: %1")
             .arg(files.join(QStringLiteral(", "))));
 }
@@ -181,7 +173,7 @@ bool QJasCentralWindow::InitCtrl()
     m_pMsgBoxDlg = NewWidget<QMessageBoxDlg>(parentWidget());
     if (!m_pMsgBoxDlg)
         return false;
-    m_pHintAdjustDlg = NewWidget<QHintAdjustDlg>(this, kSource, QString());
+    m_pHintAdjustDlg = NewWidget<QHintAdjustDlg>(this, QString::fromLatin1(kJasMessageSource), QString());
     if (!m_pHintAdjustDlg)
         return false;
     m_pSaveDoneHintDlg = NewWidget<QSaveDoneHintDlg>(this, QString(), QString());
