@@ -75,6 +75,8 @@ private slots:
     void structEntries();
     void referenceCycles_data();
     void referenceCycles();
+    void longReferenceChains_data();
+    void longReferenceChains();
     void zippedDescription();
     void malformedDescription_data();
     void malformedDescription();
@@ -473,6 +475,41 @@ void TestGenApi::referenceCycles()
     QVERIFY_EXCEPTION_THROWN(target->ToString(), GenICam::GenericException);
     // The rest of the description stays usable.
     QCOMPARE(CIntegerPtr(node("Width"))->GetValue(), int64_t(640));
+}
+
+void TestGenApi::longReferenceChains_data()
+{
+    QTest::addColumn<int>("links");
+    QTest::newRow("1024 links") << 1024;
+    QTest::newRow("1025 links") << 1025;
+    QTest::newRow("100000 links") << 100000;
+}
+
+void TestGenApi::longReferenceChains()
+{
+    // N0 -> N1 -> ... -> Nn by pValue, Nn holding the value. The
+    // interpreter recurses once per link: past 1024 links a node is refused
+    // like a cycle, and finding that out must not recurse either.
+    QFETCH(int, links);
+    QByteArray xml("<?xml version=\"1.0\"?><RegisterDescription>");
+    for (int i = 0; i < links; ++i)
+        xml += QStringLiteral("<Integer Name=\"N%1\"><pValue>N%2</pValue></Integer>").arg(i).arg(i + 1).toLatin1();
+    xml += QStringLiteral("<Integer Name=\"N%1\"><Value>7</Value></Integer></RegisterDescription>").arg(links).toLatin1();
+    CNodeMapFactory factory(ContentType_Auto, xml.constData(), size_t(xml.size()));
+    CNodeMapRef ref(factory.CreateNodeMap());
+    QVERIFY(ref._Connect(port()));
+    const bool withinBound = links <= 1024;
+    CIntegerPtr head(ref._GetNode("N0"));
+    QVERIFY(head.IsValid());
+    if (withinBound) {
+        QCOMPARE(head->GetValue(), int64_t(7));
+    } else {
+        QCOMPARE(int(head->GetAccessMode()), int(_CycleDetectAccesMode));
+        QVERIFY_EXCEPTION_THROWN(head->GetValue(), GenICam::GenericException);
+    }
+    // The last 1024 links stay readable.
+    const QByteArray within = QStringLiteral("N%1").arg(links - 1024).toLatin1();
+    QCOMPARE(CIntegerPtr(ref._GetNode(within.constData()))->GetValue(), int64_t(7));
 }
 
 void TestGenApi::zippedDescription()
