@@ -11,6 +11,8 @@ class tst_FeatureDescription : public QObject
 private slots:
     void docText();
     void enumEntry();
+    void longTextIsCut_data();
+    void longTextIsCut();
 };
 
 void tst_FeatureDescription::docText()
@@ -39,6 +41,50 @@ void tst_FeatureDescription::enumEntry()
     const QString strHtml = QFeatureDescription::EnumEntry(doc.documentElement());
     QVERIFY(strHtml.contains(QStringLiteral("Enum Entry Value:") + QFeatureDescription::Highlighted(QStringLiteral("1"))));
     QVERIFY(strHtml.endsWith(QStringLiteral("Visibility:") + QFeatureDescription::Highlighted(QStringLiteral("Beginner"))));
+}
+
+void tst_FeatureDescription::longTextIsCut_data()
+{
+    QTest::addColumn<int>("nLength");
+    QTest::addColumn<bool>("bCut");
+    const int nMax = QFeatureDescription::kMaxShownText;
+    QTest::newRow("64 KiB") << nMax << false;
+    QTest::newRow("one more") << nMax + 1 << true;
+    QTest::newRow("20 MB") << 20 * 1024 * 1024 << true;
+}
+
+void tst_FeatureDescription::longTextIsCut()
+{
+    // A device's description text, and its name, reach the pane as at
+    // most 64 KiB, the cut marked by an ellipsis.
+    QFETCH(int, nLength);
+    QFETCH(bool, bCut);
+    const QString strLong(nLength, QLatin1Char('d'));
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("RegisterDescription"));
+    doc.appendChild(root);
+    QDomElement feature = doc.createElement(QStringLiteral("Integer"));
+    feature.setAttribute(QStringLiteral("Name"), QStringLiteral("Gain"));
+    root.appendChild(feature);
+    QDomElement description = doc.createElement(QStringLiteral("Description"));
+    description.appendChild(doc.createTextNode(strLong));
+    feature.appendChild(description);
+    QFeatureXmlModel model;
+    model.Bind(doc);
+    QDomElement element;
+    QVERIFY(model.GetDomElementNode(QStringLiteral("Gain"), element));
+    const QString strHtml = QFeatureDescription::DocText(model, &element, QString());
+    const QString strShown = bCut ? QString(QFeatureDescription::kMaxShownText - 1, QLatin1Char('d')) + QChar(0x2026)
+                                  : strLong;
+    QVERIFY(strHtml.contains(strShown + QStringLiteral("<br><br>")));
+    QVERIFY(strHtml.size() < QFeatureDescription::kMaxShownText + 4096);
+    QCOMPARE(QFeatureDescription::Highlighted(strLong).count(QLatin1Char('d')),
+             QFeatureDescription::Highlighted(strShown).count(QLatin1Char('d')));
+    // A character outside the basic plane is never split.
+    const QString strWide = QString(QFeatureDescription::kMaxShownText - 2, QLatin1Char('d')) +
+                            QString::fromUcs4(U"\U0001F600") + QStringLiteral("tail");
+    QCOMPARE(QFeatureDescription::Shown(strWide),
+             QString(QFeatureDescription::kMaxShownText - 2, QLatin1Char('d')) + QChar(0x2026));
 }
 
 QTEST_GUILESS_MAIN(tst_FeatureDescription)
