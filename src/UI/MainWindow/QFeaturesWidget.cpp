@@ -587,6 +587,10 @@ void QFeaturesWidget::OnCameraOpen(long lCameraID)
     GenerateFeaturePairList();
     GenerateFeaturesTLParamsLocked();
     GeneratePSelectedList();
+    // What a hostile description made the walks cut, once per opening.
+    const QStringList warnings = TakeWarnings() + m_treeBuilder.TakeWarnings();
+    for (const QString& strWarning : warnings)
+        QFunction::Log(MESSAGE_LOG_LEVEL_WARNING, strWarning);
     if (m_pSearchBtn && m_pSearchEdit) {
         m_pSearchBtn->setEnabled(true);
         m_strSearch.clear();
