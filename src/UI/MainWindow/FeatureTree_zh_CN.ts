@@ -4,6 +4,10 @@
 <context>
     <name>QWidget</name>
     <message>
+        <source>The enumeration &quot;%1&quot; has more than %2 entries; only the first %2 are offered.</source>
+        <translation>枚举“%1”的条目超过 %2 个，只提供前 %2 个。</translation>
+    </message>
+    <message>
         <source>The camera&apos;s description holds a chain of value references longer than %1 links; it is followed only that far.</source>
         <translation>相机的XML描述中有一条超过 %1 级的值引用链，仅跟踪到第 %1 级。</translation>
     </message>

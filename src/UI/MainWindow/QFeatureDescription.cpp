@@ -99,3 +99,13 @@ QString QFeatureDescription::EnumEntry(const QDomElement& entry)
         .arg(Highlighted(QStringLiteral("\n") + strEntry), Highlighted(strEntry), Highlighted(strValue),
              Highlighted(strNameSpace), Highlighted(strVisibility));
 }
+
+bool QFeatureDescription::AppendEnumEntry(QString& strText, const QDomElement& entry)
+{
+    if (strText.size() >= kMaxShownText) {
+        strText += Highlighted(QStringLiteral("\n") + QChar(0x2026));
+        return false;
+    }
+    strText += EnumEntry(entry);
+    return true;
+}

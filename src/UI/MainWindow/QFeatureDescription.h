@@ -35,6 +35,10 @@ public:
     static QString IntegerInc(qint64 nInc);
     static QString FloatRange(float fMin, float fMax);
     static QString EnumEntry(const QDomElement& entry);
+    // Appends the entry to a value part; once that holds kMaxShownText
+    // characters, appends an ellipsis instead and returns false: the list
+    // ends there.
+    static bool AppendEnumEntry(QString& strText, const QDomElement& entry);
 };
 
 #endif

@@ -79,7 +79,8 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
             const QDomElement available = entry.firstChildElement(QStringLiteral("pIsAvailable"));
             if (!available.isNull() && !m_panel.IsFeatureAvailable(available.text()))
                 continue;
-            strText += QFeatureDescription::EnumEntry(entry);
+            if (!QFeatureDescription::AppendEnumEntry(strText, entry))
+                break;
         }
     }
     return strText;

@@ -13,6 +13,7 @@ private slots:
     void enumEntry();
     void longTextIsCut_data();
     void longTextIsCut();
+    void longEntryListIsCut();
 };
 
 void tst_FeatureDescription::docText()
@@ -85,6 +86,31 @@ void tst_FeatureDescription::longTextIsCut()
                             QString::fromUcs4(U"\U0001F600") + QStringLiteral("tail");
     QCOMPARE(QFeatureDescription::Shown(strWide),
              QString(QFeatureDescription::kMaxShownText - 2, QLatin1Char('d')) + QChar(0x2026));
+}
+
+void tst_FeatureDescription::longEntryListIsCut()
+{
+    // 100000 entries: the pane lists as many as fit in 64 KiB, then an
+    // ellipsis; a short list stays whole.
+    QString strXml = QStringLiteral("<Enumeration Name='E'>");
+    for (int i = 0; i < 100000; ++i)
+        strXml += QStringLiteral("<EnumEntry Name='V%1'><Value>%1</Value></EnumEntry>").arg(i);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(strXml + QStringLiteral("</Enumeration>")));
+    QString strText = QFeatureDescription::ValueInfoStart();
+    int nListed = 0;
+    for (QDomElement entry = doc.documentElement().firstChildElement(); !entry.isNull();
+         entry = entry.nextSiblingElement()) {
+        if (!QFeatureDescription::AppendEnumEntry(strText, entry))
+            break;
+        ++nListed;
+    }
+    QVERIFY2(nListed > 10 && nListed < 1000, qPrintable(QString::number(nListed)));
+    QVERIFY(strText.size() < QFeatureDescription::kMaxShownText + 2048);
+    QVERIFY(strText.endsWith(QFeatureDescription::Highlighted(QStringLiteral("\n") + QChar(0x2026))));
+    QString strShort;
+    QVERIFY(QFeatureDescription::AppendEnumEntry(strShort, doc.documentElement().firstChildElement()));
+    QCOMPARE(strShort, QFeatureDescription::EnumEntry(doc.documentElement().firstChildElement()));
 }
 
 QTEST_GUILESS_MAIN(tst_FeatureDescription)
