@@ -43,7 +43,9 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
             nValue = record.nIntValue;
             nMax = record.nIntMax;
             nMin = record.nIntMin;
-        } else if (!camera || !camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
+        } else if (!camera || !QGetFeaturesThread::RangeRead(camera->GetIntegerNodePropertyValue(
+                                                                   name.constData(), &nValue, &nMax, &nMin),
+                                                               nMin, nMax)) {
             return strText;
         }
         static const QStringList noRange = {QStringLiteral("GevPersistentIPAddress"),
@@ -66,7 +68,9 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
                 return strText;
             fMax = record.fFloatMax;
             fMin = record.fFloatMin;
-        } else if (!camera || !camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
+        } else if (!camera || !QGetFeaturesThread::RangeRead(camera->GetFloatNodePropertyValue(
+                                                                   name.constData(), &fValue, &fMax, &fMin),
+                                                               fMin, fMax)) {
             return strText;
         }
         strText += QFeatureDescription::FloatRange(fMin, fMax);
