@@ -192,7 +192,7 @@ QString QFeaturesLoadSaveThread::GetLoadFailureDetails()
         lines << QWidget::tr("The file is not well-formed XML (line %1: %2).").arg(nParserLine).arg(strParserMessage);
         break;
     }
-    if (!strCameraModel.isEmpty())
+    if (strFileModel != strCameraModel) // both empty unless the models differ
         lines << QWidget::tr("The file was saved from a camera of the model \"%1\"; this camera is a \"%2\".")
                      .arg(strFileModel, strCameraModel);
     const QStringList invalid = GetInvalidFeatures();
