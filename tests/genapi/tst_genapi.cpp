@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -77,6 +79,7 @@ private slots:
     void referenceCycles();
     void longReferenceChains_data();
     void longReferenceChains();
+    void absurdBoundsKeepTheValue();
     void zippedDescription();
     void malformedDescription_data();
     void malformedDescription();
@@ -510,6 +513,31 @@ void TestGenApi::longReferenceChains()
     // The last 1024 links stay readable.
     const QByteArray within = QStringLiteral("N%1").arg(links - 1024).toLatin1();
     QCOMPARE(CIntegerPtr(ref._GetNode(within.constData()))->GetValue(), int64_t(7));
+}
+
+void TestGenApi::absurdBoundsKeepTheValue()
+{
+    // Bounds that do not order, or are no numbers, still read as they are,
+    // and so does the value between them.
+    const QByteArray xml("<?xml version=\"1.0\"?><RegisterDescription>"
+                         "<Integer Name=\"Backwards\"><Value>50</Value><Min>100</Min><Max>10</Max></Integer>"
+                         "<Float Name=\"NaNBounds\"><Value>1.0</Value><Min>NaN</Min><Max>NaN</Max></Float>"
+                         "<Integer Name=\"Wide\"><Value>7</Value><Min>-9223372036854775808</Min>"
+                         "<Max>9223372036854775807</Max></Integer></RegisterDescription>");
+    CNodeMapFactory factory(ContentType_Auto, xml.constData(), size_t(xml.size()));
+    CNodeMapRef ref(factory.CreateNodeMap());
+    QVERIFY(ref._Connect(port()));
+    CIntegerPtr backwards(ref._GetNode("Backwards"));
+    QCOMPARE(backwards->GetValue(), int64_t(50));
+    QCOMPARE(backwards->GetMin(), int64_t(100));
+    QCOMPARE(backwards->GetMax(), int64_t(10));
+    CFloatPtr nanBounds(ref._GetNode("NaNBounds"));
+    QCOMPARE(nanBounds->GetValue(), 1.0);
+    QVERIFY(std::isnan(nanBounds->GetMin()));
+    CIntegerPtr wide(ref._GetNode("Wide"));
+    QCOMPARE(wide->GetValue(), int64_t(7));
+    QCOMPARE(wide->GetMin(), std::numeric_limits<int64_t>::min());
+    QCOMPARE(wide->GetMax(), std::numeric_limits<int64_t>::max());
 }
 
 void TestGenApi::zippedDescription()
