@@ -293,6 +293,7 @@ private slots:
 
     void registryLookups();
     void registryDeleteWhileHeld();
+    void registryLookUpHoldsOneReference();
     void registryConcurrentDeleteWhileHeld();
 
     void deviceTextIsBoundedAndWhole_data();
@@ -463,6 +464,35 @@ void TestCameraBackEnd::registryDeleteWhileHeld()
     QCOMPARE(held->GetCameraID(), lId);
     QCOMPARE(held->OpenCamera(), 0);
     QCOMPARE(held->CloseCamera(), 0);
+}
+
+void TestCameraBackEnd::registryLookUpHoldsOneReference()
+{
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    QCamera* pNew = NewCamera(kColorSerial);
+    QVERIFY(pNew);
+    const long lId = pNew->GetCameraID();
+    QCOMPARE(pRegistry->AddCamera(pNew), 1); // the registry's is the only reference
+    QVERIFY(!QCameraRef::LookUp(-1));
+    QVERIFY(!QCameraRef::LookUp(lId + 1000));
+
+    const unsigned nDestroyed = jasdk_test_call_count("JA_CC_DestroyHandle");
+    {
+        QCameraRef held = QCameraRef::LookUp(lId);
+        QCOMPARE(held.Get(), pNew);
+        QCOMPARE(held->OpenCamera(), 0);
+        pRegistry->DelCameraByID(lId);
+        // Gone from the registry, alive for its holder.
+        QVERIFY(!QCameraRef::LookUp(lId));
+        QCOMPARE(held->GetCameraID(), lId);
+        QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), nDestroyed);
+    }
+    // The holder's was the last reference: the camera went with it.
+    QVERIFY(jasdk_test_call_count("JA_CC_DestroyHandle") > nDestroyed);
+
+    // No registry (shutdown): nothing is found and none is made up.
+    QCameraContainer::ReleaseInstance();
+    QVERIFY(!QCameraRef::LookUp(lId));
 }
 
 void TestCameraBackEnd::registryConcurrentDeleteWhileHeld()
