@@ -200,6 +200,8 @@ private slots:
     void rateNodesFollowTheFramesSent_data();
     void rateNodesFollowTheFramesSent();
     void forcedAddressReachesOnlyItsCamera();
+    void operationsTheTransportLacks_data();
+    void operationsTheTransportLacks();
     void forcedAddressEndToEnd();
     void otherSubnetAnsweredByBroadcast();
     void foreignFakeCameraFoundOpenedAndStreams();
@@ -802,6 +804,60 @@ void TestTransport::waitingFramesKeepTheNewestIntact()
     QVERIFY2(stats.nLostFrameCount >= numbers.front() - 1, qPrintable(seen));
     for (size_t i = 1; i < numbers.size(); i++)
         QVERIFY2(numbers[i] == numbers[i - 1] + 1, qPrintable(seen));
+}
+
+void TestTransport::operationsTheTransportLacks_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::newRow("board type") << 0;
+    QTest::newRow("debug block") << 1;
+    QTest::newRow("upgrade") << 2;
+    QTest::newRow("upgrade progress") << 3;
+}
+
+void TestTransport::operationsTheTransportLacks()
+{
+    // A GigE Vision camera has no board block and no firmware upgrade over
+    // this transport: an open camera answers "not supported" and stays usable.
+    QFETCH(int, call);
+    LoopbackCamera cam({"--address", "127.0.0.20", "--mac", "00:1a:2b:aa:00:20"});
+    QVERIFY(cam.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:20", &r));
+    Handle h(r);
+    QVERIFY(h.h);
+    QCOMPARE(JA_CC_OpenDevice(h.h, JA_ACCESS_Exclusive, 0), JA_OK);
+
+    int result = JA_OK;
+    switch (call) {
+    case 0: {
+        JA_BOARD_DEVICE_INFO board{};
+        result = JA_CC_GetBoardDeviceType(h.h, &board);
+        break;
+    }
+    case 1: {
+        unsigned char block[128] = {};
+        result = JA_CC_ReadDebugInfo(h.h, JA_DEBUG_INFO_TYPE_BOARD, block, sizeof block);
+        break;
+    }
+    case 2: {
+        QFile package(m_dir.filePath("package.bin"));
+        QVERIFY(package.open(QIODevice::WriteOnly));
+        QCOMPARE(package.write(QByteArray(64, 'x')), qint64(64));
+        package.close();
+        result = JA_CC_LocalUpgrade(h.h, QFile::encodeName(package.fileName()).constData());
+        break;
+    }
+    default: {
+        unsigned percent = 7;
+        result = JA_CC_GetUpgradeProcess(h.h, &percent);
+        QCOMPARE(percent, 7u);
+        break;
+    }
+    }
+    QCOMPARE(result, JA_E_SUPPORT);
+    QVERIFY(JA_CC_GetTlProxy(h.h) != nullptr);
+    QCOMPARE(JA_CC_CloseDevice(h.h), JA_OK);
 }
 
 void TestTransport::forcedAddressReachesOnlyItsCamera()
