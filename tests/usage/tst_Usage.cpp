@@ -487,6 +487,8 @@ private:
     QString m_strJas;
     std::unique_ptr<QProcess> m_pJas;
     TopWindow m_main;
+    // The title of "Exit the client?" in the language jas runs in.
+    QString m_strHintTitle = QStringLiteral(" Hint");
 };
 
 void TestUsage::initTestCase()
@@ -528,6 +530,7 @@ void TestUsage::cleanup()
     }
     m_pJas.reset();
     m_main = TopWindow();
+    m_strHintTitle = QStringLiteral(" Hint");
     m_pDir.reset();
 }
 
@@ -677,7 +680,7 @@ bool TestUsage::WaitExit(int& nStatus)
 bool TestUsage::ConfirmExit()
 {
     TopWindow box;
-    if (!WaitForWindow(QStringLiteral(" Hint"), box))
+    if (!WaitForWindow(m_strHintTitle, box))
         return false;
     // OK and Cancel sit at the right of the box's button row.
     if (!Click(box.rect.topLeft() + QPoint(274, 187)))
@@ -977,6 +980,7 @@ void TestUsage::UseLanguage(int nLanguage)
     QSettings lang(m_strProgDir + QStringLiteral("/LangConfig.ini"), QSettings::IniFormat);
     lang.setValue(QStringLiteral("Common/Language"), nLanguage);
     lang.sync();
+    m_strHintTitle = nLanguage == 1 ? QStringLiteral(" 提示") : QStringLiteral(" Hint");
 }
 
 bool TestUsage::StartBenchLiveView()
@@ -1106,9 +1110,10 @@ void TestUsage::closedDialogLeavesVideoAsItWas()
 void TestUsage::userLayoutComesBack_data()
 {
     QTest::addColumn<int>("nRoad");
-    QTest::newRow("title-bar close") << 0;
-    QTest::newRow("window manager") << 1;
-    QTest::newRow("File > Exit") << 2;
+    QTest::addColumn<int>("nLanguage");
+    QTest::newRow("title-bar close") << 0 << 0;
+    QTest::newRow("window manager, Chinese") << 1 << 1;
+    QTest::newRow("File > Exit") << 2 << 0;
 }
 
 // The user hides the Log dock, chooses the Feature tab and widens the docks
@@ -1117,6 +1122,9 @@ void TestUsage::userLayoutComesBack_data()
 void TestUsage::userLayoutComesBack()
 {
     QFETCH(int, nRoad);
+    QFETCH(int, nLanguage);
+    const QString strName = QStringLiteral("layout-user-%1").arg(nLanguage == 0 ? "en" : "zh");
+    UseLanguage(nLanguage);
     QVERIFY(StartJas());
     QVERIFY(Click(InMain(Main::kLogTab)));
     QVERIFY(WaitSettled(m_main.rect));
@@ -1133,7 +1141,7 @@ void TestUsage::userLayoutComesBack()
     QVERIFY(WaitSettled(m_main.rect));
     const QRect dockArea(0, 76, Layout::kDragToX + 40, m_main.rect.height() - 76);
     const QImage before = m_screen.Grab(dockArea.translated(m_main.rect.topLeft()));
-    SaveShot(m_screen.Grab(m_main.rect), QStringLiteral("layout-user-before"));
+    SaveShot(m_screen.Grab(m_main.rect), strName + QStringLiteral("-before"));
 
     if (nRoad == 0)
         QVERIFY(Click(InMain(Main::CloseBtn(m_main.rect.width()))));
@@ -1149,7 +1157,7 @@ void TestUsage::userLayoutComesBack()
     QVERIFY(MoveAway());
     QVERIFY(WaitSettled(m_main.rect));
     const QImage after = m_screen.Grab(dockArea.translated(m_main.rect.topLeft()));
-    SaveShot(m_screen.Grab(m_main.rect), QStringLiteral("layout-user-restarted"));
+    SaveShot(m_screen.Grab(m_main.rect), strName + QStringLiteral("-restarted"));
     QCOMPARE(CountDifferent(after, before), 0);
     m_screen.SendDelete(m_main.id);
     QVERIFY(ConfirmExit());
