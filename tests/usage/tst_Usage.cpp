@@ -1065,24 +1065,34 @@ void TestUsage::closedDialogLeavesVideoAsItWas_data()
 {
     QTest::addColumn<QString>("strTitle");
     QTest::addColumn<int>("nRoad");
-    QTest::newRow("Options") << " Option" << 0;
-    QTest::newRow("About") << " About" << 1;
-    QTest::newRow("Edit IP Address") << " Edit IP Address" << 2;
+    QTest::addColumn<int>("nLanguage");
+    QTest::addColumn<bool>("bCamera");
+    QTest::newRow("Options") << " Option" << 0 << 0 << true;
+    QTest::newRow("About") << " About" << 1 << 0 << true;
+    QTest::newRow("Edit IP Address") << " Edit IP Address" << 2 << 0 << true;
+    QTest::newRow("Options, Chinese") << " 选项" << 0 << 1 << true;
+    QTest::newRow("About, no camera") << " About" << 1 << 0 << false;
 }
 
 // A camera open with its live view stopped keeps its last frame on the
-// video; a dialog opened over it and closed leaves no pixel of itself there.
+// video, and without a camera the video shows its background picture: a
+// dialog opened over it and closed leaves no pixel of itself there.
 void TestUsage::closedDialogLeavesVideoAsItWas()
 {
     QFETCH(QString, strTitle);
     QFETCH(int, nRoad);
+    QFETCH(int, nLanguage);
+    QFETCH(bool, bCamera);
+    UseLanguage(nLanguage);
     QVERIFY(StartJas());
-    QVERIFY(StartBenchLiveView());
-    const QRect startBtn(InMain(Main::kStartBtn) - QPoint(12, 12), QSize(24, 24));
-    const QImage liveLook = m_screen.Grab(startBtn);
-    QVERIFY(Click(InMain(Main::kStartBtn)));
-    QVERIFY(MoveAway());
-    WAIT_VERIFY(m_screen.Grab(startBtn) != liveLook, "the live view did not stop");
+    if (bCamera) {
+        QVERIFY(StartBenchLiveView());
+        const QRect startBtn(InMain(Main::kStartBtn) - QPoint(12, 12), QSize(24, 24));
+        const QImage liveLook = m_screen.Grab(startBtn);
+        QVERIFY(Click(InMain(Main::kStartBtn)));
+        QVERIFY(MoveAway());
+        WAIT_VERIFY(m_screen.Grab(startBtn) != liveLook, "the live view did not stop");
+    }
     const QRect view(InMain(Main::kViewArea.topLeft()), Main::kViewArea.size());
     QVERIFY(WaitSettled(view));
     const QImage before = m_screen.Grab(view);
@@ -1102,7 +1112,7 @@ void TestUsage::closedDialogLeavesVideoAsItWas()
     QVERIFY(MoveAway());
     QVERIFY(WaitSettled(view));
     const QImage after = m_screen.Grab(view);
-    const QString strName = QString(QTest::currentDataTag()).toLower().replace(' ', '-');
+    const QString strName = QString(QTest::currentDataTag()).toLower().remove(',').replace(' ', '-');
     SaveShot(m_screen.Grab(m_main.rect), QStringLiteral("video-after-%1").arg(strName));
     QCOMPARE(CountDifferent(after, before), 0);
 }
