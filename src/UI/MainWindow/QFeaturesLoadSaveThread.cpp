@@ -1,7 +1,6 @@
 #include "QFeaturesLoadSaveThread.h"
 
 #include "QBoundedXml.h"
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "ZiDovuzoRidavaz.h"
 
@@ -18,14 +17,6 @@
 namespace {
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
-
-QCameraRef LookUp(long lCameraID)
-{
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return QCameraRef();
-    return QCameraRef(pRegistry->GetCamera(lCameraID));
-}
 
 bool HasModelLine(QCamera* pCamera)
 {
@@ -164,11 +155,14 @@ QString QFeaturesLoadSaveThread::GetLoadFailureDetails()
     QBoundedXml::Result eFileResult = QBoundedXml::Ok;
     QString strParserMessage;
     qint64 nParserLine = 0;
+    QString strFileModel, strCameraModel;
     {
         QMutexLocker locker(&m_lock);
         eFileResult = static_cast<QBoundedXml::Result>(m_nFileResult);
         strParserMessage = m_strParserMessage;
         nParserLine = m_nParserLine;
+        strFileModel = m_strFileModel;
+        strCameraModel = m_strCameraModel;
     }
     switch (eFileResult) {
     case QBoundedXml::Ok:
@@ -189,6 +183,9 @@ QString QFeaturesLoadSaveThread::GetLoadFailureDetails()
         lines << QWidget::tr("The file is not well-formed XML (line %1: %2).").arg(nParserLine).arg(strParserMessage);
         break;
     }
+    if (strFileModel != strCameraModel) // both empty unless the models differ
+        lines << QWidget::tr("The file was saved from a camera of the model \"%1\"; this camera is a \"%2\".")
+                     .arg(strFileModel, strCameraModel);
     const QStringList invalid = GetInvalidFeatures();
     if (!invalid.isEmpty())
         lines << QWidget::tr("Values not valid for their type, not written: %1").arg(invalid.join(QStringLiteral(", ")));
@@ -234,7 +231,7 @@ QString QFeaturesLoadSaveThread::GenerateFeatureValueInfo(QString strName, QStri
 
 bool QFeaturesLoadSaveThread::SaveFeatures()
 {
-    QCameraRef camera = LookUp(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     std::lock_guard<std::recursive_mutex> transaction(camera->GetTransactionLock());
@@ -320,6 +317,8 @@ bool QFeaturesLoadSaveThread::LoadFeatures()
         m_nFileResult = QBoundedXml::Ok;
         m_strParserMessage.clear();
         m_nParserLine = 0;
+        m_strFileModel.clear();
+        m_strCameraModel.clear();
     }
     if (m_strLoadPath.isEmpty() || !QFile::exists(m_strLoadPath))
         return false;
@@ -340,12 +339,19 @@ bool QFeaturesLoadSaveThread::LoadFeatures()
     if (first.isNull())
         return false;
 
-    QCameraRef camera = LookUp(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     std::lock_guard<std::recursive_mutex> transaction(camera->GetTransactionLock());
-    if (HasModelLine(camera.Get()) && camera->GetCameraModelName() != first.text())
-        return false;
+    if (HasModelLine(camera.Get())) {
+        const QString strCameraModel = camera->GetCameraModelName();
+        if (strCameraModel != first.text()) {
+            QMutexLocker locker(&m_lock);
+            m_strFileModel = first.text();
+            m_strCameraModel = strCameraModel;
+            return false;
+        }
+    }
 
     for (QDomElement e = first.nextSiblingElement(); !e.isNull(); e = e.nextSiblingElement())
         LoadBoolFeature(e);
@@ -410,7 +416,7 @@ bool QFeaturesLoadSaveThread::LoadFeature(QDomElement& element, LoadKind eKind)
         return false;
     }
 
-    QCameraRef camera = LookUp(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     const QByteArray name = strName.toUtf8();
