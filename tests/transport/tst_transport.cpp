@@ -22,7 +22,14 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <netinet/ip.h>
+#include <netinet/udp.h>
+#include <random>
+#include <sched.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -201,6 +208,9 @@ private slots:
     void forcedAddressEndToEnd();
     void otherSubnetAnsweredByBroadcast();
     void foreignFakeCameraFoundOpenedAndStreams();
+    void forgedStreamPacketRefused_data();
+    void forgedStreamPacketRefused();
+    void randomStreamFloodRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -907,6 +917,252 @@ void TestTransport::foreignFakeCameraFoundOpenedAndStreams()
     QCOMPARE(frames, 30);
     QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_OK);
     QCOMPARE(JA_CC_CloseDevice(cam.h), JA_OK);
+}
+
+namespace {
+
+// Stream packets as the camera side of the test network delivers them: a
+// thread of ours enters the camera's namespace and writes raw IPv4
+// datagrams, with any source, to the host's stream port. Nothing leaves
+// the namespaces of scripts/netns.
+class CameraSide
+{
+public:
+    explicit CameraSide(uint32_t camera) : m_camera(camera) {}
+
+    // The camera's stream source port (its UDP socket on its address other
+    // than the control port), 0 when not found.
+    uint16_t streamSourcePort() const
+    {
+        uint16_t port = 0;
+        run([&] {
+            QFile f("/proc/thread-self/net/udp");
+            if (!f.open(QIODevice::ReadOnly))
+                return;
+            for (const QByteArray &line : f.readAll().split('\n')) {
+                unsigned address = 0, local = 0;
+                if (sscanf(line.constData(), " %*u: %8X:%4X", &address, &local) == 2 && address == htonl(m_camera) &&
+                    local != 3956)
+                    port = uint16_t(local);
+            }
+        });
+        return port;
+    }
+
+    // Sends the payloads as UDP from source:sourcePort to the host's
+    // 192.168.10.5:port, for at most `ms`; how many went out, -1 without
+    // the camera side.
+    int send(const std::vector<QByteArray> &payloads, uint32_t source, uint16_t sourcePort, uint16_t port,
+             int ms) const
+    {
+        int sent = -1;
+        run([&] {
+            const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_RAW);
+            if (fd < 0)
+                return;
+            sent = 0;
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_addr.s_addr = htonl(ipv4("192.168.10.5"));
+            QElapsedTimer t;
+            t.start();
+            for (const QByteArray &payload : payloads) {
+                if (t.elapsed() > ms)
+                    break;
+                QByteArray datagram(int(sizeof(iphdr) + sizeof(udphdr)), '\0');
+                auto *ip = reinterpret_cast<iphdr *>(datagram.data());
+                ip->version = 4;
+                ip->ihl = 5;
+                ip->ttl = 64;
+                ip->protocol = IPPROTO_UDP;
+                ip->saddr = htonl(source);
+                ip->daddr = to.sin_addr.s_addr;
+                ip->tot_len = htons(uint16_t(datagram.size() + payload.size()));
+                auto *udp = reinterpret_cast<udphdr *>(datagram.data() + sizeof(iphdr));
+                udp->source = htons(sourcePort);
+                udp->dest = htons(port);
+                udp->len = htons(uint16_t(sizeof(udphdr) + payload.size()));
+                datagram += payload;
+                if (sendto(fd, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<sockaddr *>(&to),
+                           sizeof to) == datagram.size())
+                    sent++;
+            }
+            close(fd);
+        });
+        return sent;
+    }
+
+private:
+    // Runs `f` on a thread of its own inside the camera's namespace.
+    template <typename F> void run(F f) const
+    {
+        const QByteArray ns = qgetenv("JAS_TESTNET_CAMERA_NETNS");
+        std::thread t([&] {
+            const int fd = ns.isEmpty() ? -1 : open(ns.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            const bool entered = setns(fd, CLONE_NEWNET) == 0;
+            close(fd);
+            if (entered)
+                f();
+        });
+        t.join();
+    }
+
+    uint32_t m_camera;
+};
+
+// A GVSP header: the standard one (16-bit block id, 24-bit packet id), or
+// with extended ids (64-bit block id, 32-bit packet id).
+QByteArray gvspHeader(uint8_t format, uint64_t block, uint32_t packet, bool extended)
+{
+    QByteArray h;
+    auto put = [&h](uint64_t v, int bytes) {
+        for (int i = bytes - 1; i >= 0; i--)
+            h.append(char((v >> (8 * i)) & 0xFF));
+    };
+    put(0, 2); // status
+    if (extended) {
+        put(0, 2);
+        put(uint32_t(0x80 | format) << 24, 4);
+        put(block, 8);
+        put(packet, 4);
+    } else {
+        put(block & 0xFFFF, 2);
+        put((uint32_t(format) << 24) | (packet & 0xFFFFFF), 4);
+    }
+    return h;
+}
+
+QByteArray imageTrailer(uint64_t block, uint32_t packet, bool extended)
+{
+    // Reserved, payload type image, height.
+    return gvspHeader(2, block, packet, extended) + QByteArray::fromHex("0000000100000001");
+}
+
+// The host's stream port, as the layer wrote it to the camera.
+uint16_t hostStreamPort(Handle &h)
+{
+    guint32 value = 0;
+    arv_device_read_register(static_cast<ArvDevice *>(JA_CC_GetTlProxy(h.h)), 0x0D00, &value, nullptr);
+    return uint16_t(value & 0xFFFF);
+}
+
+// Waits, grabbing, until the stream's lost packets reach `count`.
+int64_t lostPacketsAfter(Handle &h, int64_t count)
+{
+    QElapsedTimer t;
+    t.start();
+    int64_t lost = netStats(h.h).nLostPacketCount;
+    while (lost < count && t.elapsed() < 5000) {
+        grabFor(h, 200, 640, 480);
+        lost = netStats(h.h).nLostPacketCount;
+    }
+    return lost;
+}
+
+const char *const kForgeCamera = "192.168.10.80";
+
+} // namespace
+
+void TestTransport::forgedStreamPacketRefused_data()
+{
+    QTest::addColumn<QByteArray>("packet");
+    QTest::addColumn<QString>("source");
+    // What a user's network may carry to the stream port: each must be
+    // refused before the stream library sees it, and counted.
+    QTest::newRow("extended-id trailer, packet id 0xFFFFFFF0, from the camera")
+        << imageTrailer(0x1234, 0xFFFFFFF0u, true) << kForgeCamera;
+    QTest::newRow("trailer beyond the frame's packets, from the camera")
+        << imageTrailer(0x1234, 0xFFFFFF, false) << kForgeCamera;
+    // A data packet that fits the frame in flight, from another address:
+    // it would overwrite the camera's bytes.
+    QTest::newRow("data packet from another address")
+        << (gvspHeader(3, 0, 1, false) + QByteArray(1464, char(0xA5))) << "192.168.10.99";
+}
+
+void TestTransport::forgedStreamPacketRefused()
+{
+    QFETCH(QByteArray, packet);
+    QFETCH(QString, source);
+    LoopbackCamera cam({"--address", kForgeCamera, "--mask", "255.255.255.0", "--mac", "00:1a:2b:bb:00:08",
+                        "--frame-rate", "20"},
+                       Segment::TestNetwork);
+    QVERIFY2(cam.ready(), "the test network of scripts/netns is missing");
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:bb:00:08", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h, JA_ACCESS_Exclusive, 640, 480) && setPacketSize1500(h));
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+    const LossyGrab before = grabFor(h, 500, 640, 480);
+    QVERIFY2(before.delivered > 0 && before.damaged.isEmpty(), qPrintable(before.damaged));
+    const int64_t lost = netStats(h.h).nLostPacketCount;
+
+    const CameraSide side(ipv4(kForgeCamera));
+    const uint16_t sourcePort = side.streamSourcePort();
+    QVERIFY(sourcePort != 0);
+    // A data packet goes to the next frame (its block id), a few times
+    // over; a trailer once.
+    const bool data = packet.size() > 100;
+    const int copies = data ? 8 : 1;
+    int sent = 0;
+    std::vector<unsigned char> buf(640 * 480);
+    for (int i = 0; i < copies; i++) {
+        QByteArray p = packet;
+        GrabFrameInfo info{};
+        if (data && JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 500) == JA_OK) {
+            p[2] = char(((info.nFrameNum + 1) >> 8) & 0xFF);
+            p[3] = char((info.nFrameNum + 1) & 0xFF);
+        }
+        sent += side.send({p}, ipv4(source.toLatin1().constData()), sourcePort, hostStreamPort(h), 1000);
+    }
+    QCOMPARE(sent, copies);
+
+    const int64_t now = lostPacketsAfter(h, lost + copies);
+    const LossyGrab after = grabFor(h, 1000, 640, 480);
+    QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+    // Counted once each; the stream goes on with the camera's own frames.
+    QCOMPARE(now - lost, int64_t(copies));
+    QVERIFY2(after.delivered >= 10, qPrintable(QString::number(after.delivered)));
+    QVERIFY2(after.damaged.isEmpty(), qPrintable(after.damaged));
+}
+
+void TestTransport::randomStreamFloodRefused()
+{
+    // Random bytes from the camera's address and port, bounded in count
+    // and time: the stream goes on, and what was refused is counted.
+    LoopbackCamera cam({"--address", kForgeCamera, "--mask", "255.255.255.0", "--mac", "00:1a:2b:bb:00:09",
+                        "--frame-rate", "20"},
+                       Segment::TestNetwork);
+    QVERIFY2(cam.ready(), "the test network of scripts/netns is missing");
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:bb:00:09", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h, JA_ACCESS_Exclusive, 640, 480) && setPacketSize1500(h));
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+    QVERIFY(grabFor(h, 300, 640, 480).delivered > 0);
+    const int64_t lost = netStats(h.h).nLostPacketCount;
+
+    std::mt19937 random(20261218);
+    std::vector<QByteArray> packets(20000);
+    for (QByteArray &p : packets) {
+        p.resize(int(random() % 64));
+        for (char &c : p)
+            c = char(random());
+    }
+    const CameraSide side(ipv4(kForgeCamera));
+    const uint16_t sourcePort = side.streamSourcePort();
+    QVERIFY(sourcePort != 0);
+    const int sent = side.send(packets, ipv4(kForgeCamera), sourcePort, hostStreamPort(h), 3000);
+    QVERIFY2(sent > 1000, qPrintable(QString::number(sent)));
+
+    const int64_t now = lostPacketsAfter(h, lost + sent * 99 / 100);
+    const LossyGrab after = grabFor(h, 1000, 640, 480);
+    QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+    QVERIFY2(now - lost >= sent * 99 / 100 && now - lost <= sent,
+             qPrintable(QString("%1 of %2 refused").arg(now - lost).arg(sent)));
+    QVERIFY2(after.delivered >= 10, qPrintable(QString::number(after.delivered)));
+    QVERIFY2(after.damaged.isEmpty(), qPrintable(after.damaged));
 }
 
 QTEST_GUILESS_MAIN(TestTransport)
