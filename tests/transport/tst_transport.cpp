@@ -1075,6 +1075,8 @@ void TestTransport::forgedStreamPacketRefused_data()
         << imageTrailer(0x1234, 0xFFFFFFF0u, true) << kForgeCamera;
     QTest::newRow("trailer beyond the frame's packets, from the camera")
         << imageTrailer(0x1234, 0xFFFFFF, false) << kForgeCamera;
+    QTest::newRow("extended ids, camera not set to them") << imageTrailer(0x1234, 2, true) << kForgeCamera;
+    QTest::newRow("shorter than a header, from the camera") << QByteArray::fromHex("00000000") << kForgeCamera;
     // A data packet that fits the frame in flight, from another address:
     // it would overwrite the camera's bytes.
     QTest::newRow("data packet from another address")
