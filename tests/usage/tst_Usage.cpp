@@ -440,8 +440,15 @@ private slots:
     void messageShowsItsReason();
     void sideProgramsCloseByTitleButton_data();
     void sideProgramsCloseByTitleButton();
+    void firmwareUpgradeOfSimulatedCamera();
 
 private:
+    // Starts a side program from the test's program directory with the
+    // language ENG and waits for its window. Another copy (of another test
+    // run) holds the machine's one instance: it is waited for, and bBusy
+    // says when it kept running.
+    bool StartSideProgram(QProcess& tool, const QString& strProgram, const QString& strTitle, TopWindow& window,
+                          bool& bBusy);
     // Starts jas from the test's program directory and waits for its main
     // window, settled (its first device scan drawn).
     bool StartJas();
@@ -900,32 +907,49 @@ void TestUsage::sideProgramsCloseByTitleButton_data()
     QTest::newRow("firmware tool") << "DRUX_Firmware_Update" << "Firmware Updater";
 }
 
-void TestUsage::sideProgramsCloseByTitleButton()
+bool TestUsage::StartSideProgram(QProcess& tool, const QString& strProgram, const QString& strTitle,
+                                 TopWindow& window, bool& bBusy)
 {
-    QFETCH(QString, strProgram);
-    QFETCH(QString, strTitle);
-    // The side programs allow one copy per machine: another copy (another
-    // test run) is waited for.
-    QProcess tool;
+    bBusy = false;
     tool.setProcessEnvironment(ProgramEnvironment(m_strHome));
     tool.setWorkingDirectory(m_strHome);
     QElapsedTimer timer;
     timer.start();
-    TopWindow window;
+    window = TopWindow();
     while (true) {
         tool.start(m_strProgDir + "/" + strProgram, {QStringLiteral("ENG")});
-        QVERIFY(tool.waitForStarted(kWaitMs));
+        if (!tool.waitForStarted(kWaitMs))
+            return false;
         while (!window.id && !tool.waitForFinished(50) && timer.elapsed() < kWaitMs)
             window = m_screen.Find(tool.processId(), strTitle);
         if (window.id || tool.state() != QProcess::NotRunning)
             break;
-        QVERIFY2(tool.readAllStandardOutput().contains("already running"), "the side program ended at start");
-        if (timer.elapsed() > kWaitMs)
-            QSKIP("another copy of the side program kept running");
+        if (!tool.readAllStandardOutput().contains("already running")) {
+            qWarning("%s ended at start", qPrintable(strProgram));
+            return false;
+        }
+        if (timer.elapsed() > kWaitMs) {
+            bBusy = true;
+            return false;
+        }
         QTest::qWait(500);
     }
-    QVERIFY2(window.id, qPrintable(strTitle));
-    QVERIFY(WaitSettled(window.rect));
+    if (!window.id)
+        qWarning("no window titled \"%s\"", qPrintable(strTitle));
+    return window.id && WaitSettled(window.rect);
+}
+
+void TestUsage::sideProgramsCloseByTitleButton()
+{
+    QFETCH(QString, strProgram);
+    QFETCH(QString, strTitle);
+    QProcess tool;
+    TopWindow window;
+    bool bBusy = false;
+    const bool bStarted = StartSideProgram(tool, strProgram, strTitle, window, bBusy);
+    if (bBusy)
+        QSKIP("another copy of the side program kept running");
+    QVERIFY2(bStarted, qPrintable(strTitle));
     // Its title bar: 32 pixels high, the 30-pixel close button at the right
     // end (the left end on Ubuntu).
     struct utsname info {};
@@ -934,6 +958,60 @@ void TestUsage::sideProgramsCloseByTitleButton()
     QVERIFY(Click(window.rect.topLeft() + close));
     QVERIFY(tool.waitForFinished(kWaitMs));
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+}
+
+// The README's road to an upgrade: the build tree's simulated cameras, the
+// package the build writes for them, Open, the file chooser, Upgrade, and
+// the box that says it is done.
+void TestUsage::firmwareUpgradeOfSimulatedCamera()
+{
+    QVERIFY(QFile::exists(QStringLiteral(JAS_USAGE_FIRMWARE_PACKAGE)));
+    const QString strIni = m_strProgDir + QStringLiteral("/ZiDovuzoRidavaz.ini");
+    QVERIFY(QFile::remove(strIni));
+    QVERIFY(QFile::copy(QStringLiteral(JAS_USAGE_PROGRAM_DIR "/ZiDovuzoRidavaz.ini"), strIni));
+    QProcess tool;
+    TopWindow window;
+    bool bBusy = false;
+    const bool bStarted = StartSideProgram(tool, QStringLiteral("DRUX_Firmware_Update"),
+                                           QStringLiteral("Firmware Updater"), window, bBusy);
+    if (bBusy)
+        QSKIP("another copy of the firmware updater kept running");
+    QVERIFY(bStarted);
+    // The file row at the foot of the 800 x 600 window: path field, Open,
+    // Upgrade; the first camera (Inspection-A, Free) is selected.
+    const QPoint open = window.rect.topLeft() + QPoint(563, 529);
+    const QPoint upgrade = window.rect.topLeft() + QPoint(653, 529);
+    const QRect pathField(window.rect.topLeft() + QPoint(95, 519), QSize(420, 20));
+    QVERIFY(Click(open));
+    TopWindow chooser;
+    QVERIFY(WaitForWindow(QStringLiteral("Select Upgrade File"), chooser, tool.processId()));
+    QVERIFY(WaitSettled(chooser.rect));
+    // The chooser's file name field has the focus.
+    QVERIFY(Xdotool({"type", "--delay", "20", QStringLiteral(JAS_USAGE_FIRMWARE_PACKAGE)}));
+    QVERIFY(Xdotool({"key", "Return"}));
+    QVERIFY(WaitGone(chooser.id, tool.processId()));
+    WAIT_VERIFY(CountInk(m_screen.Grab(pathField)) > 100, "the path is not shown");
+
+    QVERIFY(Click(upgrade));
+    TopWindow box;
+    QVERIFY(WaitForWindow(QStringLiteral("Upgrade Information"), box, tool.processId()));
+    QVERIFY(MoveAway());
+    QVERIFY(WaitSettled(box.rect));
+    // The box stands over its window, with its text.
+    QVERIFY(window.rect.contains(box.rect));
+    QVERIFY(CountInk(m_screen.Grab(QRect(box.rect.topLeft() + QPoint(20, 40), QSize(380, 100)))) > 50);
+    SaveShot(m_screen.Grab(window.rect), QStringLiteral("firmware-upgrade-completed"));
+
+    // Close, at the right of the box's button row; then the program ends
+    // by its title bar's close button.
+    QVERIFY(Click(box.rect.topLeft() + QPoint(358, 172)));
+    QVERIFY(WaitGone(box.id, tool.processId()));
+    struct utsname info {};
+    const bool bUbuntu = uname(&info) == 0 && QByteArray(info.version).contains("Ubuntu");
+    QVERIFY(Click(window.rect.topLeft() + (bUbuntu ? QPoint(24, 16) : QPoint(window.rect.width() - 27, 16))));
+    QVERIFY(tool.waitForFinished(kWaitMs));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestUsage)

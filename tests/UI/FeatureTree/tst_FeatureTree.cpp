@@ -202,6 +202,7 @@ private slots:
     void parameterValuesInTheirOwnForm();
     void ownParameterFileLoadsCompleted();
     void parameterFileEscapes();
+    void parameterFileWithByteOrderMark();
 
 private:
     QTemporaryDir m_dir;
@@ -1259,6 +1260,9 @@ void TestFeatureTree::parameterFileRefusals()
     QVERIFY(!thread.LoadFeatures());
     JasdkTestWrite entries[4];
     QCOMPARE(jasdk_test_write_log(kColorSerial, entries, 4), size_t(0));
+    // The reason names both models.
+    const QString strDetails = thread.GetLoadFailureDetails();
+    QVERIFY2(strDetails.contains("JAS-M2050GE") && strDetails.contains("JAS-C2050GE"), qPrintable(strDetails));
 
     // Incomplete and foreign blocks are skipped; "abc" is no integer and is
     // named, not written as 0; a locked feature is refused and named.
@@ -1418,6 +1422,26 @@ void TestFeatureTree::ownParameterFileLoadsCompleted()
     WriteFile(strPath, other);
     QVERIFY(!pThread->LoadFeatures());
     QCOMPARE(pThread->GetRefusedFeatures(), QStringList{"LineMode"});
+}
+
+void TestFeatureTree::parameterFileWithByteOrderMark()
+{
+    // An exported file saved again by an editor that puts a UTF-8 mark in
+    // front: the mark is no text, the declaration still applies.
+    const QString strPath = m_dir.path() + "/marked.xml";
+    WriteFile(strPath, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Features>\r\n"
+                       "<DeviceModelName>JAS-C2050GE</DeviceModelName>\r\n"
+                       "<Feature>\r\n<Name>Brightness</Name>\r\n<Type>Integer</Type>\r\n"
+                       "<Value>41</Value>\r\n</Feature>\r\n</Features>");
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    QVERIFY(camera->SetIntegerNodePropertyValue("Brightness", 3));
+    QFeaturesLoadSaveThread thread;
+    thread.SetCameraID(m_lColor);
+    thread.SetFeaturesLoadInfo(strPath);
+    QVERIFY2(thread.LoadFeatures(), qPrintable(thread.GetLoadFailureDetails()));
+    long long nBrightness = 0;
+    QVERIFY(camera->GetIntegerNodePropertyValue("Brightness", &nBrightness));
+    QCOMPARE(nBrightness, 41LL);
 }
 
 void TestFeatureTree::parameterFileEscapes()
