@@ -10,6 +10,8 @@
 
 #include <arv.h>
 
+#include "../ForgedStream.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,14 +24,8 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <netinet/ip.h>
-#include <netinet/udp.h>
 #include <random>
-#include <sched.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -921,133 +917,6 @@ void TestTransport::foreignFakeCameraFoundOpenedAndStreams()
 
 namespace {
 
-// Stream packets as the camera side of the test network delivers them: a
-// thread of ours enters the camera's namespace and writes raw IPv4
-// datagrams, with any source, to the host's stream port. Nothing leaves
-// the namespaces of scripts/netns.
-class CameraSide
-{
-public:
-    explicit CameraSide(uint32_t camera) : m_camera(camera) {}
-
-    // The camera's stream source port (its UDP socket on its address other
-    // than the control port), 0 when not found.
-    uint16_t streamSourcePort() const
-    {
-        uint16_t port = 0;
-        run([&] {
-            QFile f("/proc/thread-self/net/udp");
-            if (!f.open(QIODevice::ReadOnly))
-                return;
-            for (const QByteArray &line : f.readAll().split('\n')) {
-                unsigned address = 0, local = 0;
-                if (sscanf(line.constData(), " %*u: %8X:%4X", &address, &local) == 2 && address == htonl(m_camera) &&
-                    local != 3956)
-                    port = uint16_t(local);
-            }
-        });
-        return port;
-    }
-
-    // Sends the payloads as UDP from source:sourcePort to the host's
-    // 192.168.10.5:port, for at most `ms`; how many went out, -1 without
-    // the camera side.
-    int send(const std::vector<QByteArray> &payloads, uint32_t source, uint16_t sourcePort, uint16_t port,
-             int ms) const
-    {
-        int sent = -1;
-        run([&] {
-            const int fd = socket(AF_INET, SOCK_RAW, IPPROTO_RAW);
-            if (fd < 0)
-                return;
-            sent = 0;
-            sockaddr_in to{};
-            to.sin_family = AF_INET;
-            to.sin_addr.s_addr = htonl(ipv4("192.168.10.5"));
-            QElapsedTimer t;
-            t.start();
-            for (const QByteArray &payload : payloads) {
-                if (t.elapsed() > ms)
-                    break;
-                QByteArray datagram(int(sizeof(iphdr) + sizeof(udphdr)), '\0');
-                auto *ip = reinterpret_cast<iphdr *>(datagram.data());
-                ip->version = 4;
-                ip->ihl = 5;
-                ip->ttl = 64;
-                ip->protocol = IPPROTO_UDP;
-                ip->saddr = htonl(source);
-                ip->daddr = to.sin_addr.s_addr;
-                ip->tot_len = htons(uint16_t(datagram.size() + payload.size()));
-                auto *udp = reinterpret_cast<udphdr *>(datagram.data() + sizeof(iphdr));
-                udp->source = htons(sourcePort);
-                udp->dest = htons(port);
-                udp->len = htons(uint16_t(sizeof(udphdr) + payload.size()));
-                datagram += payload;
-                if (sendto(fd, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<sockaddr *>(&to),
-                           sizeof to) == datagram.size())
-                    sent++;
-            }
-            close(fd);
-        });
-        return sent;
-    }
-
-private:
-    // Runs `f` on a thread of its own inside the camera's namespace.
-    template <typename F> void run(F f) const
-    {
-        const QByteArray ns = qgetenv("JAS_TESTNET_CAMERA_NETNS");
-        std::thread t([&] {
-            const int fd = ns.isEmpty() ? -1 : open(ns.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                return;
-            const bool entered = setns(fd, CLONE_NEWNET) == 0;
-            close(fd);
-            if (entered)
-                f();
-        });
-        t.join();
-    }
-
-    uint32_t m_camera;
-};
-
-// A GVSP header: the standard one (16-bit block id, 24-bit packet id), or
-// with extended ids (64-bit block id, 32-bit packet id).
-QByteArray gvspHeader(uint8_t format, uint64_t block, uint32_t packet, bool extended)
-{
-    QByteArray h;
-    auto put = [&h](uint64_t v, int bytes) {
-        for (int i = bytes - 1; i >= 0; i--)
-            h.append(char((v >> (8 * i)) & 0xFF));
-    };
-    put(0, 2); // status
-    if (extended) {
-        put(0, 2);
-        put(uint32_t(0x80 | format) << 24, 4);
-        put(block, 8);
-        put(packet, 4);
-    } else {
-        put(block & 0xFFFF, 2);
-        put((uint32_t(format) << 24) | (packet & 0xFFFFFF), 4);
-    }
-    return h;
-}
-
-QByteArray imageTrailer(uint64_t block, uint32_t packet, bool extended)
-{
-    // Reserved, payload type image, height.
-    return gvspHeader(2, block, packet, extended) + QByteArray::fromHex("0000000100000001");
-}
-
-// The host's stream port, as the layer wrote it to the camera.
-uint16_t hostStreamPort(Handle &h)
-{
-    guint32 value = 0;
-    arv_device_read_register(static_cast<ArvDevice *>(JA_CC_GetTlProxy(h.h)), 0x0D00, &value, nullptr);
-    return uint16_t(value & 0xFFFF);
-}
-
 // Waits, grabbing, until the stream's lost packets reach `count`.
 int64_t lostPacketsAfter(Handle &h, int64_t count)
 {
@@ -1102,7 +971,8 @@ void TestTransport::forgedStreamPacketRefused()
 
     const CameraSide side(ipv4(kForgeCamera));
     const uint16_t sourcePort = side.streamSourcePort();
-    QVERIFY(sourcePort != 0);
+    const uint16_t port = side.hostStreamPort(sourcePort);
+    QVERIFY(sourcePort != 0 && port != 0);
     // A data packet goes to the next frame (its block id), a few times
     // over; a trailer once.
     const bool data = packet.size() > 100;
@@ -1116,7 +986,7 @@ void TestTransport::forgedStreamPacketRefused()
             p[2] = char(((info.nFrameNum + 1) >> 8) & 0xFF);
             p[3] = char((info.nFrameNum + 1) & 0xFF);
         }
-        sent += side.send({p}, ipv4(source.toLatin1().constData()), sourcePort, hostStreamPort(h), 1000);
+        sent += side.send({p}, ipv4(source.toLatin1().constData()), sourcePort, port, 1000);
     }
     QCOMPARE(sent, copies);
 
@@ -1154,8 +1024,9 @@ void TestTransport::randomStreamFloodRefused()
     }
     const CameraSide side(ipv4(kForgeCamera));
     const uint16_t sourcePort = side.streamSourcePort();
-    QVERIFY(sourcePort != 0);
-    const int sent = side.send(packets, ipv4(kForgeCamera), sourcePort, hostStreamPort(h), 3000);
+    const uint16_t port = side.hostStreamPort(sourcePort);
+    QVERIFY(sourcePort != 0 && port != 0);
+    const int sent = side.send(packets, ipv4(kForgeCamera), sourcePort, port, 3000);
     QVERIFY2(sent > 1000, qPrintable(QString::number(sent)));
 
     const int64_t now = lostPacketsAfter(h, lost + sent * 99 / 100);
