@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     pNew->SetCameraID(lId);
     pNew->SetJACCDevInfo(stInfo);
     QCameraContainer::Instance()->AddCamera(pNew);
-    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (camera->OpenCamera() != 0) {
         std::fprintf(stderr, "bench_featuretree: cannot open the camera\n");
         return 1;

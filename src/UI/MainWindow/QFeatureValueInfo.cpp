@@ -1,6 +1,5 @@
 #include "QFeatureValueInfo.h"
 
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QFeatureDescription.h"
 #include "QFeaturesWidget.h"
@@ -21,8 +20,7 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
     QString strText = QFeatureDescription::ValueInfoStart();
     if (!pElement)
         return strText;
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    QCameraRef camera(pRegistry ? pRegistry->GetCamera(m_panel.GetCameraID()) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(m_panel.GetCameraID());
     if (!camera)
         return strText;
     const QString strName = pElement->attribute(QStringLiteral("Name"));

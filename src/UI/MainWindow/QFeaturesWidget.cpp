@@ -1,7 +1,6 @@
 #include "QFeaturesWidget.h"
 
 #include "QBoundedXml.h"
-#include "QCameraContainer.h"
 #include "QFeatureDescription.h"
 #include "QCameraRef.h"
 #include "QDeviceDetectThread.h"
@@ -33,18 +32,6 @@
 
 #include <cstring>
 #include <new>
-
-namespace {
-
-QCameraRef LookUpCamera(long lCameraID)
-{
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return QCameraRef();
-    return QCameraRef(pRegistry->GetCamera(lCameraID));
-}
-
-} // namespace
 
 QString QFeaturesWidget::ms_strFavoritesDir;
 
@@ -206,7 +193,7 @@ bool QFeaturesWidget::ReadIntegerNode(const QString& strNode, qint64& nValue)
         nValue = it.value().toLongLong();
         return true;
     }
-    QCameraRef camera = LookUpCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     long long nRead = 0;
@@ -228,7 +215,7 @@ void QFeaturesWidget::AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry
     // Without a camera no entry is offered.
     QString strText;
     int nValue = 0;
-    if (pCombo && pEntry && LookUpCamera(m_lCameraID) && m_nodes.OfferedEntry(*pEntry, strText, nValue))
+    if (pCombo && pEntry && QCameraRef::LookUp(m_lCameraID) && m_nodes.OfferedEntry(*pEntry, strText, nValue))
         pCombo->addItem(strText, QVariant(nValue));
 }
 
@@ -253,7 +240,7 @@ void QFeaturesWidget::ResetFeaturesTree()
     RemoveAllItems();
     m_pTree->clear();
 
-    QCameraRef camera = LookUpCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return;
     char szName[129];
@@ -573,7 +560,7 @@ void QFeaturesWidget::OnCameraOpen(long lCameraID)
 {
     m_lCameraID = lCameraID;
     m_writer.SetCameraID(lCameraID);
-    QCameraRef camera = LookUpCamera(lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(lCameraID);
     if (!camera)
         return;
     // Values still on their way from a pass over the previous camera must
@@ -707,7 +694,7 @@ void QFeaturesWidget::OnTimerRefreshFinished()
 void QFeaturesWidget::RefreshFeatures()
 {
     if (m_pRootItem) {
-        QCameraRef camera = LookUpCamera(m_lCameraID);
+        QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
         if (!camera)
             return;
         if (camera->GetRemoteCamera()) {

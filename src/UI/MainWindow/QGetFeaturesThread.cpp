@@ -1,6 +1,5 @@
 #include "QGetFeaturesThread.h"
 
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 
 #include <GenApi/GenApi.h>
@@ -94,10 +93,7 @@ void QGetFeaturesThread::run()
 
 void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
 {
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return;
-    QCameraRef camera(pRegistry->GetCamera(m_lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return;
 

@@ -37,12 +37,6 @@ QString CameraName(QCamera* pCamera)
     return QString::fromUtf8(szName);
 }
 
-QCamera* Lookup(long lCameraID)
-{
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    return pRegistry ? pRegistry->GetCamera(lCameraID) : nullptr;
-}
-
 QString Timestamp()
 {
     return QSaveEnvironment::Current()->LocalTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
@@ -132,7 +126,7 @@ QJasToolBar* QJasCameraRoads::Tools() const
 
 QCameraRef QJasCameraRoads::CurrentCamera() const
 {
-    return QCameraRef(Lookup(m_lCurCameraID));
+    return QCameraRef::LookUp(m_lCurCameraID);
 }
 
 // ---- connection road -----------------------------------------------------------------------------
@@ -161,7 +155,7 @@ bool QJasCameraRoads::DoOpen(long lCamID)
     if (!pRegistry)
         return false;
     if (m_lCurCameraID != -1) {
-        QCameraRef current(pRegistry->GetCamera(m_lCurCameraID));
+        QCameraRef current = QCameraRef::LookUp(m_lCurCameraID);
         if (current) {
             current.Reset();
             DoClose(m_lCurCameraID);
@@ -170,14 +164,14 @@ bool QJasCameraRoads::DoOpen(long lCamID)
         }
     }
     {
-        QCameraRef camera(pRegistry->GetCamera(lCamID));
+        QCameraRef camera = QCameraRef::LookUp(lCamID);
         if (!camera)
             return false;
     }
     // May run the force-IP dialog: look the camera up again afterwards.
     if (!DevList() || !DevList()->OnCheckCameraReachable(lCamID))
         return false;
-    QCameraRef camera(pRegistry->GetCamera(lCamID));
+    QCameraRef camera = QCameraRef::LookUp(lCamID);
     if (!camera || !Features() || !DevList() || !EmbeddedInfo())
         return false;
     const QString strName = CameraName(camera.Get());
@@ -211,7 +205,7 @@ bool QJasCameraRoads::DoOpen(long lCamID)
     if (Render())
         Render()->OnCameraOpen(lCamID);
     pRegistry->SetCurrentCameraID(lCamID);
-    QCameraRef opened(pRegistry->GetCamera(lCamID));
+    QCameraRef opened = QCameraRef::LookUp(lCamID);
     if (opened)
         opened->SetCameraDisconnectCallBackInfo(JASCamDisconnectCallBack, &m_window);
     opened.Reset();
@@ -227,14 +221,14 @@ void QJasCameraRoads::DoClose(long lCamID)
     if (!pRegistry)
         return;
     {
-        QCameraRef camera(pRegistry->GetCamera(lCamID));
+        QCameraRef camera = QCameraRef::LookUp(lCamID);
         if (!camera)
             return;
     }
     // Ends recording or capture (with their messages) and grabbing first.
     if (lCamID == m_lCurCameraID)
         StopLiveView(true);
-    QCameraRef camera(pRegistry->GetCamera(lCamID));
+    QCameraRef camera = QCameraRef::LookUp(lCamID);
     if (camera) {
         const QString strName = CameraName(camera.Get());
         const int nResult = camera->CloseCamera();
@@ -275,7 +269,7 @@ void QJasCameraRoads::Connect()
     if (item.width() != 5 && item.width() != 6)
         return;
     const long lId = item.height();
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera)
         return;
     const bool bConnected = camera->IsConnect();
@@ -311,7 +305,7 @@ void QJasCameraRoads::DoDisconnect(long lCameraID)
         return;
     QString strName;
     {
-        QCameraRef camera(pRegistry->GetCamera(lCameraID));
+        QCameraRef camera = QCameraRef::LookUp(lCameraID);
         if (!camera)
             return;
         strName = CameraName(camera.Get());
@@ -335,7 +329,7 @@ void QJasCameraRoads::ToggleLiveView()
 {
     if (!Render())
         return;
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     const bool bShotting = camera->IsShotting();
@@ -349,7 +343,7 @@ void QJasCameraRoads::ToggleLiveView()
 void QJasCameraRoads::StartLiveView()
 {
     const long lId = m_lCurCameraID;
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera || !Render())
         return;
     const QString strName = CameraName(camera.Get());
@@ -365,7 +359,7 @@ void QJasCameraRoads::StartLiveView()
     camera.Reset();
     m_window.ApplyViewModes();
     Render()->OnStartRender(true, lId);
-    camera = QCameraRef(Lookup(lId));
+    camera = QCameraRef::LookUp(lId);
     if (!camera)
         return;
     const int nResult = camera->OnStartGettingFrame(true);
@@ -393,16 +387,15 @@ void QJasCameraRoads::StartLiveView()
 void QJasCameraRoads::StopLiveView(bool bClosing)
 {
     const long lId = m_lCurCameraID;
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera)
         return;
     camera.Reset();
     // Recording and capture end first, with their messages.
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
     QLocalCfg* pCfg = QLocalCfg::Instance();
     QString strFolder = pCfg ? pCfg->GetDataOutputFolder() : QString();
     StopRecording(true, strFolder);
-    camera = QCameraRef(pRegistry ? pRegistry->GetCamera(lId) : nullptr);
+    camera = QCameraRef::LookUp(lId);
     if (!camera || !camera->IsShotting())
         return;
     const QString strName = CameraName(camera.Get());
@@ -438,10 +431,9 @@ void QJasCameraRoads::SetRecordLooks(bool bOn, bool bRawRecording)
 void QJasCameraRoads::Record(bool bUser)
 {
     QLocalCfg* pCfg = QLocalCfg::Instance();
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pCfg || !pRegistry)
+    if (!pCfg)
         return;
-    QCameraRef camera(pRegistry->GetCamera(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     camera->SetCentralWindow(&m_window);
@@ -468,7 +460,7 @@ void QJasCameraRoads::Record(bool bUser)
 
 void QJasCameraRoads::StopRecording(bool bUser, const QString& strConfiguredFolder)
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     if (camera->IsRecord()) {
@@ -485,7 +477,7 @@ void QJasCameraRoads::StopRecording(bool bUser, const QString& strConfiguredFold
                                    QString(), 1);
         else if (nResult == 0 && bUser)
             m_window.OnShowSaveMsg(QJasCentralWindow::tr("Video files saved."), FolderOf(m_strRecordFile));
-        camera = QCameraRef(Lookup(m_lCurCameraID));
+        camera = QCameraRef::LookUp(m_lCurCameraID);
     }
     if (camera && camera->IsCapturing()) {
         camera.Reset();
@@ -500,7 +492,7 @@ void QJasCameraRoads::StartRecording(const QString& strConfiguredFolder)
 {
     const long lId = m_lCurCameraID;
     {
-        QCameraRef camera(Lookup(lId));
+        QCameraRef camera = QCameraRef::LookUp(lId);
         if (!camera || !camera->IsShotting())
             return;
     }
@@ -521,7 +513,7 @@ void QJasCameraRoads::StartRecording(const QString& strConfiguredFolder)
     if (FileNameOf(m_strRecordFile).startsWith(QLatin1Char('.')))
         QFunction::ShowMessage(&m_window, QJasCentralWindow::tr("This file is hidden files."), QString(), QString(), 2);
     // The dialogs ran event loops: the camera may have stopped or gone.
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera || lId != m_lCurCameraID || !camera->IsShotting() || camera->IsRecord())
         return;
     if (QFileInfo(m_strRecordFile).suffix().compare(QLatin1String("raw"), Qt::CaseInsensitive) != 0)
@@ -548,7 +540,7 @@ void QJasCameraRoads::StartRecording(const QString& strConfiguredFolder)
 
 void QJasCameraRoads::StartCapture()
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera || !camera->IsShotting())
         return;
     camera->SetImgSave(true);
@@ -560,7 +552,7 @@ void QJasCameraRoads::StartCapture()
 
 void QJasCameraRoads::StopCapture(bool bUser, const QString& strConfiguredFolder)
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     // Read before the switch, which forgets it.
@@ -593,7 +585,7 @@ void QJasCameraRoads::SaveImage()
     const long lId = m_lCurCameraID;
     QLocalCfg* pCfg = QLocalCfg::Instance();
     {
-        QCameraRef camera(Lookup(lId));
+        QCameraRef camera = QCameraRef::LookUp(lId);
         if (!camera || !pCfg)
             return;
     }
@@ -614,7 +606,7 @@ void QJasCameraRoads::SaveImage()
     const QString strType = QFileInfo(strPath).suffix().toLower();
 
     QThread::msleep(500);
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera || lId != m_lCurCameraID)
         return;
     int nResult = camera->SaveCurrentFrame();
@@ -645,7 +637,7 @@ void QJasCameraRoads::SaveGenIcamXml()
     QLocalCfg* pCfg = QLocalCfg::Instance();
     QString strModel;
     {
-        QCameraRef camera(Lookup(lId));
+        QCameraRef camera = QCameraRef::LookUp(lId);
         if (!camera || !pCfg)
             return;
         strModel = QCamera::SafePathComponent(camera->GetCameraModelName());
@@ -656,7 +648,7 @@ void QJasCameraRoads::SaveGenIcamXml()
                                             QStringLiteral("File (*.xml)"));
     if (strPath.isEmpty())
         return;
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera)
         return;
     if (camera->SaveGenIcamXml(strPath) == 1)
@@ -665,7 +657,7 @@ void QJasCameraRoads::SaveGenIcamXml()
 
 void QJasCameraRoads::CheckGigESpeed()
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     const bool bFast = camera->IsSuperSpeed();
@@ -679,7 +671,7 @@ void QJasCameraRoads::CheckGigESpeed()
 
 void QJasCameraRoads::ShowCaptureState(bool bCapturing)
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     const bool bOn = camera ? camera->IsCapturing() : bCapturing;
     camera.Reset();
     SetRecordLooks(bOn, false);

@@ -29,7 +29,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -184,6 +190,8 @@ private slots:
     void replacedEditorSignalIsHarmless();
     void descriptionShowsRange();
     void grabbingLocksTransportFeatures();
+    void treeFitsTheDock_data();
+    void treeFitsTheDock();
     void packetSizeAdvice_data();
     void packetSizeAdvice();
     void commandRules();
@@ -865,6 +873,78 @@ void TestFeatureTree::descriptionShowsRange()
     QVERIFY(panel->GetDescriptionPane()->toPlainText().isEmpty());
     // Its scroll bars wear the library's images, as every other scroll area.
     QCOMPARE(panel->GetDescriptionPane()->styleSheet(), QScrollAreaEx::ScrollBarStyleSheet());
+}
+
+void TestFeatureTree::treeFitsTheDock_data()
+{
+    QTest::addColumn<int>("nWidth");
+    // The Feature dock opens at its least width.
+    QTest::newRow("default dock width") << 270;
+    QTest::newRow("wider dock") << 420;
+}
+
+// At the dock's width every value editor lies whole inside the tree, with
+// nothing to scroll sideways, and a name the column cuts short shows its
+// whole text as a tooltip.
+void TestFeatureTree::treeFitsTheDock()
+{
+    QFETCH(int, nWidth);
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->resize(nWidth, 900);
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.data()));
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QTreeWidget* pTree = panel->GetTree();
+    pTree->expandAll();
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+
+    const QRect viewport = pTree->viewport()->rect();
+    QCOMPARE(pTree->horizontalScrollBar()->maximum(), 0);
+    const int nValueLeft = pTree->header()->sectionViewportPosition(1);
+    QVERIFY2(nValueLeft + 100 <= viewport.right(), qPrintable(QString::number(nValueLeft)));
+    int nEditors = 0;
+    int nCut = 0;
+    for (QTreeWidgetItemIterator it(pTree); *it; ++it) {
+        QTreeWidgetItem* pItem = *it;
+        bool bShown = true;
+        for (QTreeWidgetItem* p = pItem; p; p = p->parent())
+            bShown = bShown && !p->isHidden();
+        if (!bShown)
+            continue;
+        const QString strName = pItem->text(0);
+        if (QWidget* pEditor = pTree->itemWidget(pItem, 1)) {
+            const QRect r = pEditor->geometry();
+            QVERIFY2(r.left() >= nValueLeft && r.right() <= viewport.right(),
+                     qPrintable(QStringLiteral("%1: editor at %2..%3, value column %4..%5")
+                                    .arg(strName).arg(r.left()).arg(r.right()).arg(nValueLeft).arg(viewport.right())));
+            ++nEditors;
+        }
+        // The name's place in the first column: the row from the indented
+        // start to the column's edge.
+        const QRect row = pTree->visualItemRect(pItem);
+        if (row.top() < 0 || row.bottom() > viewport.bottom())
+            continue;
+        const QFontMetrics fm(pTree->font());
+        const bool bCut = row.left() + fm.horizontalAdvance(strName) > nValueLeft - 4;
+        if (!bCut)
+            continue;
+        ++nCut;
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(row.left() + 10, row.center().y()),
+                        pTree->viewport()->mapToGlobal(QPoint(row.left() + 10, row.center().y())));
+        QApplication::sendEvent(pTree->viewport(), &help);
+        QTextDocument tip;
+        tip.setHtml(QToolTip::text());
+        QVERIFY2(QToolTip::isVisible() && tip.toPlainText() == strName,
+                 qPrintable(strName + " shows \"" + tip.toPlainText() + "\""));
+    }
+    QToolTip::hideText();
+    QVERIFY(nEditors > 20);
+    if (nWidth == 270)
+        QVERIFY(nCut > 0);
 }
 
 void TestFeatureTree::grabbingLocksTransportFeatures()
