@@ -41,7 +41,9 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
             nValue = record.nIntValue;
             nMax = record.nIntMax;
             nMin = record.nIntMin;
-        } else if (!camera || !camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
+        } else if (!camera || !QGetFeaturesThread::RangeRead(camera->GetIntegerNodePropertyValue(
+                                                                   name.constData(), &nValue, &nMax, &nMin),
+                                                               nMin, nMax)) {
             return strText;
         }
         static const QStringList noRange = {QStringLiteral("GevPersistentIPAddress"),
@@ -64,7 +66,9 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
                 return strText;
             fMax = record.fFloatMax;
             fMin = record.fFloatMin;
-        } else if (!camera || !camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
+        } else if (!camera || !QGetFeaturesThread::RangeRead(camera->GetFloatNodePropertyValue(
+                                                                   name.constData(), &fValue, &fMax, &fMin),
+                                                               fMin, fMax)) {
             return strText;
         }
         strText += QFeatureDescription::FloatRange(fMin, fMax);
@@ -77,7 +81,8 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
             const QDomElement available = entry.firstChildElement(QStringLiteral("pIsAvailable"));
             if (!available.isNull() && !m_panel.IsFeatureAvailable(available.text()))
                 continue;
-            strText += QFeatureDescription::EnumEntry(entry);
+            if (!QFeatureDescription::AppendEnumEntry(strText, entry))
+                break;
         }
     }
     return strText;

@@ -215,7 +215,23 @@ void QFeaturesWidget::AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry
     // Without a camera no entry is offered.
     QString strText;
     int nValue = 0;
-    if (pCombo && pEntry && QCameraRef::LookUp(m_lCameraID) && m_nodes.OfferedEntry(*pEntry, strText, nValue))
+    if (!pCombo || !pEntry)
+        return;
+    if (pCombo->count() >= kMaxEnumEntries) {
+        // Said once per combo box: the entries beyond stay out of it.
+        static const char* const kCutProperty = "jasEntriesCut";
+        if (!pCombo->property(kCutProperty).toBool()) {
+            pCombo->setProperty(kCutProperty, true);
+            const QString strName = pEntry->parentNode().toElement().attribute(QStringLiteral("Name"));
+            QFunction::Log(MESSAGE_LOG_LEVEL_WARNING,
+                           QWidget::tr("The enumeration \"%1\" has more than %2 entries; only the first %2 are "
+                                       "offered.")
+                               .arg(QFeatureDescription::Shown(strName).left(256))
+                               .arg(kMaxEnumEntries));
+        }
+        return;
+    }
+    if (QCameraRef::LookUp(m_lCameraID) && m_nodes.OfferedEntry(*pEntry, strText, nValue))
         pCombo->addItem(strText, QVariant(nValue));
 }
 
@@ -574,6 +590,10 @@ void QFeaturesWidget::OnCameraOpen(long lCameraID)
     GenerateFeaturePairList();
     GenerateFeaturesTLParamsLocked();
     GeneratePSelectedList();
+    // What a hostile description made the walks cut, once per opening.
+    const QStringList warnings = TakeWarnings() + m_treeBuilder.TakeWarnings();
+    for (const QString& strWarning : warnings)
+        QFunction::Log(MESSAGE_LOG_LEVEL_WARNING, strWarning);
     if (m_pSearchBtn && m_pSearchEdit) {
         m_pSearchBtn->setEnabled(true);
         m_strSearch.clear();

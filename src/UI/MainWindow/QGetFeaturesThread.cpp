@@ -142,7 +142,7 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
         dataVar.setValue(stValue);
     } else if (strTag == QLatin1String("Integer")) {
         long long nValue = 0, nMax = 0, nMin = 0;
-        if (camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
+        if (RangeRead(camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin), nMin, nMax)) {
             bValueRead = true;
             stValue.nIntValue = nValue;
             stValue.nIntMax = nMax;
@@ -159,7 +159,7 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
         }
     } else if (strTag == QLatin1String("Float")) {
         float fValue = 0, fMax = 0, fMin = 0;
-        if (camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
+        if (RangeRead(camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin), fMin, fMax)) {
             bValueRead = true;
             stValue.fFloatValue = fValue;
             stValue.fFloatMax = fMax;
