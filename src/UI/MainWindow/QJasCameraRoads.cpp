@@ -14,7 +14,9 @@
 #include "QRenderWidget.h"
 #include "QSaveEnvironment.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSize>
@@ -22,6 +24,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <atomic>
+#include <memory>
 #include <utility>
 
 QJasCameraRoads::SaveFileNameFn QJasCameraRoads::ms_fnSaveFileName;
@@ -57,6 +61,26 @@ QString FolderOf(const QString& strPath)
 QString FileNameOf(const QString& strPath)
 {
     return strPath.mid(strPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Opens the camera on a thread of its own: opening reads the camera's
+// description over the network, and a camera that does not answer keeps it
+// waiting out the transport's retries. Meanwhile the window goes on
+// painting and answering the window manager, with user input held off and
+// a busy cursor; the road that opens is guarded against re-entry, so what
+// arrives meanwhile is refused or runs after it.
+int OpenOnWorker(QCamera* pCamera)
+{
+    std::atomic<int> nResult{-1};
+    std::unique_ptr<QThread> pThread(QThread::create([pCamera, &nResult]() { nResult.store(pCamera->OpenCamera()); }));
+    QEventLoop loop;
+    QObject::connect(pThread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    pThread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    pThread->wait();
+    QApplication::restoreOverrideCursor();
+    return nResult.load();
 }
 
 } // namespace
@@ -184,7 +208,7 @@ bool QJasCameraRoads::DoOpen(long lCamID)
     // A scan that runs while the camera opens must not drop it.
     const long lPrevCurrent = pRegistry->GetCurrentCameraID();
     pRegistry->SetCurrentCameraID(lCamID);
-    const int nResult = camera->OpenCamera();
+    const int nResult = OpenOnWorker(camera.Get());
     if (nResult != 0) {
         pRegistry->SetCurrentCameraID(lPrevCurrent);
         camera.Reset();
