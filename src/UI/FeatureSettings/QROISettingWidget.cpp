@@ -335,6 +335,11 @@ void QROISettingWidget::UpdateSelectorEntries(QString strNode, QStringList texts
     pBox->SetNoSigChangedFlage(false);
 }
 
+void QROISettingWidget::NoteRead(int nFlag, bool bRead)
+{
+    m_nReadFlags = bRead ? (m_nReadFlags | nFlag) : (m_nReadFlags & ~nFlag);
+}
+
 void QROISettingWidget::SelectMuted(QPropertyComboBox* pBox, int nSelect, bool bEnabled)
 {
     pBox->SetNoSigChangedFlage(true);
@@ -345,42 +350,34 @@ void QROISettingWidget::SelectMuted(QPropertyComboBox* pBox, int nSelect, bool b
 
 void QROISettingWidget::UpdateRegionSelector(int n, bool b)
 {
-    if (Stale())
-        return;
-    if (!m_pRegion)
+    if (Stale() || !m_pRegion)
         return;
     m_nRegion = n;
-    m_nReadFlags = b ? (m_nReadFlags | QROISettingThread::ReadRegion) : (m_nReadFlags & ~QROISettingThread::ReadRegion);
+    NoteRead(QROISettingThread::ReadRegion, b);
     SelectMuted(m_pRegion, n, b);
 }
 
 void QROISettingWidget::UpdateFormatSelector(int n, bool b)
 {
-    if (Stale())
-        return;
-    if (!m_pFormat)
+    if (Stale() || !m_pFormat)
         return;
     m_nFormat = n;
-    m_nReadFlags = b ? (m_nReadFlags | QROISettingThread::ReadFormat) : (m_nReadFlags & ~QROISettingThread::ReadFormat);
+    NoteRead(QROISettingThread::ReadFormat, b);
     SelectMuted(m_pFormat, n, b);
 }
 
 void QROISettingWidget::UpdateBinningSelector(int n, bool b)
 {
-    if (Stale())
-        return;
-    if (!m_pBinning)
+    if (Stale() || !m_pBinning)
         return;
     m_nBinning = n;
-    m_nReadFlags = b ? (m_nReadFlags | QROISettingThread::ReadBinning) : (m_nReadFlags & ~QROISettingThread::ReadBinning);
+    NoteRead(QROISettingThread::ReadBinning, b);
     SelectMuted(m_pBinning, n, b);
 }
 
 void QROISettingWidget::UpdateImageSize(int w, int h, bool bFailure)
 {
-    if (Stale())
-        return;
-    if (!m_pValues[0])
+    if (Stale() || !m_pValues[0])
         return;
     m_pValues[0]->setText(bFailure ? kNA : QString::asprintf("%d*%d", w, h));
     if (m_pDrawRect)
@@ -400,59 +397,49 @@ void QROISettingWidget::ShowROI(QSpinBoxEx* pBox, QLabel* pCaption, int v, int m
 
 void QROISettingWidget::UpdateROILeft(int v, int mx, int mn, int inc, bool b)
 {
-    if (Stale())
-        return;
-    if (!m_pLeft)
+    if (Stale() || !m_pLeft)
         return;
     m_nAxisInc[AxisLeft] = b ? inc : 0;
-    m_nReadFlags = b ? (m_nReadFlags | QROISettingThread::ReadLeft) : (m_nReadFlags & ~QROISettingThread::ReadLeft);
+    NoteRead(QROISettingThread::ReadLeft, b);
     ShowROI(m_pLeft, m_pLeftCaption, v, mx, mn, inc, b);
     LeftChanged(v);
 }
 
 void QROISettingWidget::UpdateROITop(int v, int mx, int mn, int inc, bool b)
 {
-    if (Stale())
-        return;
-    if (!m_pTop)
+    if (Stale() || !m_pTop)
         return;
     m_nAxisInc[AxisTop] = b ? inc : 0;
-    m_nReadFlags = b ? (m_nReadFlags | QROISettingThread::ReadTop) : (m_nReadFlags & ~QROISettingThread::ReadTop);
+    NoteRead(QROISettingThread::ReadTop, b);
     ShowROI(m_pTop, m_pTopCaption, v, mx, mn, inc, b);
     TopChanged(v);
 }
 
 void QROISettingWidget::UpdateROIWidth(int v, int mx, int mn, int inc, bool b)
 {
-    if (Stale())
-        return;
-    if (!m_pWidth)
+    if (Stale() || !m_pWidth)
         return;
     m_nAxisInc[AxisWidth] = b ? inc : 0;
-    m_nReadFlags = b ? (m_nReadFlags | QROISettingThread::ReadWidth) : (m_nReadFlags & ~QROISettingThread::ReadWidth);
+    NoteRead(QROISettingThread::ReadWidth, b);
     ShowROI(m_pWidth, m_pWidthCaption, v, mx, mn, inc, b);
     WidthChanged(v);
 }
 
 void QROISettingWidget::UpdateROIHeight(int v, int mx, int mn, int inc, bool b)
 {
-    if (Stale())
-        return;
-    if (!m_pHeight)
+    if (Stale() || !m_pHeight)
         return;
     m_nAxisInc[AxisHeight] = b ? inc : 0;
-    m_nReadFlags = b ? (m_nReadFlags | QROISettingThread::ReadHeight) : (m_nReadFlags & ~QROISettingThread::ReadHeight);
+    NoteRead(QROISettingThread::ReadHeight, b);
     ShowROI(m_pHeight, m_pHeightCaption, v, mx, mn, inc, b);
     HeightChanged(v);
 }
 
 void QROISettingWidget::UpdatePacketSize(int v, int mx, int mn, int inc, bool b)
 {
-    if (Stale())
+    if (Stale() || !m_pPacketSize)
         return;
-    if (!m_pPacketSize)
-        return;
-    m_nReadFlags = b ? (m_nReadFlags | QROISettingThread::ReadPacketSize) : (m_nReadFlags & ~QROISettingThread::ReadPacketSize);
+    NoteRead(QROISettingThread::ReadPacketSize, b);
     m_pPacketSize->SetRange(float(mn), float(mx));
     m_pPacketSize->SetInc(inc);
     m_pPacketSize->SetValue(float(v));
@@ -462,11 +449,9 @@ void QROISettingWidget::UpdatePacketSize(int v, int mx, int mn, int inc, bool b)
 
 void QROISettingWidget::UpdatePacketDelay(int v, int mx, int mn, int inc, bool b)
 {
-    if (Stale())
+    if (Stale() || !m_pPacketDelay)
         return;
-    if (!m_pPacketDelay)
-        return;
-    m_nReadFlags = b ? (m_nReadFlags | QROISettingThread::ReadPacketDelay) : (m_nReadFlags & ~QROISettingThread::ReadPacketDelay);
+    NoteRead(QROISettingThread::ReadPacketDelay, b);
     m_pPacketDelay->SetRange(float(mn), float(mx));
     m_pPacketDelay->SetInc(inc);
     m_pPacketDelay->SetValue(float(v));

@@ -113,6 +113,7 @@ private:
     void ShowROI(QSpinBoxEx* pBox, QLabel* pCaption, int nValue, int nMax, int nMin, int nInc, bool bEnable);
     void AxisChanged(int nValue, int& nPending, QSpinBoxEx* pBox, QSpinBoxEx* pPartner, int nAxisMax, Axis eAxis);
     void SelectMuted(QPropertyComboBox* pBox, int nSelect, bool bEnabled);
+    void NoteRead(int nFlag, bool bRead);
     void StartRun(QROISettingThread::Job eJob);
     // A run's end was reported: the worker is free again.
     void RunEnded();
