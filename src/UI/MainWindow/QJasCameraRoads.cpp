@@ -25,6 +25,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -63,16 +64,17 @@ QString FileNameOf(const QString& strPath)
     return strPath.mid(strPath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// Opens the camera on a thread of its own: opening reads the camera's
-// description over the network, and a camera that does not answer keeps it
-// waiting out the transport's retries. Meanwhile the window goes on
-// painting and answering the window manager, with user input held off and
-// a busy cursor; the road that opens is guarded against re-entry, so what
-// arrives meanwhile is refused or runs after it.
-int OpenOnWorker(QCamera* pCamera)
+// Runs a camera call that may wait on the network on a thread of its own:
+// opening reads the camera's description, and a camera that does not answer
+// keeps it waiting out the transport's retries; closing waits for a read
+// that another thread has in flight. Meanwhile the window goes on painting
+// and answering the window manager, with user input held off and a busy
+// cursor; the roads that call it are guarded against re-entry, so what
+// arrives meanwhile is refused or runs after them.
+int RunOnWorker(const std::function<int()>& fnCall)
 {
     std::atomic<int> nResult{-1};
-    std::unique_ptr<QThread> pThread(QThread::create([pCamera, &nResult]() { nResult.store(pCamera->OpenCamera()); }));
+    std::unique_ptr<QThread> pThread(QThread::create([&fnCall, &nResult]() { nResult.store(fnCall()); }));
     QEventLoop loop;
     QObject::connect(pThread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -208,7 +210,8 @@ bool QJasCameraRoads::DoOpen(long lCamID)
     // A scan that runs while the camera opens must not drop it.
     const long lPrevCurrent = pRegistry->GetCurrentCameraID();
     pRegistry->SetCurrentCameraID(lCamID);
-    const int nResult = OpenOnWorker(camera.Get());
+    QCamera* pCamera = camera.Get();
+    const int nResult = RunOnWorker([pCamera]() { return pCamera->OpenCamera(); });
     if (nResult != 0) {
         pRegistry->SetCurrentCameraID(lPrevCurrent);
         camera.Reset();
@@ -261,7 +264,8 @@ void QJasCameraRoads::DoClose(long lCamID)
     QCameraRef camera(pRegistry->GetCamera(lCamID));
     if (camera) {
         const QString strName = CameraName(camera.Get());
-        const int nResult = camera->CloseCamera();
+        QCamera* pCamera = camera.Get();
+        const int nResult = RunOnWorker([pCamera]() { return pCamera->CloseCamera(); });
         if (nResult != 0)
             QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL,
                            QJasCentralWindow::tr("Disconnecting %1 failed: %2")

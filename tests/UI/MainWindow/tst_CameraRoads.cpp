@@ -19,6 +19,7 @@
 #include "QOptionsWidget.h"
 #include "QPushButtonExColor.h"
 #include "QSaveDoneHintDlg.h"
+#include "QTreeWidgetEx.h"
 #include "ZiDovuzoRidavazTest.h"
 #include "../StalledReads.h"
 
@@ -67,6 +68,7 @@ private slots:
     void openAndCloseRoad();
     void openFailureOfCameraInUse();
     void openOfSilentCameraKeepsWindowAnswering();
+    void closeDuringStalledReadKeepsWindowAnswering();
     void cameraBeingOpenedIsCurrentForScans();
     void openingBWhileARecordsEndsA();
     void disconnectOfOpenCamera();
@@ -332,6 +334,33 @@ void TestCameraRoads::openOfSilentCameraKeepsWindowAnswering()
     QCOMPARE(QCameraContainer::Instance()->GetCurrentCameraID(), lA);
     QVERIFY(Logs(0).contains(QStringLiteral("%1 connected.").arg(Name(lA))));
     QVERIFY(RecordedMessages().isEmpty());
+}
+
+void TestCameraRoads::closeDuringStalledReadKeepsWindowAnswering()
+{
+    // The camera stops answering for 3 s while the feature tree's reader
+    // has a read in flight, and the user disconnects: closing waits for
+    // that read off the GUI thread, the window goes on handling events,
+    // and the road ends as usual.
+    const long lA = Id(kUsbA);
+    QVERIFY(Open(kUsbA));
+    QFeaturesWidget* pTree = m_pCentral->FeaturesWidget();
+    QVERIFY(pTree);
+    QTRY_VERIFY_WITH_TIMEOUT(!pTree->IsReaderBusy(), 20000);
+    StalledReads stall(kUsbA);
+    pTree->UpdateFeatures(FEATURES_UPDATE_ALL, QString());
+    QVERIFY(jasdk_test_wait_read_stalled(kUsbA, 5000));
+    GuiGapProbe probe;
+    stall.ReleaseAfter(3000);
+    m_pCentral->OnCloseCamera(lA);
+    const qint64 nGap = probe.Longest();
+    QVERIFY2(nGap < 500, qPrintable(QStringLiteral("the GUI thread stood still %1 ms").arg(nGap)));
+    QVERIFY(!stall.WatchdogFired());
+    QCOMPARE(CameraState(lA), 0);
+    QCOMPARE(m_pCentral->GetCurCameraID(), -1L);
+    QCOMPARE(Logs(0).last(), QStringLiteral("%1 disconnected.").arg(Name(lA)));
+    QTRY_VERIFY_WITH_TIMEOUT(!pTree->IsReaderBusy(), 20000);
+    QCOMPARE(pTree->GetTree()->topLevelItemCount(), 0);
 }
 
 // A scan that runs while the SDK opens the camera must see it as the
