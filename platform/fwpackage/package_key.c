@@ -1,5 +1,7 @@
 #include "package_key.h"
 
+#include "file_open.h"
+
 #include <errno.h>
 #include <limits.h>
 #include <stdio.h>
@@ -69,7 +71,9 @@ int firm_package_key_from_file(const char *ini_path, unsigned char key[FIRM_PACK
     if (ini_path == NULL)
         return 0;
 
-    f = fopen(ini_path, "r");
+    /* Like a package: a FIFO or device of that name is refused at once
+     * instead of blocking the caller (the GUI thread or the upgrade). */
+    f = firm_fopen_regular(ini_path, NULL);
     if (f == NULL) {
         if (errno == ENOENT)
             return 0;

@@ -25,8 +25,9 @@ extern "C" {
 
 /* Fills key with the package key from the settings file of the program
  * directory (FIRM_SETTINGS_FILE beside the running executable) and returns
- * 0; -1 when the file exists but cannot be read or its entry is not 64 hex
- * digits (key is then cleared: a wrong key must not be guessed). */
+ * 0; -1 when the file exists but cannot be read, is no regular file (a FIFO
+ * is never waited on), or its entry is not 64 hex digits (key is then
+ * cleared: a wrong key must not be guessed). */
 int firm_package_key(unsigned char key[FIRM_PACKAGE_KEY_SIZE]);
 
 /* The same from a given settings file; a missing file gives the default. */

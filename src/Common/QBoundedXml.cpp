@@ -91,6 +91,13 @@ Outcome ParseFile(const QString& strPath, QDomDocument& doc, qint64 nMaxSize, in
         outcome.eResult = NotOpened;
         return outcome;
     }
+    // A UTF-8 byte-order mark, as editors put it in front of a file they
+    // save, is no text. Left in place, a declared encoding such as GB2312
+    // would decode the file again from its first byte and turn the mark
+    // into characters before the declaration.
+    static const char kUtf8Mark[] = "\xEF\xBB\xBF";
+    if (bytes.startsWith(kUtf8Mark))
+        return Parse(bytes.mid(3), doc, false, nMaxDepth);
     return Parse(bytes, doc, false, nMaxDepth);
 }
 

@@ -44,7 +44,9 @@ struct Outcome
 Outcome Parse(const QByteArray& text, QDomDocument& doc, bool bNamespaces = false, int nMaxDepth = kMaxDepth);
 // Text already decoded: any encoding declaration is ignored.
 Outcome Parse(const QString& text, QDomDocument& doc, bool bNamespaces = false, int nMaxDepth = kMaxDepth);
-// A file by its path; only a regular file is opened (see QRegularFile).
+// A file by its path; only a regular file is opened (see QRegularFile). A
+// UTF-8 byte-order mark at its start is skipped before its declared
+// encoding applies.
 Outcome ParseFile(const QString& strPath, QDomDocument& doc, qint64 nMaxSize = kMaxFileSize,
                   int nMaxDepth = kMaxDepth);
 

@@ -11,6 +11,8 @@
 
 #include "fwpackage_fixture.h"
 
+#include "../FifoWatchdog.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -416,42 +418,52 @@ void TestFirmwarePackage::keyValuesNullArguments()
 
 void TestFirmwarePackage::packageKeySetting_data()
 {
-    QTest::addColumn<bool>("writeFile");
+    QTest::addColumn<QString>("file"); // none, regular or fifo
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<int>("result");
     QTest::addColumn<QByteArray>("keyHex");
 
     const QByteArray other("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
     const QByteArray zero(64, '0');
-    QTest::newRow("no settings file") << false << QByteArray() << 0 << QByteArray(kDefaultKeyHex);
-    QTest::newRow("no entry") << true << QByteArray("[General]\nLanguage=1\n") << 0
+    QTest::newRow("no settings file") << "none" << QByteArray() << 0 << QByteArray(kDefaultKeyHex);
+    QTest::newRow("no entry") << "regular" << QByteArray("[General]\nLanguage=1\n") << 0
                               << QByteArray(kDefaultKeyHex);
-    QTest::newRow("entry in another group") << true << QByteArray("[Other]\nKey=" + other + "\n") << 0
+    QTest::newRow("entry in another group") << "regular" << QByteArray("[Other]\nKey=" + other + "\n") << 0
                                             << QByteArray(kDefaultKeyHex);
-    QTest::newRow("entry set") << true << QByteArray("[Package]\nKey=" + other + "\n") << 0 << other;
-    QTest::newRow("entry quoted, CRLF") << true << QByteArray("[Package]\r\nKey = \"" + other + "\"\r\n") << 0
+    QTest::newRow("entry set") << "regular" << QByteArray("[Package]\nKey=" + other + "\n") << 0 << other;
+    QTest::newRow("entry quoted, CRLF") << "regular" << QByteArray("[Package]\r\nKey = \"" + other + "\"\r\n") << 0
                                         << other;
-    QTest::newRow("too short") << true << QByteArray("[Package]\nKey=abcd\n") << -1 << zero;
-    QTest::newRow("not hex") << true << QByteArray("[Package]\nKey=" + QByteArray(64, 'g') + "\n") << -1
+    QTest::newRow("too short") << "regular" << QByteArray("[Package]\nKey=abcd\n") << -1 << zero;
+    QTest::newRow("not hex") << "regular" << QByteArray("[Package]\nKey=" + QByteArray(64, 'g') + "\n") << -1
                              << zero;
+    // A settings file that is no file: refused at once, never waited on.
+    QTest::newRow("named pipe without writer") << "fifo" << QByteArray() << -1 << zero;
 }
 
 void TestFirmwarePackage::packageKeySetting()
 {
-    QFETCH(bool, writeFile);
+    QFETCH(QString, file);
     QFETCH(QByteArray, ini);
     QFETCH(int, result);
     QFETCH(QByteArray, keyHex);
 
     const QString path = Path(FIRM_SETTINGS_FILE);
-    if (writeFile) {
+    if (file == "regular") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ini);
+    } else if (file == "fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
     unsigned char key[FIRM_PACKAGE_KEY_SIZE];
     std::memset(key, 0x77, sizeof(key));
-    QCOMPARE(firm_package_key_from_file(path.toLocal8Bit().constData(), key), result);
+    int nRead = 1;
+    {
+        FifoWatchdog watchdog(path);
+        nRead = firm_package_key_from_file(QFile::encodeName(path).constData(), key);
+        QVERIFY2(watchdog.Stop(), "blocked on the settings file");
+    }
+    QCOMPARE(nRead, result);
     QCOMPARE(Hex(key, sizeof(key)), keyHex);
 }
 

@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QHash>
@@ -323,6 +324,8 @@ private slots:
     void windowSplitButton();
     void windowNoSelectionNoUpgrade();
     void windowMessagesOneAtATime();
+    void boxesStayWithTheirWindow_data();
+    void boxesStayWithTheirWindow();
 #endif
 
     void lockSecondInstance();
@@ -1267,6 +1270,83 @@ void TestFirmwareUpdate::windowMessagesOneAtATime()
     QCOMPARE(catcher.m_boxes[1].strText, QStringLiteral("Upgrading completed."));
     QCOMPARE(catcher.m_nMostOpen, 1);
     QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled(), 20000);
+}
+
+void TestFirmwareUpdate::boxesStayWithTheirWindow_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::newRow("main window: invalid path") << "main";
+    QTest::newRow("split dialog: no combined package") << "split";
+}
+
+// A box belongs to the window it speaks for: it is that window's transient
+// and modal to it, so the window cannot come in front of the box nor take
+// a click (Open, Select) while the box waits for its answer.
+void TestFirmwareUpdate::boxesStayWithTheirWindow()
+{
+    QFETCH(QString, owner);
+    QTemporaryDir tmp;
+    MainWidget w(nullptr);
+    WindowParts parts(w);
+    QSplitPacketDialog dlg(nullptr);
+    QWidget* pOwner = &w;
+    QPushButton* pOwnersButton = parts.pOpen;
+    if (owner == "split") {
+        pOwner = &dlg;
+        pOwnersButton = nullptr;
+        for (QPushButton* pBtn : dlg.findChildren<QPushButton*>())
+            if (pBtn->text() == QLatin1String("Select") && !pOwnersButton)
+                pOwnersButton = pBtn;
+    }
+    QVERIFY(pOwnersButton);
+    pOwner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pOwner));
+    QTRY_VERIFY_WITH_TIMEOUT(parts.pRefresh->isEnabled() && parts.pTable->rowCount() > 0, 20000);
+    parts.pTable->selectRow(parts.RowOf(QStringLiteral("SIM10000001")));
+    QVERIFY(pOwnersButton->isEnabled());
+
+    QSignalSpy presses(pOwnersButton, &QPushButton::pressed);
+    bool bSeen = false;
+    QWidget* pParent = nullptr;
+    QWindow* pTransient = nullptr;
+    bool bModal = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&]() {
+        for (QWidget* pTop : QApplication::topLevelWidgets()) {
+            QMessageBoxDlg* pBox = qobject_cast<QMessageBoxDlg*>(pTop);
+            if (!pBox || !pBox->isVisible() || bSeen)
+                continue;
+            bSeen = true;
+            pParent = pBox->parentWidget();
+            pTransient = pBox->windowHandle() ? pBox->windowHandle()->transientParent() : nullptr;
+            bModal = QGuiApplication::modalWindow() == pBox->windowHandle();
+            // The user presses the owner's button and lets go beside it
+            // (no click, so no file chooser would open).
+            const QPoint at = pOwnersButton->mapTo(pOwner, pOwnersButton->rect().center());
+            QTest::mousePress(pOwner->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseRelease(pOwner->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(2, pOwner->height() - 2));
+            pBox->close();
+        }
+    });
+    poll.start();
+    if (owner == "main") {
+        parts.pPath->setText(QString());
+        QTest::mouseClick(parts.pUpgrade, Qt::LeftButton);
+    } else {
+        const QString strNotCombined = tmp.filePath(QStringLiteral("plain.dav"));
+        QFile file(strNotCombined);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1024, 'x'));
+        file.close();
+        dlg.ListModels(strNotCombined);
+    }
+    QTRY_VERIFY(bSeen);
+    poll.stop();
+    QCOMPARE(pParent, pOwner);
+    QCOMPARE(pTransient, pOwner->windowHandle());
+    QVERIFY(bModal);
+    QCOMPARE(presses.count(), 0);
 }
 #endif
 

@@ -92,6 +92,9 @@ void TestIPConfig::initTestCase()
     m_strPingUnreachable = writeStub(QStringLiteral("ping-unreachable"),
                                      QStringLiteral("echo 'From 10.0.0.1 icmp_seq=1 Destination Host Unreachable time=1 ms'; exit 1"));
     m_strPingHangs = writeStub(QStringLiteral("ping-hangs"), QStringLiteral("exec sleep 30"));
+    // What ping says and does when it may not open its socket.
+    m_strPingNoSocket = writeStub(QStringLiteral("ping-no-socket"),
+                                  QStringLiteral("echo 'ping: socket: Operation not permitted' >&2; exit 2"));
     QVERIFY(!m_strPingSilent.isEmpty() && !m_strPingHangs.isEmpty());
 }
 
@@ -234,29 +237,31 @@ void TestIPConfig::pingLoopbackAnswers()
     // The real ping program, on loopback only (the test runs in a private
     // network namespace).
     QAddressCheck::SetPingProgram(QStringLiteral("ping"));
-    QVERIFY(QAddressCheck::PingIPAddr(QStringLiteral("127.0.0.1")));
-    QVERIFY(QAddressCheck::PingIPAddr(QStringLiteral("127.000.000.001")));
+    QCOMPARE(QAddressCheck::PingIPAddr(QStringLiteral("127.0.0.1")), QPingProbe::Answered);
+    QCOMPARE(QAddressCheck::PingIPAddr(QStringLiteral("127.000.000.001")), QPingProbe::Answered);
 }
 
 void TestIPConfig::pingResult_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::addColumn<bool>("answered");
-    QTest::newRow("silent") << m_strPingSilent << false;
-    QTest::newRow("answers") << m_strPingAnswers << true;
-    QTest::newRow("fast unreachable reply mentioning ms") << m_strPingUnreachable << false;
-    QTest::newRow("never ends") << m_strPingHangs << false;
-    QTest::newRow("program missing") << m_dir.filePath(QStringLiteral("no-such-ping")) << false;
+    QTest::addColumn<int>("status");
+    QTest::newRow("silent") << m_strPingSilent << int(QPingProbe::NoAnswer);
+    QTest::newRow("answers") << m_strPingAnswers << int(QPingProbe::Answered);
+    QTest::newRow("fast unreachable reply mentioning ms") << m_strPingUnreachable << int(QPingProbe::NoAnswer);
+    QTest::newRow("never ends") << m_strPingHangs << int(QPingProbe::NoAnswer);
+    // Only 0 and 1 say anything about the address.
+    QTest::newRow("cannot open its socket") << m_strPingNoSocket << int(QPingProbe::Failed);
+    QTest::newRow("program missing") << m_dir.filePath(QStringLiteral("no-such-ping")) << int(QPingProbe::Failed);
 }
 
 void TestIPConfig::pingResult()
 {
     QFETCH(QString, program);
-    QFETCH(bool, answered);
+    QFETCH(int, status);
     QAddressCheck::SetPingProgram(program);
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(QAddressCheck::PingIPAddr(QStringLiteral("10.0.1.5")), answered);
+    QCOMPARE(int(QAddressCheck::PingIPAddr(QStringLiteral("10.0.1.5"))), status);
     QVERIFY(timer.elapsed() < 5000);
 }
 
@@ -677,16 +682,30 @@ void TestIPConfig::saveSequences()
     QCOMPARE(after.m_strUserID, listedUser);
 }
 
-void TestIPConfig::saveAnsweredPingRefuses()
+void TestIPConfig::saveRefusedByPing_data()
 {
-    QAddressCheck::SetPingProgram(m_strPingAnswers);
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("message");
+    const QString strUnchecked = QStringLiteral("Error|The IP address could not be checked: the ping program failed.");
+    QTest::newRow("something answers") << m_strPingAnswers
+                                       << "Information|The IP address has been used by other devices.";
+    // Only ping's 0 and 1 say anything about the address.
+    QTest::newRow("ping cannot open its socket") << m_strPingNoSocket << strUnchecked;
+    QTest::newRow("no ping program") << m_dir.filePath(QStringLiteral("no-such-ping")) << strUnchecked;
+}
+
+void TestIPConfig::saveRefusedByPing()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, message);
+    QAddressCheck::SetPingProgram(program);
     QDeviceManager manager;
     Scan(manager);
     const QDevice cur = FindListed(manager, QString::fromLatin1(kCam1Mac));
     QDevice modified = cur;
     modified.m_strIPAddr = QStringLiteral("192.168.10.77");
     const SaveRun run = RunSave(manager, cur, modified);
-    QCOMPARE(run.messages, QStringList{"Information|The IP address has been used by other devices."});
+    QCOMPARE(run.messages, QStringList{message});
     QCOMPARE(jasdk_test_call_count("JA_GIGE_ForceIpEx"), 0u);
     QCOMPARE(run.nRefresh, 0);
     QCOMPARE(run.nEnd, 1);

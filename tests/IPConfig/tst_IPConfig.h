@@ -49,7 +49,8 @@ private slots:
 
     void saveSequences_data();
     void saveSequences();
-    void saveAnsweredPingRefuses();
+    void saveRefusedByPing_data();
+    void saveRefusedByPing();
     void saveStaticKeepsAddressAfterReset();
     void saveFailedForce_data();
     void saveFailedForce();
@@ -83,4 +84,5 @@ private:
     QString m_strPingAnswers;
     QString m_strPingUnreachable;
     QString m_strPingHangs;
+    QString m_strPingNoSocket;
 };

@@ -7,6 +7,7 @@
 #include "QAddressCheck.h"
 #include "QDeviceManager.h"
 #include "QLineEditEx.h"
+#include "QMessageBoxDlg.h"
 #include "QPushButtonEx.h"
 #include "QPushButtonExColor.h"
 #include "QRadioButtonEx.h"
@@ -19,6 +20,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTimer>
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -236,18 +240,24 @@ void TestIPConfig::dialogEntries()
 
 void TestIPConfig::dialogPing_data()
 {
+    QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<int>("accepted");
-    QTest::newRow("no answer accepts") << false << 1;
-    QTest::newRow("cancel while pinging discards the result") << true << 0;
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no answer accepts") << m_strPingSilent << false << 1 << QString();
+    // The hanging stub keeps the ping running long enough to cancel it.
+    QTest::newRow("cancel while pinging discards the result") << m_strPingHangs << true << 0 << QString();
+    QTest::newRow("a failed ping refuses") << m_strPingNoSocket << false << 0
+                                           << "The IP address could not be checked: the ping program failed.";
 }
 
 void TestIPConfig::dialogPing()
 {
+    QFETCH(QString, program);
     QFETCH(bool, cancel);
     QFETCH(int, accepted);
-    // The hanging stub keeps the ping running long enough to cancel it.
-    QAddressCheck::SetPingProgram(cancel ? m_strPingHangs : m_strPingSilent);
+    QFETCH(QString, message);
+    QAddressCheck::SetPingProgram(program);
     QDeviceManager manager;
     manager.EnumGigEDevices();
     manager.ApplyScanResult();
@@ -261,6 +271,22 @@ void TestIPConfig::dialogPing()
     QLineEditEx* pIp = dlg.findChildren<QLineEditEx*>().at(0);
     QPushButtonExColor* pOk = dlg.findChild<QPushButtonExColor*>();
     QPushButtonEx* pCancel = dlg.findChild<QPushButtonEx*>();
+    // The texts of the boxes shown, each answered at once.
+    QStringList boxes;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&boxes]() {
+        for (QWidget* pTop : QApplication::topLevelWidgets()) {
+            QMessageBoxDlg* pBox = qobject_cast<QMessageBoxDlg*>(pTop);
+            if (!pBox || !pBox->isVisible())
+                continue;
+            for (QLabel* pLabel : pBox->findChildren<QLabel*>())
+                if (!pLabel->text().isEmpty())
+                    boxes << pLabel->text();
+            pBox->close();
+        }
+    });
+    poll.start();
     pIp->setText(QStringLiteral("192.168.10.201"));
     QTest::mouseClick(pOk, Qt::LeftButton);
     QVERIFY(!pOk->isEnabled());
@@ -268,7 +294,9 @@ void TestIPConfig::dialogPing()
         QTest::mouseClick(pCancel, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(pOk->isEnabled(), 10000);
     QCOMPARE(ok.count(), accepted);
-    QVERIFY(!dlg.isVisible());
+    QCOMPARE(boxes.contains(message), !message.isEmpty());
+    // Refused: the dialog stays for another address.
+    QCOMPARE(dlg.isVisible(), !message.isEmpty());
     QDevice kept;
     dlg.GetCurDevice(kept);
     QCOMPARE(kept.m_strMacAddr, device.m_strMacAddr);

@@ -420,6 +420,87 @@ QMap<QString, QByteArray> Snapshot(const QString& strDir)
     return files;
 }
 
+
+// ---- the Feature dock's tree, read as X windows ----
+// Started with QT_USE_NATIVE_WINDOWS=1, jas gives every widget a window of
+// its own, so the X server knows where each editor of the feature tree
+// lies; the tree's view is the window that holds the most children (one per
+// editor).
+namespace FeatureTree {
+
+// Between the Device and the Log tab, in English and in Chinese.
+const QPoint kFeatureTab(109, 91);
+
+struct Node {
+    unsigned long id = 0;
+    QRect rect;     // in its parent
+    QRect absolute; // on the screen
+    bool bMapped = false;
+    QList<Node> children;
+};
+
+class Windows
+{
+public:
+    Windows() : m_pDisplay(XOpenDisplay(nullptr)) {}
+    ~Windows()
+    {
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
+    }
+
+    Node Read(unsigned long nWindow)
+    {
+        Node node;
+        node.id = nWindow;
+        if (!m_pDisplay)
+            return node;
+        XSync(m_pDisplay, False);
+        ReadInto(node, QPoint());
+        return node;
+    }
+
+private:
+    void ReadInto(Node& node, const QPoint& parentAt)
+    {
+        XWindowAttributes attr;
+        if (!XGetWindowAttributes(m_pDisplay, Window(node.id), &attr))
+            return;
+        node.rect = QRect(attr.x, attr.y, attr.width, attr.height);
+        node.absolute = node.rect.translated(parentAt);
+        node.bMapped = attr.map_state == IsViewable;
+        Window root = 0;
+        Window parent = 0;
+        Window* pChildren = nullptr;
+        unsigned int nChildren = 0;
+        if (!XQueryTree(m_pDisplay, Window(node.id), &root, &parent, &pChildren, &nChildren))
+            return;
+        for (unsigned int i = 0; i < nChildren; ++i) {
+            Node child;
+            child.id = pChildren[i];
+            ReadInto(child, node.absolute.topLeft());
+            node.children.append(child);
+        }
+        if (pChildren)
+            XFree(pChildren);
+    }
+
+    Display* m_pDisplay;
+};
+
+// The window with the most children below top, and its parent.
+void MostChildren(const Node& top, const Node*& pBest, const Node*& pParent, const Node* pTopParent = nullptr)
+{
+    if (top.bMapped && (!pBest || top.children.size() > pBest->children.size())) {
+        pBest = &top;
+        pParent = pTopParent;
+    }
+    for (const Node& child : top.children)
+        MostChildren(child, pBest, pParent, &top);
+}
+
+} // namespace FeatureTree
+
 } // namespace
 
 class TestUsage : public QObject
@@ -440,8 +521,19 @@ private slots:
     void messageShowsItsReason();
     void sideProgramsCloseByTitleButton_data();
     void sideProgramsCloseByTitleButton();
+    void firmwareUpgradeOfSimulatedCamera();
+
+    // ---- the Feature dock's tree ----
+    void featureTreeFitsDock_data();
+    void featureTreeFitsDock();
 
 private:
+    // Starts a side program from the test's program directory with the
+    // language ENG and waits for its window. Another copy (of another test
+    // run) holds the machine's one instance: it is waited for, and bBusy
+    // says when it kept running.
+    bool StartSideProgram(QProcess& tool, const QString& strProgram, const QString& strTitle, TopWindow& window,
+                          bool& bBusy);
     // Starts jas from the test's program directory and waits for its main
     // window, settled (its first device scan drawn).
     bool StartJas();
@@ -900,32 +992,49 @@ void TestUsage::sideProgramsCloseByTitleButton_data()
     QTest::newRow("firmware tool") << "DRUX_Firmware_Update" << "Firmware Updater";
 }
 
-void TestUsage::sideProgramsCloseByTitleButton()
+bool TestUsage::StartSideProgram(QProcess& tool, const QString& strProgram, const QString& strTitle,
+                                 TopWindow& window, bool& bBusy)
 {
-    QFETCH(QString, strProgram);
-    QFETCH(QString, strTitle);
-    // The side programs allow one copy per machine: another copy (another
-    // test run) is waited for.
-    QProcess tool;
+    bBusy = false;
     tool.setProcessEnvironment(ProgramEnvironment(m_strHome));
     tool.setWorkingDirectory(m_strHome);
     QElapsedTimer timer;
     timer.start();
-    TopWindow window;
+    window = TopWindow();
     while (true) {
         tool.start(m_strProgDir + "/" + strProgram, {QStringLiteral("ENG")});
-        QVERIFY(tool.waitForStarted(kWaitMs));
+        if (!tool.waitForStarted(kWaitMs))
+            return false;
         while (!window.id && !tool.waitForFinished(50) && timer.elapsed() < kWaitMs)
             window = m_screen.Find(tool.processId(), strTitle);
         if (window.id || tool.state() != QProcess::NotRunning)
             break;
-        QVERIFY2(tool.readAllStandardOutput().contains("already running"), "the side program ended at start");
-        if (timer.elapsed() > kWaitMs)
-            QSKIP("another copy of the side program kept running");
+        if (!tool.readAllStandardOutput().contains("already running")) {
+            qWarning("%s ended at start", qPrintable(strProgram));
+            return false;
+        }
+        if (timer.elapsed() > kWaitMs) {
+            bBusy = true;
+            return false;
+        }
         QTest::qWait(500);
     }
-    QVERIFY2(window.id, qPrintable(strTitle));
-    QVERIFY(WaitSettled(window.rect));
+    if (!window.id)
+        qWarning("no window titled \"%s\"", qPrintable(strTitle));
+    return window.id && WaitSettled(window.rect);
+}
+
+void TestUsage::sideProgramsCloseByTitleButton()
+{
+    QFETCH(QString, strProgram);
+    QFETCH(QString, strTitle);
+    QProcess tool;
+    TopWindow window;
+    bool bBusy = false;
+    const bool bStarted = StartSideProgram(tool, strProgram, strTitle, window, bBusy);
+    if (bBusy)
+        QSKIP("another copy of the side program kept running");
+    QVERIFY2(bStarted, qPrintable(strTitle));
     // Its title bar: 32 pixels high, the 30-pixel close button at the right
     // end (the left end on Ubuntu).
     struct utsname info {};
@@ -934,6 +1043,172 @@ void TestUsage::sideProgramsCloseByTitleButton()
     QVERIFY(Click(window.rect.topLeft() + close));
     QVERIFY(tool.waitForFinished(kWaitMs));
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+}
+
+// The README's road to an upgrade: the build tree's simulated cameras, the
+// package the build writes for them, Open, the file chooser, Upgrade, and
+// the box that says it is done.
+void TestUsage::firmwareUpgradeOfSimulatedCamera()
+{
+    QVERIFY(QFile::exists(QStringLiteral(JAS_USAGE_FIRMWARE_PACKAGE)));
+    const QString strIni = m_strProgDir + QStringLiteral("/ZiDovuzoRidavaz.ini");
+    QVERIFY(QFile::remove(strIni));
+    QVERIFY(QFile::copy(QStringLiteral(JAS_USAGE_PROGRAM_DIR "/ZiDovuzoRidavaz.ini"), strIni));
+    QProcess tool;
+    TopWindow window;
+    bool bBusy = false;
+    const bool bStarted = StartSideProgram(tool, QStringLiteral("DRUX_Firmware_Update"),
+                                           QStringLiteral("Firmware Updater"), window, bBusy);
+    if (bBusy)
+        QSKIP("another copy of the firmware updater kept running");
+    QVERIFY(bStarted);
+    // The file row at the foot of the 800 x 600 window: path field, Open,
+    // Upgrade; the first camera (Inspection-A, Free) is selected.
+    const QPoint open = window.rect.topLeft() + QPoint(563, 529);
+    const QPoint upgrade = window.rect.topLeft() + QPoint(653, 529);
+    const QRect pathField(window.rect.topLeft() + QPoint(95, 519), QSize(420, 20));
+    QVERIFY(Click(open));
+    TopWindow chooser;
+    QVERIFY(WaitForWindow(QStringLiteral("Select Upgrade File"), chooser, tool.processId()));
+    QVERIFY(WaitSettled(chooser.rect));
+    // The chooser's file name field has the focus.
+    QVERIFY(Xdotool({"type", "--delay", "20", QStringLiteral(JAS_USAGE_FIRMWARE_PACKAGE)}));
+    QVERIFY(Xdotool({"key", "Return"}));
+    QVERIFY(WaitGone(chooser.id, tool.processId()));
+    WAIT_VERIFY(CountInk(m_screen.Grab(pathField)) > 100, "the path is not shown");
+
+    QVERIFY(Click(upgrade));
+    TopWindow box;
+    QVERIFY(WaitForWindow(QStringLiteral("Upgrade Information"), box, tool.processId()));
+    QVERIFY(MoveAway());
+    QVERIFY(WaitSettled(box.rect));
+    // The box stands over its window, with its text.
+    QVERIFY(window.rect.contains(box.rect));
+    QVERIFY(CountInk(m_screen.Grab(QRect(box.rect.topLeft() + QPoint(20, 40), QSize(380, 100)))) > 50);
+    SaveShot(m_screen.Grab(window.rect), QStringLiteral("firmware-upgrade-completed"));
+
+    // Close, at the right of the box's button row; then the program ends
+    // by its title bar's close button.
+    QVERIFY(Click(box.rect.topLeft() + QPoint(358, 172)));
+    QVERIFY(WaitGone(box.id, tool.processId()));
+    struct utsname info {};
+    const bool bUbuntu = uname(&info) == 0 && QByteArray(info.version).contains("Ubuntu");
+    QVERIFY(Click(window.rect.topLeft() + (bUbuntu ? QPoint(24, 16) : QPoint(window.rect.width() - 27, 16))));
+    QVERIFY(tool.waitForFinished(kWaitMs));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 0);
+}
+
+// ---- the Feature dock's tree ----
+
+void TestUsage::featureTreeFitsDock_data()
+{
+    QTest::addColumn<int>("nLanguage");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Chinese") << 1;
+}
+
+// The Feature dock at the width it opens with, a camera open and the tree
+// unfolded: every value editor lies whole inside the tree's view, nothing
+// is to be scrolled sideways, and each name cut short shows its whole text
+// in a tooltip (wider than what the cell shows).
+void TestUsage::featureTreeFitsDock()
+{
+    QFETCH(int, nLanguage);
+    const QString strLang = nLanguage == 0 ? QStringLiteral("en") : QStringLiteral("zh");
+    {
+        QSettings lang(m_strProgDir + QStringLiteral("/LangConfig.ini"), QSettings::IniFormat);
+        lang.setValue(QStringLiteral("Common/Language"), nLanguage);
+    }
+    qputenv("QT_USE_NATIVE_WINDOWS", "1");
+    const bool bStarted = StartJas();
+    qunsetenv("QT_USE_NATIVE_WINDOWS");
+    QVERIFY(bStarted);
+
+    const QRect startBtn(InMain(Main::kStartBtn) - QPoint(12, 12), QSize(24, 24));
+    const QImage closedLook = m_screen.Grab(startBtn);
+    QVERIFY(Click(InMain(Main::kBenchRow), 2));
+    QVERIFY(MoveAway());
+    WAIT_VERIFY(m_screen.Grab(startBtn) != closedLook, "the camera did not open");
+    QVERIFY(Click(InMain(FeatureTree::kFeatureTab)));
+    QVERIFY(MoveAway());
+    QVERIFY(WaitSettled(m_main.rect));
+
+    FeatureTree::Windows windows;
+    FeatureTree::Node top = windows.Read(m_main.id);
+    const FeatureTree::Node* pView = nullptr;
+    const FeatureTree::Node* pTree = nullptr;
+    FeatureTree::MostChildren(top, pView, pTree);
+    QVERIFY(pView && pTree);
+    const unsigned long nView = pView->id;
+    // Unfold everything below the camera's row (the second row).
+    QVERIFY(Click(pView->absolute.topLeft() + QPoint(60, 34 + 17)));
+    QVERIFY(Xdotool({"key", "asterisk"}));
+    QVERIFY(MoveAway());
+    QVERIFY(WaitSettled(m_main.rect));
+    top = windows.Read(m_main.id);
+    pView = nullptr;
+    pTree = nullptr;
+    FeatureTree::MostChildren(top, pView, pTree);
+    QVERIFY(pView && pTree);
+    QCOMPARE(pView->id, nView);
+    const QRect view = pView->absolute;
+    SaveShot(m_screen.Grab(QRect(m_main.rect.topLeft(), QSize(300, m_main.rect.height()))),
+             QStringLiteral("feature-tree-%1").arg(strLang));
+
+    // Editors: whole inside the view, side to side.
+    QList<QRect> rows;
+    for (const FeatureTree::Node& editor : pView->children) {
+        if (!editor.bMapped)
+            continue;
+        const QString strWhere = QStringLiteral("editor at %1,%2 %3x%4 in a view %5 wide")
+                                     .arg(editor.rect.x()).arg(editor.rect.y()).arg(editor.rect.width())
+                                     .arg(editor.rect.height()).arg(view.width());
+        QVERIFY2(editor.rect.left() >= 0 && editor.rect.right() < view.width(), qPrintable(strWhere));
+        if (editor.rect.top() >= 0 && editor.rect.bottom() < view.height())
+            rows.append(editor.absolute);
+    }
+    QVERIFY2(rows.size() >= 5, qPrintable(QString::number(rows.size())));
+    // No scroll bar below the view.
+    for (const FeatureTree::Node& sibling : pTree->children)
+        QVERIFY2(!(sibling.bMapped && sibling.id != nView && sibling.rect.top() >= pView->rect.bottom() &&
+                   sibling.rect.width() > sibling.rect.height()),
+                 "the tree scrolls sideways");
+
+    // Names: one whose ink reaches its cell's end is cut; its tooltip shows
+    // more than the cell does.
+    int nCut = 0;
+    for (const QRect& editor : rows) {
+        const int nEdge = editor.left() - 2;
+        const QRect cell(QPoint(view.left(), editor.top()), QPoint(nEdge, editor.bottom()));
+        if (CountInk(m_screen.Grab(QRect(QPoint(nEdge - 12, cell.top()), QPoint(nEdge - 3, cell.bottom())))) == 0)
+            continue;
+        const QImage look = m_screen.Grab(cell);
+        int nFirstInk = look.width();
+        for (int x = 0; x < look.width() && nFirstInk == look.width(); ++x)
+            for (int y = 0; y < look.height(); ++y)
+                if (qAbs(qGray(look.pixel(x, y)) - qGray(look.pixel(look.width() - 1, 0))) > 60) {
+                    nFirstInk = x;
+                    break;
+                }
+        const QList<unsigned long> known = KnownWindows();
+        QVERIFY(MoveTo(QPoint(nEdge - 20, cell.center().y())));
+        TopWindow tip;
+        QVERIFY2(WaitForNewWindow(known, tip), "a cut name without a tooltip");
+        QVERIFY(WaitSettled(tip.rect));
+        if (nCut == 0)
+            SaveShot(m_screen.Grab(QRect(m_main.rect.topLeft(),
+                                         QSize(qMax(300, tip.rect.right() - m_main.rect.left() + 10),
+                                               m_main.rect.height()))),
+                     QStringLiteral("feature-tree-tooltip-%1").arg(strLang));
+        QVERIFY2(tip.rect.width() > cell.width() - nFirstInk,
+                 qPrintable(QStringLiteral("tooltip %1 wide, the cell shows %2").arg(tip.rect.width())
+                                .arg(cell.width() - nFirstInk)));
+        QVERIFY(MoveAway());
+        QVERIFY(WaitGone(tip.id));
+        ++nCut;
+    }
+    QVERIFY(nCut >= 2);
 }
 
 QTEST_GUILESS_MAIN(TestUsage)

@@ -382,9 +382,12 @@ void MainWidget::OnShowMsg(QString strTitle, QString strContent, QString strDeta
 
 void MainWidget::ShowOneMsg(const QString& strTitle, const QString& strContent, const QString& strDetail)
 {
+    // The box belongs to this window: its transient, modal to it, so the
+    // window (on top since Open) neither comes in front of the box nor
+    // takes a click while the box waits for its answer.
     QMessageBoxDlg* pBox = nullptr;
     try {
-        pBox = new QMessageBoxDlg(nullptr, 0);
+        pBox = new QMessageBoxDlg(this, 0);
     } catch (const std::bad_alloc&) {
         return;
     }

@@ -159,7 +159,8 @@ void QSplitPacketDialog::ShowInfo(const QString& strContent)
 {
     QMessageBoxDlg* pBox = nullptr;
     try {
-        pBox = new QMessageBoxDlg(nullptr, 0);
+        // Modal to this dialog, above it.
+        pBox = new QMessageBoxDlg(this, 0);
     } catch (const std::bad_alloc&) {
         return;
     }

@@ -44,6 +44,10 @@
         <translation>该IP地址已被其他设备使用。</translation>
     </message>
     <message>
+        <source>The IP address could not be checked: the ping program failed.</source>
+        <translation>无法检查该IP地址：ping程序运行失败。</translation>
+    </message>
+    <message>
         <source>Failed to modify the IP address.The camera may be in use at present.</source>
         <translation>修改IP地址失败，相机当前可能正在使用中。</translation>
     </message>
@@ -204,6 +208,14 @@
     <message>
         <source>The IP address has been used by other devices.</source>
         <translation>该IP地址已被其他设备使用。</translation>
+    </message>
+    <message>
+        <source>The IP address could not be checked: the ping program failed.</source>
+        <translation>无法检查该IP地址：ping程序运行失败。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
     </message>
 </context>
 </TS>

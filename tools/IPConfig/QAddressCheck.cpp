@@ -1,14 +1,8 @@
 #include "QAddressCheck.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-#include <QProcess>
 #include <QStringList>
 
 namespace {
-
-QMutex g_pingMutex;
-QString g_strPingProgram = QStringLiteral("ping");
 
 // One part of a dotted quad: ASCII digits only, value 0..255. Non-ASCII
 // digits, signs and blanks are refused (QString::toInt would take some).
@@ -121,35 +115,13 @@ QString QAddressCheck::Canonical(const QString& strAddr)
 
 void QAddressCheck::SetPingProgram(const QString& strProgram)
 {
-    QMutexLocker lock(&g_pingMutex);
-    g_strPingProgram = strProgram;
+    QPingProbe::SetProgram(strProgram);
 }
 
-bool QAddressCheck::PingIPAddr(const QString& strAddr)
+QPingProbe::Status QAddressCheck::PingIPAddr(const QString& strAddr)
 {
     const QString strQuad = Canonical(strAddr);
     if (strQuad.isEmpty())
-        return false;
-    QString strProgram;
-    {
-        QMutexLocker lock(&g_pingMutex);
-        strProgram = g_strPingProgram;
-    }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    // -n: no name lookup; -W 1: one second for the reply. A fast "host
-    // unreachable" also ends the program, but with a non-zero status: only
-    // status 0 means that something answered.
-    process.start(strProgram, {QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"),
-                               QStringLiteral("-W"), QStringLiteral("1"), strQuad});
-    if (!process.waitForStarted(30000))
-        return false;
-    // The reply may take the full second of -W 1; a program that has not
-    // ended shortly after that has not seen one.
-    if (!process.waitForFinished(2000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return QPingProbe::Failed;
+    return QPingProbe::Probe(strQuad);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QPingProbe.h"
+
 #include <QString>
 
 // Address texts of the IP configurator: the main window's strict checks, the
@@ -35,11 +37,13 @@ public:
     // "192.168.1.10" are the same address. Empty when the text is no address.
     static QString Canonical(const QString& strAddr);
 
-    // True when something answers one echo request to the address within a
-    // second ("ping -n -c 1 -W 1 <address>" exits with status 0). The address
-    // is re-formatted as a dotted quad and passed as an argument of its own.
-    // Runs for up to a few seconds: call it on a worker thread.
-    static bool PingIPAddr(const QString& strAddr);
+    // One echo request to the address (QPingProbe), re-formatted as a
+    // dotted quad first: Answered when something answered within a second,
+    // NoAnswer when nothing did, Failed when ping could not tell (it did not
+    // start or ended with a status other than 0 and 1) or the text is no
+    // address; such an address is never taken as free. Runs for up to a few
+    // seconds: call it on a worker thread.
+    static QPingProbe::Status PingIPAddr(const QString& strAddr);
     // The ping program used by PingIPAddr ("ping" by default); tests point
     // it at a stub so that no foreign address is ever pinged.
     static void SetPingProgram(const QString& strProgram);

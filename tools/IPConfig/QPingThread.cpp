@@ -20,10 +20,15 @@ void QPingThread::SetIPAddress(const QString& strIPAddress)
 
 bool QPingThread::GetPingResult() const
 {
-    return m_bPingResult;
+    return GetPingStatus() == QPingProbe::Answered;
 }
 
-bool QPingThread::PingIPAddr(const QString& strIPAddress)
+QPingProbe::Status QPingThread::GetPingStatus() const
+{
+    return static_cast<QPingProbe::Status>(m_nPingStatus.load());
+}
+
+QPingProbe::Status QPingThread::PingIPAddr(const QString& strIPAddress)
 {
     return QAddressCheck::PingIPAddr(strIPAddress);
 }
@@ -42,6 +47,6 @@ void QPingThread::run()
         QMutexLocker lock(&m_mutex);
         strAddress = m_strIPAddress;
     }
-    m_bPingResult = PingIPAddr(strAddress);
+    m_nPingStatus = PingIPAddr(strAddress);
     ExitThread();
 }

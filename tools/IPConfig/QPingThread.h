@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QPingProbe.h"
+
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -16,9 +18,13 @@ public:
     ~QPingThread() override;
 
     void SetIPAddress(const QString& strIPAddress);
+    // True when the last ping got an answer.
     bool GetPingResult() const;
+    // The last ping's outcome; Failed when ping could not tell (the address
+    // is then unknown, never free).
+    QPingProbe::Status GetPingStatus() const;
     // The ping check itself (synchronous).
-    static bool PingIPAddr(const QString& strIPAddress);
+    static QPingProbe::Status PingIPAddr(const QString& strIPAddress);
     void ExitThread();
 
 signals:
@@ -31,5 +37,5 @@ private:
     std::atomic<bool> m_bRunning{false};
     mutable QMutex m_mutex;
     QString m_strIPAddress;
-    std::atomic<bool> m_bPingResult{false};
+    std::atomic<int> m_nPingStatus{QPingProbe::NoAnswer};
 };

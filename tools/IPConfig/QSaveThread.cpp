@@ -164,10 +164,19 @@ bool QSaveThread::SetIPAddr()
     m_ModifiedDevice.m_strGateway = strGateway;
 
     const bool bIpChanged = CheckIpChanged();
-    if (bIpChanged && (CheckIpUsed() || QAddressCheck::PingIPAddr(strIp))) {
-        emit SigShowMsg(QObject::tr("Information"),
-                        QObject::tr("The IP address has been used by other devices."));
-        return false;
+    if (bIpChanged) {
+        // Only ping's "no answer" frees an address that no listed camera has.
+        const QPingProbe::Status ePing = CheckIpUsed() ? QPingProbe::Answered : QAddressCheck::PingIPAddr(strIp);
+        if (ePing == QPingProbe::Failed) {
+            emit SigShowMsg(QObject::tr("Error"),
+                            QObject::tr("The IP address could not be checked: the ping program failed."));
+            return false;
+        }
+        if (ePing == QPingProbe::Answered) {
+            emit SigShowMsg(QObject::tr("Information"),
+                            QObject::tr("The IP address has been used by other devices."));
+            return false;
+        }
     }
 
     unsigned int nIp = 0, nMask = 0, nGateway = 0;

@@ -311,6 +311,13 @@ void QSetIpAddrDlg::OnPingThreadEnd()
     UpdateOkBtn();
     if (!bCurrent)
         return;
+    // Only ping's "no answer" frees the address; a ping that could not tell
+    // refuses it like an answer, with its own reason.
+    if (m_pPingThread->GetPingStatus() == QPingProbe::Failed) {
+        ShowMsg(tr("Error"), tr("The IP address could not be checked: the ping program failed."));
+        UpdateOkBtn();
+        return;
+    }
     if (!m_pPingThread->GetPingResult()) {
         emit SigSetIpDlgOk();
         close();

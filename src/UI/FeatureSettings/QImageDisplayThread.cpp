@@ -382,14 +382,15 @@ void QImageDisplayThread::UpdateAOI()
 
     emit SigAOIUsageIntensityVisible(IsAOIUsageIntensitySupport());
     int nIntensity = 0;
-    const bool bIntensity = !IsAOIUsageIntensityLocked() && GetAOIUsageIntensity(nIntensity);
-    emit SigAOIUsageIntensityEnable(bIntensity);
+    // A locked switch still shows what the camera holds; it only greys.
+    const bool bIntensity = GetAOIUsageIntensity(nIntensity);
+    emit SigAOIUsageIntensityEnable(bIntensity && !IsAOIUsageIntensityLocked());
     emit SigUpdateAOIUsageIntensity(bIntensity ? nIntensity : 0);
 
     emit SigAOIUsageWBVisible(IsAOIUsageWBSupport());
     int nWb = 0;
-    const bool bWb = !IsAOIUsageWBLocked() && GetAOIUsageWB(nWb);
-    emit SigAOIUsageWBEnable(bWb);
+    const bool bWb = GetAOIUsageWB(nWb);
+    emit SigAOIUsageWBEnable(bWb && !IsAOIUsageWBLocked());
     emit SigUpdateAOIUsageWB(bWb ? nWb : 0);
 
     long long nMaxW = 0, nMaxH = 0;

@@ -335,17 +335,9 @@ void QLUTDrawWidget::InitBackground(QPainter* p)
     p->drawRect(QRect(QPoint(40, 40), QPoint(359, 359)));
     p->setBrush(Qt::NoBrush);
     p->setPen(Qt::black);
-    QFont font(QStringLiteral("FZShuSong-Z01S"));
-    font.setPointSize(10);
-    p->setFont(font);
-    p->drawText(QPoint(30, 360), QStringLiteral("0"));
-    p->drawText(QPoint(40, 370), QStringLiteral("0"));
-    p->drawText(QPoint(350, 370), QString::asprintf("%d", m_nIndexMax));
-    p->drawText(QPoint(350, 380), tr("Input"));
-    p->drawText(QPoint(190, 370), QString::asprintf("%d", (m_nIndexMax + 1) / 2 - 1));
-    p->drawText(QPoint(10, 45), QString::asprintf("%d", m_nValueMax));
-    p->drawText(QPoint(10, 30), tr("Output"));
-    p->drawText(QPoint(10, 205), QString::asprintf("%d", (m_nValueMax + 1) / 2 - 1));
+    p->setFont(LabelFont());
+    for (const AxisLabel& label : AxisLabels(m_nIndexMax, m_nValueMax, tr("Input"), tr("Output"), p->fontMetrics()))
+        p->drawText(label.baseline, label.strText);
     p->setPen(Qt::gray);
     for (int y : {120, 200, 280, 360})
         p->drawLine(40, y, 360, y);
@@ -356,6 +348,69 @@ void QLUTDrawWidget::InitBackground(QPainter* p)
     t.translate(40, 360);
     t.rotate(180, Qt::XAxis);
     p->setTransform(t);
+}
+
+QFont QLUTDrawWidget::LabelFont()
+{
+    QFont font(QStringLiteral("FZShuSong-Z01S"));
+    font.setPointSize(10);
+    return font;
+}
+
+QVector<QLUTDrawWidget::AxisLabel> QLUTDrawWidget::AxisLabels(int nIndexMax, int nValueMax, const QString& strInput,
+                                                              const QString& strOutput, const QFontMetrics& fm)
+{
+    // The plot's frame runs from 40 to 359 both ways in a 400 x 400 widget.
+    // The numbers keep a small gap to it: the value axis's right-aligned on
+    // the left, each centred on its grid line; the index axis's in a row
+    // below. Each axis title sits beyond its maximum, clear of it in any
+    // language.
+    const int kGap = 3;
+    const int kWidget = 400;
+    const int kFrameLow = 40;
+    const int kFrameHigh = 359;
+    const QString strZero = QStringLiteral("0");
+    const QString strIndexMax = QString::asprintf("%d", nIndexMax);
+    const QString strIndexMid = QString::asprintf("%d", (nIndexMax + 1) / 2 - 1);
+    const QString strValueMax = QString::asprintf("%d", nValueMax);
+    const QString strValueMid = QString::asprintf("%d", (nValueMax + 1) / 2 - 1);
+
+    // The baseline that centres a text's box on the height y.
+    auto middle = [&](const QString& strText, int y) {
+        const QRect r = fm.boundingRect(strText);
+        return y - (r.top() + r.bottom()) / 2;
+    };
+    // A value-axis number: right-aligned before the frame (never left of
+    // the widget's edge), centred on the height y.
+    auto valueLabel = [&](const QString& strText, int y) {
+        const QRect r = fm.boundingRect(strText);
+        const int x = qMax(-r.left(), kFrameLow - 1 - kGap - r.right());
+        return AxisLabel{strText, QPoint(x, middle(strText, y))};
+    };
+    // The start that centres a text on x, kept inside the widget.
+    auto centre = [&](const QString& strText, int x) {
+        const QRect r = fm.boundingRect(strText);
+        return qBound(-r.left(), x - (r.left() + r.right()) / 2, kWidget - 1 - r.right());
+    };
+
+    const QRect digits = fm.boundingRect(strIndexMax + strIndexMid + strZero);
+    const int nRow = kFrameHigh + 1 + kGap - digits.top();
+    const QRect input = fm.boundingRect(strInput);
+    const int nInputRow = nRow + digits.bottom() + 1 - input.top();
+
+    const AxisLabel valueMax = valueLabel(strValueMax, kFrameLow);
+    const QRect top = fm.boundingRect(strValueMax).translated(valueMax.baseline);
+    const QRect output = fm.boundingRect(strOutput);
+    const int nOutputRow = top.top() - 1 - output.bottom();
+
+    return {valueLabel(strZero, kFrameHigh),
+            {strZero, QPoint(kFrameLow - fm.boundingRect(strZero).left(), nRow)},
+            {strIndexMax, QPoint(centre(strIndexMax, kFrameHigh), nRow)},
+            {strInput, QPoint(centre(strInput, kFrameHigh), nInputRow)},
+            {strIndexMid, QPoint(centre(strIndexMid, 200), nRow)},
+            valueMax,
+            {strOutput, QPoint(qMax(-output.left(), 10), nOutputRow)},
+            valueLabel(strValueMid, 200)};
 }
 
 void QLUTDrawWidget::DrawFoldLine(QPainter* p)

@@ -5,7 +5,10 @@
 #ifndef QLUTDRAWWIDGET_H
 #define QLUTDRAWWIDGET_H
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPoint>
+#include <QString>
 #include <QVector>
 #include <QWidget>
 
@@ -40,6 +43,19 @@ public:
     static void ChangeToLogcalPoint(QPoint& pt);
     static void ComputeBezier(Point2D* pCtrl, int nCtrl, Point2D* pOut, int nOut);
     static Point2D PointOnSquareBezier(Point2D* pCtrl, double t);
+
+    // One number or title beside the plot, drawn from its baseline start.
+    struct AxisLabel
+    {
+        QString strText;
+        QPoint baseline;
+    };
+    // The font of the axis labels.
+    static QFont LabelFont();
+    // Where the axis numbers and titles go for these maxima and titles in
+    // the label font's metrics.
+    static QVector<AxisLabel> AxisLabels(int nIndexMax, int nValueMax, const QString& strInput,
+                                         const QString& strOutput, const QFontMetrics& fm);
 
     int LineStyle() const { return m_nLineStyle; }
     QVector<QPoint> FoldPoints() const { return m_foldPoints; }

@@ -152,12 +152,12 @@ QVector<QPoint> QLUTThread::BuildWriteList(const QVector<QPoint>& curve, int nIn
 
 bool QLUTThread::ReportAndRead()
 {
-    if (!IsLutSupport() || IsLutLocked())
+    // Locked (during acquisition) the switch greys but still shows the
+    // camera's value.
+    if (!IsLutSupport())
         emit SigEnabledGroup(false, false);
-    else if (IsLutEnabled())
-        emit SigEnabledGroup(true, true);
     else
-        emit SigEnabledGroup(true, false);
+        emit SigEnabledGroup(!IsLutLocked(), IsLutEnabled());
 
     long long nIndex = 0, nIndexMax = 0, mn = 0, v = 0, nValueMax = 0;
     if (!GetLutIndex(nIndex, nIndexMax, mn) || !GetLutValue(v, nValueMax, mn))

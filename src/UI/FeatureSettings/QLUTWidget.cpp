@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QSaveFile>
@@ -340,7 +341,12 @@ bool QLUTWidget::ExportToFile(const QString& strPath)
         return false;
     QVector<QPoint> curve;
     m_pDraw->GetSettinngPoints(curve);
-    QSaveFile file(strPath);
+    // The import lists "*.txt" only: a name given without a suffix gets it,
+    // so the file just written is one the import finds.
+    QString strFile = strPath;
+    if (QFileInfo(strFile).suffix().isEmpty())
+        strFile += strFile.endsWith(QLatin1Char('.')) ? QStringLiteral("txt") : QStringLiteral(".txt");
+    QSaveFile file(strFile);
     if (!file.open(QIODevice::WriteOnly)) {
         QFunction::ShowMessage(this, tr("Failed to export file."), file.errorString(), QString(), 1);
         return false;
@@ -385,6 +391,10 @@ QString QLUTWidget::AskFileName(bool bSave, const QString& strCaption, const QSt
     if (!dialog)
         return QString();
     dialog->setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The dialog asks before replacing the file that will be written, the
+    // one with the suffix.
+    if (bSave)
+        dialog->setDefaultSuffix(QStringLiteral("txt"));
     dialog->setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return QString();

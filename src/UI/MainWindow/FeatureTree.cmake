@@ -13,6 +13,7 @@ add_library(jas_featuretree STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureTreeFilter.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureTreeFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureXmlModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeaturesPanelControls.h ${CMAKE_CURRENT_LIST_DIR}/QFeaturesPanelControls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QFeatureTreeFit.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureTreeFit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorRefresh.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureEditorRefresh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureValueInfo.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureValueInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QFeatureWriter.h ${CMAKE_CURRENT_LIST_DIR}/QFeatureWriter.cpp

@@ -146,6 +146,10 @@ camera later.</source>
         <translation>该文件不是格式正确的 XML（第 %1 行：%2）。</translation>
     </message>
     <message>
+        <source>The file was saved from a camera of the model &quot;%1&quot;; this camera is a &quot;%2&quot;.</source>
+        <translation>该文件保存自型号为“%1”的相机；当前相机型号为“%2”。</translation>
+    </message>
+    <message>
         <source>Values not valid for their type, not written: %1</source>
         <translation>以下值与其类型不符，未写入：%1</translation>
     </message>

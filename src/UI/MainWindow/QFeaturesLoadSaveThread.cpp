@@ -164,11 +164,14 @@ QString QFeaturesLoadSaveThread::GetLoadFailureDetails()
     QBoundedXml::Result eFileResult = QBoundedXml::Ok;
     QString strParserMessage;
     qint64 nParserLine = 0;
+    QString strFileModel, strCameraModel;
     {
         QMutexLocker locker(&m_lock);
         eFileResult = static_cast<QBoundedXml::Result>(m_nFileResult);
         strParserMessage = m_strParserMessage;
         nParserLine = m_nParserLine;
+        strFileModel = m_strFileModel;
+        strCameraModel = m_strCameraModel;
     }
     switch (eFileResult) {
     case QBoundedXml::Ok:
@@ -189,6 +192,9 @@ QString QFeaturesLoadSaveThread::GetLoadFailureDetails()
         lines << QWidget::tr("The file is not well-formed XML (line %1: %2).").arg(nParserLine).arg(strParserMessage);
         break;
     }
+    if (strFileModel != strCameraModel) // both empty unless the models differ
+        lines << QWidget::tr("The file was saved from a camera of the model \"%1\"; this camera is a \"%2\".")
+                     .arg(strFileModel, strCameraModel);
     const QStringList invalid = GetInvalidFeatures();
     if (!invalid.isEmpty())
         lines << QWidget::tr("Values not valid for their type, not written: %1").arg(invalid.join(QStringLiteral(", ")));
@@ -320,6 +326,8 @@ bool QFeaturesLoadSaveThread::LoadFeatures()
         m_nFileResult = QBoundedXml::Ok;
         m_strParserMessage.clear();
         m_nParserLine = 0;
+        m_strFileModel.clear();
+        m_strCameraModel.clear();
     }
     if (m_strLoadPath.isEmpty() || !QFile::exists(m_strLoadPath))
         return false;
@@ -344,8 +352,15 @@ bool QFeaturesLoadSaveThread::LoadFeatures()
     if (!camera)
         return false;
     std::lock_guard<std::recursive_mutex> transaction(camera->GetTransactionLock());
-    if (HasModelLine(camera.Get()) && camera->GetCameraModelName() != first.text())
-        return false;
+    if (HasModelLine(camera.Get())) {
+        const QString strCameraModel = camera->GetCameraModelName();
+        if (strCameraModel != first.text()) {
+            QMutexLocker locker(&m_lock);
+            m_strFileModel = first.text();
+            m_strCameraModel = strCameraModel;
+            return false;
+        }
+    }
 
     for (QDomElement e = first.nextSiblingElement(); !e.isNull(); e = e.nextSiblingElement())
         LoadBoolFeature(e);

@@ -82,6 +82,9 @@ private:
     int m_nFileResult = 0;
     QString m_strParserMessage;
     qint64 m_nParserLine = 0;
+    // The model the file was saved from and the camera's, when they differ.
+    QString m_strFileModel;
+    QString m_strCameraModel;
 };
 
 #endif

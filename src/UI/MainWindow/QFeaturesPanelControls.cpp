@@ -1,5 +1,6 @@
 #include "QFeaturesPanelControls.h"
 
+#include "QFeatureTreeFit.h"
 #include "QImageButton.h"
 #include "QLineEditEx.h"
 #include "QLocalCfg.h"
@@ -102,6 +103,9 @@ bool QFeaturesPanelControls::MakeControls()
     m_pSearchEdit = new (std::nothrow) QLineEditEx();
     if (!m_pTree || !m_pUserLevelLabel || !m_pUserLevel || !m_pRefreshBtn || !m_pSearchEdit)
         return false;
+    // Owned by the tree.
+    if (!new (std::nothrow) QFeatureTreeColumns(m_pTree))
+        return false;
     m_pSearchBtn = new (std::nothrow) QSearchWidget(m_pSearchEdit, m_pSearchEdit);
     m_pDescriptionTitle = new (std::nothrow) QLabel();
     m_pDescription = new (std::nothrow) QTextEdit();
@@ -145,7 +149,7 @@ void QFeaturesPanelControls::StyleControls(QWidget* pPanel)
     m_pTree->setColumnCount(2);
     m_pTree->setHeaderLabels({QWidget::tr("Feature"), QWidget::tr("Value")});
     m_pTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_pTree->setColumnWidth(0, 180);
+    m_pTree->setColumnWidth(0, QFeatureTreeColumns::kNameWidth);
     m_pTree->setFrameStyle(0);
     m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pTree->header()->setStyleSheet(kHeaderStyle);

@@ -1,13 +1,9 @@
 #include "QPingThread.h"
 
-#include <QHostAddress>
 #include <QMutexLocker>
-#include <QProcess>
+#include <QStringList>
 
 namespace {
-
-QMutex g_programMutex;
-QString g_strPingProgram = QStringLiteral("ping");
 
 // The address as a plain dotted quad, or an empty text for anything that is
 // not exactly one IPv4 address (no names, no options, no other forms).
@@ -49,8 +45,7 @@ void QPingThread::SetIPAddress(QString strIPAddress)
 
 void QPingThread::SetPingProgram(const QString& strProgram)
 {
-    QMutexLocker lock(&g_programMutex);
-    g_strPingProgram = strProgram;
+    QPingProbe::SetProgram(strProgram);
 }
 
 QPingThread::PingStatus QPingThread::PingIPAddr(const QString& strIPAddress)
@@ -58,38 +53,7 @@ QPingThread::PingStatus QPingThread::PingIPAddr(const QString& strIPAddress)
     const QString strQuad = DottedQuad(strIPAddress);
     if (strQuad.isEmpty())
         return PING_FAILED;
-    QString strProgram;
-    {
-        QMutexLocker lock(&g_programMutex);
-        strProgram = g_strPingProgram;
-    }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    // -n: no name lookup; -W 1: one second for the reply. An error such as
-    // "network unreachable" also ends ping at once, with a non-zero status,
-    // so only status 0 means that something answered.
-    process.start(strProgram, {QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
-                               QStringLiteral("1"), strQuad});
-    if (!process.waitForStarted(30000))
-        return PING_FAILED;
-    if (!process.waitForFinished(2000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return PING_NO_ANSWER;
-    }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return PING_FAILED;
-    // 0: a reply came; 1: none came. Any other status means ping could not
-    // do its work (no socket, no permission, bad option): the address was
-    // never probed, so it is unknown, not free.
-    switch (process.exitCode()) {
-    case 0:
-        return PING_ANSWERED;
-    case 1:
-        return PING_NO_ANSWER;
-    default:
-        return PING_FAILED;
-    }
+    return static_cast<PingStatus>(QPingProbe::Probe(strQuad));
 }
 
 void QPingThread::ExitThread()

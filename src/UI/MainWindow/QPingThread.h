@@ -9,6 +9,8 @@
 #ifndef QPINGTHREAD_H
 #define QPINGTHREAD_H
 
+#include "QPingProbe.h"
+
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -20,7 +22,11 @@ class QPingThread : public QThread
     Q_OBJECT
 
 public:
-    enum PingStatus { PING_NO_ANSWER = 0, PING_ANSWERED = 1, PING_FAILED = 2 };
+    enum PingStatus {
+        PING_NO_ANSWER = QPingProbe::NoAnswer,
+        PING_ANSWERED = QPingProbe::Answered,
+        PING_FAILED = QPingProbe::Failed
+    };
 
     QPingThread();
     ~QPingThread() override;

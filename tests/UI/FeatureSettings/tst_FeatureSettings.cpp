@@ -24,6 +24,7 @@
 #include "QLineEditEx.h"
 #include "QLocalCfg.h"
 #include "QModalGuard.h"
+#include "QProgramFont.h"
 #include "QPropertyComboBox.h"
 #include "QPushButtonEx.h"
 #include "QPushButtonExColor.h"
@@ -44,6 +45,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -278,6 +280,8 @@ private slots:
     void lutColumnEntries();
     void lutWriteList();
     void lutPlotRefusesAndPicks();
+    void lutPlotLabelsApart_data();
+    void lutPlotLabelsApart();
     void curveFile_data();
     void curveFile();
 
@@ -306,6 +310,10 @@ private slots:
     void lutShortTableApplyAndFile();
     void lutFailuresAreReported();
     void lutSelectorWritesEntryValue();
+    void lockedSwitchShowsCameraValue_data();
+    void lockedSwitchShowsCameraValue();
+    void lutExportAddsSuffix_data();
+    void lutExportAddsSuffix();
     void triggerModeAndSoftwareTrigger();
     void triggerIntegerDelayAndInterval();
     void fileAccessDialog();
@@ -770,6 +778,58 @@ void TestFeatureSettings::lutPlotRefusesAndPicks()
     QApplication::sendEvent(&plot, &move);
     QCOMPARE(QToolTip::text(), QStringLiteral("191,3327"));
     QToolTip::hideText();
+}
+
+void TestFeatureSettings::lutPlotLabelsApart_data()
+{
+    QTest::addColumn<int>("nIndexMax");
+    QTest::addColumn<int>("nValueMax");
+    QTest::addColumn<QString>("strInput");
+    QTest::addColumn<QString>("strOutput");
+    const QList<QPair<int, int>> maxima = {{1023, 4095}, {1023, 4096}, {4095, 4095}, {255, 65535}, {20, 20}};
+    for (const QPair<int, int>& m : maxima) {
+        QTest::addRow("%d/%d English", m.first, m.second) << m.first << m.second << "Input" << "Output";
+        QTest::addRow("%d/%d Chinese", m.first, m.second)
+            << m.first << m.second << QString::fromUtf8("输入") << QString::fromUtf8("输出");
+    }
+}
+
+// The numbers and titles beside the LUT plot, in the family the program
+// draws them with: none covers another, none touches the plot's frame, all
+// lie inside the widget.
+void TestFeatureSettings::lutPlotLabelsApart()
+{
+    QFETCH(int, nIndexMax);
+    QFETCH(int, nValueMax);
+    QFETCH(QString, strInput);
+    QFETCH(QString, strOutput);
+    QProgramFont::UseFallbackFamily();
+    const QFontMetrics fm(QLUTDrawWidget::LabelFont());
+    const QVector<QLUTDrawWidget::AxisLabel> labels =
+        QLUTDrawWidget::AxisLabels(nIndexMax, nValueMax, strInput, strOutput, fm);
+    QCOMPARE(labels.size(), 8);
+    QStringList texts;
+    for (const QLUTDrawWidget::AxisLabel& l : labels)
+        texts << l.strText;
+    for (const QString& strWanted : {QStringLiteral("0"), QString::number(nIndexMax), QString::number(nValueMax),
+                                     QString::number((nIndexMax + 1) / 2 - 1),
+                                     QString::number((nValueMax + 1) / 2 - 1), strInput, strOutput})
+        QVERIFY2(texts.contains(strWanted), qPrintable(strWanted));
+    QLUTDrawWidget plot;
+    const QRect widget(QPoint(0, 0), plot.size());
+    const QRect frame(QPoint(40, 40), QPoint(359, 359));
+    QVector<QRect> rects;
+    for (const QLUTDrawWidget::AxisLabel& l : labels)
+        rects << fm.boundingRect(l.strText).translated(l.baseline);
+    for (int i = 0; i < rects.size(); ++i) {
+        const QString strWhat = QStringLiteral("\"%1\" at %2,%3 %4x%5")
+                                    .arg(texts[i]).arg(rects[i].x()).arg(rects[i].y())
+                                    .arg(rects[i].width()).arg(rects[i].height());
+        QVERIFY2(widget.contains(rects[i]), qPrintable(strWhat + " leaves the widget"));
+        QVERIFY2(!rects[i].intersects(frame.adjusted(-1, -1, 1, 1)), qPrintable(strWhat + " touches the frame"));
+        for (int j = i + 1; j < rects.size(); ++j)
+            QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(strWhat + " covers \"" + texts[j] + "\""));
+    }
 }
 
 void TestFeatureSettings::curveFile_data()
@@ -1519,6 +1579,97 @@ void TestFeatureSettings::lutSelectorWritesEntryValue()
     dlg.LUTPage()->UpdateFeatures();
     Settle(dlg);
     QVERIFY(!WrittenNodes(kUsb3).contains(QStringLiteral("LUTEnable")));
+}
+
+void TestFeatureSettings::lockedSwitchShowsCameraValue_data()
+{
+    QTest::addColumn<bool>("bLut");
+    QTest::addColumn<int>("nValue");
+    QTest::newRow("LUT Enable on, acquiring") << true << 1;
+    QTest::newRow("LUT Enable off, acquiring") << true << 0;
+    QTest::newRow("AOI white-balance usage on, balance running") << false << 1;
+    QTest::newRow("AOI white-balance usage off, balance running") << false << 0;
+}
+
+// A switch the camera has locked shows what the camera holds, greyed, and
+// showing it writes nothing.
+void TestFeatureSettings::lockedSwitchShowsCameraValue()
+{
+    QFETCH(bool, bLut);
+    QFETCH(int, nValue);
+    const long lId = Open(kColor);
+    QVERIFY(lId > 0);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    Manager()->OnSetCameraID(lId);
+    const char* pNode = bLut ? "LUTEnable" : "AutoFunctionAOIUsageWhiteBalance";
+    QVERIFY(Manager()->SetEnumerationNodePropertyValue("BalanceWhiteAuto", 0));
+    QVERIFY(Manager()->SetBooleanNodePropertyValue(pNode, nValue));
+    if (bLut)
+        QCOMPARE(camera->OnStartGettingFrame(true), 0);
+    else
+        QVERIFY(Manager()->SetEnumerationNodePropertyValue("BalanceWhiteAuto", 2));
+    QVERIFY(Manager()->IsFeatureLocked(QString::fromLatin1(pNode)));
+    jasdk_test_clear_write_log(kColor);
+
+    QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
+    QVERIFY(dlg.InitWidget());
+    ShowPage(dlg, lId, bLut ? 4 : 0);
+    if (!bLut) {
+        dlg.ImageDisplayPage()->TabWidget()->setCurrentWidget(dlg.ImageDisplayPage()->AOIPage());
+        Settle(dlg);
+    }
+    bool bChecked = false;
+    bool bEnabled = true;
+    if (bLut) {
+        bChecked = dlg.LUTPage()->EnableGroup()->isChecked();
+        bEnabled = dlg.LUTPage()->EnableGroup()->isEnabled();
+    } else {
+        const QString strText = QCoreApplication::translate("QImageDisplayWidget", "AOI Usage White Balance");
+        QCheckBoxEx* pBox = nullptr;
+        for (QCheckBoxEx* p : dlg.findChildren<QCheckBoxEx*>())
+            pBox = p->text() == strText ? p : pBox;
+        QVERIFY(pBox);
+        bChecked = pBox->isChecked();
+        bEnabled = pBox->isEnabled();
+    }
+    QCOMPARE(bChecked, nValue != 0);
+    QVERIFY(!bEnabled);
+    QVERIFY(!WrittenNodes(kColor).contains(QString::fromLatin1(pNode)));
+    int nNow = -1;
+    QVERIFY(Manager()->GetBooleanNodePropertyValue(pNode, &nNow));
+    QCOMPARE(nNow, nValue);
+    if (bLut)
+        camera->StopGettingFrame();
+    else
+        QVERIFY(Manager()->SetEnumerationNodePropertyValue("BalanceWhiteAuto", 0));
+}
+
+void TestFeatureSettings::lutExportAddsSuffix_data()
+{
+    QTest::addColumn<QString>("strAsked");
+    QTest::addColumn<QString>("strWritten");
+    QTest::newRow("no suffix") << "work-lut" << "work-lut.txt";
+    QTest::newRow("txt") << "work-lut.txt" << "work-lut.txt";
+    QTest::newRow("other suffix kept") << "work.lut" << "work.lut";
+    QTest::newRow("dot in a folder name") << "v1.2/work-lut" << "v1.2/work-lut.txt";
+}
+
+// The file an export writes is one the import dialog lists.
+void TestFeatureSettings::lutExportAddsSuffix()
+{
+    QFETCH(QString, strAsked);
+    QFETCH(QString, strWritten);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("v1.2")));
+    QLUTWidget page(nullptr);
+    QVERIFY(page.Plot()->SetLUTInfo(1023, 4095, Diagonal(), 0));
+    g_messages.clear();
+    QVERIFY(page.ExportToFile(dir.filePath(strAsked)));
+    QVERIFY2(QFile::exists(dir.filePath(strWritten)), qPrintable(strWritten));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size() + QDir(dir.filePath("v1.2")).entryList(QDir::Files).size(),
+             1);
+    QVERIFY(page.ImportFromFile(dir.filePath(strWritten)));
 }
 
 void TestFeatureSettings::triggerModeAndSoftwareTrigger()

@@ -12,6 +12,8 @@ class tst_FavoritesStore : public QObject
 private slots:
     void roundTrip();
     void badFileKeptUntilChanged();
+    void editorSavedFile_data();
+    void editorSavedFile();
 };
 
 void tst_FavoritesStore::roundTrip()
@@ -57,6 +59,33 @@ void tst_FavoritesStore::badFileKeptUntilChanged()
     QFavoritesStore again;
     QVERIFY(again.Load(strPath));
     QVERIFY(again.Contains(QStringLiteral("Gain")));
+}
+
+void tst_FavoritesStore::editorSavedFile_data()
+{
+    // The file as an editor may save it again: with a UTF-8 byte-order
+    // mark before whatever declaration it carries.
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::newRow("as written, GB2312") << QByteArray("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n");
+    QTest::newRow("UTF-8") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+    QTest::newRow("no declaration") << QByteArray();
+}
+
+void tst_FavoritesStore::editorSavedFile()
+{
+    QFETCH(QByteArray, declaration);
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath(QStringLiteral("FavoriteFeatures.xml"));
+    QFile file(strPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" + declaration +
+               "<Favorites><Feature><Name>ExposureTime</Name><Type>Float</Type></Feature></Favorites>");
+    file.close();
+
+    QFavoritesStore store;
+    QVERIFY(store.Load(strPath));
+    QVERIFY(!store.IsFileBad());
+    QCOMPARE(store.Map(), (QMap<QString, QString>{{QStringLiteral("ExposureTime"), QStringLiteral("Float")}}));
 }
 
 QTEST_GUILESS_MAIN(tst_FavoritesStore)

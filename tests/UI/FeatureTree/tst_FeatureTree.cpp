@@ -29,7 +29,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -185,6 +191,8 @@ private slots:
     void replacedEditorSignalIsHarmless();
     void descriptionShowsRange();
     void grabbingLocksTransportFeatures();
+    void treeFitsTheDock_data();
+    void treeFitsTheDock();
     void packetSizeAdvice_data();
     void packetSizeAdvice();
     void commandRules();
@@ -203,6 +211,7 @@ private slots:
     void parameterValuesInTheirOwnForm();
     void ownParameterFileLoadsCompleted();
     void parameterFileEscapes();
+    void parameterFileWithByteOrderMark();
 
 private:
     QTemporaryDir m_dir;
@@ -919,6 +928,78 @@ void TestFeatureTree::descriptionShowsRange()
     QCOMPARE(panel->GetDescriptionPane()->styleSheet(), QScrollAreaEx::ScrollBarStyleSheet());
 }
 
+void TestFeatureTree::treeFitsTheDock_data()
+{
+    QTest::addColumn<int>("nWidth");
+    // The Feature dock opens at its least width.
+    QTest::newRow("default dock width") << 270;
+    QTest::newRow("wider dock") << 420;
+}
+
+// At the dock's width every value editor lies whole inside the tree, with
+// nothing to scroll sideways, and a name the column cuts short shows its
+// whole text as a tooltip.
+void TestFeatureTree::treeFitsTheDock()
+{
+    QFETCH(int, nWidth);
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->resize(nWidth, 900);
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.data()));
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QTreeWidget* pTree = panel->GetTree();
+    pTree->expandAll();
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+
+    const QRect viewport = pTree->viewport()->rect();
+    QCOMPARE(pTree->horizontalScrollBar()->maximum(), 0);
+    const int nValueLeft = pTree->header()->sectionViewportPosition(1);
+    QVERIFY2(nValueLeft + 100 <= viewport.right(), qPrintable(QString::number(nValueLeft)));
+    int nEditors = 0;
+    int nCut = 0;
+    for (QTreeWidgetItemIterator it(pTree); *it; ++it) {
+        QTreeWidgetItem* pItem = *it;
+        bool bShown = true;
+        for (QTreeWidgetItem* p = pItem; p; p = p->parent())
+            bShown = bShown && !p->isHidden();
+        if (!bShown)
+            continue;
+        const QString strName = pItem->text(0);
+        if (QWidget* pEditor = pTree->itemWidget(pItem, 1)) {
+            const QRect r = pEditor->geometry();
+            QVERIFY2(r.left() >= nValueLeft && r.right() <= viewport.right(),
+                     qPrintable(QStringLiteral("%1: editor at %2..%3, value column %4..%5")
+                                    .arg(strName).arg(r.left()).arg(r.right()).arg(nValueLeft).arg(viewport.right())));
+            ++nEditors;
+        }
+        // The name's place in the first column: the row from the indented
+        // start to the column's edge.
+        const QRect row = pTree->visualItemRect(pItem);
+        if (row.top() < 0 || row.bottom() > viewport.bottom())
+            continue;
+        const QFontMetrics fm(pTree->font());
+        const bool bCut = row.left() + fm.horizontalAdvance(strName) > nValueLeft - 4;
+        if (!bCut)
+            continue;
+        ++nCut;
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(row.left() + 10, row.center().y()),
+                        pTree->viewport()->mapToGlobal(QPoint(row.left() + 10, row.center().y())));
+        QApplication::sendEvent(pTree->viewport(), &help);
+        QTextDocument tip;
+        tip.setHtml(QToolTip::text());
+        QVERIFY2(QToolTip::isVisible() && tip.toPlainText() == strName,
+                 qPrintable(strName + " shows \"" + tip.toPlainText() + "\""));
+    }
+    QToolTip::hideText();
+    QVERIFY(nEditors > 20);
+    if (nWidth == 270)
+        QVERIFY(nCut > 0);
+}
+
 void TestFeatureTree::grabbingLocksTransportFeatures()
 {
     QScopedPointer<QFeaturesWidget> panel(NewPanel());
@@ -1312,6 +1393,9 @@ void TestFeatureTree::parameterFileRefusals()
     QVERIFY(!thread.LoadFeatures());
     JasdkTestWrite entries[4];
     QCOMPARE(jasdk_test_write_log(kColorSerial, entries, 4), size_t(0));
+    // The reason names both models.
+    const QString strDetails = thread.GetLoadFailureDetails();
+    QVERIFY2(strDetails.contains("JAS-M2050GE") && strDetails.contains("JAS-C2050GE"), qPrintable(strDetails));
 
     // Incomplete and foreign blocks are skipped; "abc" is no integer and is
     // named, not written as 0; a locked feature is refused and named.
@@ -1471,6 +1555,26 @@ void TestFeatureTree::ownParameterFileLoadsCompleted()
     WriteFile(strPath, other);
     QVERIFY(!pThread->LoadFeatures());
     QCOMPARE(pThread->GetRefusedFeatures(), QStringList{"LineMode"});
+}
+
+void TestFeatureTree::parameterFileWithByteOrderMark()
+{
+    // An exported file saved again by an editor that puts a UTF-8 mark in
+    // front: the mark is no text, the declaration still applies.
+    const QString strPath = m_dir.path() + "/marked.xml";
+    WriteFile(strPath, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<Features>\r\n"
+                       "<DeviceModelName>JAS-C2050GE</DeviceModelName>\r\n"
+                       "<Feature>\r\n<Name>Brightness</Name>\r\n<Type>Integer</Type>\r\n"
+                       "<Value>41</Value>\r\n</Feature>\r\n</Features>");
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(m_lColor));
+    QVERIFY(camera->SetIntegerNodePropertyValue("Brightness", 3));
+    QFeaturesLoadSaveThread thread;
+    thread.SetCameraID(m_lColor);
+    thread.SetFeaturesLoadInfo(strPath);
+    QVERIFY2(thread.LoadFeatures(), qPrintable(thread.GetLoadFailureDetails()));
+    long long nBrightness = 0;
+    QVERIFY(camera->GetIntegerNodePropertyValue("Brightness", &nBrightness));
+    QCOMPARE(nBrightness, 41LL);
 }
 
 void TestFeatureTree::parameterFileEscapes()
