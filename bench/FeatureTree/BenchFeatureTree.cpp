@@ -3,11 +3,20 @@
 // the first full read (one editor per feature), each against parsing the
 // same description into a DOM document on the same thread.
 //
+// Then descriptions no camera should send (a long pValue chain, a deep
+// category chain, many features): binding the XML model and building the
+// tree from it, against parsing the same description. Each stays a small
+// multiple of the parse: no walk grows faster than the description.
+//
 // Run: scripts/netns env QT_QPA_PLATFORM=offscreen build/bin/bench_featuretree
 #include "QCamera.h"
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
+#include "QFeatureNodeReader.h"
+#include "QFeatureTreeBuilder.h"
+#include "QFeatureXmlModel.h"
 #include "QFeaturesWidget.h"
+#include "QTreeWidgetItemEx.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QRenderInterface.h"
@@ -18,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,11 +66,81 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+QString HostileXml(const QString& strShape)
+{
+    QString strXml = QStringLiteral("<RegisterDescription>");
+    if (strShape == QLatin1String("pValue chain, 10000 links")) {
+        strXml += QStringLiteral("<Category Name='Root'><pFeature>N0</pFeature></Category>");
+        for (int i = 0; i < 10000; ++i)
+            strXml += QStringLiteral("<Integer Name='N%1'><pValue>N%2</pValue></Integer>").arg(i).arg(i + 1);
+        strXml += QStringLiteral("<Integer Name='N10000'><Inc>1</Inc></Integer>");
+    } else if (strShape == QLatin1String("categories, 50000 deep")) {
+        strXml += QStringLiteral("<Category Name='Root'><pFeature>C1</pFeature></Category>");
+        for (int i = 1; i <= 50000; ++i)
+            strXml += QStringLiteral("<Category Name='C%1'><pFeature>C%2</pFeature></Category>").arg(i).arg(i + 1);
+    } else {
+        strXml += QStringLiteral("<Category Name='Root'>");
+        for (int i = 0; i < 20; ++i)
+            strXml += QStringLiteral("<pFeature>Cat%1</pFeature>").arg(i);
+        strXml += QStringLiteral("</Category>");
+        const QString strDescription(960, QLatin1Char('d'));
+        for (int i = 0; i < 20; ++i) {
+            strXml += QStringLiteral("<Category Name='Cat%1'>").arg(i);
+            for (int j = 0; j < 1000; ++j)
+                strXml += QStringLiteral("<pFeature>F%1_%2</pFeature>").arg(i).arg(j);
+            strXml += QStringLiteral("</Category>");
+            for (int j = 0; j < 1000; ++j)
+                strXml += QStringLiteral("<Integer Name='F%1_%2'><Description>%3</Description><pValue>R%1_%2</pValue>"
+                                         "</Integer><IntReg Name='R%1_%2'><pInvalidator>Cat%1</pInvalidator></IntReg>")
+                              .arg(i)
+                              .arg(j)
+                              .arg(strDescription);
+        }
+    }
+    return strXml + QStringLiteral("</RegisterDescription>");
+}
+
+void BenchHostile()
+{
+    std::printf("%-28s %10s %12s %8s\n", "hostile description", "ours ms", "DOM parse ms", "ratio");
+    for (const char* pShape : {"pValue chain, 10000 links", "categories, 50000 deep", "20000 features, 20 MB"}) {
+        const QString strXml = HostileXml(QString::fromLatin1(pShape));
+        std::vector<double> parse, walk;
+        for (int nRun = 0; nRun < 3; ++nRun) {
+            double t0 = ThreadCpuMs();
+            QDomDocument doc;
+            doc.setContent(strXml);
+            parse.push_back(ThreadCpuMs() - t0);
+            t0 = ThreadCpuMs();
+            QFeatureXmlModel model;
+            model.Bind(doc);
+            QFeatureNodeReader nodes(model, [](const QString&, qint64& nValue) {
+                nValue = 1;
+                return true;
+            });
+            QFeatureTreeBuilder builder(model, nodes, 4);
+            const QDomElement root = builder.IndexCategories(
+                model.Document().documentElement().elementsByTagName(QStringLiteral("Category")));
+            QTreeWidget tree;
+            QTreeWidgetItemEx* pTop = new QTreeWidgetItemEx();
+            tree.addTopLevelItem(pTop);
+            QMap<QString, QTreeWidgetItemEx*> items;
+            builder.InsertMembers(pTop, root, items);
+            model.SetTreeNames(items.keys());
+            model.GenerateFeaturePValueList();
+            model.GenerateFeaturePairList();
+            walk.push_back(ThreadCpuMs() - t0);
+        }
+        std::printf("%-28s %10.2f %12.2f %8.2f\n", pShape, Median(walk), Median(parse), Median(walk) / Median(parse));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    BenchHostile();
     QTemporaryDir dir;
     QLocalCfg::SetProgramDir(dir.path());
     QLocalCfg::Instance();
@@ -91,7 +171,7 @@ int main(int argc, char** argv)
     pNew->SetCameraID(lId);
     pNew->SetJACCDevInfo(stInfo);
     QCameraContainer::Instance()->AddCamera(pNew);
-    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (camera->OpenCamera() != 0) {
         std::fprintf(stderr, "bench_featuretree: cannot open the camera\n");
         return 1;

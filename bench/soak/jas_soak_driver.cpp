@@ -263,7 +263,7 @@ int main(int argc, char** argv)
             fail(QStringLiteral("cycle %1: the double-click did not open the camera").arg(cycle));
             continue;
         }
-        QCameraRef cam(QCameraContainer::Instance()->GetCamera(lId));
+        QCameraRef cam = QCameraRef::LookUp(lId);
         if (!cam) {
             fail(QStringLiteral("cycle %1: the camera left the registry").arg(cycle));
             continue;

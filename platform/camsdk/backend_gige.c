@@ -289,36 +289,6 @@ static int gige_force_ip(JasHandle *h, guint32 ip, guint32 mask, guint32 gateway
     return rc;
 }
 
-static int gige_board_type(JasHandle *h, guint32 *type)
-{
-    (void)h;
-    (void)type;
-    return JA_E_SUPPORT;
-}
-
-static int gige_debug_info(JasHandle *h, unsigned type, JA_DEBUG_INFO *out)
-{
-    (void)h;
-    (void)type;
-    (void)out;
-    return JA_E_SUPPORT;
-}
-
-static int gige_upgrade_start(JasHandle *h, const guint8 *data, size_t length)
-{
-    (void)h;
-    (void)data;
-    (void)length;
-    return JA_E_SUPPORT;
-}
-
-static int gige_upgrade_progress(JasHandle *h, unsigned *percent)
-{
-    (void)h;
-    (void)percent;
-    return JA_E_SUPPORT;
-}
-
 static void gige_net_stats(JasHandle *h, JA_MATCH_INFO_NET_DETECT *stats)
 {
     jas_arv_net_stats(&GH(h)->arv, stats);
@@ -342,9 +312,7 @@ const JasBackend jas_backend_gige = {
     .stop_wait = jas_arv_stop_wait,
     .optimal_packet_size = gige_optimal_packet_size,
     .force_ip = gige_force_ip,
-    .board_type = gige_board_type,
-    .debug_info = gige_debug_info,
-    .upgrade_start = gige_upgrade_start,
-    .upgrade_progress = gige_upgrade_progress,
+    /* No board block and no upgrade over GigE Vision: those slots stay
+     * empty. */
     .net_stats = gige_net_stats,
 };

@@ -203,51 +203,6 @@ static void *u_stop(JasHandle *h)
     return jas_arv_stop(&UH(h)->arv);
 }
 
-static int u_optimal_packet_size(JasHandle *h)
-{
-    (void)h;
-    return JA_E_SUPPORT; /* packets are a GigE matter */
-}
-
-static int u_force_ip(JasHandle *h, guint32 ip, guint32 mask, guint32 gateway)
-{
-    (void)h;
-    (void)ip;
-    (void)mask;
-    (void)gateway;
-    return JA_E_SUPPORT;
-}
-
-static int u_board_type(JasHandle *h, guint32 *type)
-{
-    (void)h;
-    (void)type;
-    return JA_E_SUPPORT;
-}
-
-static int u_debug_info(JasHandle *h, unsigned type, JA_DEBUG_INFO *out)
-{
-    (void)h;
-    (void)type;
-    (void)out;
-    return JA_E_SUPPORT;
-}
-
-static int u_upgrade_start(JasHandle *h, const guint8 *data, size_t length)
-{
-    (void)h;
-    (void)data;
-    (void)length;
-    return JA_E_SUPPORT;
-}
-
-static int u_upgrade_progress(JasHandle *h, unsigned *percent)
-{
-    (void)h;
-    (void)percent;
-    return JA_E_SUPPORT;
-}
-
 static void u_net_stats(JasHandle *h, JA_MATCH_INFO_NET_DETECT *stats)
 {
     jas_arv_net_stats(&UH(h)->arv, stats);
@@ -269,11 +224,7 @@ const JasBackend jas_backend_usb3 = {
     .start = u_start,
     .stop = u_stop,
     .stop_wait = jas_arv_stop_wait,
-    .optimal_packet_size = u_optimal_packet_size,
-    .force_ip = u_force_ip,
-    .board_type = u_board_type,
-    .debug_info = u_debug_info,
-    .upgrade_start = u_upgrade_start,
-    .upgrade_progress = u_upgrade_progress,
+    /* Packet size and addresses are GigE matters; board block and upgrade
+     * are not offered over USB3: those slots stay empty. */
     .net_stats = u_net_stats,
 };

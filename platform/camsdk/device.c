@@ -25,6 +25,10 @@ static const JasBackend *const backends[] = {
 };
 #define N_BACKENDS (sizeof backends / sizeof backends[0])
 
+/* Calls an optional backend operation; a transport without it (NULL
+ * slot) answers JA_E_SUPPORT. */
+#define OPTIONAL_CALL(h, op, args) ((h)->backend->op != NULL ? (h)->backend->op args : JA_E_SUPPORT)
+
 #define SCRIPTED(call)                       \
     do {                                     \
         int scripted_ = jas_test_enter(call); \
@@ -530,7 +534,7 @@ int JA_CC_GetOneFrameTimeout(void *handle, unsigned char *pData, unsigned int nD
 static int packet_size_call(JasHandle *h, void *arg)
 {
     (void)arg;
-    return h->backend->optimal_packet_size(h);
+    return OPTIONAL_CALL(h, optimal_packet_size, (h));
 }
 
 int JA_CC_GetOptimalPacketSize(void *handle)
@@ -584,7 +588,7 @@ static gboolean valid_host_address(guint32 ip)
 static int force_ip_call(JasHandle *h, void *arg)
 {
     const guint32 *address = arg;
-    return h->backend->force_ip(h, address[0], address[1], address[2]);
+    return OPTIONAL_CALL(h, force_ip, (h, address[0], address[1], address[2]));
 }
 
 int JA_GIGE_ForceIpEx(void *handle, unsigned int nIP, unsigned int nSubNetMask, unsigned int nDefaultGateWay)
@@ -621,7 +625,7 @@ int JA_GIGE_ForceIp(void *handle, unsigned int nIP)
 
 static int board_type_call(JasHandle *h, void *type)
 {
-    return h->backend->board_type(h, type);
+    return OPTIONAL_CALL(h, board_type, (h, type));
 }
 
 int JA_CC_GetBoardDeviceType(void *handle, void *pstBoardInfo)
@@ -648,7 +652,7 @@ typedef struct {
 static int debug_info_call(JasHandle *h, void *arg)
 {
     DebugRequest *req = arg;
-    return h->backend->debug_info(h, req->type, &req->block);
+    return OPTIONAL_CALL(h, debug_info, (h, req->type, &req->block));
 }
 
 int JA_CC_ReadDebugInfo(void *handle, unsigned int nType, void *pData, unsigned int nDataSize)
@@ -688,7 +692,7 @@ int JA_CC_LocalUpgrade(void *handle, const char *pFilePathName)
             rc = jas_result_from_errno(errno);
     }
     if (rc == JA_OK)
-        WITH_DEVICE(h, rc = h->open ? h->backend->upgrade_start(h, (const guint8 *)data, length) : JA_E_CALLORDER);
+        WITH_DEVICE(h, rc = h->open ? OPTIONAL_CALL(h, upgrade_start, (h, (const guint8 *)data, length)) : JA_E_CALLORDER);
     free(data);
     jas_handle_release(h);
     return rc;
@@ -696,7 +700,7 @@ int JA_CC_LocalUpgrade(void *handle, const char *pFilePathName)
 
 static int upgrade_progress_call(JasHandle *h, void *percent)
 {
-    return h->backend->upgrade_progress(h, percent);
+    return OPTIONAL_CALL(h, upgrade_progress, (h, percent));
 }
 
 int JA_CC_GetUpgradeProcess(void *handle, unsigned int *pnProcess)

@@ -2,10 +2,12 @@
  * control (GVCP) and stream (GVSP) channel, for tests and benchmarks that
  * run the real transport end to end. It listens on <address>:3956, which
  * must be a loopback address (127.x.x.x), or an address of the test
- * network's camera side (see scripts/netns): it is meant to run only inside
- * a private network namespace. Off loopback it serves only in a namespace
- * whose interfaces are loopback and the test network's camera side
- * ("jascam*"), and refuses to start anywhere else.
+ * network's camera ranges (see scripts/netns): it is meant to run only
+ * inside a private network namespace. Off loopback it serves only in a
+ * namespace whose interfaces are loopback and the test network's camera
+ * side ("jascam*"), and refuses to start anywhere else; there it puts its
+ * address on the camera side's interface while it serves, so that the
+ * address answers as a device's does, and nothing else does.
  *
  * It answers DISCOVERY (sent to the address or to the broadcast address it
  * listens on: 127.255.255.255, or --broadcast on the test network; by
@@ -19,8 +21,8 @@
  * packets are never dropped), unless told otherwise.
  *
  * Options:
- *   --address A        address to serve (required): 127.x, or one local to
- *                      the test network's camera side
+ *   --address A        address to serve (required): 127.x, or on the test
+ *                      network 192.168.10.64/26 or 10.77.0.0/24
  *   --broadcast B      the segment's broadcast address to listen on (on the
  *                      test network: 192.168.10.255)
  *   --model M          simcam model (default color: 1920x1080)
@@ -33,6 +35,7 @@
  *                      and ignores requests; ignore: offers it but never
  *                      answers, as a camera whose frame memory is gone
  *   --frame-rate F     frames per second, in place of the model's timing
+ *                      (ResultingFrameRate and AcquisitionFrameRate say it)
  *   --width W  --height H  --pixel-format CODE
  *                      the image the camera starts with (CODE as a number,
  *                      e.g. 0x01080001 Mono8, 0x01080009 BayerRG8), as
@@ -61,6 +64,9 @@
 
 #include <arpa/inet.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -71,6 +77,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -123,6 +130,8 @@ static atomic_ullong frames_sent, packets_sent, packets_dropped, packets_resent,
 static atomic_int quit;
 /* Serving on the test network rather than on loopback. */
 static int on_test_network;
+/* The test network's camera side: the interface that holds the address. */
+static unsigned test_ifindex;
 
 static int64_t now_us(void)
 {
@@ -170,21 +179,181 @@ static int only_test_interfaces(void)
     if (list == NULL)
         return 0;
     int ok = 1;
-    for (struct if_nameindex *i = list; i->if_index != 0; i++)
-        if (strcmp(i->if_name, "lo") != 0 && strncmp(i->if_name, "jascam", 6) != 0)
+    for (struct if_nameindex *i = list; i->if_index != 0; i++) {
+        if (strncmp(i->if_name, "jascam", 6) == 0 && test_ifindex == 0)
+            test_ifindex = i->if_index;
+        else if (strcmp(i->if_name, "lo") != 0 && strncmp(i->if_name, "jascam", 6) != 0)
             ok = 0;
+    }
     if_freenameindex(list);
     return ok;
 }
 
-/* An address this camera may serve at or be forced to: loopback, or on the
- * test network a plain unicast address off loopback. */
+/* ---- the address on the test network ----
+ *
+ * On the test network the camera holds its address on the camera side's
+ * interface for as long as it serves there, as a device holds its own: the
+ * address answers (ping, ARP) only while a camera has it, and a forced
+ * address moves with the camera. The kernel is asked through a routing
+ * netlink socket. A small keeper process, forked at start, takes the
+ * address away should this process die without doing so itself (SIGKILL):
+ * it learns each address the camera holds over a pipe and removes the last
+ * one when the pipe closes. */
+
+static int keeper_fd = -1;         /* write end of the keeper's pipe */
+static pid_t keeper_pid = -1;
+
+/* The test network's camera ranges: 192.168.10.64/26 and 10.77.0.0/24. */
+static int in_camera_range(uint32_t ip)
+{
+    return (ip & 0xFFFFFFC0u) == 0xC0A80A40u || (ip & 0xFFFFFF00u) == 0x0A4D0000u;
+}
+
+/* Adds (RTM_NEWADDR) or removes (RTM_DELADDR) ip/32 on the interface: 0 or
+ * the kernel's errno (EEXIST: held already; EADDRNOTAVAIL: not held). */
+static int change_address(int add, unsigned ifindex, uint32_t ip)
+{
+    int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (fd < 0)
+        return errno;
+    struct {
+        struct nlmsghdr nh;
+        struct ifaddrmsg ifa;
+        char attrs[2 * RTA_SPACE(4)];
+    } req;
+    memset(&req, 0, sizeof req);
+    req.nh.nlmsg_len = NLMSG_LENGTH(sizeof req.ifa);
+    req.nh.nlmsg_type = add ? RTM_NEWADDR : RTM_DELADDR;
+    req.nh.nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK | (add ? NLM_F_CREATE | NLM_F_EXCL : 0);
+    req.nh.nlmsg_seq = 1;
+    req.ifa.ifa_family = AF_INET;
+    req.ifa.ifa_prefixlen = 32; /* no prefix route: the segment's route is there */
+    req.ifa.ifa_scope = RT_SCOPE_UNIVERSE;
+    req.ifa.ifa_index = ifindex;
+    const uint32_t be = htonl(ip);
+    const unsigned short types[2] = {IFA_LOCAL, IFA_ADDRESS};
+    for (int i = 0; i < 2; i++) {
+        struct rtattr *rta = (struct rtattr *)((char *)&req + NLMSG_ALIGN(req.nh.nlmsg_len));
+        rta->rta_type = types[i];
+        rta->rta_len = RTA_LENGTH(sizeof be);
+        memcpy(RTA_DATA(rta), &be, sizeof be);
+        req.nh.nlmsg_len = NLMSG_ALIGN(req.nh.nlmsg_len) + RTA_SPACE(sizeof be);
+    }
+    struct sockaddr_nl kernel;
+    memset(&kernel, 0, sizeof kernel);
+    kernel.nl_family = AF_NETLINK;
+    int rc = 0;
+    if (sendto(fd, &req, req.nh.nlmsg_len, 0, (struct sockaddr *)&kernel, sizeof kernel) < 0) {
+        rc = errno;
+    } else {
+        union {
+            char buf[512];
+            struct nlmsghdr align;
+        } answer;
+        ssize_t got = recv(fd, answer.buf, sizeof answer.buf, 0);
+        const struct nlmsghdr *nh = (const struct nlmsghdr *)answer.buf;
+        if (got < 0)
+            rc = errno;
+        else if (!NLMSG_OK(nh, (size_t)got) || nh->nlmsg_type != NLMSG_ERROR)
+            rc = EPROTO;
+        else
+            rc = -((const struct nlmsgerr *)NLMSG_DATA(nh))->error;
+    }
+    close(fd);
+    return rc;
+}
+
+/* The keeper: remembers the last address reported (0: none held) and
+ * removes it when the camera's end of the pipe closes. */
+static void keeper_main(int fd)
+{
+    signal(SIGINT, SIG_IGN);
+    signal(SIGTERM, SIG_IGN);
+    uint32_t held = 0, next;
+    ssize_t got;
+    while ((got = read(fd, &next, sizeof next)) == (ssize_t)sizeof next || (got < 0 && errno == EINTR))
+        if (got > 0)
+            held = next;
+    if (held != 0)
+        change_address(0, test_ifindex, held);
+    _exit(0);
+}
+
+static void tell_keeper(uint32_t held)
+{
+    /* Should the keeper be gone, the camera still gives its address back
+     * on a clean exit. */
+    if (keeper_fd >= 0 && write(keeper_fd, &held, sizeof held) != (ssize_t)sizeof held) {
+        close(keeper_fd);
+        keeper_fd = -1;
+    }
+}
+
+static int start_keeper(void)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
+    if (pid == 0) {
+        close(fds[1]);
+        /* Not to hold the caller's output open after the camera ends. */
+        int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        keeper_main(fds[0]);
+    }
+    close(fds[0]);
+    keeper_fd = fds[1];
+    keeper_pid = pid;
+    return 0;
+}
+
+/* Moves the camera's address on the interface from the one it holds to ip
+ * (0: none). An address the interface had already (another camera's, or
+ * one left behind) is used, never removed. 0 on success; -1 when ip could
+ * not be added, and the old address stays. */
+static int move_address(uint32_t ip)
+{
+    static uint32_t added;         /* the address this camera added, or 0 */
+    uint32_t now_added = 0;
+    if (ip != 0) {
+        int rc = change_address(1, test_ifindex, ip);
+        if (rc != 0 && rc != EEXIST) {
+            fprintf(stderr, "jas_loopback_camera: cannot take %s: %s\n", inet_ntoa((struct in_addr){htonl(ip)}),
+                    strerror(rc));
+            return -1;
+        }
+        now_added = rc == 0 ? ip : 0;
+    }
+    if (added != 0 && added != ip)
+        change_address(0, test_ifindex, added);
+    if (added != ip)
+        added = now_added;
+    tell_keeper(added);
+    return 0;
+}
+
+static int is_plain_unicast(uint32_t ip)
+{
+    uint32_t first = ip >> 24;
+    return first != 127 && first != 0 && first < 224;
+}
+
+/* An address this camera may serve at or be forced to: loopback, or one of
+ * the test network's camera ranges. */
 static int servable(uint32_t ip)
 {
-    if (!on_test_network)
-        return is_loopback(ip);
-    uint32_t first = ip >> 24;
-    return ip != 0 && first != 127 && first != 0 && first < 224;
+    return on_test_network ? in_camera_range(ip) : is_loopback(ip);
 }
 
 static int parse_mac(const char *text, uint8_t mac[6])
@@ -383,8 +552,6 @@ static void *stream_main(void *data)
             break;
         }
         uint64_t period_ns = simcam_frame_period_ns(lb->cam);
-        if (period_ns != 0 && lb->frame_rate > 0)
-            period_ns = (uint64_t)(1e9 / lb->frame_rate);
         int ok1, ok2, ok3;
         uint32_t dest_ip = read_reg_locked(lb, JAS_GVBS_SCDA0, &ok1);
         uint32_t dest_port = read_reg_locked(lb, JAS_GVBS_SCP0_PORT, &ok2) & 0xFFFFu;
@@ -427,7 +594,7 @@ static void *stream_main(void *data)
                 next_frame = now;
         }
         if (!ok1 || !ok2 || !ok3 || dest_port == 0 || dest_ip == 0 ||
-            !(on_test_network ? servable(dest_ip) : is_loopback(dest_ip)))
+            !(on_test_network ? is_plain_unicast(dest_ip) : is_loopback(dest_ip)))
             continue; /* nobody to stream to (and never off the namespace) */
         if (packet_size < JAS_GVSP_OVERHEAD + 4 || packet_size > 65000)
             packet_size = 1500;
@@ -574,11 +741,16 @@ static void handle_command(Loopback *lb, int reply_fd, const uint8_t *buf, size_
         } else if (!servable(ip)) {
             status = JAS_GVCP_STATUS_INVALID_PARAMETER; /* not where this camera can live */
         } else {
-            int fd = bind_udp(ip, JAS_GVCP_PORT, 1);
+            /* On the test network the address moves with the camera: the
+             * new one is taken before the old one is given back. */
+            uint32_t old_address = lb->address;
+            int fd = on_test_network && move_address(ip) != 0 ? -1 : bind_udp(ip, JAS_GVCP_PORT, 1);
             int on = 1;
             if (fd >= 0)
                 setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
             if (fd < 0) {
+                if (on_test_network && ip != old_address)
+                    move_address(old_address);
                 status = JAS_GVCP_STATUS_ERROR;
             } else {
                 close(lb->ctl_fd);
@@ -832,7 +1004,8 @@ static void help(void)
            "                     (default: the model's own)\n"
            "  --packet-loss P    drops each stream data packet with probability P (default 0)\n"
            "  --packet-resend M  on (default), off, or ignore (offered, never answered)\n"
-           "  --frame-rate F     frames per second (default: the model's timing)\n"
+           "  --frame-rate F     frames per second, which its rate nodes then say\n"
+           "                     (default: the model's timing)\n"
            "  --width W  --height H  --pixel-format CODE\n"
            "                     the image it starts with (default: the model's own)\n"
            "  --bandwidth MBIT   stream link speed in Mbit/s (default 1000)\n"
@@ -996,6 +1169,9 @@ int main(int argc, char **argv)
         set_text(name, sizeof name, user);
         simcam_write(lb.cam, JAS_GVBS_USER_NAME, name, sizeof name);
     }
+    /* The rate it sends is the rate its nodes say. */
+    if (lb.frame_rate > 0)
+        simcam_set_frame_rate(lb.cam, lb.frame_rate);
     if ((pixel_format && set_start_value(lb.cam, "PixelFormat", pixel_format) != 0) ||
         (width && set_start_value(lb.cam, "Width", width) != 0) ||
         (height && set_start_value(lb.cam, "Height", height) != 0)) {
@@ -1003,6 +1179,10 @@ int main(int argc, char **argv)
         return 2;
     }
     lb.address = address;
+    if (on_test_network && (start_keeper() != 0 || move_address(address) != 0)) {
+        simcam_free(lb.cam);
+        return 1;
+    }
     pthread_mutex_init(&lb.lock, NULL);
     lb.ctl_fd = bind_udp(address, JAS_GVCP_PORT, 1);
     int one = 1;
@@ -1058,6 +1238,14 @@ int main(int argc, char **argv)
     close(lb.ctl_fd);
     close(lb.bcast_fd);
     close(lb.lbcast_fd);
+    if (on_test_network) {
+        /* The address goes with the camera; the keeper then ends. */
+        move_address(0);
+        if (keeper_fd >= 0)
+            close(keeper_fd);
+        if (keeper_pid > 0)
+            waitpid(keeper_pid, NULL, 0);
+    }
     simcam_free(lb.cam);
     return 0;
 }

@@ -68,6 +68,7 @@ struct SimCamera {
     uint64_t frame_id = 0;
     uint32_t pending_triggers = 0;
     uint32_t trigger_count = 0;
+    double fixed_rate = 0;             /* frames per second; 0: the model's timing */
     std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
     std::vector<std::vector<uint8_t>> user_sets; /* memory images; index = UserSetSelector */
     tjhandle jpeg = nullptr;
@@ -176,6 +177,8 @@ struct SimCamera {
 
     double resulting_frame_rate() const
     {
+        if (fixed_rate > 0)
+            return fixed_rate;
         double rate = model.max_frame_rate;
         if (get_int("AcquisitionFrameRateEnableReg"))
             rate = std::min(rate, get_float("AcquisitionFrameRateReg", rate));
@@ -632,6 +635,16 @@ void simcam_stop(SimCamera *cam)
 int simcam_is_streaming(const SimCamera *cam)
 {
     return cam && cam->acquiring ? 1 : 0;
+}
+
+void simcam_set_frame_rate(SimCamera *cam, double fps)
+{
+    if (!cam || cam->model.bootloader)
+        return;
+    cam->fixed_rate = fps > 0 ? fps : 0;
+    if (fps > 0 && cam->has("AcquisitionFrameRateReg"))
+        cam->set_float("AcquisitionFrameRateReg", fps);
+    cam->update_derived();
 }
 
 uint64_t simcam_frame_period_ns(const SimCamera *cam)

@@ -1,6 +1,7 @@
 #include "QCameraContainer.h"
 
 #include "QCamera.h"
+#include "QCameraRef.h"
 
 #include <new>
 
@@ -113,4 +114,10 @@ void QCameraContainer::DelCameraByID(long lCameraID)
             return;
         }
     }
+}
+
+QCameraRef QCameraRef::LookUp(long lCameraID)
+{
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    return QCameraRef(pRegistry ? pRegistry->GetCamera(lCameraID) : nullptr);
 }

@@ -1,11 +1,14 @@
 // Holds one reference on a camera for the span of a scope. Registry lookups
-// hand out a camera with a reference already taken; wrap the result at once
-// and let the holder release it:
+// hand out a camera with a reference already taken; the holder adopts it and
+// releases it. A camera is looked up by id through LookUp:
 //
-//     QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+//     QCameraRef camera = QCameraRef::LookUp(lId);
 //     if (!camera)
 //         return;             // the camera is gone
 //     camera->OpenCamera();
+//
+// The lookups by position or address are wrapped at once:
+// QCameraRef camera(pRegistry->GetCameraByIndex(i)).
 //
 // No camera pointer taken from a holder may outlive it.
 #ifndef QCAMERAREF_H
@@ -33,6 +36,11 @@ public:
         }
         return *this;
     }
+
+    // The registered camera with that id, holding the reference the
+    // registry took for this caller; empty when the id is negative or not
+    // registered (any more), or when there is no registry.
+    static QCameraRef LookUp(long lCameraID);
 
     // Takes a new reference on a camera the caller holds otherwise.
     static QCameraRef AddRefTo(QCamera* pCamera)

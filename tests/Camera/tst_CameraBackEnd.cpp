@@ -241,6 +241,17 @@ QCamera* NewCamera(const char* pSerial)
     return FindFirstListedDevice(pSerial, stInfo) ? CameraTestKit::NewCamera(stInfo) : nullptr;
 }
 
+// Registers a new colour camera whose only reference is the registry's;
+// its id, or -1.
+long RegisterNewCamera(QCameraContainer* pRegistry)
+{
+    QCamera* pNew = NewCamera(kColorSerial);
+    if (!pNew)
+        return -1;
+    const long lId = pNew->GetCameraID();
+    return pRegistry->AddCamera(pNew) == 1 ? lId : -1;
+}
+
 QStringList FilesIn(const QString& strFolder)
 {
     return QDir(strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -293,6 +304,7 @@ private slots:
 
     void registryLookups();
     void registryDeleteWhileHeld();
+    void registryLookUpHoldsOneReference();
     void registryConcurrentDeleteWhileHeld();
 
     void deviceTextIsBoundedAndWhole_data();
@@ -449,10 +461,8 @@ void TestCameraBackEnd::registryLookups()
 void TestCameraBackEnd::registryDeleteWhileHeld()
 {
     QCameraContainer* pRegistry = QCameraContainer::Instance();
-    QCamera* pNew = NewCamera(kColorSerial);
-    QVERIFY(pNew);
-    const long lId = pNew->GetCameraID();
-    QCOMPARE(pRegistry->AddCamera(pNew), 1); // the registry's is the only reference
+    const long lId = RegisterNewCamera(pRegistry);
+    QVERIFY(lId >= 0);
 
     QCameraRef held(pRegistry->GetCamera(lId));
     QVERIFY(held);
@@ -463,6 +473,33 @@ void TestCameraBackEnd::registryDeleteWhileHeld()
     QCOMPARE(held->GetCameraID(), lId);
     QCOMPARE(held->OpenCamera(), 0);
     QCOMPARE(held->CloseCamera(), 0);
+}
+
+void TestCameraBackEnd::registryLookUpHoldsOneReference()
+{
+    QCameraContainer* pRegistry = QCameraContainer::Instance();
+    const long lId = RegisterNewCamera(pRegistry);
+    QVERIFY(lId >= 0);
+    QVERIFY(!QCameraRef::LookUp(-1));
+    QVERIFY(!QCameraRef::LookUp(lId + 1000));
+
+    const unsigned nDestroyed = jasdk_test_call_count("JA_CC_DestroyHandle");
+    {
+        QCameraRef held = QCameraRef::LookUp(lId);
+        QVERIFY(held);
+        QCOMPARE(held->GetCameraID(), lId);
+        QCOMPARE(held->OpenCamera(), 0);
+        pRegistry->DelCameraByID(lId);
+        // Gone from the registry, alive for its holder.
+        QVERIFY(!QCameraRef::LookUp(lId));
+        QCOMPARE(jasdk_test_call_count("JA_CC_DestroyHandle"), nDestroyed);
+    }
+    // The holder's was the last reference: the camera went with it.
+    QVERIFY(jasdk_test_call_count("JA_CC_DestroyHandle") > nDestroyed);
+
+    // No registry (shutdown): nothing is found and none is made up.
+    QCameraContainer::ReleaseInstance();
+    QVERIFY(!QCameraRef::LookUp(lId));
 }
 
 void TestCameraBackEnd::registryConcurrentDeleteWhileHeld()

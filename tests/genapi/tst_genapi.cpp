@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -75,6 +77,9 @@ private slots:
     void structEntries();
     void referenceCycles_data();
     void referenceCycles();
+    void longReferenceChains_data();
+    void longReferenceChains();
+    void absurdBoundsKeepTheValue();
     void zippedDescription();
     void malformedDescription_data();
     void malformedDescription();
@@ -473,6 +478,66 @@ void TestGenApi::referenceCycles()
     QVERIFY_EXCEPTION_THROWN(target->ToString(), GenICam::GenericException);
     // The rest of the description stays usable.
     QCOMPARE(CIntegerPtr(node("Width"))->GetValue(), int64_t(640));
+}
+
+void TestGenApi::longReferenceChains_data()
+{
+    QTest::addColumn<int>("links");
+    QTest::newRow("1024 links") << 1024;
+    QTest::newRow("1025 links") << 1025;
+    QTest::newRow("100000 links") << 100000;
+}
+
+void TestGenApi::longReferenceChains()
+{
+    // N0 -> N1 -> ... -> Nn by pValue, Nn holding the value. The
+    // interpreter recurses once per link: past 1024 links a node is refused
+    // like a cycle, and finding that out must not recurse either.
+    QFETCH(int, links);
+    QByteArray xml("<?xml version=\"1.0\"?><RegisterDescription>");
+    for (int i = 0; i < links; ++i)
+        xml += QStringLiteral("<Integer Name=\"N%1\"><pValue>N%2</pValue></Integer>").arg(i).arg(i + 1).toLatin1();
+    xml += QStringLiteral("<Integer Name=\"N%1\"><Value>7</Value></Integer></RegisterDescription>").arg(links).toLatin1();
+    CNodeMapFactory factory(ContentType_Auto, xml.constData(), size_t(xml.size()));
+    CNodeMapRef ref(factory.CreateNodeMap());
+    QVERIFY(ref._Connect(port()));
+    const bool withinBound = links <= 1024;
+    CIntegerPtr head(ref._GetNode("N0"));
+    QVERIFY(head.IsValid());
+    if (withinBound) {
+        QCOMPARE(head->GetValue(), int64_t(7));
+    } else {
+        QCOMPARE(int(head->GetAccessMode()), int(_CycleDetectAccesMode));
+        QVERIFY_EXCEPTION_THROWN(head->GetValue(), GenICam::GenericException);
+    }
+    // The last 1024 links stay readable.
+    const QByteArray within = QStringLiteral("N%1").arg(links - 1024).toLatin1();
+    QCOMPARE(CIntegerPtr(ref._GetNode(within.constData()))->GetValue(), int64_t(7));
+}
+
+void TestGenApi::absurdBoundsKeepTheValue()
+{
+    // Bounds that do not order, or are no numbers, still read as they are,
+    // and so does the value between them.
+    const QByteArray xml("<?xml version=\"1.0\"?><RegisterDescription>"
+                         "<Integer Name=\"Backwards\"><Value>50</Value><Min>100</Min><Max>10</Max></Integer>"
+                         "<Float Name=\"NaNBounds\"><Value>1.0</Value><Min>NaN</Min><Max>NaN</Max></Float>"
+                         "<Integer Name=\"Wide\"><Value>7</Value><Min>-9223372036854775808</Min>"
+                         "<Max>9223372036854775807</Max></Integer></RegisterDescription>");
+    CNodeMapFactory factory(ContentType_Auto, xml.constData(), size_t(xml.size()));
+    CNodeMapRef ref(factory.CreateNodeMap());
+    QVERIFY(ref._Connect(port()));
+    CIntegerPtr backwards(ref._GetNode("Backwards"));
+    QCOMPARE(backwards->GetValue(), int64_t(50));
+    QCOMPARE(backwards->GetMin(), int64_t(100));
+    QCOMPARE(backwards->GetMax(), int64_t(10));
+    CFloatPtr nanBounds(ref._GetNode("NaNBounds"));
+    QCOMPARE(nanBounds->GetValue(), 1.0);
+    QVERIFY(std::isnan(nanBounds->GetMin()));
+    CIntegerPtr wide(ref._GetNode("Wide"));
+    QCOMPARE(wide->GetValue(), int64_t(7));
+    QCOMPARE(wide->GetMin(), std::numeric_limits<int64_t>::min());
+    QCOMPARE(wide->GetMax(), std::numeric_limits<int64_t>::max());
 }
 
 void TestGenApi::zippedDescription()

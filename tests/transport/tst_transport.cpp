@@ -197,7 +197,11 @@ private slots:
     void lossyStreamDelivers_data();
     void lossyStreamDelivers();
     void waitingFramesKeepTheNewestIntact();
+    void rateNodesFollowTheFramesSent_data();
+    void rateNodesFollowTheFramesSent();
     void forcedAddressReachesOnlyItsCamera();
+    void operationsTheTransportLacks_data();
+    void operationsTheTransportLacks();
     void forcedAddressEndToEnd();
     void otherSubnetAnsweredByBroadcast();
     void foreignFakeCameraFoundOpenedAndStreams();
@@ -699,6 +703,69 @@ void TestTransport::lossyStreamDelivers()
     }
 }
 
+void TestTransport::rateNodesFollowTheFramesSent_data()
+{
+    QTest::addColumn<QStringList>("rateArgs");
+    QTest::addColumn<double>("expected");
+    // The colour model runs at 15 fps of its own (AcquisitionFrameRate at
+    // half its 30 fps maximum); --frame-rate sets what it sends.
+    QTest::newRow("the model's timing") << QStringList() << 15.0;
+    QTest::newRow("--frame-rate 30") << QStringList{"--frame-rate", "30"} << 30.0;
+    QTest::newRow("--frame-rate 100") << QStringList{"--frame-rate", "100"} << 100.0;
+}
+
+void TestTransport::rateNodesFollowTheFramesSent()
+{
+    // What the camera says it sends (ResultingFrameRate, the rate the
+    // status bar shows; AcquisitionFrameRate) is what arrives, measured on
+    // the frames' own time stamps and numbers, so that a busy host does not
+    // blur it.
+    QFETCH(QStringList, rateArgs);
+    QFETCH(double, expected);
+    LoopbackCamera cam(QStringList{"--address", "127.0.0.15", "--mac", "00:1a:2b:aa:00:0f", "--width", "640",
+                                   "--height", "480"} +
+                       rateArgs);
+    QVERIFY(cam.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:0f", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h, JA_ACCESS_Exclusive, 640, 480));
+    auto *dev = static_cast<ArvDevice *>(JA_CC_GetTlProxy(h.h));
+    GError *error = nullptr;
+    const double resulting = arv_device_get_float_feature_value(dev, "ResultingFrameRate", &error);
+    QVERIFY(error == nullptr);
+    const double acquisition = arv_device_get_float_feature_value(dev, "AcquisitionFrameRate", &error);
+    QVERIFY(error == nullptr);
+    QVERIFY2(qAbs(resulting - expected) < 0.01 * expected, qPrintable(QString::number(resulting)));
+    QVERIFY2(qAbs(acquisition - expected) < 0.01 * expected, qPrintable(QString::number(acquisition)));
+
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+    std::vector<unsigned char> buf(640 * 480);
+    GrabFrameInfo first{}, last{};
+    QElapsedTimer clock;
+    clock.start();
+    // About 1.5 s of frames after the first one.
+    while (clock.elapsed() < 5000) {
+        GrabFrameInfo info{};
+        if (JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 2000) != JA_OK)
+            continue;
+        if (first.nFrameNum == 0)
+            first = info;
+        last = info;
+        if (last.nFrameNum - first.nFrameNum >= unsigned(expected * 1.5))
+            break;
+    }
+    QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+    QVERIFY2(last.nFrameNum - first.nFrameNum >= unsigned(expected * 1.5), "too few frames arrived");
+    const auto stamp = [](const GrabFrameInfo &i) {
+        return (quint64(i.nDevTimeStampHigh) << 32) | i.nDevTimeStampLow;
+    };
+    QVERIFY(stamp(last) > stamp(first));
+    const double received = (last.nFrameNum - first.nFrameNum) * 1e9 / double(stamp(last) - stamp(first));
+    QVERIFY2(qAbs(received - resulting) < 0.05 * resulting,
+             qPrintable(QString("ResultingFrameRate %1, frames arrive at %2 fps").arg(resulting).arg(received)));
+}
+
 void TestTransport::waitingFramesKeepTheNewestIntact()
 {
     // Frames nobody asks for wait in the queue: the newest as many as it
@@ -737,6 +804,60 @@ void TestTransport::waitingFramesKeepTheNewestIntact()
     QVERIFY2(stats.nLostFrameCount >= numbers.front() - 1, qPrintable(seen));
     for (size_t i = 1; i < numbers.size(); i++)
         QVERIFY2(numbers[i] == numbers[i - 1] + 1, qPrintable(seen));
+}
+
+void TestTransport::operationsTheTransportLacks_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::newRow("board type") << 0;
+    QTest::newRow("debug block") << 1;
+    QTest::newRow("upgrade") << 2;
+    QTest::newRow("upgrade progress") << 3;
+}
+
+void TestTransport::operationsTheTransportLacks()
+{
+    // A GigE Vision camera has no board block and no firmware upgrade over
+    // this transport: an open camera answers "not supported" and stays usable.
+    QFETCH(int, call);
+    LoopbackCamera cam({"--address", "127.0.0.20", "--mac", "00:1a:2b:aa:00:20"});
+    QVERIFY(cam.ready());
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:aa:00:20", &r));
+    Handle h(r);
+    QVERIFY(h.h);
+    QCOMPARE(JA_CC_OpenDevice(h.h, JA_ACCESS_Exclusive, 0), JA_OK);
+
+    int result = JA_OK;
+    switch (call) {
+    case 0: {
+        JA_BOARD_DEVICE_INFO board{};
+        result = JA_CC_GetBoardDeviceType(h.h, &board);
+        break;
+    }
+    case 1: {
+        unsigned char block[128] = {};
+        result = JA_CC_ReadDebugInfo(h.h, JA_DEBUG_INFO_TYPE_BOARD, block, sizeof block);
+        break;
+    }
+    case 2: {
+        QFile package(m_dir.filePath("package.bin"));
+        QVERIFY(package.open(QIODevice::WriteOnly));
+        QCOMPARE(package.write(QByteArray(64, 'x')), qint64(64));
+        package.close();
+        result = JA_CC_LocalUpgrade(h.h, QFile::encodeName(package.fileName()).constData());
+        break;
+    }
+    default: {
+        unsigned percent = 7;
+        result = JA_CC_GetUpgradeProcess(h.h, &percent);
+        QCOMPARE(percent, 7u);
+        break;
+    }
+    }
+    QCOMPARE(result, JA_E_SUPPORT);
+    QVERIFY(JA_CC_GetTlProxy(h.h) != nullptr);
+    QCOMPARE(JA_CC_CloseDevice(h.h), JA_OK);
 }
 
 void TestTransport::forcedAddressReachesOnlyItsCamera()

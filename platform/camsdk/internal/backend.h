@@ -54,14 +54,16 @@ typedef struct JasBackend {
     void *(*stop)(JasHandle *h);
     void (*stop_wait)(void *token);
 
+    /* Optional from here: a backend leaves a slot NULL for an operation
+     * its transport does not offer, and device.c answers JA_E_SUPPORT. */
     int (*optimal_packet_size)(JasHandle *h);
     int (*force_ip)(JasHandle *h, guint32 ip, guint32 mask, guint32 gateway);
     int (*board_type)(JasHandle *h, guint32 *type);
     int (*debug_info)(JasHandle *h, unsigned type, JA_DEBUG_INFO *out);
     int (*upgrade_start)(JasHandle *h, const guint8 *data, size_t length);
     int (*upgrade_progress)(JasHandle *h, unsigned *percent);
-    /* Optional: adds the transport's counters (lost packets, resends,
-     * frames lost on the wire) to the statistics of the frame queue. */
+    /* Adds the transport's counters (lost packets, resends, frames lost
+     * on the wire) to the statistics of the frame queue. */
     void (*net_stats)(JasHandle *h, JA_MATCH_INFO_NET_DETECT *stats);
 } JasBackend;
 

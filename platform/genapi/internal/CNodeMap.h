@@ -45,7 +45,9 @@ public:
     void RequireDevice(const char *featureName) const;
     // True for a node whose evaluation would come back to itself through
     // its references (pValue, pIsAvailable, pVariable...), or would reach
-    // such a node: the interpreter would recurse without end on it.
+    // such a node: the interpreter would recurse without end on it. Also
+    // true for a node whose references chain on for more than 1024 links:
+    // the interpreter would recurse that deep.
     bool IsCyclic(ArvGcFeatureNode *node) const { return m_cyclic.count(node) != 0; }
 
 private:

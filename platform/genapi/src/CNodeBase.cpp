@@ -63,7 +63,7 @@ INodeMap *CNodeBase::GetNodeMap() const { return const_cast<CNodeMap *>(&m_map);
 void CNodeBase::RequireDevice() const
 {
     if (m_map.IsCyclic(m_node))
-        GENAPI_THROW(PropertyException, "Feature '%s' depends on itself through its references", Name());
+        GENAPI_THROW(PropertyException, "Feature '%s' depends on itself through its references, or on too long a chain of them", Name());
     m_map.RequireDevice(Name());
 }
 

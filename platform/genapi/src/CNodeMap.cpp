@@ -10,6 +10,8 @@
 #include "internal/CStringRegNode.h"
 #include "internal/ErrorUtil.h"
 
+#include <algorithm>
+
 namespace GenApi_3_0 {
 namespace Internal {
 
@@ -171,22 +173,55 @@ void CollectReferences(ArvDomNode *parent, ArvGcFeatureNode *owner, Graph &graph
 
 enum VisitState { Unvisited, OnPath, Clean, Cyclic };
 
-bool Visit(ArvGcFeatureNode *node, const Graph &graph, std::map<ArvGcFeatureNode *, VisitState> &state)
+// Links of references the interpreter may follow from one node; it
+// recurses once per link.
+const int kMaxReferenceChain = 1024;
+
+// Marks every node reachable from start: Cyclic when a cycle, or a chain of
+// more than kMaxReferenceChain links, can be reached from it, else Clean.
+// Depth first with its own stack, so a long reference chain cannot exhaust
+// the thread's.
+void Visit(ArvGcFeatureNode *start, const Graph &graph, std::map<ArvGcFeatureNode *, VisitState> &state,
+           std::map<ArvGcFeatureNode *, int> &links)
 {
-    state[node] = OnPath;
-    bool cyclic = false;
-    auto it = graph.find(node);
-    if (it != graph.end()) {
-        for (ArvGcFeatureNode *next : it->second) {
-            const VisitState nextState = state.count(next) ? state[next] : Unvisited;
-            if (nextState == OnPath || nextState == Cyclic)
-                cyclic = true;
-            else if (nextState == Unvisited && Visit(next, graph, state))
-                cyclic = true;
+    struct Frame {
+        ArvGcFeatureNode *node;
+        const std::vector<ArvGcFeatureNode *> *edges;
+        size_t next;
+        bool cyclic;
+        int links; // the longest chain below the node
+    };
+    static const std::vector<ArvGcFeatureNode *> none;
+    auto open = [&graph, &state](ArvGcFeatureNode *node) {
+        state[node] = OnPath;
+        auto it = graph.find(node);
+        return Frame{node, it == graph.end() ? &none : &it->second, 0, false, 0};
+    };
+    std::vector<Frame> stack{open(start)};
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.next == top.edges->size()) {
+            const Frame done = top;
+            stack.pop_back();
+            const bool cyclic = done.cyclic || done.links > kMaxReferenceChain;
+            state[done.node] = cyclic ? Cyclic : Clean;
+            links[done.node] = done.links;
+            if (!stack.empty()) {
+                stack.back().cyclic = stack.back().cyclic || cyclic;
+                stack.back().links = std::max(stack.back().links, done.links + 1);
+            }
+            continue;
         }
+        ArvGcFeatureNode *next = (*top.edges)[top.next++];
+        auto found = state.find(next);
+        const VisitState nextState = found == state.end() ? Unvisited : found->second;
+        if (nextState == OnPath || nextState == Cyclic)
+            top.cyclic = true;
+        else if (nextState == Clean)
+            top.links = std::max(top.links, links[next] + 1);
+        else
+            stack.push_back(open(next));
     }
-    state[node] = cyclic ? Cyclic : Clean;
-    return cyclic;
 }
 
 } // namespace
@@ -196,10 +231,11 @@ void CNodeMap::FindCycles(ArvDomNode *root) const
     Graph graph;
     CollectReferences(root, nullptr, graph);
     std::map<ArvGcFeatureNode *, VisitState> state;
+    std::map<ArvGcFeatureNode *, int> links;
     m_cyclic.clear();
     for (const auto &entry : graph) {
         if (!state.count(entry.first))
-            Visit(entry.first, graph, state);
+            Visit(entry.first, graph, state, links);
     }
     for (const auto &entry : state) {
         if (entry.second == Cyclic)

@@ -108,6 +108,11 @@ int simcam_start(SimCamera *cam);
 void simcam_stop(SimCamera *cam);
 int simcam_is_streaming(const SimCamera *cam);
 
+/* Fixes the rate the device runs at, in frames per second, in place of the
+ * model's timing (0: the model's timing again). ResultingFrameRate says
+ * it, and AcquisitionFrameRate, where the model has it, is set to it. */
+void simcam_set_frame_rate(SimCamera *cam, double fps);
+
 /* Nanoseconds between frames at the current frame-rate settings, or 0 when
  * the device is in triggered mode (frames come only after a trigger). */
 uint64_t simcam_frame_period_ns(const SimCamera *cam);

@@ -1,7 +1,6 @@
 #include "QClassfiedFeatureManager.h"
 
 #include "QCamera.h"
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QFunction.h"
 #include "QPropertyComboBox.h"
@@ -27,17 +26,15 @@ QClassfiedFeatureManager::TransactionLock::TransactionLock(QClassfiedFeatureMana
 {
     if (!pManager)
         return;
-    m_pCamera = pManager->TakeCamera();
-    if (m_pCamera)
-        m_pCamera->GetTransactionLock().lock();
+    m_camera = pManager->TakeCamera();
+    if (m_camera)
+        m_camera->GetTransactionLock().lock();
 }
 
 QClassfiedFeatureManager::TransactionLock::~TransactionLock()
 {
-    if (!m_pCamera)
-        return;
-    m_pCamera->GetTransactionLock().unlock();
-    m_pCamera->ReleaseRef();
+    if (m_camera)
+        m_camera->GetTransactionLock().unlock();
 }
 
 // ---- lifetime and binding -------------------------------------------------------------------
@@ -61,15 +58,9 @@ void QClassfiedFeatureManager::ReleaseInstance()
     delete jas_pClassfiedFeatureManger.exchange(nullptr);
 }
 
-QCamera* QClassfiedFeatureManager::TakeCamera()
+QCameraRef QClassfiedFeatureManager::TakeCamera()
 {
-    const long lId = m_lCameraID.load();
-    if (lId == -1)
-        return nullptr;
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return nullptr;
-    return pContainer->GetCamera(lId);
+    return QCameraRef::LookUp(m_lCameraID.load());
 }
 
 void QClassfiedFeatureManager::OnSetCameraID(long lCameraID)
@@ -82,7 +73,7 @@ void QClassfiedFeatureManager::OnSetCameraID(long lCameraID)
         if (m_lStoppedCameraID != lCameraID)
             m_lStoppedCameraID = -1;
     }
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (!camera)
         return;
     QDomDocument doc;
@@ -140,74 +131,74 @@ void QClassfiedFeatureManager::GenerateDomElementMapLocked(const QDomElement& ro
 
 int QClassfiedFeatureManager::GetIntegerNodePropertyValue(const char* pName, long long* pValue)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetIntegerNodePropertyValue(pName, pValue) : 0;
 }
 
 int QClassfiedFeatureManager::GetIntegerNodePropertyValue(const char* pName, long long* pValue, long long* pMax,
                                                           long long* pMin)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetIntegerNodePropertyValue(pName, pValue, pMax, pMin) : 0;
 }
 
 int QClassfiedFeatureManager::GetFloatNodePropertyValue(const char* pName, float* pValue)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetFloatNodePropertyValue(pName, pValue) : 0;
 }
 
 int QClassfiedFeatureManager::GetFloatNodePropertyValue(const char* pName, float* pValue, float* pMax, float* pMin)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetFloatNodePropertyValue(pName, pValue, pMax, pMin) : 0;
 }
 
 int QClassfiedFeatureManager::GetEnumerationNodePropertyValue(const char* pName, int* pValue)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetEnumerationNodePropertyValue(pName, pValue, nullptr, 0) : 0;
 }
 
 int QClassfiedFeatureManager::GetBooleanNodePropertyValue(const char* pName, int* pValue)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetBooleanNodePropertyValue(pName, pValue) : 0;
 }
 
 int QClassfiedFeatureManager::GetStringRegNodePropertyValue(const char* pName, char* pBuf, int nSize)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetStringRegNodePropertyValue(pName, pBuf, nSize) : 0;
 }
 
 int QClassfiedFeatureManager::SetIntegerNodePropertyValue(const char* pName, long long nValue)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->SetIntegerNodePropertyValue(pName, nValue) : 0;
 }
 
 int QClassfiedFeatureManager::SetFloatNodePropertyValue(const char* pName, float fValue)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->SetFloatNodePropertyValue(pName, fValue) : 0;
 }
 
 int QClassfiedFeatureManager::SetEnumerationNodePropertyValue(const char* pName, int nValue)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->SetEnumerationNodePropertyValue(pName, nValue) : 0;
 }
 
 int QClassfiedFeatureManager::SetBooleanNodePropertyValue(const char* pName, int nValue)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->SetBooleanNodePropertyValue(pName, nValue) : 0;
 }
 
 int QClassfiedFeatureManager::SetCommandNodePropertyValue(const char* pName)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->SetCommandNodePropertyValue(pName) : 0;
 }
 
@@ -216,7 +207,7 @@ char* QClassfiedFeatureManager::GetLastErrorRemark(char* pBuf, int nSize)
     static char s_szEmpty[1] = {'\0'};
     if (m_lCameraID.load() == -1)
         return s_szEmpty;
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetLastErrorRemark(pBuf, nSize) : nullptr;
 }
 
@@ -224,87 +215,87 @@ char* QClassfiedFeatureManager::GetLastErrorRemark(char* pBuf, int nSize)
 
 bool QClassfiedFeatureManager::IsShotting()
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->IsShotting() : false;
 }
 
 int QClassfiedFeatureManager::GetOptimalPacketSize()
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetCheckPacketSize() : 0;
 }
 
 bool QClassfiedFeatureManager::IsBayerFrame()
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->IsBayerFrame() : false;
 }
 
 int QClassfiedFeatureManager::GetBayerInterpolation()
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     return camera ? camera->GetBayerInterpolation() : 0;
 }
 
 void QClassfiedFeatureManager::SetBayerInterpolation(int nValue)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (camera)
         camera->SetBayerInterpolation(nValue);
 }
 
 void QClassfiedFeatureManager::SetBayerWbMode(_BAYER_WB_MODE_ eMode)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (camera)
         camera->SetBayerWbMode(eMode);
 }
 
 void QClassfiedFeatureManager::GetBayerWb(_JA_WHITE_BALANCE_PARAM_& stParam)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (camera)
         camera->GetBayerWb(stParam);
 }
 
 void QClassfiedFeatureManager::SetBayerWb(_JA_WHITE_BALANCE_PARAM_ stParam)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (camera)
         camera->SetBayerWb(stParam);
 }
 
 void QClassfiedFeatureManager::OnTriggerModeChanged(int nMode)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (camera)
         camera->SetTriggerMode(nMode);
 }
 
 void QClassfiedFeatureManager::SetAutoSoftwareTrig(bool bEnable, unsigned int nPeriodMs)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (camera)
         camera->SetAutoSoftwareTrig(bEnable, nPeriodMs);
 }
 
 void QClassfiedFeatureManager::GetAutoSoftwareTrig(bool& bEnable, unsigned int& nPeriodMs)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (camera)
         camera->GetAutoSoftwareTrig(bEnable, nPeriodMs);
 }
 
 void QClassfiedFeatureManager::ExcuteAutoSoftwareTrigger()
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (camera)
         camera->OnTimerSoftwareTrig();
 }
 
 int QClassfiedFeatureManager::GetCamSacnType()
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (!camera)
         return -1;
     int nValue = 0;
@@ -315,7 +306,7 @@ int QClassfiedFeatureManager::GetCamSacnType()
 
 int QClassfiedFeatureManager::StopPlay()
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (!camera)
         return -1;
     if (!camera->IsShotting())
@@ -342,7 +333,7 @@ int QClassfiedFeatureManager::RecoverPlay()
         m_lStoppedCameraID = -1;
         return 0;
     }
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (!camera)
         return -1;
     if (!camera->IsConnect()) {
@@ -365,7 +356,7 @@ int QClassfiedFeatureManager::RecoverPlay()
 bool QClassfiedFeatureManager::ReadReference(const QString& strReference, bool& bNonZero)
 {
     bNonZero = false;
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (!camera)
         return false;
     long long nValue = 0;
@@ -438,7 +429,7 @@ bool QClassfiedFeatureManager::IsFeatureLocked(QString strName)
 
 bool QClassfiedFeatureManager::GetPincNode(QString strName, int& nInc)
 {
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (!camera)
         return false;
     // The children are copied out first: the pInc reads go to the camera,
@@ -510,7 +501,7 @@ void QClassfiedFeatureManager::AddEnumerationEntry(QPropertyComboBox* pCommbox, 
     }
     if (!OfferEntry(info))
         return;
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (!camera)
         return;
     pCommbox->AddItem(info.strText, info.nValue);
@@ -533,7 +524,7 @@ bool QClassfiedFeatureManager::ReadEnumerationEntries(const QString& strName, QL
                                                       int& nCurrent)
 {
     offered.clear();
-    QCameraRef camera(TakeCamera());
+    QCameraRef camera = TakeCamera();
     if (!camera)
         return false;
     QString strNode;

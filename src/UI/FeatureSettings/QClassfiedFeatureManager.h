@@ -17,6 +17,7 @@
 #define QCLASSFIEDFEATUREMANAGER_H
 
 #include "JasDefine.h"
+#include "QCameraRef.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -44,10 +45,10 @@ public:
         ~TransactionLock();
         TransactionLock(const TransactionLock&) = delete;
         TransactionLock& operator=(const TransactionLock&) = delete;
-        bool IsLocked() const { return m_pCamera != nullptr; }
+        bool IsLocked() const { return static_cast<bool>(m_camera); }
 
     private:
-        QCamera* m_pCamera = nullptr;
+        QCameraRef m_camera;
     };
 
     static QClassfiedFeatureManager* Instance();
@@ -134,8 +135,8 @@ private:
     QClassfiedFeatureManager(const QClassfiedFeatureManager&) = delete;
     QClassfiedFeatureManager& operator=(const QClassfiedFeatureManager&) = delete;
 
-    // The bound camera with one reference taken, or null (unbound, gone).
-    QCamera* TakeCamera();
+    // The bound camera, held; empty when unbound or gone.
+    QCameraRef TakeCamera();
     bool ReadReference(const QString& strReference, bool& bNonZero);
     // The texts of the element's direct children with the given tag (the
     // last one counts); the empty text when absent.

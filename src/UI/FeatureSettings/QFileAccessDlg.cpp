@@ -1,7 +1,6 @@
 #include "QFileAccessDlg.h"
 
 #include "QCamera.h"
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QClassfiedFeatureManager.h"
 #include "QPropertyComboBox.h"
@@ -99,10 +98,7 @@ void QFileAccessDlg::UpdateUserSetCommb()
 
 void QFileAccessDlg::OnCommbUserSet(QString, int nSelect, QPropertyComboBox*)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return;
-    QCameraRef camera(pContainer->GetCamera(m_lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return;
     camera->SetEnumerationNodePropertyValue("FileSelector", nSelect);
@@ -115,10 +111,7 @@ void QFileAccessDlg::OnDownLoadBtn() {}
 
 int QFileAccessDlg::GetFileLength()
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return -1;
-    QCameraRef camera(pContainer->GetCamera(m_lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return -1;
     long long nValue = -1;

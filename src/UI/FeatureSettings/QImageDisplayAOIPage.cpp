@@ -104,18 +104,14 @@ bool QImageDisplayAOIPage::InitSignals()
 {
     using P = QImageDisplayAOIPage;
     bool b = true;
-    b = b && connect(m_pSelector, &QPropertyComboBox::SigPropertyChanged, this, &P::OnSelectorChanged);
-    b = b && connect(m_pUsageIntensity, &QCheckBox::stateChanged, this, &P::OnUsageIntensityChanged);
-    b = b && connect(m_pUsageWB, &QCheckBox::stateChanged, this, &P::OnUsageWBChanged);
-    b = b && connect(m_pWidth, &QSliderSpinCtrl::SigChanged, this,
-                     [this](float f) { WriteValue(m_pWidth, m_nWidth, "AutoFunctionAOIWidth", f); });
-    b = b && connect(m_pHeight, &QSliderSpinCtrl::SigChanged, this,
-                     [this](float f) { WriteValue(m_pHeight, m_nHeight, "AutoFunctionAOIHeight", f); });
-    b = b && connect(m_pOffsetX, &QSliderSpinCtrl::SigChanged, this,
-                     [this](float f) { WriteValue(m_pOffsetX, m_nOffsetX, "AutoFunctionAOIOffsetX", f); });
-    b = b && connect(m_pOffsetY, &QSliderSpinCtrl::SigChanged, this,
-                     [this](float f) { WriteValue(m_pOffsetY, m_nOffsetY, "AutoFunctionAOIOffsetY", f); });
-    b = b && connect(m_pDrawRect, &ZORCustomDrawRect::SigCurrentRectChange, this, &P::OnEditorRectChanged);
+    b = b && connect(m_pSelector, &QPropertyComboBox::SigPropertyChanged, this, &P::SetAOISelector);
+    b = b && connect(m_pUsageIntensity, &QCheckBox::stateChanged, this, &P::SetAOIUsageIntensity);
+    b = b && connect(m_pUsageWB, &QCheckBox::stateChanged, this, &P::SetAOIUsageWB);
+    b = b && connect(m_pWidth, &QSliderSpinCtrl::SigChanged, this, &P::SetAOIWitdh);
+    b = b && connect(m_pHeight, &QSliderSpinCtrl::SigChanged, this, &P::SetAOIHeight);
+    b = b && connect(m_pOffsetX, &QSliderSpinCtrl::SigChanged, this, &P::SetAOIOffsetX);
+    b = b && connect(m_pOffsetY, &QSliderSpinCtrl::SigChanged, this, &P::SetAOIOffsetY);
+    b = b && connect(m_pDrawRect, &ZORCustomDrawRect::SigCurrentRectChange, this, &P::OnSigDirectDiff);
     return b;
 }
 
@@ -159,14 +155,14 @@ void QImageDisplayAOIPage::RefreshTexts()
 
 // ---- what the reader reports ----
 
-void QImageDisplayAOIPage::UpdateUsageIntensity(int n) { SetCheckedMuted(m_pUsageIntensity, n != 0); }
-void QImageDisplayAOIPage::UpdateUsageWB(int n) { SetCheckedMuted(m_pUsageWB, n != 0); }
-void QImageDisplayAOIPage::SetUsageIntensityVisible(bool b) { m_pUsageIntensity->setVisible(b); }
-void QImageDisplayAOIPage::SetUsageWBVisible(bool b) { m_pUsageWB->setVisible(b); }
-void QImageDisplayAOIPage::EnableUsageIntensity(bool b) { m_pUsageIntensity->setEnabled(b); }
-void QImageDisplayAOIPage::EnableUsageWB(bool b) { m_pUsageWB->setEnabled(b); }
+void QImageDisplayAOIPage::UpdateAOIUsageIntensity(int n) { SetCheckedMuted(m_pUsageIntensity, n != 0); }
+void QImageDisplayAOIPage::UpdateAOIUsageWB(int n) { SetCheckedMuted(m_pUsageWB, n != 0); }
+void QImageDisplayAOIPage::SetAOIUsageIntensityVisiable(bool b) { m_pUsageIntensity->setVisible(b); }
+void QImageDisplayAOIPage::SetAOIUsageWBVisiable(bool b) { m_pUsageWB->setVisible(b); }
+void QImageDisplayAOIPage::EnabledAOIUsageIntensity(bool b) { m_pUsageIntensity->setEnabled(b); }
+void QImageDisplayAOIPage::EnabledAOIUsageWB(bool b) { m_pUsageWB->setEnabled(b); }
 
-void QImageDisplayAOIPage::SetMaxWidthHeight(int nMaxWidth, int nMaxHeight)
+void QImageDisplayAOIPage::GetAOIMaxWidthHeight(int nMaxWidth, int nMaxHeight)
 {
     m_nMaxWidth = nMaxWidth;
     m_nMaxHeight = nMaxHeight;
@@ -208,10 +204,10 @@ void QImageDisplayAOIPage::FollowValue(QSliderSpinCtrl* pCtrl, int nValue)
         m_pDrawRect->setCurrentYOffset(nValue);
 }
 
-void QImageDisplayAOIPage::UpdateWidth(int v, int mx, int mn, int inc) { ShowValue(m_pWidth, m_nWidth, v, mx, mn, inc); }
-void QImageDisplayAOIPage::UpdateHeight(int v, int mx, int mn, int inc) { ShowValue(m_pHeight, m_nHeight, v, mx, mn, inc); }
-void QImageDisplayAOIPage::UpdateOffsetX(int v, int mx, int mn, int inc) { ShowValue(m_pOffsetX, m_nOffsetX, v, mx, mn, inc); }
-void QImageDisplayAOIPage::UpdateOffsetY(int v, int mx, int mn, int inc) { ShowValue(m_pOffsetY, m_nOffsetY, v, mx, mn, inc); }
+void QImageDisplayAOIPage::UpdateAOIWidth(int v, int mx, int mn, int inc) { ShowValue(m_pWidth, m_nWidth, v, mx, mn, inc); }
+void QImageDisplayAOIPage::UpdateAOIHeight(int v, int mx, int mn, int inc) { ShowValue(m_pHeight, m_nHeight, v, mx, mn, inc); }
+void QImageDisplayAOIPage::UpdateAOIOffsetX(int v, int mx, int mn, int inc) { ShowValue(m_pOffsetX, m_nOffsetX, v, mx, mn, inc); }
+void QImageDisplayAOIPage::UpdateAOIOffsetY(int v, int mx, int mn, int inc) { ShowValue(m_pOffsetY, m_nOffsetY, v, mx, mn, inc); }
 
 // ---- user changes ----
 
@@ -223,7 +219,12 @@ void QImageDisplayAOIPage::WriteValue(QSliderSpinCtrl* pCtrl, int& nKeep, const 
         p->SetIntegerNodePropertyValue(pNode, static_cast<long long>(std::trunc(double(fValue))));
 }
 
-void QImageDisplayAOIPage::OnEditorRectChanged()
+void QImageDisplayAOIPage::SetAOIWitdh(float f) { WriteValue(m_pWidth, m_nWidth, "AutoFunctionAOIWidth", f); }
+void QImageDisplayAOIPage::SetAOIHeight(float f) { WriteValue(m_pHeight, m_nHeight, "AutoFunctionAOIHeight", f); }
+void QImageDisplayAOIPage::SetAOIOffsetX(float f) { WriteValue(m_pOffsetX, m_nOffsetX, "AutoFunctionAOIOffsetX", f); }
+void QImageDisplayAOIPage::SetAOIOffsetY(float f) { WriteValue(m_pOffsetY, m_nOffsetY, "AutoFunctionAOIOffsetY", f); }
+
+void QImageDisplayAOIPage::OnSigDirectDiff()
 {
     QSliderSpinCtrl* ctrls[4] = {m_pOffsetX, m_pOffsetY, m_pWidth, m_pHeight};
     for (QSliderSpinCtrl* p : ctrls)
@@ -280,7 +281,7 @@ void QImageDisplayAOIPage::OnEditorRectChanged()
     m_pHeight->SetValue(float(nH));
 }
 
-void QImageDisplayAOIPage::OnSelectorChanged(QString, int nSelect, QPropertyComboBox*)
+void QImageDisplayAOIPage::SetAOISelector(QString, int nSelect, QPropertyComboBox*)
 {
     // Another area: the editor shows nothing until its values are read.
     QClassfiedFeatureManager* p = QClassfiedFeatureManager::Instance();
@@ -291,14 +292,14 @@ void QImageDisplayAOIPage::OnSelectorChanged(QString, int nSelect, QPropertyComb
     emit SigReadAgain(false);
 }
 
-void QImageDisplayAOIPage::OnUsageIntensityChanged(int nState)
+void QImageDisplayAOIPage::SetAOIUsageIntensity(int nState)
 {
     // A refused change: the box shows the camera's state again.
     if (!WriteUsage("AutoFunctionAOIUsageIntensity", nState))
         emit SigReadAgain(true);
 }
 
-void QImageDisplayAOIPage::OnUsageWBChanged(int nState)
+void QImageDisplayAOIPage::SetAOIUsageWB(int nState)
 {
     if (!WriteUsage("AutoFunctionAOIUsageWhiteBalance", nState))
         emit SigReadAgain(true);

@@ -51,24 +51,30 @@ signals:
 
 public slots:
     // What the reader reports; nothing shown here is written back.
-    void UpdateUsageIntensity(int nValue);
-    void UpdateUsageWB(int nValue);
-    void SetUsageIntensityVisible(bool bVisible);
-    void SetUsageWBVisible(bool bVisible);
-    void EnableUsageIntensity(bool bEnable);
-    void EnableUsageWB(bool bEnable);
-    void UpdateWidth(int nValue, int nValueMax, int nValueMin, int nInc);
-    void UpdateHeight(int nValue, int nValueMax, int nValueMin, int nInc);
-    void UpdateOffsetX(int nValue, int nValueMax, int nValueMin, int nInc);
-    void UpdateOffsetY(int nValue, int nValueMax, int nValueMin, int nInc);
+    void UpdateAOIUsageIntensity(int nValue);
+    void UpdateAOIUsageWB(int nValue);
+    void SetAOIUsageIntensityVisiable(bool bVisible);
+    void SetAOIUsageWBVisiable(bool bVisible);
+    void EnabledAOIUsageIntensity(bool bEnable);
+    void EnabledAOIUsageWB(bool bEnable);
+    void UpdateAOIWidth(int nValue, int nValueMax, int nValueMin, int nInc);
+    void UpdateAOIHeight(int nValue, int nValueMax, int nValueMin, int nInc);
+    void UpdateAOIOffsetX(int nValue, int nValueMax, int nValueMin, int nInc);
+    void UpdateAOIOffsetY(int nValue, int nValueMax, int nValueMin, int nInc);
     // The sensor's size: the largest area the editor offers.
-    void SetMaxWidthHeight(int nMaxWidth, int nMaxHeight);
+    void GetAOIMaxWidthHeight(int nMaxWidth, int nMaxHeight);
 
 private slots:
-    void OnSelectorChanged(QString strNode, int nSelect, QPropertyComboBox* pBox);
-    void OnUsageIntensityChanged(int nState);
-    void OnUsageWBChanged(int nState);
-    void OnEditorRectChanged();
+    void SetAOISelector(QString strNode, int nSelect, QPropertyComboBox* pCommbox);
+    void SetAOIUsageIntensity(int nValue);
+    void SetAOIUsageWB(int nValue);
+    // A user change of one of the four controls.
+    void SetAOIWitdh(float fValue);
+    void SetAOIHeight(float fValue);
+    void SetAOIOffsetX(float fValue);
+    void SetAOIOffsetY(float fValue);
+    // The user drew an area in the editor.
+    void OnSigDirectDiff();
 
 private:
     void InitLayout();
@@ -76,7 +82,7 @@ private:
     // the editor follow without writing anything.
     void ShowValue(QSliderSpinCtrl* pCtrl, int& nKeep, int nValue, int nMax, int nMin, int nInc);
     void FollowValue(QSliderSpinCtrl* pCtrl, int nValue);
-    // A user change of one of the four controls.
+    // What the four write slots share.
     void WriteValue(QSliderSpinCtrl* pCtrl, int& nKeep, const char* pNode, float fValue);
 
     ZORCustomDrawRect* m_pDrawRect = nullptr;

@@ -4,6 +4,18 @@
 <context>
     <name>QWidget</name>
     <message>
+        <source>The enumeration &quot;%1&quot; has more than %2 entries; only the first %2 are offered.</source>
+        <translation>枚举“%1”的条目超过 %2 个，只提供前 %2 个。</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s description holds a chain of value references longer than %1 links; it is followed only that far.</source>
+        <translation>相机的XML描述中有一条超过 %1 级的值引用链，仅跟踪到第 %1 级。</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s description nests categories deeper than %1 levels; the feature tree shows only that many.</source>
+        <translation>相机的XML描述中类别嵌套超过 %1 层，属性树只显示前 %1 层。</translation>
+    </message>
+    <message>
         <source>The favourites file &quot;%1&quot; cannot be read; the program starts without favourites.</source>
         <translation>无法读取收藏夹文件“%1”；程序将在没有收藏项的情况下启动。</translation>
     </message>

@@ -429,10 +429,9 @@ QTreeWidgetItem* QDevListWidget::GetCameraItem(long lCameraID)
 
 void QDevListWidget::OnNewCamera(long lCameraID, bool bIsReachable, bool bAdd)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!m_pGigeRoot || !m_pUSBRoot || GetCameraItem(lCameraID) || !pContainer)
+    if (!m_pGigeRoot || !m_pUSBRoot || GetCameraItem(lCameraID))
         return;
-    QCameraRef camera(pContainer->GetCamera(lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(lCameraID);
     if (!camera)
         return;
     JA_CC_DEVICE_INFO stInfo;
@@ -454,8 +453,7 @@ void QDevListWidget::OnNewCamera(long lCameraID, bool bIsReachable, bool bAdd)
 
 QCameraRef QDevListWidget::ReadCamera(long lCameraID, JA_CC_DEVICE_INFO& stInfo)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    QCameraRef camera(pContainer ? pContainer->GetCamera(lCameraID) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(lCameraID);
     if (camera)
         camera->GetJACCDevInfo(stInfo);
     return camera;
@@ -503,10 +501,9 @@ void QDevListWidget::OnNewU3VCamera(long lCameraID, QTreeWidgetItem* pParentItem
 
 void QDevListWidget::OnUpdaterCamera(long lCameraID, bool bCanOpen)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!m_pGigeRoot || !m_pUSBRoot || !pContainer)
+    if (!m_pGigeRoot || !m_pUSBRoot)
         return;
-    QCameraRef camera(pContainer->GetCamera(lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(lCameraID);
     if (!camera)
         return;
     // A registered camera whose item went with its network gets one again.
@@ -694,12 +691,11 @@ void QDevListWidget::OnTreeItemDoubleClicked(QTreeWidgetItem* pItem, int nColumn
     if (!pItem || !IsCameraType(ItemType(pItem)))
         return;
     const long lId = ItemID(pItem);
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (lId < 0 || !pContainer)
+    if (lId < 0)
         return;
     bool bReachable = false;
     {
-        QCameraRef camera(pContainer->GetCamera(lId));
+        QCameraRef camera = QCameraRef::LookUp(lId);
         if (!camera)
             return;
         bReachable = camera->IsGigECameraReachable();
@@ -714,12 +710,9 @@ bool QDevListWidget::OnCheckCameraReachable(long lCameraID)
 {
     if (!GetCameraItem(lCameraID))
         return false;
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return false;
     bool bReachable = false;
     {
-        QCameraRef camera(pContainer->GetCamera(lCameraID));
+        QCameraRef camera = QCameraRef::LookUp(lCameraID);
         if (!camera)
             return false;
         bReachable = camera->IsGigECameraReachable();
@@ -731,12 +724,9 @@ bool QDevListWidget::OnCheckCameraReachable(long lCameraID)
 
 void QDevListWidget::ForceDeviceIP(long lCameraID)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return;
     JA_CC_DEVICE_INFO stInfo;
     {
-        QCameraRef camera(pContainer->GetCamera(lCameraID));
+        QCameraRef camera = QCameraRef::LookUp(lCameraID);
         if (!camera)
             return;
         camera->GetJACCDevInfo(stInfo);
@@ -752,7 +742,7 @@ void QDevListWidget::ForceDeviceIP(long lCameraID)
     if (dialog.exec(false) != QDialog::Accepted)
         return;
     // A scan during the dialog may have found the device gone.
-    if (!QCameraRef(pContainer->GetCamera(lCameraID)))
+    if (!QCameraRef::LookUp(lCameraID))
         return;
     const unsigned int nNewIP = dialog.GetEditIP();
     QCameraSdkHandle handle;

@@ -32,10 +32,21 @@ void QFeatureDescription::stringToHtmlB(QString& strText, QColor color)
 
 QString QFeatureDescription::Highlighted(const QString& strText)
 {
-    QString s = strText + QLatin1Char('\n');
+    QString s = Shown(strText) + QLatin1Char('\n');
     stringToHtmlFilter(s);
     stringToHtmlB(s, kHighlight);
     return s;
+}
+
+QString QFeatureDescription::Shown(const QString& strText)
+{
+    if (strText.size() <= kMaxShownText)
+        return strText;
+    int nKept = kMaxShownText - 1;
+    // Never half a character outside the basic plane.
+    if (strText.at(nKept - 1).isHighSurrogate())
+        --nKept;
+    return strText.left(nKept) + QChar(0x2026);
 }
 
 QString QFeatureDescription::DocText(QFeatureXmlModel& model, QDomElement* pElement, const QString& strValueInfo)
@@ -43,7 +54,7 @@ QString QFeatureDescription::DocText(QFeatureXmlModel& model, QDomElement* pElem
     if (!pElement)
         return QString();
     const QString strName = model.GetFeatureName(pElement);
-    QString strDescription = model.GetFeatureDescription(pElement) + QStringLiteral("\n\n");
+    QString strDescription = Shown(model.GetFeatureDescription(pElement)) + QStringLiteral("\n\n");
     stringToHtmlFilter(strDescription);
     // One substitution for all parts: a "%1" inside a device text stays as
     // it is.
@@ -87,4 +98,14 @@ QString QFeatureDescription::EnumEntry(const QDomElement& entry)
     return QStringLiteral("%1Enum Entry Name:%2Enum Entry Value:%3Name Space:%4Visibility:%5")
         .arg(Highlighted(QStringLiteral("\n") + strEntry), Highlighted(strEntry), Highlighted(strValue),
              Highlighted(strNameSpace), Highlighted(strVisibility));
+}
+
+bool QFeatureDescription::AppendEnumEntry(QString& strText, const QDomElement& entry)
+{
+    if (strText.size() >= kMaxShownText) {
+        strText += Highlighted(QStringLiteral("\n") + QChar(0x2026));
+        return false;
+    }
+    strText += EnumEntry(entry);
+    return true;
 }

@@ -21,6 +21,12 @@ public:
     static void stringToHtmlB(QString& strText, QColor color);
     // The text with a line break, escaped and in the highlight colour.
     static QString Highlighted(const QString& strText);
+    // Characters of a device text the pane shows; a longer one is cut and
+    // ends in an ellipsis.
+    static const int kMaxShownText = 64 * 1024;
+    // The text as the pane shows it: whole, or its start and an ellipsis,
+    // kMaxShownText characters in all.
+    static QString Shown(const QString& strText);
     // The whole description; strValueInfo comes last.
     static QString DocText(QFeatureXmlModel& model, QDomElement* pElement, const QString& strValueInfo);
     // The start of the value part: a line break.
@@ -29,6 +35,10 @@ public:
     static QString IntegerInc(qint64 nInc);
     static QString FloatRange(float fMin, float fMax);
     static QString EnumEntry(const QDomElement& entry);
+    // Appends the entry to a value part; once that holds kMaxShownText
+    // characters, appends an ellipsis instead and returns false: the list
+    // ends there.
+    static bool AppendEnumEntry(QString& strText, const QDomElement& entry);
 };
 
 #endif

@@ -61,8 +61,9 @@ QFeatureEditorFactory::IntegerEditor QFeatureEditorFactory::ChooseIntegerEditor(
                                                                                 GenApi::EAccessMode eMode)
 {
     // A range beyond 32 bits never goes into the slider, whose positions are
-    // ints: it gets the 64-bit line edit instead.
-    const bool bWide = nMin < INT_MIN || nMax > INT_MAX;
+    // ints: it gets the 64-bit line edit instead. Nor does a reversed one,
+    // which the slider would turn into another value than the camera's.
+    const bool bWide = nMin < INT_MIN || nMax > INT_MAX || nMin > nMax;
     if (IsAddressLike(strRepresentation) || strRepresentation == QLatin1String("PureNumber") ||
         (bWide && eMode != GenApi::RO))
         return INTEGER_LINE_EDIT;

@@ -1,6 +1,5 @@
 #include "QFeatureEditorRefresh.h"
 
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QFeatureEditorFactory.h"
 #include "QFeaturesWidget.h"
@@ -52,8 +51,7 @@ QFeatureEditorRefresh::QFeatureEditorRefresh(QFeaturesWidget& panel, QFeatureEdi
 void QFeatureEditorRefresh::Refresh(QDomElement* pElement, GenApi::EAccessMode eMode, bool bFavorites,
                                     const MakeEditor& make, QPropertyComboBox* pEnumCombo)
 {
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry || !QCameraRef(pRegistry->GetCamera(m_panel.GetCameraID())))
+    if (!QCameraRef::LookUp(m_panel.GetCameraID()))
         return;
     Info info;
     QTreeWidgetItemEx* pItem = Begin(pElement, bFavorites, info, pEnumCombo);
@@ -241,8 +239,7 @@ void QFeatureEditorRefresh::Integer(QDomElement* pElement, GenApi::EAccessMode e
 void QFeatureEditorRefresh::Enumeration(QDomElement* pElement, GenApi::EAccessMode eMode, int nValue,
                                         bool bFavorites)
 {
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry || !QCameraRef(pRegistry->GetCamera(m_panel.GetCameraID())))
+    if (!QCameraRef::LookUp(m_panel.GetCameraID()))
         return;
     // The entries are added while the element is read, before the combo
     // box has its place in the tree.

@@ -61,44 +61,24 @@ bool QFeatureNodeReader::OfferedEntry(const QDomElement& entry, QString& strText
 
 bool QFeatureNodeReader::IncByPValue(const QString& strName, qint64& nInc) const
 {
-    QSet<QString> visited;
-    return IncAlongChain(strName, nInc, visited);
-}
-
-bool QFeatureNodeReader::IncAlongChain(const QString& strName, qint64& nInc, QSet<QString>& visited) const
-{
-    // A pValue chain that comes back to a node already followed ends here.
-    if (visited.contains(strName))
+    // The model followed every chain once when the camera was bound.
+    const QDomElement element = m_model.IncElementAlongPValue(strName);
+    if (element.isNull())
         return false;
-    visited.insert(strName);
-    QDomElement element;
-    if (!m_model.GetDomElementNode(strName, element))
-        return false;
-    QString strPValue, strInc, strPInc;
-    bool bSeen = false;
+    QString strInc, strPInc;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString strTag = child.tagName();
-        if (strTag == QLatin1String("pValue")) {
-            strPValue = child.text();
-        } else if (strTag == QLatin1String("Inc")) {
+        if (strTag == QLatin1String("Inc"))
             strInc = child.text();
-            bSeen = true;
-        } else if (strTag == QLatin1String("pInc")) {
+        else if (strTag == QLatin1String("pInc"))
             strPInc = child.text();
-            bSeen = true;
-        }
     }
-    if (bSeen) {
-        if (strPInc.isEmpty()) {
-            bool bOk = false;
-            const qint64 nValue = strInc.toLongLong(&bOk, 10);
-            nInc = bOk ? nValue : 0;
-        } else if (!ReadInteger(strPInc, nInc)) {
-            nInc = 1;
-        }
-        return true;
+    if (strPInc.isEmpty()) {
+        bool bOk = false;
+        const qint64 nValue = strInc.toLongLong(&bOk, 10);
+        nInc = bOk ? nValue : 0;
+    } else if (!ReadInteger(strPInc, nInc)) {
+        nInc = 1;
     }
-    if (strPValue.isEmpty())
-        return false;
-    return IncAlongChain(strPValue, nInc, visited);
+    return true;
 }

@@ -35,13 +35,12 @@ public:
     bool OfferedEntry(const QDomElement& entry, QString& strText, int& nValue) const;
     // The increment of the named integer, or of the first node along its
     // pValue chain that has Inc or pInc: a pInc that cannot be read gives 1,
-    // an Inc that is no number 0. False when the chain has none or comes
-    // back on itself.
+    // an Inc that is no number 0. False when the chain has none, comes
+    // back on itself or is too long to follow.
     bool IncByPValue(const QString& strName, qint64& nInc) const;
 
 private:
     bool ReadCondition(const QString& strNode) const;
-    bool IncAlongChain(const QString& strName, qint64& nInc, QSet<QString>& visited) const;
 
     QFeatureXmlModel& m_model;
     ReadFn m_fnRead;

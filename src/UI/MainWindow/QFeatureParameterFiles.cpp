@@ -1,6 +1,5 @@
 #include "QFeatureParameterFiles.h"
 
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QFeaturesLoadSaveThread.h"
 #include "QFunction.h"
@@ -12,8 +11,7 @@ namespace {
 
 bool CameraIsOpen(long lCameraID)
 {
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    return pRegistry && QCameraRef(pRegistry->GetCamera(lCameraID));
+    return static_cast<bool>(QCameraRef::LookUp(lCameraID));
 }
 
 } // namespace
@@ -24,8 +22,8 @@ QFeatureParameterFiles::QFeatureParameterFiles(QWidget* pOwner, std::function<QW
     , m_fnMessageParent(std::move(fnMessageParent))
     , m_pWorker(new QFeaturesLoadSaveThread())
 {
-    connect(m_pWorker, &QFeaturesLoadSaveThread::SigFeaturesSaveRst, this, &QFeatureParameterFiles::OnSaveResult);
-    connect(m_pWorker, &QFeaturesLoadSaveThread::SigFeaturesLoadRst, this, &QFeatureParameterFiles::OnLoadResult);
+    connect(m_pWorker, &QFeaturesLoadSaveThread::SigFeaturesSaveRst, this, &QFeatureParameterFiles::OnFeaturesSaveRst);
+    connect(m_pWorker, &QFeaturesLoadSaveThread::SigFeaturesLoadRst, this, &QFeatureParameterFiles::OnFeaturesLoadRst);
 }
 
 QFeatureParameterFiles::~QFeatureParameterFiles()
@@ -73,7 +71,7 @@ void QFeatureParameterFiles::Load(long lCameraID)
     m_pWorker->start(QThread::InheritPriority);
 }
 
-void QFeatureParameterFiles::OnSaveResult(bool bRst, QString strFileUrl)
+void QFeatureParameterFiles::OnFeaturesSaveRst(bool bRst, QString strFileUrl)
 {
     Q_UNUSED(strFileUrl);
     QFunction* pFunction = QFunction::Instance();
@@ -84,7 +82,7 @@ void QFeatureParameterFiles::OnSaveResult(bool bRst, QString strFileUrl)
     QFunction::ShowMessage(m_fnMessageParent(), strText, QString(), QString(), 1);
 }
 
-void QFeatureParameterFiles::OnLoadResult(bool bRst)
+void QFeatureParameterFiles::OnFeaturesLoadRst(bool bRst)
 {
     QFunction* pFunction = QFunction::Instance();
     if (!pFunction)

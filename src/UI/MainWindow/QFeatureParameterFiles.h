@@ -37,8 +37,8 @@ signals:
     void SigLoadEnded();
 
 public slots:
-    void OnSaveResult(bool bRst, QString strFileUrl);
-    void OnLoadResult(bool bRst);
+    void OnFeaturesSaveRst(bool bRst, QString strFileUrl);
+    void OnFeaturesLoadRst(bool bRst);
 
 private:
     // Says so when an operation still runs.

@@ -4,7 +4,10 @@
 #include "QFeatureXmlModel.h"
 #include "QTreeWidgetItemEx.h"
 
+#include <QCoreApplication>
+
 #include <new>
+#include <vector>
 
 QFeatureTreeBuilder::QFeatureTreeBuilder(QFeatureXmlModel& model, const QFeatureNodeReader& nodes, int nMemberKind)
     : m_model(model)
@@ -27,30 +30,54 @@ QDomElement QFeatureTreeBuilder::IndexCategories(const QDomNodeList& categories)
     return rootCategory.isNull() ? m_model.Document().documentElement() : rootCategory;
 }
 
+QStringList QFeatureTreeBuilder::TakeWarnings()
+{
+    QStringList list;
+    list.swap(m_listWarnings);
+    return list;
+}
+
 bool QFeatureTreeBuilder::InsertMembers(QTreeWidgetItemEx* pParent, const QDomElement& category,
                                         QMap<QString, QTreeWidgetItemEx*>& items)
 {
     if (!pParent)
         return false;
+    // Depth first without recursion: one frame per category being filled,
+    // holding the Category elements of its name and the pFeature reached.
+    struct Frame
+    {
+        QTreeWidgetItemEx* pItem;
+        QString strName;
+        QList<QDomElement> categories;
+        int nCategory;
+        QDomElement member;
+    };
+    std::vector<Frame> stack;
     QSet<QString> path;
-    path.insert(category.attribute(QStringLiteral("Name")));
-    return InsertMembers(pParent, category, items, path);
-}
-
-bool QFeatureTreeBuilder::InsertMembers(QTreeWidgetItemEx* pParent, const QDomElement& category,
-                                        QMap<QString, QTreeWidgetItemEx*>& items, QSet<QString>& path)
-{
-    for (QDomElement child = category.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() != QLatin1String("pFeature"))
+    const QString strTop = category.attribute(QStringLiteral("Name"));
+    stack.push_back(Frame{pParent, strTop, {category}, 0, category.firstChildElement(QStringLiteral("pFeature"))});
+    path.insert(strTop);
+    bool bCut = false;
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.member.isNull()) {
+            if (++top.nCategory < top.categories.size()) {
+                top.member = top.categories.at(top.nCategory).firstChildElement(QStringLiteral("pFeature"));
+            } else {
+                path.remove(top.strName);
+                stack.pop_back();
+            }
             continue;
-        const QString strName = child.text();
-        QTreeWidgetItemEx* pItem = new (std::nothrow) QTreeWidgetItemEx(pParent);
+        }
+        const QString strName = top.member.text();
+        top.member = top.member.nextSiblingElement(QStringLiteral("pFeature"));
+        QTreeWidgetItemEx* pItem = new (std::nothrow) QTreeWidgetItemEx(top.pItem);
         if (!pItem)
             return false;
         pItem->setText(0, strName);
         pItem->SetXMLNodeName(strName);
         items.insert(strName, pItem);
-        pItem->SetParentItem(pParent);
+        pItem->SetParentItem(top.pItem);
         pItem->setData(0, Qt::UserRole, m_nMemberKind);
 
         QString strImplemented;
@@ -60,19 +87,27 @@ bool QFeatureTreeBuilder::InsertMembers(QTreeWidgetItemEx* pParent, const QDomEl
             pItem->setHidden(true);
         }
 
+        // A category inside itself ends here.
         if (path.contains(strName))
             continue;
         const auto itCategories = m_mapCategories.constFind(strName);
         if (itCategories == m_mapCategories.constEnd())
             continue;
-        path.insert(strName);
-        for (const QDomElement& member : itCategories.value()) {
-            if (!InsertMembers(pItem, member, items, path)) {
-                path.remove(strName);
-                return false;
-            }
+        // The members of this item would stand stack.size() + 1 levels
+        // below the top.
+        if (static_cast<int>(stack.size()) >= kMaxCategoryDepth) {
+            if (!bCut)
+                m_listWarnings.append(QCoreApplication::translate("QWidget",
+                                                                  "The camera's description nests categories deeper "
+                                                                  "than %1 levels; the feature tree shows only "
+                                                                  "that many.")
+                                          .arg(kMaxCategoryDepth));
+            bCut = true;
+            continue;
         }
-        path.remove(strName);
+        path.insert(strName);
+        stack.push_back(Frame{pItem, strName, itCategories.value(), 0,
+                              itCategories.value().first().firstChildElement(QStringLiteral("pFeature"))});
     }
     return true;
 }

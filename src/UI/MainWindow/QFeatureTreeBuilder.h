@@ -2,7 +2,9 @@
 // parent item comes one item per pFeature of a category, in document order;
 // a member that is itself a category gets below it the members of every
 // Category element of that name, except where it contains itself (directly
-// or further down), so a cyclic description ends. A member the XML marks
+// or further down), so a cyclic description ends. Categories nest at most
+// kMaxCategoryDepth levels below the top; deeper ones are cut, and the cut is
+// reported once among the warnings. A member the XML marks
 // Invisible, or a category whose pIsImplemented does not hold, is hidden.
 #ifndef QFEATURETREEBUILDER_H
 #define QFEATURETREEBUILDER_H
@@ -14,6 +16,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QFeatureNodeReader;
 class QFeatureXmlModel;
@@ -22,6 +25,9 @@ class QTreeWidgetItemEx;
 class QFeatureTreeBuilder
 {
 public:
+    // Levels of items below the top category.
+    static const int kMaxCategoryDepth = 256;
+
     // nMemberKind: the item kind each member gets (column 0, Qt::UserRole).
     QFeatureTreeBuilder(QFeatureXmlModel& model, const QFeatureNodeReader& nodes, int nMemberKind);
 
@@ -33,16 +39,18 @@ public:
     // cannot be made.
     bool InsertMembers(QTreeWidgetItemEx* pParent, const QDomElement& category,
                        QMap<QString, QTreeWidgetItemEx*>& items);
+    // What the last builds had to cut, as texts for the message log; emptied
+    // by the call.
+    QStringList TakeWarnings();
 
 private:
-    bool InsertMembers(QTreeWidgetItemEx* pParent, const QDomElement& category,
-                       QMap<QString, QTreeWidgetItemEx*>& items, QSet<QString>& path);
 
     QFeatureXmlModel& m_model;
     const QFeatureNodeReader& m_nodes;
     const int m_nMemberKind;
     // Category elements by name, in document order (a name may repeat).
     QHash<QString, QList<QDomElement>> m_mapCategories;
+    QStringList m_listWarnings;
 };
 
 #endif

@@ -1,6 +1,5 @@
 #include "QFeatureValueInfo.h"
 
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QFeatureDescription.h"
 #include "QFeaturesWidget.h"
@@ -21,8 +20,7 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
     QString strText = QFeatureDescription::ValueInfoStart();
     if (!pElement)
         return strText;
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    QCameraRef camera(pRegistry ? pRegistry->GetCamera(m_panel.GetCameraID()) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(m_panel.GetCameraID());
     if (!camera)
         return strText;
     const QString strName = pElement->attribute(QStringLiteral("Name"));
@@ -43,7 +41,9 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
             nValue = record.nIntValue;
             nMax = record.nIntMax;
             nMin = record.nIntMin;
-        } else if (!camera || !camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
+        } else if (!camera || !QGetFeaturesThread::RangeRead(camera->GetIntegerNodePropertyValue(
+                                                                   name.constData(), &nValue, &nMax, &nMin),
+                                                               nMin, nMax)) {
             return strText;
         }
         static const QStringList noRange = {QStringLiteral("GevPersistentIPAddress"),
@@ -66,7 +66,9 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
                 return strText;
             fMax = record.fFloatMax;
             fMin = record.fFloatMin;
-        } else if (!camera || !camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
+        } else if (!camera || !QGetFeaturesThread::RangeRead(camera->GetFloatNodePropertyValue(
+                                                                   name.constData(), &fValue, &fMax, &fMin),
+                                                               fMin, fMax)) {
             return strText;
         }
         strText += QFeatureDescription::FloatRange(fMin, fMax);
@@ -79,7 +81,8 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
             const QDomElement available = entry.firstChildElement(QStringLiteral("pIsAvailable"));
             if (!available.isNull() && !m_panel.IsFeatureAvailable(available.text()))
                 continue;
-            strText += QFeatureDescription::EnumEntry(entry);
+            if (!QFeatureDescription::AppendEnumEntry(strText, entry))
+                break;
         }
     }
     return strText;

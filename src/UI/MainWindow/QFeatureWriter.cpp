@@ -1,6 +1,5 @@
 #include "QFeatureWriter.h"
 
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QFunction.h"
 #include "QPropertyComboBox.h"
@@ -53,8 +52,7 @@ void QFeatureWriter::StopReRead()
 
 void QFeatureWriter::SetTriggerMode(int nMode)
 {
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    QCameraRef camera(pRegistry ? pRegistry->GetCamera(m_lCameraID) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (camera)
         camera->SetTriggerMode(nMode);
 }
@@ -79,10 +77,9 @@ void QFeatureWriter::WriteFailed(QCamera* pCamera, const QString& strName, const
 QCameraRef QFeatureWriter::BeginWrite(const QString& strNodeName)
 {
     m_strLastWritten = strNodeName;
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (strNodeName.isEmpty() || !pRegistry)
+    if (strNodeName.isEmpty())
         return QCameraRef();
-    return QCameraRef(pRegistry->GetCamera(m_lCameraID));
+    return QCameraRef::LookUp(m_lCameraID);
 }
 
 void QFeatureWriter::EndWrite(QCamera* pCamera, bool bWritten, const QString& strName, const QString& strValue,

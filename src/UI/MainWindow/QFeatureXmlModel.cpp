@@ -1,6 +1,32 @@
 #include "QFeatureXmlModel.h"
 
+#include <QCoreApplication>
+
+#include <vector>
+
 namespace {
+
+// References whose target is expanded without being listed itself.
+bool IsConditionTag(const QString& strTag)
+{
+    return strTag == QLatin1String("pMin") || strTag == QLatin1String("pMax") || strTag == QLatin1String("pInc") ||
+           strTag == QLatin1String("pIsLocked") || strTag == QLatin1String("pIsImplemented") ||
+           strTag == QLatin1String("pIsAvailable");
+}
+
+// Keeps the first of each name, in order.
+void RemoveRepeats(QList<QString>& list)
+{
+    QSet<QString> seen;
+    QList<QString> unique;
+    unique.reserve(list.size());
+    for (const QString& s : qAsConst(list))
+        if (!seen.contains(s)) {
+            seen.insert(s);
+            unique.append(s);
+        }
+    list = unique;
+}
 
 bool IsValueTag(const QString& strTag)
 {
@@ -25,9 +51,31 @@ void QFeatureXmlModel::Bind(const QDomDocument& doc)
 {
     m_domDocument = doc;
     m_mapElements.clear();
+    m_listWarnings.clear();
+    m_bChainCut = false;
+    m_nExpandedNodes = 0;
     QDomElement root = m_domDocument.documentElement();
     GenerateDomElementMap(root);
+    BuildIncElements();
     ResetFeaturesInvalidatorMap();
+}
+
+QStringList QFeatureXmlModel::TakeWarnings()
+{
+    QStringList list;
+    list.swap(m_listWarnings);
+    return list;
+}
+
+void QFeatureXmlModel::NoteChainCut()
+{
+    if (m_bChainCut)
+        return;
+    m_bChainCut = true;
+    m_listWarnings.append(QCoreApplication::translate("QWidget",
+                                                      "The camera's description holds a chain of value references "
+                                                      "longer than %1 links; it is followed only that far.")
+                              .arg(kMaxValueChain));
 }
 
 void QFeatureXmlModel::SetTreeNames(const QStringList& listNames)
@@ -76,16 +124,79 @@ QStringList QFeatureXmlModel::NodesReadWith(const QDomElement& element)
     };
     scan(element, true);
     // The end of the pValue chain, followed as IncByPValue follows it.
-    QSet<QString> visited;
-    while (!bHasInc && !strPValue.isEmpty() && !visited.contains(strPValue)) {
-        visited.insert(strPValue);
-        const auto it = m_mapElements.constFind(strPValue);
-        if (it == m_mapElements.constEnd())
-            break;
-        strPValue.clear();
-        scan(it.value(), false);
+    if (!bHasInc && !strPValue.isEmpty()) {
+        const QDomElement owner = IncElementAlongPValue(strPValue);
+        if (!owner.isNull())
+            scan(owner, false);
     }
     return nodes;
+}
+
+QDomElement QFeatureXmlModel::IncElementAlongPValue(const QString& strName) const
+{
+    return m_mapIncElements.value(strName);
+}
+
+void QFeatureXmlModel::BuildIncElements()
+{
+    // Each chain is followed once: a node's answer is its successor's, one
+    // link further. Unanswered nodes met on the way wait in path until the
+    // chain ends.
+    struct Answer
+    {
+        QDomElement owner;
+        int nLinks = 0;
+    };
+    QHash<QString, Answer> answers;
+    answers.reserve(m_mapElements.size());
+    for (auto it = m_mapElements.constBegin(); it != m_mapElements.constEnd(); ++it) {
+        if (answers.contains(it.key()))
+            continue;
+        QStringList path;
+        QSet<QString> onPath;
+        Answer answer;
+        QString strCurrent = it.key();
+        for (;;) {
+            const auto known = answers.constFind(strCurrent);
+            if (known != answers.constEnd()) {
+                answer = known.value();
+                break;
+            }
+            QDomElement element;
+            if (onPath.contains(strCurrent) || !GetDomElementNode(strCurrent, element))
+                break; // back on itself, or a name the description lacks: none
+            QString strPValue;
+            bool bInc = false;
+            for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+                const QString strTag = child.tagName();
+                if (strTag == QLatin1String("Inc") || strTag == QLatin1String("pInc"))
+                    bInc = true;
+                else if (strTag == QLatin1String("pValue"))
+                    strPValue = child.text();
+            }
+            if (bInc) {
+                answer.owner = element;
+                answers.insert(strCurrent, answer);
+                break;
+            }
+            path.append(strCurrent);
+            onPath.insert(strCurrent);
+            if (strPValue.isEmpty())
+                break;
+            strCurrent = strPValue;
+        }
+        for (int i = path.size() - 1; i >= 0; --i) {
+            if (!answer.owner.isNull() && ++answer.nLinks > kMaxValueChain) {
+                NoteChainCut();
+                answer = Answer();
+            }
+            answers.insert(path.at(i), answer);
+        }
+    }
+    m_mapIncElements.clear();
+    for (auto it = answers.constBegin(); it != answers.constEnd(); ++it)
+        if (!it.value().owner.isNull())
+            m_mapIncElements.insert(it.key(), it.value().owner);
 }
 
 void QFeatureXmlModel::GenerateDomElementMap(QDomElement& element)
@@ -210,6 +321,7 @@ void QFeatureXmlModel::ResetFeaturesInvalidatorMap()
     m_mapPVariable.clear();
     QDomElement root = m_domDocument.documentElement();
     GenerateFeaturesInvalidatorMap(root);
+    m_memoExpansion.clear();
 }
 
 void QFeatureXmlModel::GenerateFeaturesInvalidatorMap(QDomElement& element)
@@ -229,67 +341,137 @@ void QFeatureXmlModel::GenerateFeaturesInvalidatorMap(QDomElement& element)
 void QFeatureXmlModel::InsertFeatureInvalidator(QDomElement& element)
 {
     const QString strName = element.attribute(QStringLiteral("Name"));
-    QList<QString> listInvalidators, listVariables;
-    QSet<QString> visited;
-    visited.insert(strName);
+    Expansion feature;
+    int nMerged = 0;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString strTag = child.tagName();
-        if (strTag == QLatin1String("pValue") || strTag == QLatin1String("pMin") || strTag == QLatin1String("pMax") ||
-            strTag == QLatin1String("pInc") || strTag == QLatin1String("pIsLocked") ||
-            strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable")) {
-            ExpandReference(child.text(), listInvalidators, listVariables, visited);
+        if (strTag == QLatin1String("pValue") || IsConditionTag(strTag)) {
+            if (AppendExpansion(Expand(child.text(), m_memoExpansion), feature))
+                ++nMerged;
         } else if (strTag == QLatin1String("pVariable")) {
-            listInvalidators.append(child.text());
-            listVariables.append(child.text());
+            feature.listInvalidators.append(child.text());
+            feature.listVariables.append(child.text());
         }
     }
-    if (!listInvalidators.isEmpty()) {
-        m_mapInvalidator.insert(strName, listInvalidators);
-        m_mapPVariable.insert(strName, listVariables);
+    if (nMerged > 1) {
+        RemoveRepeats(feature.listInvalidators);
+        RemoveRepeats(feature.listVariables);
+    }
+    if (!feature.listInvalidators.isEmpty()) {
+        m_mapInvalidator.insert(strName, feature.listInvalidators);
+        m_mapPVariable.insert(strName, feature.listVariables);
     }
 }
 
 void QFeatureXmlModel::GenerateInvalidatorListByProperty(QString strNode, QList<QString>& listInvalidators,
                                                         QList<QString>& listVariables)
 {
-    QSet<QString> visited;
-    ExpandReference(strNode, listInvalidators, listVariables, visited);
+    ExpansionMemo memo;
+    if (const Expansion* pExpansion = Expand(strNode, memo)) {
+        listInvalidators.append(pExpansion->listInvalidators);
+        listVariables.append(pExpansion->listVariables);
+    }
 }
 
-void QFeatureXmlModel::ExpandReference(const QString& strNode, QList<QString>& listInvalidators,
-                                      QList<QString>& listVariables, QSet<QString>& visited)
+bool QFeatureXmlModel::AppendExpansion(const Expansion* pExpansion, Expansion& target)
 {
-    // Each node is expanded once per feature: a reference cycle ends here.
-    if (visited.contains(strNode))
-        return;
-    visited.insert(strNode);
+    if (!pExpansion)
+        return false;
+    if (pExpansion->nLinks + 1 > kMaxValueChain) {
+        NoteChainCut();
+        return false;
+    }
+    target.listInvalidators.append(pExpansion->listInvalidators);
+    target.listVariables.append(pExpansion->listVariables);
+    target.nLinks = qMax(target.nLinks, pExpansion->nLinks + 1);
+    return true;
+}
+
+const QFeatureXmlModel::Expansion* QFeatureXmlModel::Expand(const QString& strNode, ExpansionMemo& memo)
+{
+    const auto known = memo.constFind(strNode);
+    if (known != memo.constEnd())
+        return &known.value();
     QDomElement element;
     if (!GetDomElementNode(strNode, element))
-        return;
-    if (element.tagName() == QLatin1String("StructEntry")) {
-        for (QDomElement sibling = element.previousSiblingElement(); !sibling.isNull();
-             sibling = sibling.previousSiblingElement())
-            if (sibling.tagName() == QLatin1String("pInvalidator"))
-                listInvalidators.append(sibling.text());
-    }
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        return nullptr;
+    // Depth first without recursion: a node is finished (and kept) once all
+    // its children are; a reference back to a node on the path is a cycle
+    // and ends there.
+    struct Frame
+    {
+        QString strName;
+        QDomElement child;
+        Expansion expansion;
+        int nMerged = 0;
+    };
+    std::vector<Frame> stack;
+    QSet<QString> onPath;
+    auto open = [&](const QString& strName, const QDomElement& node) {
+        Frame frame;
+        frame.strName = strName;
+        frame.child = node.firstChildElement();
+        if (node.tagName() == QLatin1String("StructEntry")) {
+            for (QDomElement sibling = node.previousSiblingElement(); !sibling.isNull();
+                 sibling = sibling.previousSiblingElement())
+                if (sibling.tagName() == QLatin1String("pInvalidator"))
+                    frame.expansion.listInvalidators.append(sibling.text());
+        }
+        stack.push_back(std::move(frame));
+        onPath.insert(strName);
+        ++m_nExpandedNodes;
+    };
+    open(strNode, element);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.child.isNull()) {
+            Frame frame = std::move(stack.back());
+            stack.pop_back();
+            onPath.remove(frame.strName);
+            if (frame.nMerged > 1) {
+                RemoveRepeats(frame.expansion.listInvalidators);
+                RemoveRepeats(frame.expansion.listVariables);
+            }
+            const auto stored = memo.insert(frame.strName, frame.expansion);
+            if (!stack.empty() && AppendExpansion(&stored.value(), stack.back().expansion))
+                ++stack.back().nMerged;
+            continue;
+        }
+        const QDomElement child = top.child;
+        top.child = child.nextSiblingElement();
         const QString strTag = child.tagName();
         const QString strText = child.text();
+        bool bFollow = false;
         if (strTag == QLatin1String("pInvalidator")) {
-            listInvalidators.append(strText);
+            top.expansion.listInvalidators.append(strText);
         } else if (strTag == QLatin1String("pVariable")) {
-            listInvalidators.append(strText);
-            listVariables.append(strText);
-            ExpandReference(strText, listInvalidators, listVariables, visited);
+            top.expansion.listInvalidators.append(strText);
+            top.expansion.listVariables.append(strText);
+            bFollow = true;
         } else if (strTag == QLatin1String("pValue")) {
-            listInvalidators.append(strText);
-            ExpandReference(strText, listInvalidators, listVariables, visited);
-        } else if (strTag == QLatin1String("pMin") || strTag == QLatin1String("pMax") ||
-                   strTag == QLatin1String("pInc") || strTag == QLatin1String("pIsLocked") ||
-                   strTag == QLatin1String("pIsImplemented") || strTag == QLatin1String("pIsAvailable")) {
-            ExpandReference(strText, listInvalidators, listVariables, visited);
+            top.expansion.listInvalidators.append(strText);
+            bFollow = true;
+        } else {
+            bFollow = IsConditionTag(strTag);
         }
+        if (!bFollow)
+            continue;
+        const auto done = memo.constFind(strText);
+        if (done != memo.constEnd()) {
+            if (AppendExpansion(&done.value(), top.expansion))
+                ++top.nMerged;
+            continue;
+        }
+        QDomElement target;
+        if (onPath.contains(strText) || !GetDomElementNode(strText, target))
+            continue;
+        if (static_cast<int>(stack.size()) >= kMaxValueChain) {
+            NoteChainCut(); // never deeper than the bound
+            continue;
+        }
+        open(strText, target);
     }
+    return &memo.constFind(strNode).value();
 }
 
 void QFeatureXmlModel::GenerateFeaturePValueList()

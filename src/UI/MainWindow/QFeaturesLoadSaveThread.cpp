@@ -1,7 +1,6 @@
 #include "QFeaturesLoadSaveThread.h"
 
 #include "QBoundedXml.h"
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "ZiDovuzoRidavaz.h"
 
@@ -18,14 +17,6 @@
 namespace {
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
-
-QCameraRef LookUp(long lCameraID)
-{
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return QCameraRef();
-    return QCameraRef(pRegistry->GetCamera(lCameraID));
-}
 
 bool HasModelLine(QCamera* pCamera)
 {
@@ -240,7 +231,7 @@ QString QFeaturesLoadSaveThread::GenerateFeatureValueInfo(QString strName, QStri
 
 bool QFeaturesLoadSaveThread::SaveFeatures()
 {
-    QCameraRef camera = LookUp(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     std::lock_guard<std::recursive_mutex> transaction(camera->GetTransactionLock());
@@ -348,7 +339,7 @@ bool QFeaturesLoadSaveThread::LoadFeatures()
     if (first.isNull())
         return false;
 
-    QCameraRef camera = LookUp(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     std::lock_guard<std::recursive_mutex> transaction(camera->GetTransactionLock());
@@ -425,7 +416,7 @@ bool QFeaturesLoadSaveThread::LoadFeature(QDomElement& element, LoadKind eKind)
         return false;
     }
 
-    QCameraRef camera = LookUp(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     const QByteArray name = strName.toUtf8();

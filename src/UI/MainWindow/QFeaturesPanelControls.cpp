@@ -146,13 +146,7 @@ void QFeaturesPanelControls::StyleControls(QWidget* pPanel)
                                QStringLiteral(":/JAS/Resources/function btn/refresh_dis.png"));
     m_pRefreshBtn->setFixedSize(20, 20);
 
-    m_pTree->setColumnCount(2);
-    m_pTree->setHeaderLabels({QWidget::tr("Feature"), QWidget::tr("Value")});
-    m_pTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_pTree->setColumnWidth(0, QFeatureTreeColumns::kNameWidth);
-    m_pTree->setFrameStyle(0);
-    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_pTree->header()->setStyleSheet(kHeaderStyle);
+    InitFeaturesTree();
 
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pUserLevelLabel), static_cast<QWidget*>(m_pUserLevel),
                              static_cast<QWidget*>(m_pDescriptionTitle)}) {
@@ -170,6 +164,17 @@ void QFeaturesPanelControls::StyleControls(QWidget* pPanel)
     m_pDescription->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // The library's image scroll bars, as on every other scroll area.
     m_pDescription->setStyleSheet(QScrollAreaEx::ScrollBarStyleSheet());
+}
+
+void QFeaturesPanelControls::InitFeaturesTree()
+{
+    m_pTree->setColumnCount(2);
+    m_pTree->setHeaderLabels({QWidget::tr("Feature"), QWidget::tr("Value")});
+    m_pTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pTree->setColumnWidth(0, QFeatureTreeColumns::kNameWidth);
+    m_pTree->setFrameStyle(0);
+    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pTree->header()->setStyleSheet(kHeaderStyle);
 }
 
 bool QFeaturesPanelControls::LayOut(QWidget* pPanel)

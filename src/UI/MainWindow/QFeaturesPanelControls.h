@@ -48,6 +48,8 @@ public:
 private:
     bool MakeControls();
     void StyleControls(QWidget* pPanel);
+    // The tree's columns, header and context-menu policy.
+    void InitFeaturesTree();
     bool LayOut(QWidget* pPanel);
     bool MakeMenu(QWidget* pPanel);
 

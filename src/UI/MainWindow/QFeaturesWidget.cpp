@@ -1,7 +1,6 @@
 #include "QFeaturesWidget.h"
 
 #include "QBoundedXml.h"
-#include "QCameraContainer.h"
 #include "QFeatureDescription.h"
 #include "QCameraRef.h"
 #include "QDeviceDetectThread.h"
@@ -33,18 +32,6 @@
 
 #include <cstring>
 #include <new>
-
-namespace {
-
-QCameraRef LookUpCamera(long lCameraID)
-{
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return QCameraRef();
-    return QCameraRef(pRegistry->GetCamera(lCameraID));
-}
-
-} // namespace
 
 QString QFeaturesWidget::ms_strFavoritesDir;
 
@@ -208,7 +195,7 @@ bool QFeaturesWidget::ReadIntegerNode(const QString& strNode, qint64& nValue)
         nValue = it.value().toLongLong();
         return true;
     }
-    QCameraRef camera = LookUpCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     long long nRead = 0;
@@ -230,7 +217,23 @@ void QFeaturesWidget::AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry
     // Without a camera no entry is offered.
     QString strText;
     int nValue = 0;
-    if (pCombo && pEntry && LookUpCamera(m_lCameraID) && m_nodes.OfferedEntry(*pEntry, strText, nValue))
+    if (!pCombo || !pEntry)
+        return;
+    if (pCombo->count() >= kMaxEnumEntries) {
+        // Said once per combo box: the entries beyond stay out of it.
+        static const char* const kCutProperty = "jasEntriesCut";
+        if (!pCombo->property(kCutProperty).toBool()) {
+            pCombo->setProperty(kCutProperty, true);
+            const QString strName = pEntry->parentNode().toElement().attribute(QStringLiteral("Name"));
+            QFunction::Log(MESSAGE_LOG_LEVEL_WARNING,
+                           QWidget::tr("The enumeration \"%1\" has more than %2 entries; only the first %2 are "
+                                       "offered.")
+                               .arg(QFeatureDescription::Shown(strName).left(256))
+                               .arg(kMaxEnumEntries));
+        }
+        return;
+    }
+    if (QCameraRef::LookUp(m_lCameraID) && m_nodes.OfferedEntry(*pEntry, strText, nValue))
         pCombo->addItem(strText, QVariant(nValue));
 }
 
@@ -255,7 +258,7 @@ void QFeaturesWidget::ResetFeaturesTree()
     RemoveAllItems();
     m_pTree->clear();
 
-    QCameraRef camera = LookUpCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return;
     char szName[129];
@@ -577,7 +580,7 @@ void QFeaturesWidget::OnCameraOpen(long lCameraID)
 {
     m_lCameraID = lCameraID;
     m_writer.SetCameraID(lCameraID);
-    QCameraRef camera = LookUpCamera(lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(lCameraID);
     if (!camera)
         return;
     // Values still on their way from a pass over the previous camera must
@@ -591,6 +594,10 @@ void QFeaturesWidget::OnCameraOpen(long lCameraID)
     GenerateFeaturePairList();
     GenerateFeaturesTLParamsLocked();
     GeneratePSelectedList();
+    // What a hostile description made the walks cut, once per opening.
+    const QStringList warnings = TakeWarnings() + m_treeBuilder.TakeWarnings();
+    for (const QString& strWarning : warnings)
+        QFunction::Log(MESSAGE_LOG_LEVEL_WARNING, strWarning);
     if (m_pSearchBtn && m_pSearchEdit) {
         m_pSearchBtn->setEnabled(true);
         m_strSearch.clear();
@@ -710,7 +717,7 @@ void QFeaturesWidget::OnTimerRefreshFinished()
 void QFeaturesWidget::RefreshFeatures()
 {
     if (m_pRootItem) {
-        QCameraRef camera = LookUpCamera(m_lCameraID);
+        QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
         if (!camera)
             return;
         if (camera->GetRemoteCamera()) {

@@ -113,6 +113,9 @@ public:
     bool IsFeatureImplemented(QString strNode);
     bool IsFeatureAvailable(QString strNode);
     bool IsFeatureLocked(QString strNode);
+    // Entries one enumeration's combo box offers at most; the rest are left
+    // out, with one warning in the message log.
+    static const int kMaxEnumEntries = 4096;
     void AddEnumerationEntry(QComboBox* pCombo, QDomElement* pEntry);
     bool GetIntegerInc(QString strNode, qint64& nInc);
     bool GetInterIncByPValue(QString strName, qint64& nInc);

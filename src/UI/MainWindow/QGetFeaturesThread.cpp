@@ -1,6 +1,5 @@
 #include "QGetFeaturesThread.h"
 
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 
 #include <GenApi/GenApi.h>
@@ -95,10 +94,7 @@ void QGetFeaturesThread::run()
 
 void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
 {
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return;
-    QCameraRef camera(pRegistry->GetCamera(m_lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return;
 
@@ -147,7 +143,7 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
         dataVar.setValue(stValue);
     } else if (strTag == QLatin1String("Integer")) {
         long long nValue = 0, nMax = 0, nMin = 0;
-        if (camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin)) {
+        if (RangeRead(camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin), nMin, nMax)) {
             bValueRead = true;
             stValue.nIntValue = nValue;
             stValue.nIntMax = nMax;
@@ -164,7 +160,7 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
         }
     } else if (strTag == QLatin1String("Float")) {
         float fValue = 0, fMax = 0, fMin = 0;
-        if (camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin)) {
+        if (RangeRead(camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin), fMin, fMax)) {
             bValueRead = true;
             stValue.fFloatValue = fValue;
             stValue.fFloatMax = fMax;

@@ -76,6 +76,11 @@ public:
     bool GetElementTag(const QString& strName, QString& strTag) const;
 
     static int RegisterTypes();
+    // Whether a read of value and bounds (nResult its result) read all
+    // three: also when it failed only because the bounds came back reversed
+    // or not comparable (NaN). Such bounds are shown as they are.
+    static bool RangeRead(int nResult, long long nMin, long long nMax) { return nResult || nMin > nMax; }
+    static bool RangeRead(int nResult, float fMin, float fMax) { return nResult || !(fMin <= fMax); }
 
 signals:
     void SigUpdataFeature(QString strFeatureName, QVariant dataVar, bool bFavorites);

@@ -42,12 +42,6 @@ QString CameraName(QCamera* pCamera)
     return QString::fromUtf8(szName);
 }
 
-QCamera* Lookup(long lCameraID)
-{
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    return pRegistry ? pRegistry->GetCamera(lCameraID) : nullptr;
-}
-
 QString Timestamp()
 {
     return QSaveEnvironment::Current()->LocalTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
@@ -158,7 +152,7 @@ QJasToolBar* QJasCameraRoads::Tools() const
 
 QCameraRef QJasCameraRoads::CurrentCamera() const
 {
-    return QCameraRef(Lookup(m_lCurCameraID));
+    return QCameraRef::LookUp(m_lCurCameraID);
 }
 
 // ---- connection road -----------------------------------------------------------------------------
@@ -187,7 +181,7 @@ bool QJasCameraRoads::DoOpen(long lCamID)
     if (!pRegistry)
         return false;
     if (m_lCurCameraID != -1) {
-        QCameraRef current(pRegistry->GetCamera(m_lCurCameraID));
+        QCameraRef current = QCameraRef::LookUp(m_lCurCameraID);
         if (current) {
             current.Reset();
             DoClose(m_lCurCameraID);
@@ -196,14 +190,14 @@ bool QJasCameraRoads::DoOpen(long lCamID)
         }
     }
     {
-        QCameraRef camera(pRegistry->GetCamera(lCamID));
+        QCameraRef camera = QCameraRef::LookUp(lCamID);
         if (!camera)
             return false;
     }
     // May run the force-IP dialog: look the camera up again afterwards.
     if (!DevList() || !DevList()->OnCheckCameraReachable(lCamID))
         return false;
-    QCameraRef camera(pRegistry->GetCamera(lCamID));
+    QCameraRef camera = QCameraRef::LookUp(lCamID);
     if (!camera || !Features() || !DevList() || !EmbeddedInfo())
         return false;
     const QString strName = CameraName(camera.Get());
@@ -238,7 +232,7 @@ bool QJasCameraRoads::DoOpen(long lCamID)
     if (Render())
         Render()->OnCameraOpen(lCamID);
     pRegistry->SetCurrentCameraID(lCamID);
-    QCameraRef opened(pRegistry->GetCamera(lCamID));
+    QCameraRef opened = QCameraRef::LookUp(lCamID);
     if (opened)
         opened->SetCameraDisconnectCallBackInfo(JASCamDisconnectCallBack, &m_window);
     opened.Reset();
@@ -254,14 +248,14 @@ void QJasCameraRoads::DoClose(long lCamID)
     if (!pRegistry)
         return;
     {
-        QCameraRef camera(pRegistry->GetCamera(lCamID));
+        QCameraRef camera = QCameraRef::LookUp(lCamID);
         if (!camera)
             return;
     }
     // Ends recording or capture (with their messages) and grabbing first.
     if (lCamID == m_lCurCameraID)
         StopLiveView(true);
-    QCameraRef camera(pRegistry->GetCamera(lCamID));
+    QCameraRef camera = QCameraRef::LookUp(lCamID);
     if (camera) {
         const QString strName = CameraName(camera.Get());
         QCamera* pCamera = camera.Get();
@@ -303,7 +297,7 @@ void QJasCameraRoads::Connect()
     if (item.width() != 5 && item.width() != 6)
         return;
     const long lId = item.height();
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera)
         return;
     const bool bConnected = camera->IsConnect();
@@ -339,7 +333,7 @@ void QJasCameraRoads::DoDisconnect(long lCameraID)
         return;
     QString strName;
     {
-        QCameraRef camera(pRegistry->GetCamera(lCameraID));
+        QCameraRef camera = QCameraRef::LookUp(lCameraID);
         if (!camera)
             return;
         strName = CameraName(camera.Get());
@@ -363,7 +357,7 @@ void QJasCameraRoads::ToggleLiveView()
 {
     if (!Render())
         return;
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     const bool bShotting = camera->IsShotting();
@@ -377,7 +371,7 @@ void QJasCameraRoads::ToggleLiveView()
 void QJasCameraRoads::StartLiveView()
 {
     const long lId = m_lCurCameraID;
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera || !Render())
         return;
     const QString strName = CameraName(camera.Get());
@@ -393,7 +387,7 @@ void QJasCameraRoads::StartLiveView()
     camera.Reset();
     m_window.ApplyViewModes();
     Render()->OnStartRender(true, lId);
-    camera = QCameraRef(Lookup(lId));
+    camera = QCameraRef::LookUp(lId);
     if (!camera)
         return;
     const int nResult = camera->OnStartGettingFrame(true);
@@ -421,16 +415,15 @@ void QJasCameraRoads::StartLiveView()
 void QJasCameraRoads::StopLiveView(bool bClosing)
 {
     const long lId = m_lCurCameraID;
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera)
         return;
     camera.Reset();
     // Recording and capture end first, with their messages.
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
     QLocalCfg* pCfg = QLocalCfg::Instance();
     QString strFolder = pCfg ? pCfg->GetDataOutputFolder() : QString();
     StopRecording(true, strFolder);
-    camera = QCameraRef(pRegistry ? pRegistry->GetCamera(lId) : nullptr);
+    camera = QCameraRef::LookUp(lId);
     if (!camera || !camera->IsShotting())
         return;
     const QString strName = CameraName(camera.Get());
@@ -466,10 +459,9 @@ void QJasCameraRoads::SetRecordLooks(bool bOn, bool bRawRecording)
 void QJasCameraRoads::Record(bool bUser)
 {
     QLocalCfg* pCfg = QLocalCfg::Instance();
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pCfg || !pRegistry)
+    if (!pCfg)
         return;
-    QCameraRef camera(pRegistry->GetCamera(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     camera->SetCentralWindow(&m_window);
@@ -496,7 +488,7 @@ void QJasCameraRoads::Record(bool bUser)
 
 void QJasCameraRoads::StopRecording(bool bUser, const QString& strConfiguredFolder)
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     if (camera->IsRecord()) {
@@ -513,7 +505,7 @@ void QJasCameraRoads::StopRecording(bool bUser, const QString& strConfiguredFold
                                    QString(), 1);
         else if (nResult == 0 && bUser)
             m_window.OnShowSaveMsg(QJasCentralWindow::tr("Video files saved."), FolderOf(m_strRecordFile));
-        camera = QCameraRef(Lookup(m_lCurCameraID));
+        camera = QCameraRef::LookUp(m_lCurCameraID);
     }
     if (camera && camera->IsCapturing()) {
         camera.Reset();
@@ -528,7 +520,7 @@ void QJasCameraRoads::StartRecording(const QString& strConfiguredFolder)
 {
     const long lId = m_lCurCameraID;
     {
-        QCameraRef camera(Lookup(lId));
+        QCameraRef camera = QCameraRef::LookUp(lId);
         if (!camera || !camera->IsShotting())
             return;
     }
@@ -549,7 +541,7 @@ void QJasCameraRoads::StartRecording(const QString& strConfiguredFolder)
     if (FileNameOf(m_strRecordFile).startsWith(QLatin1Char('.')))
         QFunction::ShowMessage(&m_window, QJasCentralWindow::tr("This file is hidden files."), QString(), QString(), 2);
     // The dialogs ran event loops: the camera may have stopped or gone.
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera || lId != m_lCurCameraID || !camera->IsShotting() || camera->IsRecord())
         return;
     if (QFileInfo(m_strRecordFile).suffix().compare(QLatin1String("raw"), Qt::CaseInsensitive) != 0)
@@ -576,7 +568,7 @@ void QJasCameraRoads::StartRecording(const QString& strConfiguredFolder)
 
 void QJasCameraRoads::StartCapture()
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera || !camera->IsShotting())
         return;
     camera->SetImgSave(true);
@@ -588,7 +580,7 @@ void QJasCameraRoads::StartCapture()
 
 void QJasCameraRoads::StopCapture(bool bUser, const QString& strConfiguredFolder)
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     // Read before the switch, which forgets it.
@@ -621,7 +613,7 @@ void QJasCameraRoads::SaveImage()
     const long lId = m_lCurCameraID;
     QLocalCfg* pCfg = QLocalCfg::Instance();
     {
-        QCameraRef camera(Lookup(lId));
+        QCameraRef camera = QCameraRef::LookUp(lId);
         if (!camera || !pCfg)
             return;
     }
@@ -642,7 +634,7 @@ void QJasCameraRoads::SaveImage()
     const QString strType = QFileInfo(strPath).suffix().toLower();
 
     QThread::msleep(500);
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera || lId != m_lCurCameraID)
         return;
     int nResult = camera->SaveCurrentFrame();
@@ -673,7 +665,7 @@ void QJasCameraRoads::SaveGenIcamXml()
     QLocalCfg* pCfg = QLocalCfg::Instance();
     QString strModel;
     {
-        QCameraRef camera(Lookup(lId));
+        QCameraRef camera = QCameraRef::LookUp(lId);
         if (!camera || !pCfg)
             return;
         strModel = QCamera::SafePathComponent(camera->GetCameraModelName());
@@ -684,7 +676,7 @@ void QJasCameraRoads::SaveGenIcamXml()
                                             QStringLiteral("File (*.xml)"));
     if (strPath.isEmpty())
         return;
-    QCameraRef camera(Lookup(lId));
+    QCameraRef camera = QCameraRef::LookUp(lId);
     if (!camera)
         return;
     if (camera->SaveGenIcamXml(strPath) == 1)
@@ -693,7 +685,7 @@ void QJasCameraRoads::SaveGenIcamXml()
 
 void QJasCameraRoads::CheckGigESpeed()
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     if (!camera)
         return;
     const bool bFast = camera->IsSuperSpeed();
@@ -707,7 +699,7 @@ void QJasCameraRoads::CheckGigESpeed()
 
 void QJasCameraRoads::ShowCaptureState(bool bCapturing)
 {
-    QCameraRef camera(Lookup(m_lCurCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCurCameraID);
     const bool bOn = camera ? camera->IsCapturing() : bCapturing;
     camera.Reset();
     SetRecordLooks(bOn, false);

@@ -2,7 +2,6 @@
 
 #include "JasDefine.h"
 #include "QCamera.h"
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QImageButton.h"
 #include "QJasActionId.h"
@@ -274,8 +273,7 @@ void QJasMainWindow::UpdateMenuBarActions(int nType, int nCameraID)
         SetMenuBarActionEnable(false);
         return;
     }
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    QCameraRef camera(pRegistry ? pRegistry->GetCamera(nCameraID) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(nCameraID);
     if (!camera)
         return;
     const int nState = camera->GetCameraState();

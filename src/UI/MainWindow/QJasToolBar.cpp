@@ -2,7 +2,6 @@
 
 #include "JasDefine.h"
 #include "QCamera.h"
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QImageButton.h"
 #include "QJasActionId.h"
@@ -190,10 +189,7 @@ void QJasToolBar::UpdateToolBarBtn(int nType, int nCameraID)
         SetToolbarBtnEnable(false);
         return;
     }
-    QCameraContainer* pRegistry = QCameraContainer::Instance();
-    if (!pRegistry)
-        return;
-    QCameraRef camera(pRegistry->GetCamera(nCameraID));
+    QCameraRef camera = QCameraRef::LookUp(nCameraID);
     if (!camera)
         return;
     switch (camera->GetCameraState()) {

@@ -1,6 +1,5 @@
 #include "QEmbededdedImgInfoWidget.h"
 
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QPanelRelease.h"
 #include "QTreeWidgetEx.h"
@@ -235,10 +234,7 @@ void QEmbededdedImgInfoWidget::ResetEmbeddedImageInfo()
 bool QEmbededdedImgInfoWidget::ReadEmbeddedSlector(int& nValue)
 {
     nValue = 0;
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return false;
-    QCameraRef camera(pContainer->GetCamera(m_lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     int nRead = 0;
@@ -257,10 +253,7 @@ int QEmbededdedImgInfoWidget::GetEmbeddedSlector()
 
 bool QEmbededdedImgInfoWidget::SetEmbeddedSlector(int nValue)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return false;
-    QCameraRef camera(pContainer->GetCamera(m_lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     return camera->SetEnumerationNodePropertyValue(kSelectorNode, nValue) == 1;
@@ -271,8 +264,7 @@ void QEmbededdedImgInfoWidget::UpdateAllItemsVisiable()
     for (int i = 0; i < kRowCount; ++i)
         if (!m_pCaptionItems[i] || !m_pValueItems[i])
             return;
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    QCameraRef camera(pContainer ? pContainer->GetCamera(m_lCameraID) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     // The trials move the selector that the grab thread's own probe and the
     // settings pages use too: one sequence at a time on this camera.
     std::unique_lock<std::recursive_mutex> lock;
@@ -308,10 +300,7 @@ void QEmbededdedImgInfoWidget::OnCloseRefreshTimer()
 void QEmbededdedImgInfoWidget::OnCameraOpen(long lCameraID)
 {
     m_lCameraID = lCameraID;
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return;
-    QCameraRef camera(pContainer->GetCamera(lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(lCameraID);
     if (!camera)
         return;
     UpdateAllItemsVisiable();
@@ -320,10 +309,7 @@ void QEmbededdedImgInfoWidget::OnCameraOpen(long lCameraID)
 
 void QEmbededdedImgInfoWidget::OnCameraClose(long lCameraID)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return;
-    QCameraRef camera(pContainer->GetCamera(lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(lCameraID);
     if (!camera)
         return;
     ResetEmbeddedImageInfo();
@@ -337,10 +323,7 @@ void QEmbededdedImgInfoWidget::OnUpdateAllItems()
 
 void QEmbededdedImgInfoWidget::OnEmbeddedTimer()
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return;
-    QCameraRef camera(pContainer->GetCamera(m_lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera || !camera->IsConnect())
         return;
     if (!camera->IsHaveFrameData()) {

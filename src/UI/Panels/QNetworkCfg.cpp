@@ -1,6 +1,5 @@
 #include "QNetworkCfg.h"
 
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QCheckBoxEx.h"
 #include "QGroupBoxEx.h"
@@ -144,10 +143,7 @@ void QNetworkCfg::Release()
 void QNetworkCfg::SetCurCameraID(long lCameraID)
 {
     m_lCameraID = lCameraID;
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    if (!pContainer)
-        return;
-    QCameraRef camera(pContainer->GetCamera(lCameraID));
+    QCameraRef camera = QCameraRef::LookUp(lCameraID);
     long long nPacketSize = 0;
     // A camera without a GigE stream channel (USB3) has no packet size and
     // no bandwidth to control.
@@ -209,8 +205,7 @@ void QNetworkCfg::UpdateBandwidthCtrls()
     if (bSize && bDelay)
         m_pBandwidthCtrl->SetValue(BandwidthOf(nPacketSize, nPacketDelay));
 
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    QCameraRef camera(pContainer ? pContainer->GetCamera(m_lCameraID) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     m_pBandwidthCtrl->setEnabled(!(camera && camera->IsShotting()));
 }
 
@@ -228,8 +223,7 @@ void QNetworkCfg::OnSetBandWidth(QString strNodeName, qlonglong nValue)
 
 bool QNetworkCfg::ReadIntegerNode(const char* strNode, long long& nValue)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    QCameraRef camera(pContainer ? pContainer->GetCamera(m_lCameraID) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     long long nRead = 0;
@@ -251,8 +245,7 @@ bool QNetworkCfg::GetPacketDelay(long long& nValue)
 
 bool QNetworkCfg::GetPacketDelayInc(int& nInc)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    QCameraRef camera(pContainer ? pContainer->GetCamera(m_lCameraID) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     return camera->GetPincNode(QString::fromLatin1(kPacketDelayNode), nInc) == 1;
@@ -260,8 +253,7 @@ bool QNetworkCfg::GetPacketDelayInc(int& nInc)
 
 bool QNetworkCfg::SetPacketDelay(long long nValue)
 {
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    QCameraRef camera(pContainer ? pContainer->GetCamera(m_lCameraID) : nullptr);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return false;
     // The formula may give a negative delay or one off the camera's grid,

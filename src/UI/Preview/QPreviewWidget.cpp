@@ -1,7 +1,6 @@
 #include "QPreviewWidget.h"
 
 #include "QCamera.h"
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 
 #include <QCursor>
@@ -18,14 +17,6 @@
 namespace {
 
 const int kPixelInfoPeriodMs = 200;
-
-QCameraRef FindCamera(long lCameraID)
-{
-    if (lCameraID < 0)
-        return QCameraRef();
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    return QCameraRef(pContainer ? pContainer->GetCamera(lCameraID) : nullptr);
-}
 
 } // namespace
 
@@ -68,7 +59,7 @@ QPreviewWidget::~QPreviewWidget()
     }
     // A camera still bound must not call into a preview that is gone.
     if (m_bRendering) {
-        QCameraRef camera = FindCamera(m_lCameraID);
+        QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
         if (camera) {
             camera->SetFrameSizeChangedCallBack(nullptr, nullptr);
             camera->SetPlayWnd(nullptr);
@@ -125,7 +116,7 @@ bool QPreviewWidget::InitLayout()
 
 QPreviewZoom::Rotation QPreviewWidget::CameraRotation() const
 {
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return QPreviewZoom::NoCamera;
     if (camera->IsMeetZoomCondition())
@@ -152,7 +143,7 @@ void QPreviewWidget::OnStartRender(long lCameraID)
 {
     m_lCameraID = lCameraID;
     m_bRendering = true;
-    QCameraRef camera = FindCamera(lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(lCameraID);
     if (!camera)
         return;
     if (m_pDisplayWnd)
@@ -170,7 +161,7 @@ void QPreviewWidget::OnStopRender()
     if (m_pDisplayWnd)
         m_pDisplayWnd->hide();
     if (m_lCameraID != -1) {
-        QCameraRef camera = FindCamera(m_lCameraID);
+        QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
         if (!camera)
             return;
         camera->SetFrameSizeChangedCallBack(nullptr, nullptr);
@@ -228,7 +219,7 @@ void QPreviewWidget::OnDisplayResume()
     SyncViewSize();
     if (!m_zoom.Resume())
         return;
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return;
     m_zoom.SwapSourceForRotation(CameraRotation());
@@ -288,7 +279,7 @@ void QPreviewWidget::SetRawVideoSize(int nWidth, int nHeight)
 
 void QPreviewWidget::OnSetDisplayRect()
 {
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return;
     ChangeDisplayRect();
@@ -434,7 +425,7 @@ void QPreviewWidget::leaveEvent(QEvent* event)
 void QPreviewWidget::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
-    if (FindCamera(m_lCameraID))
+    if (QCameraRef::LookUp(m_lCameraID))
         return;
     if (m_backgroundImage.isNull())
         return;

@@ -1,7 +1,6 @@
 #include "QRenderWidget.h"
 
 #include "QCamera.h"
-#include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QPrevStatusBar.h"
 #include "QPrevTitleBar.h"
@@ -32,14 +31,6 @@ const int kVisionPeriodMs = 1000;
 const int kLeaveFullScreenDelayMs = 200;
 const int kStillTicks = 4;
 const int kCameraNameSize = 129;
-
-QCameraRef FindCamera(long lCameraID)
-{
-    if (lCameraID < 0)
-        return QCameraRef();
-    QCameraContainer* pContainer = QCameraContainer::Instance();
-    return QCameraRef(pContainer ? pContainer->GetCamera(lCameraID) : nullptr);
-}
 
 int32_t ClampToInt32(int64_t nValue)
 {
@@ -183,7 +174,7 @@ void QRenderWidget::OnStartRender(bool bBindPreview, long lCameraID)
         return;
     ShowWidgetTitle();
     {
-        QCameraRef camera = FindCamera(lCameraID);
+        QCameraRef camera = QCameraRef::LookUp(lCameraID);
         if (!camera)
             return;
         m_nPacketSize = camera->GetCameraPacketSize();
@@ -256,7 +247,7 @@ void QRenderWidget::DisplayResume()
 
 void QRenderWidget::RotateLeft()
 {
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera || !m_pPreview)
         return;
     DisplayZoomToFit();
@@ -267,7 +258,7 @@ void QRenderWidget::RotateLeft()
 
 void QRenderWidget::RotateRight()
 {
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera || !m_pPreview)
         return;
     DisplayZoomToFit();
@@ -299,7 +290,7 @@ void QRenderWidget::UpdateStatusBar(bool bGrabbing)
     }
     bool bCamera = false;
     {
-        QCameraRef camera = FindCamera(m_lCameraID);
+        QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
         bCamera = bool(camera);
     }
     if (bCamera) {
@@ -310,7 +301,7 @@ void QRenderWidget::UpdateStatusBar(bool bGrabbing)
 
 void QRenderWidget::UpdateLineOrFrameRateShow()
 {
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return;
     const bool bLine = camera->GetCamScanType() == 1;
@@ -322,7 +313,7 @@ void QRenderWidget::UpdateLineOrFrameRateShow()
 
 void QRenderWidget::OnTimerUpdateFrameInfo()
 {
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera || !m_pStatusBar)
         return;
 
@@ -431,7 +422,7 @@ void QRenderWidget::OnItemSelectBtnPressed(int iBtnIndex)
 
 void QRenderWidget::ShowWidgetTitle()
 {
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera || !m_pTitleBar)
         return;
     char szName[kCameraNameSize];
@@ -451,7 +442,7 @@ void QRenderWidget::OnDispalyModeChanged(int nMode)
 {
     // Kept also while not grabbing, so that the next start applies it.
     m_nDisplayMode = nMode;
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera || !camera->IsShotting() || !m_pPreview)
         return;
     if (nMode == DisplayModeOff)
@@ -467,7 +458,7 @@ void QRenderWidget::OnUpdateDisplayRect()
     tagSRRectF stSource;
     tagSRRectF stDestination;
     m_pPreview->GetDisplayRect(stSource, stDestination);
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (!camera)
         return;
     QPreviewZoom::CheckDisplayRect(stSource);
@@ -517,7 +508,7 @@ int QRenderWidget::GetScreenPixel(int* pRed, int* pGreen, int* pBlue, QPoint qPo
 void QRenderWidget::OnPreviewWidgetMouseMove(QPoint qPoint)
 {
     {
-        QCameraRef camera = FindCamera(m_lCameraID);
+        QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
         if (!camera || !m_pStatusBar || !m_pPreview)
             return;
     }
@@ -558,7 +549,7 @@ void QRenderWidget::SetPlayHwnd()
 {
     if (m_lCameraID == -1 || !m_pPreview)
         return;
-    QCameraRef camera = FindCamera(m_lCameraID);
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
     if (camera)
         camera->SetPlayWnd(reinterpret_cast<void*>(m_pPreview->GetDisplayWnd()));
 }
@@ -579,7 +570,7 @@ void QRenderWidget::OnPreviewWidgetFullScreen(bool bFullScreen)
     {
         // Changing the window flags destroys the display window; the camera
         // must not draw into it meanwhile.
-        QCameraRef camera = FindCamera(m_lCameraID);
+        QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
         if (camera)
             camera->SetPlayWnd(nullptr);
     }
@@ -601,7 +592,7 @@ void QRenderWidget::LeaveFullScreen()
     if (!isWindow())
         return;
     {
-        QCameraRef camera = FindCamera(m_lCameraID);
+        QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
         if (camera)
             camera->SetPlayWnd(nullptr);
     }

@@ -30,6 +30,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QNetworkInterface>
+#include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -223,6 +226,23 @@ long RegisterCamera(const JA_CC_DEVICE_INFO& stInfo, bool bRemote = false)
     return lId;
 }
 
+// A loopback GigE Vision camera on the camera side of the test network
+// (scripts/netns); false when it did not start.
+bool StartTestNetCamera(QProcess& camera, const QStringList& args)
+{
+    const QByteArray ns = qgetenv("JAS_TESTNET_CAMERA_NETNS");
+    if (ns.isEmpty())
+        return false;
+    camera.setProgram(QStringLiteral("nsenter"));
+    camera.setArguments(QStringList{"--net=" + QString::fromLocal8Bit(ns),
+                                    QCoreApplication::applicationDirPath() + "/jas_loopback_camera", "--broadcast",
+                                    "192.168.10.255", "--time-limit", "120"} +
+                        args);
+    camera.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    camera.start();
+    return camera.waitForStarted(5000) && camera.waitForReadyRead(5000) && camera.readLine().trimmed() == "ready";
+}
+
 template <size_t N>
 void Put(unsigned char (&field)[N], const QByteArray& bytes)
 {
@@ -316,6 +336,7 @@ private slots:
     void doubleClickAndReachability();
     void forceIPRoad();
     void forceIPFailure();
+    void forceIPOnTestNetwork();
 
     // Force-IP dialog and probe.
     void forceDialogRefusesWithoutPing_data();
@@ -1188,6 +1209,63 @@ void TestDeviceTree::forceIPFailure()
     QVERIFY(ItemOf(*pList, kWrongSerial)->text(0).endsWith(QStringLiteral("(Unreachable)")));
 }
 
+void TestDeviceTree::forceIPOnTestNetwork()
+{
+    // A real camera behind the test network, on another subnet than the
+    // host: listed unreachable, the Edit IP Address road with the real ping
+    // moves it to a free address of the host's subnet (the forced address
+    // reaches it by broadcast), and the rescan finds it reachable there.
+    QFile ini(m_dir.filePath(QStringLiteral("gige.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\nSimulatedCameras=false\nGigEInterfaces=lo,jas0\n");
+    ini.close();
+    QCOMPARE(jasdk_test_set_settings_file(ini.fileName().toUtf8().constData()), 0);
+    QHostInterfaces::SetSource(nullptr);
+    QPingThread::SetPingProgram(QStringLiteral("ping"));
+    const auto restore = qScopeGuard([this] {
+        QHostInterfaces::SetSource([] { return g_interfaces; });
+        QPingThread::SetPingProgram(m_dir.filePath(QStringLiteral("ping-stub")));
+    });
+    QProcess camera;
+    QVERIFY2(StartTestNetCamera(camera, {"--address", "10.77.0.9", "--mask", "255.255.255.0", "--serial", "TREE0001",
+                                         "--mac", "00:1a:2b:dd:00:01"}),
+             "the test network of scripts/netns is missing");
+
+    QDevListWidget* pList = MakeList();
+    QVERIFY(pList);
+    const long lId = CameraId("TREE0001");
+    QVERIFY(lId > 0);
+    QVERIFY(ItemOf(*pList, "TREE0001"));
+    QVERIFY(ItemOf(*pList, "TREE0001")->text(0).endsWith(QStringLiteral("(Unreachable)")));
+
+    QSignalSpy finished(pList, &QDevListWidget::SigUpdatePreTitle);
+    auto pSeen = OnDialog<QForceIPWidget>([](QForceIPWidget* pDialog) {
+        pDialog->AddressEdit()->setText(QStringLiteral("192.168.10.71"));
+        pDialog->GetOKBtn()->click();
+        // Refused: the dialog stays; close it as a user gives up.
+        QPointer<QForceIPWidget> pOpen(pDialog);
+        QTimer::singleShot(8000, [pOpen] {
+            if (pOpen && pOpen->isVisible())
+                pOpen->reject();
+        });
+    });
+    QVERIFY(!pList->OnCheckCameraReachable(lId));
+    QVERIFY(*pSeen);
+    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.isEmpty() ? QString() : g_messages.at(0).strText));
+    QVERIFY(finished.count() > 0 || finished.wait(15000));
+    QTRY_VERIFY_WITH_TIMEOUT(ItemOf(*pList, "TREE0001") &&
+                                 !ItemOf(*pList, "TREE0001")->text(0).endsWith(QStringLiteral("(Unreachable)")),
+                             15000);
+    QVERIFY(pList->OnCheckCameraReachable(CameraId("TREE0001")));
+    QCameraRef found(QCameraContainer::Instance()->GetCamera(CameraId("TREE0001")));
+    QVERIFY(found);
+    QCOMPARE(found->GetIP(), 0xC0A80A47u); // 192.168.10.71
+    QCOMPARE(found->OpenCamera(), 0);
+    QCOMPARE(found->CloseCamera(), 0);
+    camera.terminate();
+    QVERIFY(camera.waitForFinished(5000));
+}
+
 // ---- force-IP dialog and probe -----------------------------------------
 
 void TestDeviceTree::forceDialogRefusesWithoutPing_data()
@@ -1435,6 +1513,10 @@ void TestDeviceTree::realPingInNamespace()
         bHasTestNet = bHasTestNet || local == QHostAddress(QStringLiteral("192.168.10.5"));
     if (bTestNetwork && !bHasTestNet)
         QSKIP("the namespace has no test network");
+    // On the test network only the addresses that cameras hold answer.
+    QProcess camera;
+    if (bTestNetwork)
+        QVERIFY(StartTestNetCamera(camera, {"--address", "192.168.10.70"}));
     QPingThread::SetPingProgram(QStringLiteral("ping"));
     const QPingThread::PingStatus eResult = QPingThread::PingIPAddr(address);
     QPingThread::SetPingProgram(m_dir.filePath(QStringLiteral("ping-stub")));

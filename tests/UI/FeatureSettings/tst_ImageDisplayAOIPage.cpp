@@ -40,16 +40,16 @@ void Show(QImageDisplayAOIPage& page, int nCtrl, int nValue, int nMax)
 {
     switch (nCtrl) {
     case Width:
-        page.UpdateWidth(nValue, nMax, 16, 4);
+        page.UpdateAOIWidth(nValue, nMax, 16, 4);
         break;
     case Height:
-        page.UpdateHeight(nValue, nMax, 16, 4);
+        page.UpdateAOIHeight(nValue, nMax, 16, 4);
         break;
     case OffsetX:
-        page.UpdateOffsetX(nValue, nMax, 0, 2);
+        page.UpdateAOIOffsetX(nValue, nMax, 0, 2);
         break;
     default:
-        page.UpdateOffsetY(nValue, nMax, 0, 2);
+        page.UpdateAOIOffsetY(nValue, nMax, 0, 2);
         break;
     }
 }
@@ -87,7 +87,7 @@ void tst_ImageDisplayAOIPage::valuesFollow()
     QFETCH(int, axisMax);
     QImageDisplayAOIPage page;
     QVERIFY(page.InitSignals());
-    page.SetMaxWidthHeight(1920, 1080);
+    page.GetAOIMaxWidthHeight(1920, 1080);
     QSliderSpinCtrl* pCtrl = CtrlOf(page, ctrl);
     QSliderSpinCtrl* pPartner = CtrlOf(page, partner);
     Show(page, partner, 0, axisMax);
@@ -115,8 +115,8 @@ void tst_ImageDisplayAOIPage::noSensorSizeNoFollowing()
 {
     QImageDisplayAOIPage page;
     QVERIFY(page.InitSignals());
-    page.UpdateOffsetX(0, 1920, 0, 2);
-    page.UpdateWidth(800, 1920, 16, 4);
+    page.UpdateAOIOffsetX(0, 1920, 0, 2);
+    page.UpdateAOIWidth(800, 1920, 16, 4);
     QCOMPARE(page.OffsetXCtrl()->maxValue(), 1920);
     QCOMPARE(page.Editor()->getCurrentRect().width(), 0);
 }
@@ -130,8 +130,8 @@ void tst_ImageDisplayAOIPage::usageAndSelectorAskForReads()
     QVERIFY(pIntensity);
 
     // Showing the camera's state asks for nothing.
-    page.UpdateUsageIntensity(1);
-    page.UpdateUsageWB(1);
+    page.UpdateAOIUsageIntensity(1);
+    page.UpdateAOIUsageWB(1);
     QVERIFY(pIntensity->isChecked());
     QCOMPARE(reads.count(), 0);
 
@@ -142,8 +142,8 @@ void tst_ImageDisplayAOIPage::usageAndSelectorAskForReads()
 
     // Another area is always read again, and the page is clean; a refused
     // selection keeps the area drawn.
-    page.SetMaxWidthHeight(1920, 1080);
-    page.UpdateWidth(800, 1920, 16, 4);
+    page.GetAOIMaxWidthHeight(1920, 1080);
+    page.UpdateAOIWidth(800, 1920, 16, 4);
     QPropertyComboBox* pSelector = page.Selector();
     pSelector->SetNoSigChangedFlage(true);
     pSelector->AddItem(QStringLiteral("AOI 1"), 0);

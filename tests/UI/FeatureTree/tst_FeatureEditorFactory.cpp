@@ -8,7 +8,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "QGetFeaturesThread.h"
+
 #include <climits>
+#include <cmath>
+#include <limits>
 
 Q_DECLARE_METATYPE(QFeatureEditorFactory::IntegerEditor)
 Q_DECLARE_METATYPE(GenApi::EAccessMode)
@@ -21,6 +25,8 @@ private slots:
     void integerEditor();
     void enumerationWithoutMatchingEntry();
     void sliderClampsValueAndInc();
+    void absurdBoundsStillShowTheValue_data();
+    void absurdBoundsStillShowTheValue();
 };
 
 void tst_FeatureEditorFactory::integerEditor_data()
@@ -40,6 +46,11 @@ void tst_FeatureEditorFactory::integerEditor_data()
                                        << QFeatureEditorFactory::INTEGER_LINE_EDIT;
     QTest::newRow("pure number") << "PureNumber" << 0LL << 100LL << GenApi::RW
                                  << QFeatureEditorFactory::INTEGER_LINE_EDIT;
+    // The slider would show a value between its bounds, not the camera's.
+    QTest::newRow("reversed writable") << "Linear" << 100LL << 10LL << GenApi::RW
+                                       << QFeatureEditorFactory::INTEGER_LINE_EDIT;
+    QTest::newRow("reversed read-only") << "Linear" << 100LL << 10LL << GenApi::RO
+                                        << QFeatureEditorFactory::INTEGER_TEXT;
 }
 
 void tst_FeatureEditorFactory::integerEditor()
@@ -81,4 +92,53 @@ void tst_FeatureEditorFactory::sliderClampsValueAndInc()
 }
 
 QTEST_MAIN(tst_FeatureEditorFactory)
+void tst_FeatureEditorFactory::absurdBoundsStillShowTheValue_data()
+{
+    // A ranged read fails when its bounds do not order; its value and bounds
+    // were read all the same. One that failed before the bounds were read
+    // leaves them at 0.
+    QTest::addColumn<int>("result");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<bool>("read");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("ordered") << 1 << 0.0 << 10.0 << true;
+    QTest::newRow("reversed") << 0 << 100.0 << 10.0 << true;
+    QTest::newRow("NaN bounds") << 0 << nan << nan << true;
+    QTest::newRow("NaN maximum") << 0 << 0.0 << nan << true;
+    QTest::newRow("infinite bounds") << 1 << -inf << inf << true;
+    QTest::newRow("failed early") << 0 << 0.0 << 0.0 << false;
+}
+
+void tst_FeatureEditorFactory::absurdBoundsStillShowTheValue()
+{
+    QFETCH(int, result);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(bool, read);
+    QCOMPARE(QGetFeaturesThread::RangeRead(result, static_cast<float>(min), static_cast<float>(max)), read);
+    // The integer bounds: only those an integer can hold.
+    if (!std::isfinite(min) || !std::isfinite(max))
+        return;
+    QCOMPARE(QGetFeaturesThread::RangeRead(result, static_cast<long long>(min), static_cast<long long>(max)), read);
+    if (!read)
+        return;
+    // A value of 50 between reversed integer bounds shows as 50 in its
+    // editor, whose tooltip gives the bounds as they are.
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    QTreeWidgetItem* pItem = new QTreeWidgetItem(&tree);
+    QFeatureEditorFactory factory(&tree);
+    const long long nMin = static_cast<long long>(min), nMax = static_cast<long long>(max);
+    QCOMPARE(QFeatureEditorFactory::ChooseIntegerEditor(QStringLiteral("Linear"), nMin, nMax, GenApi::RW),
+             nMin > nMax ? QFeatureEditorFactory::INTEGER_LINE_EDIT : QFeatureEditorFactory::INTEGER_SLIDER);
+    if (nMin > nMax) {
+        QPropertyLineEdit* pEdit = factory.IntegerLineEdit(pItem, QStringLiteral("Backwards"), QString(), 50, nMin, nMax);
+        QVERIFY(pEdit);
+        QCOMPARE(pEdit->text(), QStringLiteral("50"));
+        QVERIFY2(pEdit->toolTip().contains(QStringLiteral("100")), qPrintable(pEdit->toolTip()));
+    }
+}
+
 #include "tst_FeatureEditorFactory.moc"

@@ -36,6 +36,7 @@ private:
         QTreeWidgetItemEx* pRoot = nullptr;
         QMap<QString, QTreeWidgetItemEx*> items;
         QString strRootName;
+        QStringList warnings;
         bool bDone = false;
     };
     // Builds below a bare root item; a node named "Off" reads 0, every
@@ -57,6 +58,7 @@ private:
         built.pRoot->setText(0, QStringLiteral("Camera"));
         built.tree.addTopLevelItem(built.pRoot);
         built.bDone = builder.InsertMembers(built.pRoot, rootCategory, built.items);
+        built.warnings = builder.TakeWarnings();
     }
 
 private slots:
@@ -64,6 +66,8 @@ private slots:
     void hiddenMembers();
     void cyclicCategoriesEnd();
     void rootCategoryFallback();
+    void deepCategoryChainIsCut_data();
+    void deepCategoryChainIsCut();
 };
 
 void tst_FeatureTreeBuilder::membersInDocumentOrder()
@@ -150,6 +154,48 @@ void tst_FeatureTreeBuilder::rootCategoryFallback()
     QVERIFY(built.bDone);
     QCOMPARE(built.strRootName, QStringLiteral("RegisterDescription:"));
     QCOMPARE(Shape(built.pRoot), QStringLiteral("Camera(Gain)"));
+}
+
+void tst_FeatureTreeBuilder::deepCategoryChainIsCut_data()
+{
+    // Root holds C1, each Ci holds C(i+1), the last holds the feature Leaf:
+    // a flat file, however deep the categories chain.
+    QTest::addColumn<int>("nCategories");
+    QTest::addColumn<int>("nDepth"); // levels of items below the camera item
+    QTest::addColumn<int>("nWarnings");
+    const int nMax = QFeatureTreeBuilder::kMaxCategoryDepth;
+    QTest::newRow("just within the bound") << nMax - 1 << nMax << 0;
+    QTest::newRow("one level too deep") << nMax << nMax << 1;
+    QTest::newRow("50000 deep") << 50000 << nMax << 1;
+}
+
+void tst_FeatureTreeBuilder::deepCategoryChainIsCut()
+{
+    QFETCH(int, nCategories);
+    QFETCH(int, nDepth);
+    QFETCH(int, nWarnings);
+    QString strXml = QStringLiteral("<RegisterDescription><Category Name='Root'><pFeature>C1</pFeature></Category>");
+    for (int i = 1; i <= nCategories; ++i)
+        strXml += QStringLiteral("<Category Name='C%1'><pFeature>%2</pFeature></Category>")
+                      .arg(i)
+                      .arg(i == nCategories ? QStringLiteral("Leaf") : QStringLiteral("C%1").arg(i + 1));
+    strXml += QStringLiteral("<Integer Name='Leaf'/></RegisterDescription>");
+    Built built;
+    Build(strXml, built);
+    QVERIFY(built.bDone);
+    // Follow the only branch down.
+    int nLevels = 0;
+    QTreeWidgetItem* pItem = built.pRoot;
+    while (pItem->childCount() == 1) {
+        pItem = pItem->child(0);
+        ++nLevels;
+    }
+    QCOMPARE(pItem->childCount(), 0);
+    QCOMPARE(nLevels, nDepth);
+    QCOMPARE(pItem->text(0), nWarnings ? QStringLiteral("C%1").arg(nDepth) : QStringLiteral("Leaf"));
+    QCOMPARE(built.warnings.size(), nWarnings);
+    if (nWarnings)
+        QVERIFY2(built.warnings.first().contains(QString::number(nDepth)), qPrintable(built.warnings.first()));
 }
 
 QTEST_MAIN(tst_FeatureTreeBuilder)

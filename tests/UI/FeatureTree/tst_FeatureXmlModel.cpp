@@ -20,6 +20,9 @@ private slots:
     void invalidatorGraph();
     void cyclicReferencesEnd();
     void treeNamePairs();
+    void longValueChainIsCut_data();
+    void longValueChainIsCut();
+    void sharedReferencesExpandOnce();
 };
 
 void tst_FeatureXmlModel::elementMapSkipsEnumEntries()
@@ -103,6 +106,72 @@ void tst_FeatureXmlModel::treeNamePairs()
     model.SetTreeNames({QStringLiteral("Rate")});
     model.GenerateFeaturePairList();
     QVERIFY(!model.GetFeatureInPair(QStringLiteral("Rate"), strPartner));
+}
+
+void tst_FeatureXmlModel::longValueChainIsCut_data()
+{
+    // N0 -> N1 -> ... -> Nn by pValue: n links; the last node has the
+    // increment and an invalidator.
+    QTest::addColumn<int>("nLinks");
+    QTest::addColumn<bool>("bWithinBound");
+    const int nMax = QFeatureXmlModel::kMaxValueChain;
+    QTest::newRow("at the bound") << nMax << true;
+    QTest::newRow("one link past it") << nMax + 1 << false;
+    QTest::newRow("10000 links") << 10000 << false;
+}
+
+void tst_FeatureXmlModel::longValueChainIsCut()
+{
+    QFETCH(int, nLinks);
+    QFETCH(bool, bWithinBound);
+    QString strXml = QStringLiteral("<RegisterDescription>");
+    for (int i = 0; i < nLinks; ++i)
+        strXml += QStringLiteral("<Integer Name='N%1'><pValue>N%2</pValue></Integer>").arg(i).arg(i + 1);
+    strXml += QStringLiteral("<Integer Name='N%1'><pInvalidator>Trigger</pInvalidator><Inc>4</Inc>"
+                             "</Integer><Integer Name='Trigger'/></RegisterDescription>")
+                  .arg(nLinks);
+    QFeatureXmlModel model;
+    model.Bind(Parse(strXml));
+    // Each node's references are expanded once, whichever feature reaches it.
+    QVERIFY2(model.ExpandedNodeCount() <= nLinks + 2, qPrintable(QString::number(model.ExpandedNodeCount())));
+    QCOMPARE(model.TakeWarnings().size(), bWithinBound ? 0 : 1);
+    QVERIFY(model.TakeWarnings().isEmpty());
+    // Writing the invalidator at the chain's end re-reads its head only
+    // when the chain is within the bound.
+    model.SetTreeNames({QStringLiteral("N0"), QStringLiteral("Trigger")});
+    model.GenerateFeaturePValueList();
+    QCOMPARE(model.GetFeatureInvalidatorList(QStringLiteral("Trigger")).contains(QStringLiteral("N0")), bWithinBound);
+    // The head's increment comes from the chain's end, as far as it is
+    // followed.
+    QCOMPARE(model.IncElementAlongPValue(QStringLiteral("N0")).isNull(), !bWithinBound);
+    // No list holds more than the bound's worth of names.
+    QList<QString> listInvalidators, listVariables;
+    model.GenerateInvalidatorListByProperty(QStringLiteral("N0"), listInvalidators, listVariables);
+    QVERIFY(listInvalidators.size() <= QFeatureXmlModel::kMaxValueChain + 1);
+}
+
+void tst_FeatureXmlModel::sharedReferencesExpandOnce()
+{
+    // Each node refers twice to the next (value and maximum): followed per
+    // path, the walk would double at every step. Each name is listed once.
+    const int nNodes = 200;
+    QString strXml = QStringLiteral("<RegisterDescription>");
+    for (int i = 0; i < nNodes; ++i)
+        strXml += QStringLiteral("<Integer Name='D%1'><pValue>D%2</pValue><pMax>D%2</pMax>"
+                                 "<pInvalidator>V%1</pInvalidator></Integer>")
+                      .arg(i)
+                      .arg(i + 1);
+    strXml += QStringLiteral("<Integer Name='D%1'/></RegisterDescription>").arg(nNodes);
+    QFeatureXmlModel model;
+    model.Bind(Parse(strXml));
+    QVERIFY(model.ExpandedNodeCount() <= nNodes + 1);
+    QList<QString> listInvalidators, listVariables;
+    model.GenerateInvalidatorListByProperty(QStringLiteral("D0"), listInvalidators, listVariables);
+    const QSet<QString> unique(listInvalidators.cbegin(), listInvalidators.cend());
+    QCOMPARE(unique.size(), listInvalidators.size());
+    QVERIFY(listInvalidators.contains(QStringLiteral("V0")));
+    QVERIFY(listInvalidators.contains(QStringLiteral("V%1").arg(nNodes - 1)));
+    QVERIFY(listInvalidators.contains(QStringLiteral("D%1").arg(nNodes)));
 }
 
 QTEST_GUILESS_MAIN(tst_FeatureXmlModel)
