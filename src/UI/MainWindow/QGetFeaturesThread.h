@@ -19,6 +19,8 @@
 
 #include <atomic>
 
+class QCamera;
+
 // One feature's values as the reader found them; only the fields of the
 // node's own kind are meaningful, the others are zero.
 struct _FEATURE_VALUE_
@@ -81,6 +83,12 @@ public:
     // or not comparable (NaN). Such bounds are shown as they are.
     static bool RangeRead(int nResult, long long nMin, long long nMax) { return nResult || nMin > nMax; }
     static bool RangeRead(int nResult, float fMin, float fMax) { return nResult || !(fMin <= fMax); }
+    // A node's value and bounds read from the camera (null: none), judged
+    // by RangeRead once the read is done. The camera writes the minimum
+    // last: one that failed before leaves the preset minimum, which never
+    // makes the bounds look reversed.
+    static bool ReadRange(QCamera* pCamera, const char* pName, long long& nValue, long long& nMax, long long& nMin);
+    static bool ReadRange(QCamera* pCamera, const char* pName, float& fValue, float& fMax, float& fMin);
 
 signals:
     void SigUpdataFeature(QString strFeatureName, QVariant dataVar, bool bFavorites);
