@@ -63,14 +63,34 @@ bool QFeatureReaderPass::WaitForPass()
     return true;
 }
 
+bool QFeatureReaderPass::Abandon()
+{
+    if (!m_bBusy)
+        return false;
+    m_bAbandoned = true;
+    m_pReader->RequestStop();
+    CloseLoadingDialog();
+    return true;
+}
+
+void QFeatureReaderPass::CloseLoadingDialog()
+{
+    if (!m_pLoadingDlg)
+        return;
+    QLoadingDlg* pDlg = m_pLoadingDlg.data();
+    m_pLoadingDlg = nullptr;
+    pDlg->close();
+    pDlg->deleteLater();
+}
+
 void QFeatureReaderPass::PassStarted()
 {
     if (m_pLoadingDlg) {
         delete m_pLoadingDlg.data();
         m_pLoadingDlg = nullptr;
     }
-    if (!m_bBusy)
-        return; // the pass already ended and was handled
+    if (!m_bBusy || m_bAbandoned)
+        return; // the pass already ended and was handled, or was let go
     QLoadingDlg* pDlg = new (std::nothrow) QLoadingDlg(m_pOwner);
     if (!pDlg)
         return;
@@ -83,18 +103,14 @@ void QFeatureReaderPass::PassStarted()
 
 void QFeatureReaderPass::PassEnded()
 {
-    if (m_pLoadingDlg) {
-        QLoadingDlg* pDlg = m_pLoadingDlg.data();
-        m_pLoadingDlg = nullptr;
-        pDlg->close();
-        pDlg->deleteLater();
-    }
+    CloseLoadingDialog();
     if (!m_bBusy)
         return;
     // run() emitted its end as its last act; let it return so the thread
     // can be started again.
     m_pReader->wait();
     m_bBusy = false;
+    m_bAbandoned = false;
     bool bAll = false;
     QList<QString> listNames;
     if (m_pending.Take(bAll, listNames)) {

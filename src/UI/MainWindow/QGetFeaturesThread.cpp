@@ -57,6 +57,7 @@ void QGetFeaturesThread::SetThreadInfo(long lCameraID, QMap<QString, QString> ma
 {
     if (m_bRunning.load() || isRunning())
         return;
+    m_bStop.store(false);
     m_eType = eType;
     m_lCameraID = lCameraID;
     m_mapTags = mapTags;
@@ -100,12 +101,12 @@ void QGetFeaturesThread::run()
     // others while the transport tries to notice the lost connection.
     m_bNotAnswering = false;
     for (const QString& strName : *pNames) {
-        if (m_bNotAnswering)
+        if (m_bNotAnswering || m_bStop.load())
             break;
         UpdateFeature(strName, false);
     }
     for (const QString& strName : qAsConst(m_listFavorites)) {
-        if (m_bNotAnswering)
+        if (m_bNotAnswering || m_bStop.load())
             break;
         UpdateFeature(strName, true);
     }

@@ -63,6 +63,8 @@ public:
                        QStringList listTree, QStringList listFavorites, QList<QString> listInvalidated,
                        QList<QString> listTLParamsLocked);
     bool IsPassRunning() const { return m_bRunning.load(); }
+    // The running pass stops before its next feature (any thread).
+    void RequestStop() { m_bStop.store(true); }
     // Per feature, the integer nodes its editor needs besides its value
     // (its own and its entries' implemented, available and locked
     // conditions, its increment): read here with the feature and handed
@@ -100,6 +102,7 @@ protected:
 
 private:
     std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bStop{false};
     _FEATURES_UPDATE_TYPE_ m_eType = FEATURES_UPDATE_ALL;
     QStringList m_listTree;
     QStringList m_listFavorites;
