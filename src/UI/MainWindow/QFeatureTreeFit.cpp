@@ -38,6 +38,7 @@ bool QFeatureTreeDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* pView
 QFeatureTreeColumns::QFeatureTreeColumns(QTreeWidget* pTree)
     : QObject(pTree)
     , m_pTree(pTree)
+    , m_pViewport(pTree->viewport())
 {
     QHeaderView* pHeader = pTree->header();
     pHeader->setStretchLastSection(true);
@@ -47,7 +48,7 @@ QFeatureTreeColumns::QFeatureTreeColumns(QTreeWidget* pTree)
     // "AcquisitionFrameRateEnable"): cut in the middle, their ends still
     // tell them apart.
     pTree->setTextElideMode(Qt::ElideMiddle);
-    pTree->viewport()->installEventFilter(this);
+    m_pViewport->installEventFilter(this);
     connect(pHeader, &QHeaderView::sectionResized, this, &QFeatureTreeColumns::OnSectionResized);
     Fit();
 }
@@ -65,7 +66,9 @@ void QFeatureTreeColumns::Fit()
 
 bool QFeatureTreeColumns::eventFilter(QObject* pWatched, QEvent* event)
 {
-    if (pWatched == m_pTree->viewport() && event->type() == QEvent::Resize)
+    // Compared with the viewport kept at start: while the tree is being
+    // destroyed it is no longer a scroll area to ask.
+    if (event->type() == QEvent::Resize && pWatched == m_pViewport)
         Fit();
     return QObject::eventFilter(pWatched, event);
 }

@@ -50,6 +50,7 @@ private:
     void OnSectionResized(int nIndex, int nOld, int nNew);
 
     QTreeWidget* m_pTree;
+    QWidget* m_pViewport;
     int m_nNameWidth = kNameWidth;
     bool m_bFitting = false;
 };
