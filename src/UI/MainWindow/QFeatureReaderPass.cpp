@@ -2,6 +2,7 @@
 
 #include "QLoadingDlg.h"
 
+#include <QElapsedTimer>
 #include <QRect>
 
 #include <new>
@@ -13,7 +14,67 @@ QFeatureReaderPass::QFeatureReaderPass(QWidget* pOwner, std::function<Scope()> f
     , m_pReader(new QGetFeaturesThread())
 {
     connect(m_pReader.get(), &QGetFeaturesThread::SigThreadStart, this, &QFeatureReaderPass::PassStarted);
-    connect(m_pReader.get(), &QGetFeaturesThread::SigThreadEnd, this, &QFeatureReaderPass::PassEnded);
+    // The end waits behind the pass's records.
+    connect(m_pReader.get(), &QGetFeaturesThread::SigThreadEnd, this,
+            [this]() { Queue(Record{Record::END, QString(), QVariant(), false, QVariantMap()}); });
+    connect(m_pReader.get(), &QGetFeaturesThread::SigFeatureNodes, this,
+            [this](QVariantMap values) { Queue(Record{Record::NODES, QString(), QVariant(), false, values}); });
+    connect(m_pReader.get(), &QGetFeaturesThread::SigUpdataFeature, this,
+            [this](QString strName, QVariant dataVar, bool bFavorites) {
+                Queue(Record{Record::VALUE, strName, dataVar, bFavorites, QVariantMap()});
+            });
+    m_sliceTimer.setSingleShot(true);
+    m_sliceTimer.setInterval(0);
+    connect(&m_sliceTimer, &QTimer::timeout, this, &QFeatureReaderPass::HandSlice);
+}
+
+void QFeatureReaderPass::SetRecordSinks(NodesSink fnNodes, RecordSink fnRecord)
+{
+    m_fnNodes = std::move(fnNodes);
+    m_fnRecord = std::move(fnRecord);
+}
+
+void QFeatureReaderPass::Queue(Record record)
+{
+    m_records.push_back(std::move(record));
+    if (!m_bHanding && !m_sliceTimer.isActive())
+        m_sliceTimer.start();
+}
+
+void QFeatureReaderPass::HandSlice()
+{
+    // A sink may run an event loop of its own (a message box): the records
+    // stay in order, handed on by the outer call.
+    if (m_bHanding)
+        return;
+    m_bHanding = true;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!m_records.empty() && !elapsed.hasExpired(kSliceMs)) {
+        Record record = std::move(m_records.front());
+        m_records.pop_front();
+        if (record.eKind == Record::NODES) {
+            if (m_fnNodes)
+                m_fnNodes(record.nodeValues);
+        } else if (record.eKind == Record::VALUE) {
+            if (m_fnRecord)
+                m_fnRecord(record.strName, record.dataVar, record.bFavorites);
+        } else {
+            // The end may start the next pass, whose records queue behind.
+            m_bHanding = false;
+            PassEnded();
+            m_bHanding = true;
+        }
+    }
+    m_bHanding = false;
+    if (!m_records.empty())
+        m_sliceTimer.start();
+}
+
+void QFeatureReaderPass::DropRecords()
+{
+    m_sliceTimer.stop();
+    m_records.clear();
 }
 
 QFeatureReaderPass::~QFeatureReaderPass()
@@ -26,6 +87,7 @@ void QFeatureReaderPass::Shutdown()
     // The reader is joined before anything it reports to goes away.
     disconnect(m_pReader.get(), nullptr, nullptr, nullptr);
     m_pReader->wait();
+    DropRecords();
     if (m_pLoadingDlg) {
         m_pLoadingDlg->close();
         delete m_pLoadingDlg.data();
