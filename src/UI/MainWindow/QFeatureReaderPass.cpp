@@ -2,7 +2,9 @@
 
 #include "QLoadingDlg.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRect>
 
 #include <new>
@@ -48,9 +50,20 @@ void QFeatureReaderPass::HandSlice()
     if (m_bHanding)
         return;
     m_bHanding = true;
+    const QPointer<QFeatureReaderPass> self(this);
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!m_records.empty() && !elapsed.hasExpired(kSliceMs)) {
+    while (!m_records.empty()) {
+        if (elapsed.hasExpired(kSliceMs)) {
+            // The window answers, repaints and runs its timers; the user's
+            // input waits for the end of the pass, as behind the loading
+            // dialog, rather than being refused by it.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!self)
+                return;
+            elapsed.restart();
+            continue;
+        }
         Record record = std::move(m_records.front());
         m_records.pop_front();
         if (record.eKind == Record::NODES) {
@@ -60,15 +73,16 @@ void QFeatureReaderPass::HandSlice()
             if (m_fnRecord)
                 m_fnRecord(record.strName, record.dataVar, record.bFavorites);
         } else {
-            // The end may start the next pass, whose records queue behind.
+            // The end may start the next pass, whose loading dialog runs its
+            // own loop: its records are handed on from there.
             m_bHanding = false;
             PassEnded();
-            m_bHanding = true;
+            if (!m_records.empty())
+                m_sliceTimer.start();
+            return;
         }
     }
     m_bHanding = false;
-    if (!m_records.empty())
-        m_sliceTimer.start();
 }
 
 void QFeatureReaderPass::DropRecords()

@@ -4,9 +4,10 @@
 // off while a pass runs (its records keep arriving in the dialog's loop).
 //
 // The reader's records (SigFeatureNodes, SigUpdataFeature) are queued here
-// and handed to the panel's sinks a slice at a time, with the event loop
-// running between slices, so a pass over thousands of features never holds
-// the window; the pass ends once its last record was handed on.
+// and handed to the panel's sinks a slice at a time, with the window's
+// events (but not the user's input, which waits for the pass's end) handled
+// between slices, so a pass over thousands of features never holds the
+// window; the pass ends once its last record was handed on.
 //
 // Threads: the GUI thread; the reader reports through queued signals.
 #ifndef QFEATUREREADERPASS_H
@@ -51,7 +52,8 @@ public:
     QFeatureReaderPass(QWidget* pOwner, std::function<Scope()> fnScope);
     ~QFeatureReaderPass() override;
 
-    // Longest run of records shown before the event loop gets its turn.
+    // Longest run of records handed on before the window's events are
+    // handled.
     static const int kSliceMs = 20;
     using NodesSink = std::function<void(const QVariantMap& nodeValues)>;
     using RecordSink = std::function<void(const QString& strName, const QVariant& dataVar, bool bFavorites)>;
