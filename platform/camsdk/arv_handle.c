@@ -4,6 +4,7 @@
 #include "internal/arv_handle.h"
 #include "internal/gvcp.h"
 #include "internal/result_map.h"
+#include "internal/stream_guard.h"
 #include "internal/sync.h"
 
 #include <stdlib.h>
@@ -44,6 +45,7 @@ struct JasArvGrab {
     JasFrameQueue *queue;
     JasArvLender *lender;
     JasArvCounters *counters;     /* the handle's, which outlives the grab */
+    JasStreamGuard *guard;        /* GigE only */
     gboolean throw_abnormal;
     gboolean device_dead;         /* at stop */
     gint resend_requests_info;    /* index of the stream's counter, -1: none */
@@ -320,6 +322,9 @@ static void update_counters(JasArvGrab *g)
 {
     if (!ARV_IS_GV_STREAM(g->stream))
         return;
+    if (g->guard != NULL)
+        __atomic_store_n(&g->counters->refused_packets, (gint64)jas_stream_guard_refused(g->guard),
+                         __ATOMIC_RELAXED);
     guint64 resent = 0;
     arv_gv_stream_get_statistics(ARV_GV_STREAM(g->stream), &resent, NULL);
     __atomic_store_n(&g->counters->resent_packets, (gint64)resent, __ATOMIC_RELAXED);
@@ -415,6 +420,31 @@ static void read_settings(ArvDevice *device, size_t payload, GrabFrameInfo *out)
     out->nFrameLen = (unsigned int)payload;
 }
 
+/* The camera's address, packet size and id mode, for the stream's guard. */
+static JasStreamGuard *guard_stream(ArvDevice *device, ArvStream *stream, size_t payload)
+{
+    if (!ARV_IS_GV_DEVICE(device))
+        return NULL;
+    ArvGvDevice *gv = ARV_GV_DEVICE(device);
+    JasStreamRule rule = {0};
+    GSocketAddress *address = arv_gv_device_get_device_address(gv);
+    if (!G_IS_INET_SOCKET_ADDRESS(address))
+        return NULL;
+    GInetAddress *inet = g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(address));
+    if (g_inet_address_get_family(inet) != G_SOCKET_FAMILY_IPV4)
+        return NULL;
+    const guint8 *b = g_inet_address_to_bytes(inet);
+    rule.camera = ((uint32_t)b[0] << 24) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 8) | b[3];
+    rule.payload = payload;
+    rule.packet_size = arv_gv_device_get_packet_size(gv, NULL);
+    /* A camera without the feature knows only the standard ids. */
+    GError *error = NULL;
+    const char *mode = arv_device_get_string_feature_value(device, "GevGVSPExtendedIDMode", &error);
+    rule.extended_ids = error == NULL && g_strcmp0(mode, "On") == 0;
+    g_clear_error(&error);
+    return jas_stream_guard_new(stream, &rule);
+}
+
 static void grab_unref(JasArvGrab *g)
 {
     if (!g_atomic_int_dec_and_test(&g->refcount))
@@ -422,6 +452,7 @@ static void grab_unref(JasArvGrab *g)
     lender_close(g->lender);
     jas_frame_queue_unref(g->queue);
     lender_unref(g->lender);
+    jas_stream_guard_free(g->guard);
     jas_mutex_clear(&g->lock);
     g_free(g);
 }
@@ -442,6 +473,13 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
     if (payload == 0)
         return JA_E_PRECONDITION;
 
+    /* Aravis's packet socket would read the stream past the guard's
+     * filter. */
+    if (ARV_IS_GV_DEVICE(a->device)) {
+        ArvGvDevice *gv = ARV_GV_DEVICE(a->device);
+        arv_gv_device_set_stream_options(gv, arv_gv_device_get_stream_options(gv) |
+                                                 ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
+    }
     GError *error = NULL;
     ArvStream *stream = arv_device_create_stream(a->device, NULL, NULL, &error);
     if (stream == NULL) {
@@ -449,10 +487,18 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
         g_clear_error(&error);
         return rc;
     }
-    /* A receive buffer that holds a whole frame rides out a busy host
-     * (the kernel caps it at its own maximum). */
-    if (ARV_IS_GV_STREAM(stream))
+    JasStreamGuard *guard = NULL;
+    if (ARV_IS_GV_STREAM(stream)) {
+        /* A receive buffer that holds a whole frame rides out a busy host
+         * (the kernel caps it at its own maximum). */
         g_object_set(stream, "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, NULL);
+        guard = guard_stream(a->device, stream, payload);
+        if (guard == NULL) {
+            /* Unguarded, any packet could end the program: no stream. */
+            g_object_unref(stream);
+            return JA_E_RESOURCE;
+        }
+    }
 
     memset(&a->counters, 0, sizeof a->counters);
     JasArvLender *l = g_new0(JasArvLender, 1);
@@ -476,6 +522,7 @@ int jas_arv_start(JasArvHandle *a, JasFrameQueue *q)
     g->queue = jas_frame_queue_ref(q);
     g->lender = l;
     g->counters = &a->counters;
+    g->guard = guard;
     g->throw_abnormal = a->h->throw_abnormal;
     g->resend_requests_info = stream_info_index(stream, "n_resend_requests");
     read_settings(a->device, payload, &g->settings);
@@ -555,7 +602,9 @@ void jas_arv_stop_wait(void *token)
 void jas_arv_net_stats(JasArvHandle *a, JA_MATCH_INFO_NET_DETECT *out)
 {
     out->nReviceDataSize = MAX(out->nReviceDataSize, __atomic_load_n(&a->counters.received_bytes, __ATOMIC_RELAXED));
-    out->nLostPacketCount = __atomic_load_n(&a->counters.lost_packets, __ATOMIC_RELAXED);
+    /* Packets refused at the stream's socket count as lost. */
+    out->nLostPacketCount = __atomic_load_n(&a->counters.lost_packets, __ATOMIC_RELAXED) +
+                            __atomic_load_n(&a->counters.refused_packets, __ATOMIC_RELAXED);
     out->nRequestResendPacketCount = __atomic_load_n(&a->counters.resend_requests, __ATOMIC_RELAXED);
     out->nResendPacketCount = __atomic_load_n(&a->counters.resent_packets, __ATOMIC_RELAXED);
     /* Frames lost on the wire, beside those the queue dropped. */

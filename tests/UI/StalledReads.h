@@ -7,10 +7,14 @@
 #include "ZiDovuzoRidavazTest.h"
 #include "../Watchdog.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 // Holds every register read of a simulated camera, as the reads of a camera
 // that stopped answering wait out their time-out, until Release. Should the
@@ -24,17 +28,60 @@ public:
         jasdk_test_stall_reads(m_pSerial, 1);
         m_watchdog.reset(new Watchdog([pSerial]() { jasdk_test_stall_reads(pSerial, 0); }));
     }
-    ~StalledReads() { Release(); }
+    ~StalledReads()
+    {
+        if (m_later.joinable())
+            m_later.join();
+        Release();
+    }
     void Release()
     {
         m_watchdog->Stop();
         jasdk_test_stall_reads(m_pSerial, 0);
+    }
+    // The camera answers again after nMs, whatever the GUI thread does
+    // meanwhile (a GUI thread caught in a read shows as a gap that long).
+    void ReleaseAfter(int nMs)
+    {
+        const char* pSerial = m_pSerial;
+        m_later = std::thread([pSerial, nMs]() {
+            std::this_thread::sleep_for(std::chrono::milliseconds(nMs));
+            jasdk_test_stall_reads(pSerial, 0);
+        });
     }
     bool WatchdogFired() const { return m_watchdog->Fired(); }
 
 private:
     const char* m_pSerial;
     std::unique_ptr<Watchdog> m_watchdog;
+    std::thread m_later;
+};
+
+// The longest stretch in which the GUI thread handled no tick of a 20 ms
+// timer, from construction on: a GUI thread waiting on the camera shows as
+// a gap as long as that wait. Idle, the gap stays near the interval.
+class GuiGapProbe : public QObject
+{
+public:
+    GuiGapProbe()
+    {
+        m_timer.setInterval(20);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this]() {
+            const qint64 nNow = m_clock.elapsed();
+            m_nLongest = qMax(m_nLongest, nNow - m_nLast);
+            m_nLast = nNow;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 Longest() const { return qMax(m_nLongest, m_clock.elapsed() - m_nLast); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_nLast = 0;
+    qint64 m_nLongest = 0;
 };
 
 // Records whether the GUI thread handled an event posted to it.

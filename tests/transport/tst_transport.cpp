@@ -10,6 +10,8 @@
 
 #include <arv.h>
 
+#include "../ForgedStream.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -205,6 +208,9 @@ private slots:
     void forcedAddressEndToEnd();
     void otherSubnetAnsweredByBroadcast();
     void foreignFakeCameraFoundOpenedAndStreams();
+    void forgedStreamPacketRefused_data();
+    void forgedStreamPacketRefused();
+    void randomStreamFloodRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -1028,6 +1034,129 @@ void TestTransport::foreignFakeCameraFoundOpenedAndStreams()
     QCOMPARE(frames, 30);
     QCOMPARE(JA_CC_StopGrabbing(cam.h), JA_OK);
     QCOMPARE(JA_CC_CloseDevice(cam.h), JA_OK);
+}
+
+namespace {
+
+// Waits, grabbing, until the stream's lost packets reach `count`.
+int64_t lostPacketsAfter(Handle &h, int64_t count)
+{
+    QElapsedTimer t;
+    t.start();
+    int64_t lost = netStats(h.h).nLostPacketCount;
+    while (lost < count && t.elapsed() < 5000) {
+        grabFor(h, 200, 640, 480);
+        lost = netStats(h.h).nLostPacketCount;
+    }
+    return lost;
+}
+
+const char *const kForgeCamera = "192.168.10.80";
+
+} // namespace
+
+void TestTransport::forgedStreamPacketRefused_data()
+{
+    QTest::addColumn<QByteArray>("packet");
+    QTest::addColumn<QString>("source");
+    // What a user's network may carry to the stream port: each must be
+    // refused before the stream library sees it, and counted.
+    QTest::newRow("extended-id trailer, packet id 0xFFFFFFF0, from the camera")
+        << imageTrailer(0x1234, 0xFFFFFFF0u, true) << kForgeCamera;
+    QTest::newRow("trailer beyond the frame's packets, from the camera")
+        << imageTrailer(0x1234, 0xFFFFFF, false) << kForgeCamera;
+    QTest::newRow("extended ids, camera not set to them") << imageTrailer(0x1234, 2, true) << kForgeCamera;
+    QTest::newRow("shorter than a header, from the camera") << QByteArray::fromHex("00000000") << kForgeCamera;
+    // A data packet that fits the frame in flight, from another address:
+    // it would overwrite the camera's bytes.
+    QTest::newRow("data packet from another address")
+        << (gvspHeader(3, 0, 1, false) + QByteArray(1464, char(0xA5))) << "192.168.10.99";
+}
+
+void TestTransport::forgedStreamPacketRefused()
+{
+    QFETCH(QByteArray, packet);
+    QFETCH(QString, source);
+    LoopbackCamera cam({"--address", kForgeCamera, "--mask", "255.255.255.0", "--mac", "00:1a:2b:bb:00:08",
+                        "--frame-rate", "20"},
+                       Segment::TestNetwork);
+    QVERIFY2(cam.ready(), "the test network of scripts/netns is missing");
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:bb:00:08", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h, JA_ACCESS_Exclusive, 640, 480) && setPacketSize1500(h));
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+    const LossyGrab before = grabFor(h, 500, 640, 480);
+    QVERIFY2(before.delivered > 0 && before.damaged.isEmpty(), qPrintable(before.damaged));
+    const int64_t lost = netStats(h.h).nLostPacketCount;
+
+    const CameraSide side(ipv4(kForgeCamera));
+    const uint16_t sourcePort = side.streamSourcePort();
+    const uint16_t port = side.hostStreamPort(sourcePort);
+    QVERIFY(sourcePort != 0 && port != 0);
+    // A data packet goes to the next frame (its block id), a few times
+    // over; a trailer once.
+    const bool data = packet.size() > 100;
+    const int copies = data ? 8 : 1;
+    int sent = 0;
+    std::vector<unsigned char> buf(640 * 480);
+    for (int i = 0; i < copies; i++) {
+        QByteArray p = packet;
+        GrabFrameInfo info{};
+        if (data && JA_CC_GetOneFrameTimeout(h.h, buf.data(), unsigned(buf.size()), &info, 500) == JA_OK) {
+            p[2] = char(((info.nFrameNum + 1) >> 8) & 0xFF);
+            p[3] = char((info.nFrameNum + 1) & 0xFF);
+        }
+        sent += side.send({p}, ipv4(source.toLatin1().constData()), sourcePort, port, 1000);
+    }
+    QCOMPARE(sent, copies);
+
+    const int64_t now = lostPacketsAfter(h, lost + copies);
+    const LossyGrab after = grabFor(h, 1000, 640, 480);
+    QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+    // Counted once each; the stream goes on with the camera's own frames.
+    QCOMPARE(now - lost, int64_t(copies));
+    QVERIFY2(after.delivered >= 10, qPrintable(QString::number(after.delivered)));
+    QVERIFY2(after.damaged.isEmpty(), qPrintable(after.damaged));
+}
+
+void TestTransport::randomStreamFloodRefused()
+{
+    // Random bytes from the camera's address and port, bounded in count
+    // and time: the stream goes on, and what was refused is counted.
+    LoopbackCamera cam({"--address", kForgeCamera, "--mask", "255.255.255.0", "--mac", "00:1a:2b:bb:00:09",
+                        "--frame-rate", "20"},
+                       Segment::TestNetwork);
+    QVERIFY2(cam.ready(), "the test network of scripts/netns is missing");
+    JA_CC_DEVICE_INFO r{};
+    QVERIFY(findRecord("00:1a:2b:bb:00:09", &r));
+    Handle h(r);
+    QVERIFY(openMono8(h, JA_ACCESS_Exclusive, 640, 480) && setPacketSize1500(h));
+    QCOMPARE(JA_CC_StartGrabbing(h.h), JA_OK);
+    QVERIFY(grabFor(h, 300, 640, 480).delivered > 0);
+    const int64_t lost = netStats(h.h).nLostPacketCount;
+
+    std::mt19937 random(20261218);
+    std::vector<QByteArray> packets(20000);
+    for (QByteArray &p : packets) {
+        p.resize(int(random() % 64));
+        for (char &c : p)
+            c = char(random());
+    }
+    const CameraSide side(ipv4(kForgeCamera));
+    const uint16_t sourcePort = side.streamSourcePort();
+    const uint16_t port = side.hostStreamPort(sourcePort);
+    QVERIFY(sourcePort != 0 && port != 0);
+    const int sent = side.send(packets, ipv4(kForgeCamera), sourcePort, port, 3000);
+    QVERIFY2(sent > 1000, qPrintable(QString::number(sent)));
+
+    const int64_t now = lostPacketsAfter(h, lost + sent * 99 / 100);
+    const LossyGrab after = grabFor(h, 1000, 640, 480);
+    QCOMPARE(JA_CC_StopGrabbing(h.h), JA_OK);
+    QVERIFY2(now - lost >= sent * 99 / 100 && now - lost <= sent,
+             qPrintable(QString("%1 of %2 refused").arg(now - lost).arg(sent)));
+    QVERIFY2(after.delivered >= 10, qPrintable(QString::number(after.delivered)));
+    QVERIFY2(after.damaged.isEmpty(), qPrintable(after.damaged));
 }
 
 QTEST_GUILESS_MAIN(TestTransport)

@@ -527,6 +527,15 @@ private slots:
     void featureTreeFitsDock_data();
     void featureTreeFitsDock();
 
+    // The window's size with every status item, the video area after a
+    // dialog, the layout the user made after a restart.
+    void statusItemsKeepWindowSize_data();
+    void statusItemsKeepWindowSize();
+    void closedDialogLeavesVideoAsItWas_data();
+    void closedDialogLeavesVideoAsItWas();
+    void userLayoutComesBack_data();
+    void userLayoutComesBack();
+
 private:
     // Starts a side program from the test's program directory with the
     // language ENG and waits for its window. Another copy (of another test
@@ -535,8 +544,9 @@ private:
     bool StartSideProgram(QProcess& tool, const QString& strProgram, const QString& strTitle, TopWindow& window,
                           bool& bBusy);
     // Starts jas from the test's program directory and waits for its main
-    // window, settled (its first device scan drawn).
-    bool StartJas();
+    // window, settled (its first device scan drawn, when the device list is
+    // in front).
+    bool StartJas(bool bDeviceListInFront = true);
     bool WaitSettled(const QRect& rect);
     bool WaitForWindow(const QString& strTitle, TopWindow& window, qint64 nPid = -1);
     bool WaitGone(unsigned long nWindow, qint64 nPid = -1);
@@ -556,6 +566,11 @@ private:
     // to end; true when it ended with status 0.
     bool ConfirmExit();
     bool WaitExit(int& nStatus);
+    // The window's size, the video area after dialogs, the layout at restart.
+    void UseLanguage(int nLanguage);
+    // Opens Bench-U3, starts its live view and waits for moving frames.
+    bool StartBenchLiveView();
+    QByteArray StoredState() const;
 
     XServer m_screen;
     std::unique_ptr<QTemporaryDir> m_pDir;
@@ -564,6 +579,8 @@ private:
     QString m_strJas;
     std::unique_ptr<QProcess> m_pJas;
     TopWindow m_main;
+    // The title of "Exit the client?" in the language jas runs in.
+    QString m_strHintTitle = QStringLiteral(" Hint");
 };
 
 void TestUsage::initTestCase()
@@ -605,6 +622,7 @@ void TestUsage::cleanup()
     }
     m_pJas.reset();
     m_main = TopWindow();
+    m_strHintTitle = QStringLiteral(" Hint");
     m_pDir.reset();
 }
 
@@ -620,7 +638,7 @@ QProcessEnvironment ProgramEnvironment(const QString& strHome)
     return env;
 }
 
-bool TestUsage::StartJas()
+bool TestUsage::StartJas(bool bDeviceListInFront)
 {
     m_pJas.reset(new QProcess);
     m_pJas->setProcessEnvironment(ProgramEnvironment(m_strHome));
@@ -629,6 +647,8 @@ bool TestUsage::StartJas()
     m_pJas->start(m_strProgDir + QStringLiteral("/jas"), QStringList());
     if (!m_pJas->waitForStarted(kWaitMs) || !WaitForWindow(kMainTitle, m_main))
         return false;
+    if (!bDeviceListInFront)
+        return WaitSettled(m_main.rect);
     // The device list's first scan has drawn its last row.
     const QRect lastRow(InMain(Main::kBenchRow) - QPoint(100, 12), QSize(220, 24));
     return WaitUntil([&] { return CountInk(m_screen.Grab(lastRow)) > 30; }) && WaitSettled(m_main.rect);
@@ -752,7 +772,7 @@ bool TestUsage::WaitExit(int& nStatus)
 bool TestUsage::ConfirmExit()
 {
     TopWindow box;
-    if (!WaitForWindow(QStringLiteral(" Hint"), box))
+    if (!WaitForWindow(m_strHintTitle, box))
         return false;
     // OK and Cancel sit at the right of the box's button row.
     if (!Click(box.rect.topLeft() + QPoint(274, 187)))
@@ -1116,10 +1136,7 @@ void TestUsage::featureTreeFitsDock()
 {
     QFETCH(int, nLanguage);
     const QString strLang = nLanguage == 0 ? QStringLiteral("en") : QStringLiteral("zh");
-    {
-        QSettings lang(m_strProgDir + QStringLiteral("/LangConfig.ini"), QSettings::IniFormat);
-        lang.setValue(QStringLiteral("Common/Language"), nLanguage);
-    }
+    UseLanguage(nLanguage);
     qputenv("QT_USE_NATIVE_WINDOWS", "1");
     const bool bStarted = StartJas();
     qunsetenv("QT_USE_NATIVE_WINDOWS");
@@ -1209,6 +1226,223 @@ void TestUsage::featureTreeFitsDock()
         ++nCut;
     }
     QVERIFY(nCut >= 2);
+}
+
+// ---- the window's size, the video area after dialogs, the layout at restart ----
+
+namespace Live {
+// The expand button at the left end of the live view's status bar, from
+// the main window's top-left corner.
+const QPoint kExpandBtn(285, 807);
+// "All", the last box of the status-item popup over the video's
+// bottom-left corner.
+const QPoint kAllBox(295, 762);
+} // namespace Live
+
+namespace Layout {
+// Where the left dock area's edge is drawn (the separator between the
+// docks and the live view) and where the user drags it to.
+const int kDockEdgeX = 274;
+const int kDragToX = 600;
+} // namespace Layout
+
+void TestUsage::UseLanguage(int nLanguage)
+{
+    QSettings lang(m_strProgDir + QStringLiteral("/LangConfig.ini"), QSettings::IniFormat);
+    lang.setValue(QStringLiteral("Common/Language"), nLanguage);
+    lang.sync();
+    m_strHintTitle = nLanguage == 1 ? QStringLiteral(" 提示") : QStringLiteral(" Hint");
+}
+
+bool TestUsage::StartBenchLiveView()
+{
+    const QRect view(InMain(Main::kViewArea.topLeft()), Main::kViewArea.size());
+    const QRect startBtn(InMain(Main::kStartBtn) - QPoint(12, 12), QSize(24, 24));
+    const QImage background = m_screen.Grab(view);
+    const QImage closedLook = m_screen.Grab(startBtn);
+    if (!Click(InMain(Main::kBenchRow), 2) || !MoveAway())
+        return false;
+    if (!WaitUntil([&] { return m_screen.Grab(startBtn) != closedLook; }) || !WaitSettled(startBtn))
+        return false;
+    if (!Click(InMain(Main::kStartBtn)) || !MoveAway())
+        return false;
+    return WaitUntil([&] {
+        const QImage first = m_screen.Grab(view);
+        if (CountDifferent(first, background) < view.width() * view.height() / 4 || CountInk(first) == 0)
+            return false;
+        QTest::qWait(100);
+        return m_screen.Grab(view) != first;
+    });
+}
+
+QByteArray TestUsage::StoredState() const
+{
+    QSettings layout(m_strHome + QStringLiteral("/.config/Software Inc./Icon Editor.conf"), QSettings::IniFormat);
+    return layout.value(QStringLiteral("mainWindow/state")).toByteArray();
+}
+
+void TestUsage::statusItemsKeepWindowSize_data()
+{
+    QTest::addColumn<int>("nLanguage");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Chinese") << 1;
+}
+
+// Live view with every status item chosen, the pointer over the video: the
+// window keeps the size it was built with, in either language, and keeps
+// it when the items are chosen off again and after maximise and restore.
+void TestUsage::statusItemsKeepWindowSize()
+{
+    QFETCH(int, nLanguage);
+    const QString strLang = nLanguage == 0 ? QStringLiteral("en") : QStringLiteral("zh");
+    UseLanguage(nLanguage);
+    QVERIFY(StartJas());
+    const QRect built = m_main.rect;
+    QVERIFY(StartBenchLiveView());
+    QVERIFY(Click(InMain(Live::kExpandBtn)));
+    QVERIFY(MoveAway());
+    const QRect allBox(InMain(Live::kAllBox) - QPoint(8, 8), QSize(16, 16));
+    QVERIFY(WaitSettled(allBox));
+    SaveShot(m_screen.Grab(m_main.rect), QStringLiteral("status-popup-%1").arg(strLang));
+    const QImage allBefore = m_screen.Grab(allBox);
+    QVERIFY(Click(InMain(Live::kAllBox)));
+    QVERIFY(MoveAway());
+    WAIT_VERIFY(m_screen.Grab(allBox) != allBefore, "\"All\" was not ticked");
+    // The pointer across the video: the location, colour and zoom items
+    // change with it.
+    for (int x = 0; x <= 4; ++x) {
+        QVERIFY(MoveTo(InMain(Main::kViewArea.topLeft() + QPoint(x * 200 + 37, x * 140 + 23))));
+        QTest::qWait(300);
+        QCOMPARE(m_screen.RectOf(m_main.id), built);
+    }
+    // The rates change every second: the picture is taken as it is.
+    QTest::qWait(500);
+    SaveShot(m_screen.Grab(m_screen.RectOf(m_main.id)), QStringLiteral("status-all-%1").arg(strLang));
+    QCOMPARE(m_screen.RectOf(m_main.id), built);
+
+    // "All" off again, then maximise and restore.
+    QVERIFY(Click(InMain(Live::kAllBox)));
+    QVERIFY(MoveAway());
+    WAIT_COMPARE(m_screen.Grab(allBox), allBefore);
+    QCOMPARE(m_screen.RectOf(m_main.id), built);
+    const XServer::Size screen = m_screen.ScreenSize();
+    QVERIFY(Click(InMain(Main::MaxBtn(built.width()))));
+    WAIT_COMPARE(m_screen.RectOf(m_main.id), QRect(0, 0, screen.nWidth, screen.nHeight));
+    QVERIFY(Click(Main::MaxBtn(screen.nWidth)));
+    WAIT_COMPARE(m_screen.RectOf(m_main.id), built);
+}
+
+void TestUsage::closedDialogLeavesVideoAsItWas_data()
+{
+    QTest::addColumn<QString>("strTitle");
+    QTest::addColumn<int>("nRoad");
+    QTest::addColumn<int>("nLanguage");
+    QTest::addColumn<bool>("bCamera");
+    QTest::newRow("Options") << " Option" << 0 << 0 << true;
+    QTest::newRow("About") << " About" << 1 << 0 << true;
+    QTest::newRow("Edit IP Address") << " Edit IP Address" << 2 << 0 << true;
+    QTest::newRow("Options, Chinese") << " 选项" << 0 << 1 << true;
+    QTest::newRow("About, no camera") << " About" << 1 << 0 << false;
+}
+
+// A camera open with its live view stopped keeps its last frame on the
+// video, and without a camera the video shows its background picture: a
+// dialog opened over it and closed leaves no pixel of itself there.
+void TestUsage::closedDialogLeavesVideoAsItWas()
+{
+    QFETCH(QString, strTitle);
+    QFETCH(int, nRoad);
+    QFETCH(int, nLanguage);
+    QFETCH(bool, bCamera);
+    UseLanguage(nLanguage);
+    QVERIFY(StartJas());
+    if (bCamera) {
+        QVERIFY(StartBenchLiveView());
+        const QRect startBtn(InMain(Main::kStartBtn) - QPoint(12, 12), QSize(24, 24));
+        const QImage liveLook = m_screen.Grab(startBtn);
+        QVERIFY(Click(InMain(Main::kStartBtn)));
+        QVERIFY(MoveAway());
+        WAIT_VERIFY(m_screen.Grab(startBtn) != liveLook, "the live view did not stop");
+    }
+    const QRect view(InMain(Main::kViewArea.topLeft()), Main::kViewArea.size());
+    QVERIFY(WaitSettled(view));
+    const QImage before = m_screen.Grab(view);
+
+    if (nRoad == 0)
+        QVERIFY(ChooseMenu(3, 1));
+    else if (nRoad == 1)
+        QVERIFY(ChooseMenu(6, 1));
+    else
+        QVERIFY(Click(InMain(Main::kWrongSubnetRow), 2));
+    TopWindow dialog;
+    QVERIFY(WaitForWindow(strTitle, dialog));
+    QVERIFY(WaitSettled(dialog.rect));
+    QVERIFY2(dialog.rect.intersects(view), "the dialog is not over the video");
+    QVERIFY(Click(dialog.rect.topLeft() + DialogClose(dialog.rect)));
+    QVERIFY(WaitGone(dialog.id));
+    QVERIFY(MoveAway());
+    QVERIFY(WaitSettled(view));
+    const QImage after = m_screen.Grab(view);
+    const QString strName = QString(QTest::currentDataTag()).toLower().remove(',').replace(' ', '-');
+    SaveShot(m_screen.Grab(m_main.rect), QStringLiteral("video-after-%1").arg(strName));
+    QCOMPARE(CountDifferent(after, before), 0);
+}
+
+void TestUsage::userLayoutComesBack_data()
+{
+    QTest::addColumn<int>("nRoad");
+    QTest::addColumn<int>("nLanguage");
+    QTest::newRow("title-bar close") << 0 << 0;
+    QTest::newRow("window manager, Chinese") << 1 << 1;
+    QTest::newRow("File > Exit") << 2 << 0;
+}
+
+// The user hides the Log dock, chooses the Feature tab and widens the docks
+// by dragging their edge, then leaves: the next start shows the dock area
+// as it was left, and stores the same state when it is left untouched.
+void TestUsage::userLayoutComesBack()
+{
+    QFETCH(int, nRoad);
+    QFETCH(int, nLanguage);
+    const QString strName = QStringLiteral("layout-user-%1").arg(nLanguage == 0 ? "en" : "zh");
+    UseLanguage(nLanguage);
+    QVERIFY(StartJas());
+    QVERIFY(Click(InMain(Main::kLogTab)));
+    QVERIFY(WaitSettled(m_main.rect));
+    QVERIFY(Click(InMain(Main::kDockClose)));
+    QVERIFY(Click(InMain(FeatureTree::kFeatureTab)));
+    const int nY = Main::kViewArea.center().y();
+    QVERIFY(MoveTo(InMain(QPoint(Layout::kDockEdgeX, nY))));
+    QVERIFY(Xdotool({"mousedown", "1"}));
+    for (int x = Layout::kDockEdgeX; x <= Layout::kDragToX; x += 40)
+        QVERIFY(MoveTo(InMain(QPoint(x, nY))));
+    QVERIFY(MoveTo(InMain(QPoint(Layout::kDragToX, nY))));
+    QVERIFY(Xdotool({"mouseup", "1"}));
+    QVERIFY(MoveAway());
+    QVERIFY(WaitSettled(m_main.rect));
+    const QRect dockArea(0, 76, Layout::kDragToX + 40, m_main.rect.height() - 76);
+    const QImage before = m_screen.Grab(dockArea.translated(m_main.rect.topLeft()));
+    SaveShot(m_screen.Grab(m_main.rect), strName + QStringLiteral("-before"));
+
+    if (nRoad == 0)
+        QVERIFY(Click(InMain(Main::CloseBtn(m_main.rect.width()))));
+    else if (nRoad == 1)
+        m_screen.SendDelete(m_main.id);
+    else
+        QVERIFY(ChooseMenu(0, 1));
+    QVERIFY(ConfirmExit());
+    const QByteArray state = StoredState();
+    QVERIFY(!state.isEmpty());
+
+    QVERIFY(StartJas(false));
+    QVERIFY(MoveAway());
+    QVERIFY(WaitSettled(m_main.rect));
+    const QImage after = m_screen.Grab(dockArea.translated(m_main.rect.topLeft()));
+    SaveShot(m_screen.Grab(m_main.rect), strName + QStringLiteral("-restarted"));
+    QCOMPARE(CountDifferent(after, before), 0);
+    m_screen.SendDelete(m_main.id);
+    QVERIFY(ConfirmExit());
+    QCOMPARE(StoredState(), state);
 }
 
 QTEST_GUILESS_MAIN(TestUsage)

@@ -7,6 +7,8 @@
 
 #include "ZiDovuzoRidavaz.h"
 
+#include <atomic>
+
 class QCameraSdkHandle
 {
 public:
@@ -37,17 +39,17 @@ public:
     // The SDK's result of destroying the handle; JA_OK when there was none.
     int Destroy()
     {
-        if (!m_pHandle)
-            return JA_OK;
-        void* pHandle = m_pHandle;
-        m_pHandle = nullptr;
-        return JA_CC_DestroyHandle(pHandle);
+        void* pHandle = m_pHandle.exchange(nullptr);
+        return pHandle ? JA_CC_DestroyHandle(pHandle) : JA_OK;
     }
-    void* Get() const { return m_pHandle; }
-    explicit operator bool() const { return m_pHandle != nullptr; }
+    // Other threads may ask for the handle while one thread creates or
+    // destroys it (a camera opens and closes off the GUI thread); the SDK
+    // refuses a handle that is gone.
+    void* Get() const { return m_pHandle.load(); }
+    explicit operator bool() const { return m_pHandle.load() != nullptr; }
 
 private:
-    void* m_pHandle = nullptr;
+    std::atomic<void*> m_pHandle{nullptr};
 };
 
 #endif

@@ -18,6 +18,7 @@
 typedef struct JasArvCounters {
     gint64 received_bytes;        /* bytes of every frame received, complete or not */
     gint64 lost_packets;
+    gint64 refused_packets;       /* stream packets the guard kept from Aravis */
     gint64 resend_requests;
     gint64 resent_packets;
     gint lost_frames;             /* incomplete frames, dropped or delivered */

@@ -511,9 +511,22 @@ void QClassfiedFeatureManager::UpdateEnumerationNode(QPropertyComboBox* pCommbox
 {
     if (!pCommbox)
         return;
+    QList<QPair<QString, int>> entries;
+    int nCurrent = 0;
+    const bool bCurrent = ReadEnumerationEntries(strName, entries, nCurrent);
+    for (const auto& entry : qAsConst(entries))
+        pCommbox->AddItem(entry.first, entry.second);
+    if (bCurrent)
+        pCommbox->SetCurrentSel(QVariant(nCurrent));
+}
+
+bool QClassfiedFeatureManager::ReadEnumerationEntries(const QString& strName, QList<QPair<QString, int>>& offered,
+                                                      int& nCurrent)
+{
+    offered.clear();
     QCameraRef camera = TakeCamera();
     if (!camera)
-        return;
+        return false;
     QString strNode;
     QString strImplemented;
     QList<EntryInfo> entries;
@@ -521,7 +534,7 @@ void QClassfiedFeatureManager::UpdateEnumerationNode(QPropertyComboBox* pCommbox
         std::lock_guard<std::mutex> lock(m_lock);
         auto it = m_domElementMap.constFind(strName);
         if (it == m_domElementMap.constEnd())
-            return;
+            return false;
         strNode = it.value().attribute(QStringLiteral("Name"));
         for (QDomElement c = it.value().firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
             if (c.tagName() == kEnumEntry)
@@ -532,19 +545,17 @@ void QClassfiedFeatureManager::UpdateEnumerationNode(QPropertyComboBox* pCommbox
     }
     for (const EntryInfo& entry : entries) {
         if (OfferEntry(entry))
-            pCommbox->AddItem(entry.strText, entry.nValue);
+            offered.append(qMakePair(entry.strText, entry.nValue));
     }
     if (!CheckFeatureImplemented(strImplemented))
-        return;
+        return false;
     const QByteArray name = strNode.toLatin1();
     GenApi_3_0::_EAccessMode eMode = GenApi_3_0::_UndefinedAccesMode;
     if (!camera->GetBaseNodeAccessMode(name.constData(), eMode))
-        return;
+        return false;
     if (eMode != GenApi_3_0::WO && eMode != GenApi_3_0::RO && eMode != GenApi_3_0::RW)
-        return;
-    int nValue = 0;
-    if (camera->GetEnumerationNodePropertyValue(name.constData(), &nValue, nullptr, 0))
-        pCommbox->SetCurrentSel(QVariant(nValue));
+        return false;
+    return camera->GetEnumerationNodePropertyValue(name.constData(), &nCurrent, nullptr, 0);
 }
 
 int QClassfiedFeatureManager::QString2Int(QString strText)

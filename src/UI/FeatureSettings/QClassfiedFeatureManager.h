@@ -111,6 +111,10 @@ public:
     const char* PacketSizeNode();
     bool GetPincNode(QString strName, int& nInc);
     void UpdateEnumerationNode(QPropertyComboBox* pCommbox, QString strName);
+    // What UpdateEnumerationNode puts into a combo, for a thread that has
+    // no combo: the entries offered (text, value) and, when it could be
+    // read, the current value (true).
+    bool ReadEnumerationEntries(const QString& strName, QList<QPair<QString, int>>& entries, int& nCurrent);
     void AddEnumerationEntry(QPropertyComboBox* pCommbox, QDomElement* pEntry);
     static int QString2Int(QString strText);
 

@@ -3,6 +3,8 @@
 #include "FeatureSettingsHelpers.h"
 #include "QClassfiedFeatureManager.h"
 
+#include <cmath>
+
 using FeatureSettings::ClampToInt;
 
 namespace {
@@ -56,6 +58,41 @@ QROISettingThread::~QROISettingThread()
     wait();
 }
 
+void QROISettingThread::SetJob(Job eJob, const Pending& values)
+{
+    if (isRunning())
+        return;
+    m_eJob = eJob;
+    m_values = values;
+}
+
+bool QROISettingThread::WriteInteger(const char* pNode, long long nValue)
+{
+    QClassfiedFeatureManager* p = Manager();
+    return p && p->SetIntegerNodePropertyValue(pNode, nValue);
+}
+
+bool QROISettingThread::WriteEnumeration(const char* pNode, int nValue)
+{
+    QClassfiedFeatureManager* p = Manager();
+    return p && p->SetEnumerationNodePropertyValue(pNode, nValue);
+}
+
+bool QROISettingThread::WritePacketSize(long long nValue, int* pAdvice)
+{
+    if (pAdvice)
+        *pAdvice = 0;
+    QClassfiedFeatureManager* p = Manager();
+    if (!p)
+        return false;
+    const int nRecommended = p->GetOptimalPacketSize();
+    if (!p->SetIntegerNodePropertyValue(p->PacketSizeNode(), nValue))
+        return false;
+    if (pAdvice && nRecommended > 0 && (nValue < nRecommended - 500 || nValue > nRecommended + 500))
+        *pAdvice = nRecommended;
+    return true;
+}
+
 bool QROISettingThread::GetRegionSelector(int& n) { return ReadEnum("RegionSelector", n); }
 bool QROISettingThread::GetFormatSelector(int& n) { return ReadEnum("PixelFormat", n); }
 bool QROISettingThread::GetBinningSelector(int& n) { return ReadEnum("BinningSelector", n); }
@@ -97,6 +134,25 @@ bool QROISettingThread::GetEmBandWidth(float& fValue)
         return false;
     fValue = BandWidth(w, h, fRate, nBits);
     return true;
+}
+
+void QROISettingThread::UpdateSelectorEntries()
+{
+    QClassfiedFeatureManager* p = Manager();
+    for (const char* pNode : {"RegionSelector", "PixelFormat", "BinningSelector"}) {
+        const QString strNode = QString::fromLatin1(pNode);
+        QList<QPair<QString, int>> entries;
+        int nCurrent = 0;
+        if (p)
+            p->ReadEnumerationEntries(strNode, entries, nCurrent);
+        QStringList texts;
+        QVariantList values;
+        for (const auto& entry : qAsConst(entries)) {
+            texts.append(entry.first);
+            values.append(entry.second);
+        }
+        emit SigSelectorEntries(strNode, texts, values);
+    }
 }
 
 void QROISettingThread::UpdateRegionSelector()
@@ -191,10 +247,76 @@ void QROISettingThread::UpdateEmBandWidth()
     emit SigEstimatedBandWidth(b ? f : 0.0f, !b);
 }
 
+int QROISettingThread::ApplyRegion(const Pending& v)
+{
+    QClassfiedFeatureManager* p = Manager();
+    if (p)
+        p->StopPlay();
+    int nAdvice = 0;
+    // The region values go to the region read with them, before a newly
+    // chosen region selector takes effect.
+    QClassfiedFeatureManager::TransactionLock lock(p);
+    if (v.nFlags & ReadLeft)
+        WriteInteger("OffsetX", v.nLeft);
+    if (v.nFlags & ReadWidth)
+        WriteInteger("Width", v.nWidth);
+    if (v.nFlags & ReadLeft)
+        WriteInteger("OffsetX", v.nLeft);
+    if (v.nFlags & ReadTop)
+        WriteInteger("OffsetY", v.nTop);
+    if (v.nFlags & ReadHeight)
+        WriteInteger("Height", v.nHeight);
+    if (v.nFlags & ReadTop)
+        WriteInteger("OffsetY", v.nTop);
+    if (v.nFlags & ReadPacketSize)
+        WritePacketSize(v.nPacketSize, &nAdvice);
+    return nAdvice;
+}
+
+void QROISettingThread::ApplyRest(const Pending& v)
+{
+    QClassfiedFeatureManager::TransactionLock lock(Manager());
+    if (v.nFlags & ReadPacketDelay)
+        WriteInteger("GevSCPD", v.nPacketDelay);
+    if (v.nFlags & ReadBinning)
+        WriteEnumeration("BinningSelector", v.nBinning);
+    // The selected region's own values, read at once.
+    if ((v.nFlags & ReadRegion) && WriteEnumeration("RegionSelector", v.nRegion))
+        UpdateROI();
+    if (v.nFlags & ReadFormat)
+        WriteEnumeration("PixelFormat", v.nFormat);
+}
+
 void QROISettingThread::run()
 {
     if (m_bBusy.exchange(true))
         return;
+    switch (m_eJob) {
+    case JobApplyRegion: {
+        const int nAdvice = ApplyRegion(m_values);
+        m_bBusy.store(false);
+        emit SigApplied(JobApplyRegion, nAdvice);
+        return;
+    }
+    case JobApplyRest:
+        ApplyRest(m_values);
+        m_bBusy.store(false);
+        emit SigApplied(JobApplyRest, 0);
+        return;
+    case JobRead:
+        break;
+    }
+    ReadPass();
+    // Grabbing that Apply stopped resumes once the page has read the camera.
+    if (QClassfiedFeatureManager* p = Manager())
+        p->RecoverPlay();
+    m_bBusy.store(false);
+    emit SigFinshed();
+}
+
+void QROISettingThread::ReadPass()
+{
+    UpdateSelectorEntries();
     UpdateRegionSelector();
     UpdateFormatSelector();
     UpdateBinningSelector();
@@ -206,6 +328,4 @@ void QROISettingThread::run()
     UpdateImageOffsetUnits();
     UpdatePiexl();
     UpdateEmBandWidth();
-    emit SigFinshed();
-    m_bBusy.store(false);
 }

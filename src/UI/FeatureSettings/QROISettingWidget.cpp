@@ -12,7 +12,6 @@
 #include "QSpinBoxEx.h"
 #include "ZORCustomDrawRect.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -156,6 +155,8 @@ bool QROISettingWidget::InitSlots()
     b = b && connect(m_pThread, &T::SigPixelSize, this, &W::UpdatePixelSize);
     b = b && connect(m_pThread, &T::SigEstimatedBandWidth, this, &W::UpdateEmBandWidth);
     b = b && connect(m_pThread, &T::SigFinshed, this, &W::OnThreadFinshed);
+    b = b && connect(m_pThread, &T::SigSelectorEntries, this, &W::UpdateSelectorEntries);
+    b = b && connect(m_pThread, &T::SigApplied, this, &W::OnApplied);
     b = b && connectOrDisSignal(true);
     b = b && connect(m_pRegion, &QPropertyComboBox::SigPropertyChanged, this, &W::ROISelectorChanged);
     b = b && connect(m_pFormat, &QPropertyComboBox::SigPropertyChanged, this, &W::PixelFormatChanged);
@@ -271,35 +272,8 @@ bool QROISettingWidget::InitLayout()
 
 // ---- refresh ----
 
-void QROISettingWidget::UpdateCommboxInfo()
-{
-    QPropertyComboBox* boxes[3] = {m_pRegion, m_pFormat, m_pBinning};
-    const char* nodes[3] = {"RegionSelector", "PixelFormat", "BinningSelector"};
-    QClassfiedFeatureManager* p = Manager();
-    for (int i = 0; i < 3; ++i) {
-        if (!boxes[i])
-            continue;
-        boxes[i]->SetNoSigChangedFlage(true);
-        boxes[i]->clear();
-        if (p)
-            p->UpdateEnumerationNode(boxes[i], QString::fromLatin1(nodes[i]));
-        boxes[i]->SetNoSigChangedFlage(false);
-    }
-}
-
-void QROISettingWidget::WaitForReader()
-{
-    if (!m_pThread)
-        return;
-    m_pThread->wait();
-    // Results an earlier pass still has queued are stale now.
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-}
-
 void QROISettingWidget::UpdateFeatures()
 {
-    UpdateCommboxInfo();
-    WaitForReader();
     m_nReadFlags = 0;
     if (m_pDrawRect)
         m_pDrawRect->setCurrentRect(0, 0, 0, 0);
@@ -307,10 +281,64 @@ void QROISettingWidget::UpdateFeatures()
         return;
     m_pApply->setEnabled(false);
     emit SigEnableList(false);
+    // Never two runs at once, and the GUI thread never waits for one.
+    if (m_bWorkerBusy) {
+        m_bRefreshQueued = true;
+        return;
+    }
+    StartRun(QROISettingThread::JobRead);
+}
+
+void QROISettingWidget::StartRun(QROISettingThread::Job eJob)
+{
+    m_pThread->SetJob(eJob, m_applying);
+    m_bWorkerBusy = true;
     m_pThread->start();
 }
 
+void QROISettingWidget::RunEnded()
+{
+    // The run reported its end as its last act: let it return.
+    m_pThread->wait();
+    m_bWorkerBusy = false;
+}
+
+bool QROISettingWidget::StartQueued()
+{
+    if (m_bApplyRestQueued) {
+        m_bApplyRestQueued = false;
+        StartRun(QROISettingThread::JobApplyRest);
+        return true;
+    }
+    if (m_bRefreshQueued) {
+        m_bRefreshQueued = false;
+        StartRun(QROISettingThread::JobRead);
+        return true;
+    }
+    return false;
+}
+
 // ---- reader results ----
+
+void QROISettingWidget::UpdateSelectorEntries(QString strNode, QStringList texts, QVariantList values)
+{
+    QPropertyComboBox* pBox = strNode == QLatin1String("RegionSelector") ? m_pRegion
+                              : strNode == QLatin1String("PixelFormat")  ? m_pFormat
+                              : strNode == QLatin1String("BinningSelector") ? m_pBinning
+                                                                             : nullptr;
+    if (!pBox || Stale())
+        return;
+    pBox->SetNoSigChangedFlage(true);
+    pBox->clear();
+    for (int i = 0; i < texts.size() && i < values.size(); ++i)
+        pBox->AddItem(texts[i], values[i].toInt());
+    pBox->SetNoSigChangedFlage(false);
+}
+
+void QROISettingWidget::NoteRead(int nFlag, bool bRead)
+{
+    m_nReadFlags = bRead ? (m_nReadFlags | nFlag) : (m_nReadFlags & ~nFlag);
+}
 
 void QROISettingWidget::SelectMuted(QPropertyComboBox* pBox, int nSelect, bool bEnabled)
 {
@@ -322,34 +350,34 @@ void QROISettingWidget::SelectMuted(QPropertyComboBox* pBox, int nSelect, bool b
 
 void QROISettingWidget::UpdateRegionSelector(int n, bool b)
 {
-    if (!m_pRegion)
+    if (Stale() || !m_pRegion)
         return;
     m_nRegion = n;
-    m_nReadFlags = b ? (m_nReadFlags | ReadRegion) : (m_nReadFlags & ~ReadRegion);
+    NoteRead(QROISettingThread::ReadRegion, b);
     SelectMuted(m_pRegion, n, b);
 }
 
 void QROISettingWidget::UpdateFormatSelector(int n, bool b)
 {
-    if (!m_pFormat)
+    if (Stale() || !m_pFormat)
         return;
     m_nFormat = n;
-    m_nReadFlags = b ? (m_nReadFlags | ReadFormat) : (m_nReadFlags & ~ReadFormat);
+    NoteRead(QROISettingThread::ReadFormat, b);
     SelectMuted(m_pFormat, n, b);
 }
 
 void QROISettingWidget::UpdateBinningSelector(int n, bool b)
 {
-    if (!m_pBinning)
+    if (Stale() || !m_pBinning)
         return;
     m_nBinning = n;
-    m_nReadFlags = b ? (m_nReadFlags | ReadBinning) : (m_nReadFlags & ~ReadBinning);
+    NoteRead(QROISettingThread::ReadBinning, b);
     SelectMuted(m_pBinning, n, b);
 }
 
 void QROISettingWidget::UpdateImageSize(int w, int h, bool bFailure)
 {
-    if (!m_pValues[0])
+    if (Stale() || !m_pValues[0])
         return;
     m_pValues[0]->setText(bFailure ? kNA : QString::asprintf("%d*%d", w, h));
     if (m_pDrawRect)
@@ -369,45 +397,49 @@ void QROISettingWidget::ShowROI(QSpinBoxEx* pBox, QLabel* pCaption, int v, int m
 
 void QROISettingWidget::UpdateROILeft(int v, int mx, int mn, int inc, bool b)
 {
-    if (!m_pLeft)
+    if (Stale() || !m_pLeft)
         return;
-    m_nReadFlags = b ? (m_nReadFlags | ReadLeft) : (m_nReadFlags & ~ReadLeft);
+    m_nAxisInc[AxisLeft] = b ? inc : 0;
+    NoteRead(QROISettingThread::ReadLeft, b);
     ShowROI(m_pLeft, m_pLeftCaption, v, mx, mn, inc, b);
     LeftChanged(v);
 }
 
 void QROISettingWidget::UpdateROITop(int v, int mx, int mn, int inc, bool b)
 {
-    if (!m_pTop)
+    if (Stale() || !m_pTop)
         return;
-    m_nReadFlags = b ? (m_nReadFlags | ReadTop) : (m_nReadFlags & ~ReadTop);
+    m_nAxisInc[AxisTop] = b ? inc : 0;
+    NoteRead(QROISettingThread::ReadTop, b);
     ShowROI(m_pTop, m_pTopCaption, v, mx, mn, inc, b);
     TopChanged(v);
 }
 
 void QROISettingWidget::UpdateROIWidth(int v, int mx, int mn, int inc, bool b)
 {
-    if (!m_pWidth)
+    if (Stale() || !m_pWidth)
         return;
-    m_nReadFlags = b ? (m_nReadFlags | ReadWidth) : (m_nReadFlags & ~ReadWidth);
+    m_nAxisInc[AxisWidth] = b ? inc : 0;
+    NoteRead(QROISettingThread::ReadWidth, b);
     ShowROI(m_pWidth, m_pWidthCaption, v, mx, mn, inc, b);
     WidthChanged(v);
 }
 
 void QROISettingWidget::UpdateROIHeight(int v, int mx, int mn, int inc, bool b)
 {
-    if (!m_pHeight)
+    if (Stale() || !m_pHeight)
         return;
-    m_nReadFlags = b ? (m_nReadFlags | ReadHeight) : (m_nReadFlags & ~ReadHeight);
+    m_nAxisInc[AxisHeight] = b ? inc : 0;
+    NoteRead(QROISettingThread::ReadHeight, b);
     ShowROI(m_pHeight, m_pHeightCaption, v, mx, mn, inc, b);
     HeightChanged(v);
 }
 
 void QROISettingWidget::UpdatePacketSize(int v, int mx, int mn, int inc, bool b)
 {
-    if (!m_pPacketSize)
+    if (Stale() || !m_pPacketSize)
         return;
-    m_nReadFlags = b ? (m_nReadFlags | ReadPacketSize) : (m_nReadFlags & ~ReadPacketSize);
+    NoteRead(QROISettingThread::ReadPacketSize, b);
     m_pPacketSize->SetRange(float(mn), float(mx));
     m_pPacketSize->SetInc(inc);
     m_pPacketSize->SetValue(float(v));
@@ -417,9 +449,9 @@ void QROISettingWidget::UpdatePacketSize(int v, int mx, int mn, int inc, bool b)
 
 void QROISettingWidget::UpdatePacketDelay(int v, int mx, int mn, int inc, bool b)
 {
-    if (!m_pPacketDelay)
+    if (Stale() || !m_pPacketDelay)
         return;
-    m_nReadFlags = b ? (m_nReadFlags | ReadPacketDelay) : (m_nReadFlags & ~ReadPacketDelay);
+    NoteRead(QROISettingThread::ReadPacketDelay, b);
     m_pPacketDelay->SetRange(float(mn), float(mx));
     m_pPacketDelay->SetInc(inc);
     m_pPacketDelay->SetValue(float(v));
@@ -429,34 +461,44 @@ void QROISettingWidget::UpdatePacketDelay(int v, int mx, int mn, int inc, bool b
 
 void QROISettingWidget::UpdateImageSizeUnits(int w, int h, bool bFailure)
 {
+    if (Stale())
+        return;
     if (m_pValues[1])
         m_pValues[1]->setText(bFailure ? kNA : QString::asprintf("%d(H) %d(V)", w, h));
 }
 
 void QROISettingWidget::UpdateImageOffsetUnits(int x, int y, bool bFailure)
 {
+    if (Stale())
+        return;
     if (m_pValues[2])
         m_pValues[2]->setText(bFailure ? kNA : QString::asprintf("%d(H) %d(V)", x, y));
 }
 
 void QROISettingWidget::UpdatePixelSize(int n, bool bFailure)
 {
+    if (Stale())
+        return;
     if (m_pFrameSizeValue)
         m_pFrameSizeValue->setText(bFailure ? kNA : QString::asprintf("%d KB", n));
 }
 
 void QROISettingWidget::UpdateEmBandWidth(float f, bool bFailure)
 {
+    if (Stale())
+        return;
     if (m_pBandWidthValue)
         m_pBandWidthValue->setText(bFailure ? kNA : QString::asprintf("%.2f M", double(f)));
 }
 
 void QROISettingWidget::OnThreadFinshed()
 {
-    QClassfiedFeatureManager* p = Manager();
-    if (!p)
+    RunEnded();
+    if (StartQueued())
         return;
-    p->RecoverPlay();
+    // The worker resumed grabbing that Apply stopped before it reported.
+    if (!Manager())
+        return;
     if (m_pApply) {
         m_pApply->setEnabled(true);
         emit SigEnableList(true);
@@ -471,17 +513,14 @@ int QROISettingWidget::adaptiveValueByInc(int nValue, int nInc, int nMin)
 }
 
 void QROISettingWidget::AxisChanged(int nValue, int& nPending, QSpinBoxEx* pBox, QSpinBoxEx* pPartner, int nAxisMax,
-                                    bool bOffset, bool bHorizontal)
+                                    Axis eAxis)
 {
     nPending = nValue;
     if (!m_pThread)
         return;
-    int nInc = 1;
-    const bool bInc = bOffset ? (bHorizontal ? m_pThread->GetImageOffsetXUnits(nInc)
-                                             : m_pThread->GetImageOffsetYUnits(nInc))
-                              : (bHorizontal ? m_pThread->GetImageWithUnits(nInc)
-                                             : m_pThread->GetImageHeightUnits(nInc));
-    if (bInc) {
+    // The increment the camera gave with the value: no camera read here.
+    const int nInc = m_nAxisInc[eAxis];
+    if (nInc > 0) {
         // Onto the grid counted from the box's minimum.
         nPending = adaptiveValueByInc(nPending, nInc, pBox ? pBox->minimum() : 0);
         if (!pBox)
@@ -490,21 +529,27 @@ void QROISettingWidget::AxisChanged(int nValue, int& nPending, QSpinBoxEx* pBox,
     }
     if (nAxisMax != 0 && pPartner && m_pDrawRect) {
         pPartner->setMaximum(nAxisMax - nPending);
-        if (bOffset && bHorizontal)
+        switch (eAxis) {
+        case AxisLeft:
             m_pDrawRect->setCurrentXOffset(nPending);
-        else if (bOffset)
+            break;
+        case AxisTop:
             m_pDrawRect->setCurrentYOffset(nPending);
-        else if (bHorizontal)
+            break;
+        case AxisWidth:
             m_pDrawRect->setCurrentWidth(nPending);
-        else
+            break;
+        case AxisHeight:
             m_pDrawRect->setCurrentHeight(nPending);
+            break;
+        }
     }
 }
 
-void QROISettingWidget::LeftChanged(int n) { AxisChanged(n, m_nLeft, m_pLeft, m_pWidth, m_nMaxWidth, true, true); }
-void QROISettingWidget::TopChanged(int n) { AxisChanged(n, m_nTop, m_pTop, m_pHeight, m_nMaxHeight, true, false); }
-void QROISettingWidget::WidthChanged(int n) { AxisChanged(n, m_nWidth, m_pWidth, m_pLeft, m_nMaxWidth, false, true); }
-void QROISettingWidget::HeightChanged(int n) { AxisChanged(n, m_nHeight, m_pHeight, m_pTop, m_nMaxHeight, false, false); }
+void QROISettingWidget::LeftChanged(int n) { AxisChanged(n, m_nLeft, m_pLeft, m_pWidth, m_nMaxWidth, AxisLeft); }
+void QROISettingWidget::TopChanged(int n) { AxisChanged(n, m_nTop, m_pTop, m_pHeight, m_nMaxHeight, AxisTop); }
+void QROISettingWidget::WidthChanged(int n) { AxisChanged(n, m_nWidth, m_pWidth, m_pLeft, m_nMaxWidth, AxisWidth); }
+void QROISettingWidget::HeightChanged(int n) { AxisChanged(n, m_nHeight, m_pHeight, m_pTop, m_nMaxHeight, AxisHeight); }
 
 void QROISettingWidget::OnSigUpdateParam(int x, int y, int w, int h)
 {
@@ -611,120 +656,70 @@ void QROISettingWidget::PacketDelayChanged(float f) { m_nPacketDelay = int(std::
 
 // ---- writes ----
 
-void QROISettingWidget::SetROILeft(int n)
-{
-    if (QClassfiedFeatureManager* p = Manager())
-        p->SetIntegerNodePropertyValue("OffsetX", n);
-}
-
-void QROISettingWidget::SetROITop(int n)
-{
-    if (QClassfiedFeatureManager* p = Manager())
-        p->SetIntegerNodePropertyValue("OffsetY", n);
-}
-
-void QROISettingWidget::SetROIWidth(int n)
-{
-    if (QClassfiedFeatureManager* p = Manager())
-        p->SetIntegerNodePropertyValue("Width", n);
-}
-
-void QROISettingWidget::SetROIHeight(int n)
-{
-    if (QClassfiedFeatureManager* p = Manager())
-        p->SetIntegerNodePropertyValue("Height", n);
-}
+void QROISettingWidget::SetROILeft(int n) { QROISettingThread::WriteInteger("OffsetX", n); }
+void QROISettingWidget::SetROITop(int n) { QROISettingThread::WriteInteger("OffsetY", n); }
+void QROISettingWidget::SetROIWidth(int n) { QROISettingThread::WriteInteger("Width", n); }
+void QROISettingWidget::SetROIHeight(int n) { QROISettingThread::WriteInteger("Height", n); }
 
 bool QROISettingWidget::SetPacketSize(float fValue, int* pAdvice)
 {
-    if (pAdvice)
-        *pAdvice = 0;
-    QClassfiedFeatureManager* p = Manager();
-    if (!p)
-        return false;
-    const int nRecommended = p->GetOptimalPacketSize();
-    const long long nValue = static_cast<long long>(std::trunc(double(fValue)));
-    if (!p->SetIntegerNodePropertyValue(p->PacketSizeNode(), nValue))
-        return false;
-    // The warning itself is the caller's, shown with no camera lock held.
-    if (pAdvice && nRecommended > 0 && (nValue < nRecommended - 500 || nValue > nRecommended + 500))
-        *pAdvice = nRecommended;
-    return true;
+    return QROISettingThread::WritePacketSize(static_cast<long long>(std::trunc(double(fValue))), pAdvice);
 }
 
 void QROISettingWidget::SetPacketDelay(float f)
 {
-    if (QClassfiedFeatureManager* p = Manager())
-        p->SetIntegerNodePropertyValue("GevSCPD", static_cast<long long>(std::trunc(double(f))));
+    QROISettingThread::WriteInteger("GevSCPD", static_cast<long long>(std::trunc(double(f))));
 }
 
-void QROISettingWidget::SetBiningChanged(int n)
-{
-    if (QClassfiedFeatureManager* p = Manager())
-        p->SetEnumerationNodePropertyValue("BinningSelector", n);
-}
+void QROISettingWidget::SetBiningChanged(int n) { QROISettingThread::WriteEnumeration("BinningSelector", n); }
 
 void QROISettingWidget::SetROISelectorChanged(int n)
 {
-    QClassfiedFeatureManager* p = Manager();
-    if (p && p->SetEnumerationNodePropertyValue("RegionSelector", n) && m_pThread) {
+    if (QROISettingThread::WriteEnumeration("RegionSelector", n) && m_pThread)
         m_pThread->UpdateROI();
-        // The new region's values were just read: they may be written.
-        m_nReadFlags |= ReadLeft | ReadTop | ReadWidth | ReadHeight;
-    }
 }
 
-void QROISettingWidget::SetPixelForMatChanged(int n)
-{
-    if (QClassfiedFeatureManager* p = Manager())
-        p->SetEnumerationNodePropertyValue("PixelFormat", n);
-}
+void QROISettingWidget::SetPixelForMatChanged(int n) { QROISettingThread::WriteEnumeration("PixelFormat", n); }
 
 void QROISettingWidget::OnApply()
 {
-    if (!m_pApply)
+    if (!m_pApply || !m_pThread || m_bWorkerBusy)
         return;
     m_pApply->setEnabled(false);
-    QClassfiedFeatureManager* p = Manager();
-    if (p)
-        p->StopPlay();
-    const int nFlags = m_nReadFlags;
-    int nAdvice = 0;
-    {
-        // The region values go to the region read with them, before a newly
-        // chosen region selector takes effect.
-        QClassfiedFeatureManager::TransactionLock lock(p);
-        if (nFlags & ReadLeft)
-            SetROILeft(m_nLeft);
-        if (nFlags & ReadWidth)
-            SetROIWidth(m_nWidth);
-        if (nFlags & ReadLeft)
-            SetROILeft(m_nLeft);
-        if (nFlags & ReadTop)
-            SetROITop(m_nTop);
-        if (nFlags & ReadHeight)
-            SetROIHeight(m_nHeight);
-        if (nFlags & ReadTop)
-            SetROITop(m_nTop);
-        if (nFlags & ReadPacketSize)
-            SetPacketSize(float(m_nPacketSize), &nAdvice);
+    // The camera may take its time: the user stays on the page until the
+    // re-read that ends Apply has finished.
+    emit SigEnableList(false);
+    m_applying.nFlags = m_nReadFlags;
+    m_applying.nRegion = m_nRegion;
+    m_applying.nFormat = m_nFormat;
+    m_applying.nLeft = m_nLeft;
+    m_applying.nTop = m_nTop;
+    m_applying.nWidth = m_nWidth;
+    m_applying.nHeight = m_nHeight;
+    m_applying.nBinning = m_nBinning;
+    m_applying.nPacketSize = m_nPacketSize;
+    m_applying.nPacketDelay = m_nPacketDelay;
+    StartRun(QROISettingThread::JobApplyRegion);
+}
+
+void QROISettingWidget::OnApplied(int nJob, int nAdvice)
+{
+    RunEnded();
+    if (nJob == QROISettingThread::JobApplyRegion) {
+        // The worker holds no camera lock and waits for nothing while the
+        // user reads the warning.
+        if (nAdvice > 0 &&
+            !QFunction::ShowMessage(this, tr("Recommended PacketSize Value: %1.").arg(nAdvice), QString(), QString(), 2))
+            return; // the page went with its dialog: the camera was lost
+        if (m_bWorkerBusy)
+            m_bApplyRestQueued = true; // a refresh started under the warning
+        else
+            StartRun(QROISettingThread::JobApplyRest);
+        return;
     }
-    // No camera lock while the user reads the warning: the other workers of
-    // this camera would wait for the user.
-    if (nAdvice > 0 &&
-        !QFunction::ShowMessage(this, tr("Recommended PacketSize Value: %1.").arg(nAdvice), QString(), QString(), 2))
-        return; // the page went with its dialog: the camera was lost
-    {
-        QClassfiedFeatureManager::TransactionLock lock(p);
-        if (nFlags & ReadPacketDelay)
-            SetPacketDelay(float(m_nPacketDelay));
-        if (nFlags & ReadBinning)
-            SetBiningChanged(m_nBinning);
-        if (nFlags & ReadRegion)
-            SetROISelectorChanged(m_nRegion);
-        if (nFlags & ReadFormat)
-            SetPixelForMatChanged(m_nFormat);
-    }
+    // The selected region's values that the worker just read are read again
+    // with the rest of the page.
+    m_bRefreshQueued = false;
     UpdateFeatures();
 }
 

@@ -6,6 +6,8 @@
 #ifndef QROISETTINGWIDGET_H
 #define QROISETTINGWIDGET_H
 
+#include "QROISettingThread.h"
+
 #include <QWidget>
 
 class QGroupBoxEx;
@@ -13,7 +15,6 @@ class QLabel;
 class QPropertyComboBox;
 class QPushButtonEx;
 class QPushButtonExColor;
-class QROISettingThread;
 class QSliderSpinCtrl;
 class QSpinBoxEx;
 class ZORCustomDrawRect;
@@ -30,8 +31,9 @@ public:
     bool CreatCtrls();
     bool InitSlots();
     bool InitLayout();
+    // Reads the page again on its worker; asked while the worker runs, the
+    // read follows the run and what the run still reports is dropped.
     void UpdateFeatures();
-    void UpdateCommboxInfo();
     void RefreshWidgetInfo();
 
     void SetROILeft(int nValue);
@@ -72,6 +74,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private slots:
+    void UpdateSelectorEntries(QString strNode, QStringList texts, QVariantList values);
     void UpdateRegionSelector(int nSelect, bool bEnabled);
     void UpdateFormatSelector(int nSelect, bool bEnabled);
     void UpdateBinningSelector(int nSelect, bool bEnabled);
@@ -101,17 +104,24 @@ private slots:
     void OnSigDirectDiff();
     void OnThreadFinshed();
     void OnSigUpdateParam(int nX, int nY, int nWidth, int nHeight);
+    void OnApplied(int nJob, int nAdvice);
 
 private:
-    enum ReadFlag { ReadRegion = 0x1, ReadFormat = 0x2, ReadBinning = 0x4, ReadLeft = 0x8, ReadTop = 0x10,
-                    ReadWidth = 0x20, ReadHeight = 0x40, ReadPacketSize = 0x80, ReadPacketDelay = 0x100 };
+    enum Axis { AxisLeft = 0, AxisTop = 1, AxisWidth = 2, AxisHeight = 3 };
 
     bool connectOrDisSignal(bool bConnect);
     void ShowROI(QSpinBoxEx* pBox, QLabel* pCaption, int nValue, int nMax, int nMin, int nInc, bool bEnable);
-    void AxisChanged(int nValue, int& nPending, QSpinBoxEx* pBox, QSpinBoxEx* pPartner, int nAxisMax, bool bOffset,
-                     bool bHorizontal);
+    void AxisChanged(int nValue, int& nPending, QSpinBoxEx* pBox, QSpinBoxEx* pPartner, int nAxisMax, Axis eAxis);
     void SelectMuted(QPropertyComboBox* pBox, int nSelect, bool bEnabled);
-    void WaitForReader();
+    void NoteRead(int nFlag, bool bRead);
+    void StartRun(QROISettingThread::Job eJob);
+    // A run's end was reported: the worker is free again.
+    void RunEnded();
+    // Starts what was asked while the worker ran; false when nothing was.
+    bool StartQueued();
+    // A refresh waits for the running job: what that job still reports
+    // about the page's values is stale.
+    bool Stale() const { return m_bRefreshQueued; }
 
     ZORCustomDrawRect* m_pDrawRect = nullptr;
     QGroupBoxEx* m_pOptionGroup = nullptr;
@@ -158,8 +168,16 @@ private:
     int m_nPacketDelay = 0;
     int m_nMaxWidth = 0;
     int m_nMaxHeight = 0;
-    // Which pending values the last read filled: only those are written.
+    // Which pending values the last read filled (QROISettingThread::ReadFlag):
+    // only those are written.
     int m_nReadFlags = 0;
+    // The increment each region value came with in the last read; 0 when
+    // it could not be read (the value is then not snapped).
+    int m_nAxisInc[4] = {};
+    bool m_bWorkerBusy = false;
+    bool m_bRefreshQueued = false;
+    bool m_bApplyRestQueued = false;
+    QROISettingThread::Pending m_applying;
 };
 
 #endif

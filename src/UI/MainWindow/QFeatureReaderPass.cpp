@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <algorithm>
 #include <new>
 
 QFeatureReaderPass::QFeatureReaderPass(QWidget* pOwner, std::function<Scope()> fnScope)
@@ -139,14 +140,38 @@ bool QFeatureReaderPass::WaitForPass()
     return true;
 }
 
+bool QFeatureReaderPass::Abandon()
+{
+    if (!m_bBusy)
+        return false;
+    m_bAbandoned = true;
+    m_pReader->RequestStop();
+    // Its records not yet handed on go; its end stays to be handled.
+    m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
+                                   [](const Record& record) { return record.eKind != Record::END; }),
+                    m_records.end());
+    CloseLoadingDialog();
+    return true;
+}
+
+void QFeatureReaderPass::CloseLoadingDialog()
+{
+    if (!m_pLoadingDlg)
+        return;
+    QLoadingDlg* pDlg = m_pLoadingDlg.data();
+    m_pLoadingDlg = nullptr;
+    pDlg->close();
+    pDlg->deleteLater();
+}
+
 void QFeatureReaderPass::PassStarted()
 {
     if (m_pLoadingDlg) {
         delete m_pLoadingDlg.data();
         m_pLoadingDlg = nullptr;
     }
-    if (!m_bBusy)
-        return; // the pass already ended and was handled
+    if (!m_bBusy || m_bAbandoned)
+        return; // the pass already ended and was handled, or was let go
     QLoadingDlg* pDlg = new (std::nothrow) QLoadingDlg(m_pOwner);
     if (!pDlg)
         return;
@@ -159,18 +184,14 @@ void QFeatureReaderPass::PassStarted()
 
 void QFeatureReaderPass::PassEnded()
 {
-    if (m_pLoadingDlg) {
-        QLoadingDlg* pDlg = m_pLoadingDlg.data();
-        m_pLoadingDlg = nullptr;
-        pDlg->close();
-        pDlg->deleteLater();
-    }
+    CloseLoadingDialog();
     if (!m_bBusy)
         return;
     // run() emitted its end as its last act; let it return so the thread
     // can be started again.
     m_pReader->wait();
     m_bBusy = false;
+    m_bAbandoned = false;
     bool bAll = false;
     QList<QString> listNames;
     if (m_pending.Take(bAll, listNames)) {

@@ -75,6 +75,13 @@ public:
     // Waits for a running pass to return; false when none runs. Its end is
     // still to be handled (PassEnded).
     bool WaitForPass();
+    // Lets a running pass go without waiting for it (its camera may not
+    // answer): it stops at its next feature, the loading dialog goes, and
+    // what it still reports is to be dropped while IsAbandoned() holds.
+    // Requests made meanwhile start right after its end. False when no
+    // pass runs.
+    bool Abandon();
+    bool IsAbandoned() const { return m_bAbandoned; }
     // Before the owner goes: the reader stops reporting and is joined, the
     // loading dialog goes.
     void Shutdown();
@@ -84,6 +91,7 @@ public slots:
     void PassEnded();
 
 private:
+    void CloseLoadingDialog();
     void StartPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames, const Scope& scope);
     // One record of the reader, in the order it came.
     struct Record
@@ -113,6 +121,7 @@ private:
     QFeatureReadRequests m_pending;
     QPointer<QLoadingDlg> m_pLoadingDlg;
     bool m_bBusy = false;
+    bool m_bAbandoned = false;
 };
 
 #endif

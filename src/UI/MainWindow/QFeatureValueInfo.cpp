@@ -41,9 +41,7 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
             nValue = record.nIntValue;
             nMax = record.nIntMax;
             nMin = record.nIntMin;
-        } else if (!camera || !QGetFeaturesThread::RangeRead(camera->GetIntegerNodePropertyValue(
-                                                                   name.constData(), &nValue, &nMax, &nMin),
-                                                               nMin, nMax)) {
+        } else if (!QGetFeaturesThread::ReadRange(camera.Get(), name.constData(), nValue, nMax, nMin)) {
             return strText;
         }
         static const QStringList noRange = {QStringLiteral("GevPersistentIPAddress"),
@@ -66,9 +64,7 @@ QString QFeatureValueInfo::Text(QDomElement* pElement)
                 return strText;
             fMax = record.fFloatMax;
             fMin = record.fFloatMin;
-        } else if (!camera || !QGetFeaturesThread::RangeRead(camera->GetFloatNodePropertyValue(
-                                                                   name.constData(), &fValue, &fMax, &fMin),
-                                                               fMin, fMax)) {
+        } else if (!QGetFeaturesThread::ReadRange(camera.Get(), name.constData(), fValue, fMax, fMin)) {
             return strText;
         }
         strText += QFeatureDescription::FloatRange(fMin, fMax);

@@ -177,6 +177,8 @@ void QFeaturesWidget::BindDocument(const QDomDocument& doc)
 
 void QFeaturesWidget::OnFeatureNodes(QVariantMap nodeValues)
 {
+    if (m_passes.IsAbandoned())
+        return;
     for (auto it = nodeValues.constBegin(); it != nodeValues.constEnd(); ++it)
         m_nodeValues.insert(it.key(), it.value());
 }
@@ -413,6 +415,8 @@ void QFeaturesWidget::OnItemClicked(QTreeWidgetItem* pItem, int nColumn)
 
 void QFeaturesWidget::OnUpdateFeatures(QString strName, QVariant dataVar, bool bFavorites)
 {
+    if (m_passes.IsAbandoned())
+        return;
     QGetFeaturesThread::RegisterTypes();
     _FEATURE_VALUE_ stValue;
     std::memset(&stValue, 0, sizeof(stValue));
@@ -628,14 +632,12 @@ void QFeaturesWidget::DropPendingReads()
 {
     m_passes.ClearPending();
     m_writer.StopReRead();
-    if (m_passes.WaitForPass()) {
-        // The pass's records, its end and any queued editor signal belong to
-        // the camera that is going away.
+    // A pass still running is let go, not waited for: its camera may not
+    // answer. The records it queued and any queued editor signal belong to
+    // the camera that is going away; what it sends from now on is dropped
+    // as it arrives, and its end is handled as usual.
+    if (m_passes.Abandon())
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-        QCoreApplication::removePostedEvents(&m_passes, QEvent::MetaCall);
-        m_passes.DropRecords();
-        OnUpdateFeatureThreadEnd();
-    }
 }
 
 void QFeaturesWidget::OnCameraStartShot()

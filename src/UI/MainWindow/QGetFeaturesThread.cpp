@@ -6,7 +6,9 @@
 
 #include <QElapsedTimer>
 
+#include <climits>
 #include <cstring>
+#include <limits>
 
 QGetFeaturesThread::QGetFeaturesThread()
 {
@@ -28,12 +30,34 @@ int QGetFeaturesThread::RegisterTypes()
     return nType;
 }
 
+bool QGetFeaturesThread::ReadRange(QCamera* pCamera, const char* pName, long long& nValue, long long& nMax,
+                                   long long& nMin)
+{
+    nValue = nMax = 0;
+    nMin = LLONG_MIN;
+    if (!pCamera)
+        return false;
+    const int nResult = pCamera->GetIntegerNodePropertyValue(pName, &nValue, &nMax, &nMin);
+    return RangeRead(nResult, nMin, nMax);
+}
+
+bool QGetFeaturesThread::ReadRange(QCamera* pCamera, const char* pName, float& fValue, float& fMax, float& fMin)
+{
+    fValue = fMax = 0;
+    fMin = -std::numeric_limits<float>::infinity();
+    if (!pCamera)
+        return false;
+    const int nResult = pCamera->GetFloatNodePropertyValue(pName, &fValue, &fMax, &fMin);
+    return RangeRead(nResult, fMin, fMax);
+}
+
 void QGetFeaturesThread::SetThreadInfo(long lCameraID, QMap<QString, QString> mapTags, _FEATURES_UPDATE_TYPE_ eType,
                                        QStringList listTree, QStringList listFavorites,
                                        QList<QString> listInvalidated, QList<QString> listTLParamsLocked)
 {
     if (m_bRunning.load() || isRunning())
         return;
+    m_bStop.store(false);
     m_eType = eType;
     m_lCameraID = lCameraID;
     m_mapTags = mapTags;
@@ -77,12 +101,12 @@ void QGetFeaturesThread::run()
     // others while the transport tries to notice the lost connection.
     m_bNotAnswering = false;
     for (const QString& strName : *pNames) {
-        if (m_bNotAnswering)
+        if (m_bNotAnswering || m_bStop.load())
             break;
         UpdateFeature(strName, false);
     }
     for (const QString& strName : qAsConst(m_listFavorites)) {
-        if (m_bNotAnswering)
+        if (m_bNotAnswering || m_bStop.load())
             break;
         UpdateFeature(strName, true);
     }
@@ -142,7 +166,7 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
         dataVar.setValue(stValue);
     } else if (strTag == QLatin1String("Integer")) {
         long long nValue = 0, nMax = 0, nMin = 0;
-        if (RangeRead(camera->GetIntegerNodePropertyValue(name.constData(), &nValue, &nMax, &nMin), nMin, nMax)) {
+        if (ReadRange(camera.Get(), name.constData(), nValue, nMax, nMin)) {
             bValueRead = true;
             stValue.nIntValue = nValue;
             stValue.nIntMax = nMax;
@@ -159,7 +183,7 @@ void QGetFeaturesThread::UpdateFeature(QString strName, bool bFavorites)
         }
     } else if (strTag == QLatin1String("Float")) {
         float fValue = 0, fMax = 0, fMin = 0;
-        if (RangeRead(camera->GetFloatNodePropertyValue(name.constData(), &fValue, &fMax, &fMin), fMin, fMax)) {
+        if (ReadRange(camera.Get(), name.constData(), fValue, fMax, fMin)) {
             bValueRead = true;
             stValue.fFloatValue = fValue;
             stValue.fFloatMax = fMax;

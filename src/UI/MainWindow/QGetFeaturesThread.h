@@ -19,6 +19,8 @@
 
 #include <atomic>
 
+class QCamera;
+
 // One feature's values as the reader found them; only the fields of the
 // node's own kind are meaningful, the others are zero.
 struct _FEATURE_VALUE_
@@ -61,6 +63,8 @@ public:
                        QStringList listTree, QStringList listFavorites, QList<QString> listInvalidated,
                        QList<QString> listTLParamsLocked);
     bool IsPassRunning() const { return m_bRunning.load(); }
+    // The running pass stops before its next feature (any thread).
+    void RequestStop() { m_bStop.store(true); }
     // Per feature, the integer nodes its editor needs besides its value
     // (its own and its entries' implemented, available and locked
     // conditions, its increment): read here with the feature and handed
@@ -79,6 +83,12 @@ public:
     // or not comparable (NaN). Such bounds are shown as they are.
     static bool RangeRead(int nResult, long long nMin, long long nMax) { return nResult || nMin > nMax; }
     static bool RangeRead(int nResult, float fMin, float fMax) { return nResult || !(fMin <= fMax); }
+    // A node's value and bounds read from the camera (null: none), judged
+    // by RangeRead once the read is done. The camera writes the minimum
+    // last: one that failed before leaves the preset minimum, which never
+    // makes the bounds look reversed.
+    static bool ReadRange(QCamera* pCamera, const char* pName, long long& nValue, long long& nMax, long long& nMin);
+    static bool ReadRange(QCamera* pCamera, const char* pName, float& fValue, float& fMax, float& fMin);
 
 signals:
     void SigUpdataFeature(QString strFeatureName, QVariant dataVar, bool bFavorites);
@@ -92,6 +102,7 @@ protected:
 
 private:
     std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bStop{false};
     _FEATURES_UPDATE_TYPE_ m_eType = FEATURES_UPDATE_ALL;
     QStringList m_listTree;
     QStringList m_listFavorites;

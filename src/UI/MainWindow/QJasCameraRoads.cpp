@@ -14,7 +14,9 @@
 #include "QRenderWidget.h"
 #include "QSaveEnvironment.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSize>
@@ -22,6 +24,9 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <utility>
 
 QJasCameraRoads::SaveFileNameFn QJasCameraRoads::ms_fnSaveFileName;
@@ -51,6 +56,27 @@ QString FolderOf(const QString& strPath)
 QString FileNameOf(const QString& strPath)
 {
     return strPath.mid(strPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Runs a camera call that may wait on the network on a thread of its own:
+// opening reads the camera's description, and a camera that does not answer
+// keeps it waiting out the transport's retries; closing waits for a read
+// that another thread has in flight. Meanwhile the window goes on painting
+// and answering the window manager, with user input held off and a busy
+// cursor; the roads that call it are guarded against re-entry, so what
+// arrives meanwhile is refused or runs after them.
+int RunOnWorker(const std::function<int()>& fnCall)
+{
+    std::atomic<int> nResult{-1};
+    std::unique_ptr<QThread> pThread(QThread::create([&fnCall, &nResult]() { nResult.store(fnCall()); }));
+    QEventLoop loop;
+    QObject::connect(pThread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    pThread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    pThread->wait();
+    QApplication::restoreOverrideCursor();
+    return nResult.load();
 }
 
 } // namespace
@@ -178,7 +204,8 @@ bool QJasCameraRoads::DoOpen(long lCamID)
     // A scan that runs while the camera opens must not drop it.
     const long lPrevCurrent = pRegistry->GetCurrentCameraID();
     pRegistry->SetCurrentCameraID(lCamID);
-    const int nResult = camera->OpenCamera();
+    QCamera* pCamera = camera.Get();
+    const int nResult = RunOnWorker([pCamera]() { return pCamera->OpenCamera(); });
     if (nResult != 0) {
         pRegistry->SetCurrentCameraID(lPrevCurrent);
         camera.Reset();
@@ -231,7 +258,8 @@ void QJasCameraRoads::DoClose(long lCamID)
     QCameraRef camera = QCameraRef::LookUp(lCamID);
     if (camera) {
         const QString strName = CameraName(camera.Get());
-        const int nResult = camera->CloseCamera();
+        QCamera* pCamera = camera.Get();
+        const int nResult = RunOnWorker([pCamera]() { return pCamera->CloseCamera(); });
         if (nResult != 0)
             QFunction::Log(MESSAGE_LOG_LEVEL_CRITICAL,
                            QJasCentralWindow::tr("Disconnecting %1 failed: %2")

@@ -200,8 +200,6 @@ bool QJasCentralWindow::InitCtrl()
     tabifyDockWidget(m_pDeviceDock, m_pFeatureDock);
     tabifyDockWidget(m_pFeatureDock, m_pLogDock);
     m_pDeviceDock->raise();
-    // The dock tab bars exist only once the window is laid out on screen.
-    QTimer::singleShot(0, m_pDeviceDock, &QDockWidget::raise);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
 
     QWidget* pCentral = NewWidget<QWidget>();
@@ -271,8 +269,20 @@ void QJasCentralWindow::Release()
 
 void QJasCentralWindow::showEvent(QShowEvent* event)
 {
+    const bool bFirst = !m_bShownOnce;
+    m_bShownOnce = true;
     m_layout.OnShown();
     QMainWindow::showEvent(event);
+    if (!bFirst)
+        return;
+    // The dock tab bars exist only once the window is laid out on screen:
+    // then the stored layout decides the dock sizes and the tab in front,
+    // and without one the Device tab is in front.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_layout.ApplyShownLayout() && m_pDeviceDock)
+            m_pDeviceDock->raise();
+        UpdateEmbedVisibleFlag();
+    });
 }
 
 QMenu* QJasCentralWindow::CreatePopupMenuEx()

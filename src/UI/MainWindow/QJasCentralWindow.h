@@ -236,6 +236,7 @@ private:
     // Read by the grab thread once per frame.
     std::atomic<bool> m_bEmbedVisible{false};
     bool m_bReleased = false;
+    bool m_bShownOnce = false;
     QString m_strInitError;
     QJasCameraRoads m_roads{*this};
     QJasLayoutStore m_layout{*this};

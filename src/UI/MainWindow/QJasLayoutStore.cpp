@@ -53,8 +53,18 @@ void QJasLayoutStore::ReadLayout()
     QSettings settings(QStringLiteral("Software Inc."), QStringLiteral("Icon Editor"));
     settings.beginGroup(QStringLiteral("mainWindow"));
     m_window.restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    m_window.restoreState(settings.value(QStringLiteral("state")).toByteArray(), 0);
+    const QByteArray state = settings.value(QStringLiteral("state")).toByteArray();
+    m_storedState = m_window.restoreState(state, 0) ? state : QByteArray();
     settings.endGroup();
+}
+
+bool QJasLayoutStore::ApplyShownLayout()
+{
+    if (m_storedState.isEmpty())
+        return false;
+    const bool bApplied = m_window.restoreState(m_storedState, 0);
+    m_storedState.clear();
+    return bApplied;
 }
 
 void QJasLayoutStore::WriteLayout()

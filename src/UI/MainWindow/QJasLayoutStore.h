@@ -6,6 +6,8 @@
 #ifndef QJASLAYOUTSTORE_H
 #define QJASLAYOUTSTORE_H
 
+#include <QByteArray>
+
 class QDockWidget;
 class QMainWindow;
 
@@ -28,9 +30,15 @@ public:
     void SaveViewFlags();
     int ViewFlags() const { return m_nViewFlags; }
 
-    // The window's geometry and dock arrangement.
+    // The window's geometry and dock arrangement. Reading applies them to
+    // the window as it is built and keeps the stored arrangement for
+    // ApplyShownLayout().
     void ReadLayout();
     void WriteLayout();
+    // Once the window is laid out on screen (the dock tab bars exist only
+    // then): applies the stored arrangement again, so that the dock sizes
+    // and the tab in front are those stored. False when nothing was stored.
+    bool ApplyShownLayout();
 
     // The window is on screen: from now on there is a layout to keep.
     void OnShown() { m_bShown = true; }
@@ -47,6 +55,7 @@ private:
     QDockWidget* m_pLogDock = nullptr;
     QDockWidget* m_pEmbeddedDock = nullptr;
     int m_nViewFlags = 3;
+    QByteArray m_storedState;
     bool m_bShown = false;
     // What the docks do while the closed window is torn down no longer
     // counts.

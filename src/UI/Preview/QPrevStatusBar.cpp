@@ -13,14 +13,6 @@ namespace {
 const int kLabelHeight = 20;
 const int kMaxWidths[QPrevStatusBar::ItemCount] = {160, 160, 100, 130, 100, 100, 120, 150, 120, 120, 120, 100, 130};
 
-// The width a field needs to show the whole text: the text at the field's
-// font, the edit's two pixels either side and the style's borders.
-int TextWidth(QStatusLabel* pLabel, const QString& strText)
-{
-    pLabel->ensurePolished();
-    return pLabel->fontMetrics().horizontalAdvance(strText) + 4 + 2 + 4;
-}
-
 } // namespace
 
 QPrevStatusBar::QPrevStatusBar(QWidget* parent)
@@ -63,15 +55,6 @@ bool QPrevStatusBar::InitCtrl()
             return false;
         m_pLabels[i]->setFixedHeight(kLabelHeight);
         m_pLabels[i]->setMaximumWidth(kMaxWidths[i]);
-        // The layout shares the bar's width out evenly; a field never gets
-        // less than its text needs, so that no status is cut.
-        QStatusLabel* pLabel = m_pLabels[i];
-        const int nMaxWidth = kMaxWidths[i];
-        connect(pLabel, &QLineEdit::textChanged, this, [pLabel, nMaxWidth](const QString& strText) {
-            const int nNeeded = TextWidth(pLabel, strText);
-            pLabel->setMinimumWidth(nNeeded);
-            pLabel->setMaximumWidth(qMax(nMaxWidth, nNeeded));
-        });
         // The disabled look is the status look; these fields never take input.
         m_pLabels[i]->setEnabled(false);
     }
@@ -139,7 +122,7 @@ bool QPrevStatusBar::IsItemChosen(int nIndex) const
 void QPrevStatusBar::SetItemText(int nIndex, QString const& strText)
 {
     if (m_pLabels[nIndex])
-        m_pLabels[nIndex]->setText(strText);
+        m_pLabels[nIndex]->SetStatusText(strText);
 }
 
 void QPrevStatusBar::SetLineRate(QString const& strText)

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <new>
 
@@ -241,7 +242,35 @@ void QPreviewWidget::SetDisplayUpdatesEnabled(bool bEnable)
 
 WId QPreviewWidget::GetDisplayWnd()
 {
-    return m_pDisplayWnd ? m_pDisplayWnd->winId() : 0;
+    if (!m_pDisplayWnd)
+        return 0;
+    const WId wnd = m_pDisplayWnd->winId();
+    // The native window exists now; installing again keeps one filter.
+    if (QWindow* pWindow = m_pDisplayWnd->windowHandle())
+        pWindow->installEventFilter(this);
+    return wnd;
+}
+
+bool QPreviewWidget::eventFilter(QObject* pWatched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && m_pDisplayWnd && pWatched == m_pDisplayWnd->windowHandle() &&
+        !m_bRedrawPending) {
+        // Several exposures in a row (one per uncovered rectangle) draw once,
+        // after Qt has handled them.
+        m_bRedrawPending = true;
+        QMetaObject::invokeMethod(this, &QPreviewWidget::RedrawLastFrame, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(pWatched, event);
+}
+
+void QPreviewWidget::RedrawLastFrame()
+{
+    m_bRedrawPending = false;
+    if (!m_bRendering || !m_pDisplayWnd || !m_pDisplayWnd->isVisible())
+        return;
+    QCameraRef camera = QCameraRef::LookUp(m_lCameraID);
+    if (camera)
+        camera->SetDisplayFrame();
 }
 
 void QPreviewWidget::GetDisplayRect(tagSRRectF& stSource, tagSRRectF& stDestination) const

@@ -4,7 +4,10 @@
 // touches the frame's pixels. It decides which part of the frame is shown
 // and where (QPreviewZoom), zooms by wheel and command, pans by drag,
 // reports the pointer, asks for full screen on double-click and paints a
-// background picture while no camera is shown.
+// background picture while no camera is shown. Nothing but the render
+// library draws into the display window: whenever the X server exposes it
+// (a window over it closed), the camera's last frame is drawn again, also
+// while no frames arrive.
 //
 // Threads: GUI thread only. The camera's frame-size notification
 // (FrameSizeChanged) arrives on the camera's display thread under its
@@ -69,10 +72,13 @@ signals:
 
 private slots:
     void OnTimerUpdateShowVideo();
+    // Draws the camera's last frame into the display window again.
+    void RedrawLastFrame();
     void OnTimerUpdatePixelInfo();
     void OnSetDisplayRect();
 
 protected:
+    bool eventFilter(QObject* pWatched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -111,6 +117,7 @@ private:
     QHBoxLayout* m_pLayout = nullptr;
     QSize m_resizeSize{-1, -1};
     QImage m_backgroundImage;
+    bool m_bRedrawPending = false;
 };
 
 #endif

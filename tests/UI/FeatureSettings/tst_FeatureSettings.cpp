@@ -41,6 +41,7 @@
 #include "ZiDovuzoRidavazTest.h"
 #include "../../CameraTestKit.h"
 #include "../../FifoWatchdog.h"
+#include "../StalledReads.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -298,6 +299,7 @@ private slots:
     void cameraInformationAndCopy();
     void roiApplyOnGrabbingCamera();
     void roiApplySkipsUnreadValues();
+    void roiApplyOnSilentCamera();
     void roiPacketSizeWarning_data();
     void roiPacketSizeWarning();
     void roiApplyAsksWithoutLock();
@@ -1212,6 +1214,53 @@ void TestFeatureSettings::roiApplySkipsUnreadValues()
     QVERIFY(nodes.lastIndexOf(QStringLiteral("OffsetY")) < nodes.indexOf(QStringLiteral("RegionSelector")));
 }
 
+void TestFeatureSettings::roiApplyOnSilentCamera()
+{
+    // The camera stops answering for 3 s just as Apply is pressed on a
+    // grabbing camera: the writes, the re-read and the restart of grabbing
+    // wait on the page's worker, the window goes on handling events, and
+    // the page shows it is busy until the re-read has ended. Then all is as
+    // after any Apply.
+    const long lId = Open(kMono);
+    QVERIFY(lId > 0);
+    QCameraRef camera(QCameraContainer::Instance()->GetCamera(lId));
+    QClassifiedFeaturesWidget dlg(nullptr, Qt::WindowFlags());
+    QVERIFY(dlg.InitWidget());
+    dlg.SetCurCamera(lId);
+    QCOMPARE(camera->OnStartGettingFrame(true), 0);
+    dlg.ListWidget()->setCurrentRow(1);
+    Settle(dlg);
+    QROISettingWidget* pPage = dlg.ROIPage();
+    pPage->WidthBox()->setValue(1000);
+    pPage->TopBox()->setValue(pPage->TopBox()->value() + 2);
+    const long long nTop = pPage->PendingRect().top();
+    QCOMPARE(pPage->PendingRect().width(), 1000);
+    jasdk_test_clear_write_log(kMono);
+
+    StalledReads stall(kMono);
+    GuiGapProbe probe;
+    stall.ReleaseAfter(3000);
+    QTest::mouseClick(pPage->ApplyButton(), Qt::LeftButton);
+    QVERIFY(!pPage->ApplyButton()->isEnabled());
+    QVERIFY(!dlg.ListWidget()->isEnabled());
+    QVERIFY(QTest::qWaitFor([&] { return pPage->ApplyButton()->isEnabled(); }, 15000));
+    QVERIFY2(probe.Longest() < 500, qPrintable(QStringLiteral("the GUI thread stood still %1 ms").arg(probe.Longest())));
+    QVERIFY(!stall.WatchdogFired());
+    QVERIFY(dlg.ListWidget()->isEnabled());
+    QVERIFY(camera->IsShotting()); // resumed after the re-read
+    QCOMPARE(ReadInt("Width"), 1000LL);
+    QCOMPARE(ReadInt("OffsetY"), nTop);
+    QCOMPARE(pPage->WidthBox()->value(), 1000);
+    QCOMPARE(pPage->PendingRect().top(), int(nTop));
+    QVERIFY(pPage->RegionBox()->count() > 0);
+    const QStringList nodes = WrittenNodes(kMono);
+    QVERIFY(nodes.indexOf(QStringLiteral("OffsetX")) >= 0);
+    QVERIFY(nodes.indexOf(QStringLiteral("Width")) > nodes.indexOf(QStringLiteral("OffsetX")));
+    QVERIFY(nodes.lastIndexOf(QStringLiteral("OffsetY")) < nodes.indexOf(QStringLiteral("GevSCPD")));
+    QVERIFY(nodes.indexOf(QStringLiteral("GevSCPD")) < nodes.indexOf(QStringLiteral("RegionSelector")));
+    QVERIFY(nodes.indexOf(QStringLiteral("RegionSelector")) < nodes.indexOf(QStringLiteral("PixelFormat")));
+}
+
 void TestFeatureSettings::roiPacketSizeWarning_data()
 {
     QTest::addColumn<int>("recommended");
@@ -1264,8 +1313,8 @@ void TestFeatureSettings::roiApplyAsksWithoutLock()
     g_bLockFreeAtBox = false;
     QFunction::SetMessageDialogHook(&RecordLockAtMessage);
     QTest::mouseClick(pPage->ApplyButton(), Qt::LeftButton);
+    Settle(dlg); // the warning comes when the worker has written the packet size
     QFunction::SetMessageDialogHook(&RecordMessage);
-    Settle(dlg);
     QCOMPARE(int(g_messages.size()), 1);
     QCOMPARE(g_messages[0].strText, QStringLiteral("Recommended PacketSize Value: 1500."));
     QVERIFY(g_bLockFreeAtBox);

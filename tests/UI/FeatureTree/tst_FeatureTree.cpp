@@ -183,6 +183,7 @@ private slots:
     void typedEditors();
     void editorsForUnusualRecords();
     void recordsNeverWaitOnCamera();
+    void closeLeavesStalledPassBehind();
     void writeReReadsDependents();
     void refusedWriteShowsCameraValue();
     void reReadRequestsDuringPassAreMerged();
@@ -694,6 +695,58 @@ void TestFeatureTree::recordsNeverWaitOnCamera()
     for (const QString& strName : names)
         reread << editorShown(strName.toLatin1().constData());
     QCOMPARE(reread, before);
+}
+
+void TestFeatureTree::closeLeavesStalledPassBehind()
+{
+    // The camera stops answering for 3 s while the reader reads it, and the
+    // panel is told it closed (the user disconnects, or the camera is lost),
+    // then another camera is opened: the GUI thread waits for none of it.
+    // What the old pass still reports is dropped; the new camera gets a
+    // pass of its own once the old one has ended.
+    const long lMono = OpenCamera("SIM10000001", "Mono Cam");
+    QVERIFY(lMono > 0);
+    struct Closer
+    {
+        long lId;
+        ~Closer() { CloseCamera(lId); }
+    } closer{lMono};
+    QScopedPointer<QFeaturesWidget> panel(NewPanel());
+    QVERIFY(panel);
+    panel->OnCameraOpen(m_lColor);
+    QVERIFY(WaitIdle(panel.data()));
+    QVERIFY(panel->GetItemByName("Gamma", false));
+
+    StalledReads stall(kColorSerial);
+    panel->UpdateFeatures(FEATURES_UPDATE_ALL, QString());
+    QVERIFY(jasdk_test_wait_read_stalled(kColorSerial, 5000));
+    GuiGapProbe probe;
+    stall.ReleaseAfter(3000);
+    int nItemsAfterClose = -1;
+    bool bBusyAfterReopen = false;
+    // From the event loop, as the window does it (the pass's loading dialog
+    // may be running its own loop by then).
+    QTimer::singleShot(100, panel.data(), [&] {
+        panel->OnCameraClose(m_lColor);
+        QTimer::singleShot(200, panel.data(), [&] {
+            nItemsAfterClose = panel->GetTree()->topLevelItemCount();
+            panel->OnCameraOpen(lMono);
+            bBusyAfterReopen = panel->IsReaderBusy();
+        });
+    });
+    QVERIFY(QTest::qWaitFor([&] { return bBusyAfterReopen; }, 10000));
+    QCOMPARE(nItemsAfterClose, 0); // nothing of the old pass came back
+    QVERIFY(WaitIdle(panel.data()));
+    QVERIFY2(probe.Longest() < 500, qPrintable(QStringLiteral("the GUI thread stood still %1 ms").arg(probe.Longest())));
+    QVERIFY(!stall.WatchdogFired());
+    // The second camera's values, read after the stall.
+    QTreeWidgetItem* pWidth = panel->GetItemByName("Width", false);
+    QVERIFY(pWidth);
+    auto* pEditor = qobject_cast<QIntegerParamSetCtrl*>(panel->GetTree()->itemWidget(pWidth, 1));
+    QVERIFY(pEditor);
+    long long nWidth = 0;
+    QVERIFY(QCameraRef(QCameraContainer::Instance()->GetCamera(lMono))->GetIntegerNodePropertyValue("Width", &nWidth));
+    QCOMPARE(static_cast<long long>(pEditor->GetValue()), nWidth);
 }
 
 void TestFeatureTree::writeReReadsDependents()

@@ -19,7 +19,9 @@
 #include "QOptionsWidget.h"
 #include "QPushButtonExColor.h"
 #include "QSaveDoneHintDlg.h"
+#include "QTreeWidgetEx.h"
 #include "ZiDovuzoRidavazTest.h"
+#include "../StalledReads.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -64,6 +67,8 @@ private slots:
 
     void openAndCloseRoad();
     void openFailureOfCameraInUse();
+    void openOfSilentCameraKeepsWindowAnswering();
+    void closeDuringStalledReadKeepsWindowAnswering();
     void cameraBeingOpenedIsCurrentForScans();
     void openingBWhileARecordsEndsA();
     void disconnectOfOpenCamera();
@@ -295,6 +300,67 @@ void TestCameraRoads::openFailureOfCameraInUse()
     QCOMPARE(Logs(1), QStringList{QStringLiteral("Connecting %1 failed.(%2)").arg(Name(lA), message.strDetails)});
     QCOMPARE(m_pWindow->GetAction(JasAction::Connect)->text(), QStringLiteral("Connect Camera"));
     QVERIFY(!m_pCentral->ToolBar()->button(JasAction::LiveView)->isEnabled());
+}
+
+void TestCameraRoads::openOfSilentCameraKeepsWindowAnswering()
+{
+    // The camera layer's open waits 3 s, as it waits out its retries on a
+    // camera that answers discovery but not memory reads: the window goes
+    // on handling events meanwhile, and a second open asked then is
+    // refused, as any request that comes into a running road. Then the
+    // road ends as usual.
+    const long lA = Id(kUsbA);
+    const long lB = Id(kUsbB);
+    QCOMPARE(jasdk_test_hold_call("JA_CC_OpenDevice"), JA_OK);
+    std::thread answer([]() {
+        if (jasdk_test_wait_call_held("JA_CC_OpenDevice", 10000))
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        jasdk_test_release_call("JA_CC_OpenDevice");
+    });
+    GuiGapProbe probe;
+    bool bAskedDuringOpen = false;
+    QTimer::singleShot(1000, m_pCentral, [&] {
+        bAskedDuringOpen = true;
+        m_pCentral->OnOpenCamera(lB);
+    });
+    m_pCentral->OnOpenCamera(lA);
+    const qint64 nGap = probe.Longest();
+    answer.join();
+    QVERIFY2(nGap < 500, qPrintable(QStringLiteral("the GUI thread stood still %1 ms").arg(nGap)));
+    QVERIFY(bAskedDuringOpen);
+    QCOMPARE(m_pCentral->GetCurCameraID(), lA);
+    QCOMPARE(CameraState(lA), 1);
+    QCOMPARE(CameraState(lB), 0);
+    QCOMPARE(QCameraContainer::Instance()->GetCurrentCameraID(), lA);
+    QVERIFY(Logs(0).contains(QStringLiteral("%1 connected.").arg(Name(lA))));
+    QVERIFY(RecordedMessages().isEmpty());
+}
+
+void TestCameraRoads::closeDuringStalledReadKeepsWindowAnswering()
+{
+    // The camera stops answering for 3 s while the feature tree's reader
+    // has a read in flight, and the user disconnects: closing waits for
+    // that read off the GUI thread, the window goes on handling events,
+    // and the road ends as usual.
+    const long lA = Id(kUsbA);
+    QVERIFY(Open(kUsbA));
+    QFeaturesWidget* pTree = m_pCentral->FeaturesWidget();
+    QVERIFY(pTree);
+    QTRY_VERIFY_WITH_TIMEOUT(!pTree->IsReaderBusy(), 20000);
+    StalledReads stall(kUsbA);
+    pTree->UpdateFeatures(FEATURES_UPDATE_ALL, QString());
+    QVERIFY(jasdk_test_wait_read_stalled(kUsbA, 5000));
+    GuiGapProbe probe;
+    stall.ReleaseAfter(3000);
+    m_pCentral->OnCloseCamera(lA);
+    const qint64 nGap = probe.Longest();
+    QVERIFY2(nGap < 500, qPrintable(QStringLiteral("the GUI thread stood still %1 ms").arg(nGap)));
+    QVERIFY(!stall.WatchdogFired());
+    QCOMPARE(CameraState(lA), 0);
+    QCOMPARE(m_pCentral->GetCurCameraID(), -1L);
+    QCOMPARE(Logs(0).last(), QStringLiteral("%1 disconnected.").arg(Name(lA)));
+    QTRY_VERIFY_WITH_TIMEOUT(!pTree->IsReaderBusy(), 20000);
+    QCOMPARE(pTree->GetTree()->topLevelItemCount(), 0);
 }
 
 // A scan that runs while the SDK opens the camera must see it as the

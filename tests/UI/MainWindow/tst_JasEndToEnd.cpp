@@ -14,6 +14,7 @@
 #include "QLocalCfg.h"
 #include "QSaveDoneHintDlg.h"
 #include "ZiDovuzoRidavazTest.h"
+#include "../../ForgedStream.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,6 +130,24 @@ void TestJasEndToEnd::cameraLifeOverGigE()
     m_pCentral->OnToolBarBtnClicked(JasAction::LiveView);
     QCOMPARE(CameraState(lId), 2);
     QTRY_VERIFY_WITH_TIMEOUT(camera->GetRecvFrameNum() >= 10, 10000);
+
+    // A stream packet from the camera's address that claims a frame of
+    // 2^32 packets, and a data packet from another address, as a user's
+    // network may carry them: live view goes on.
+    {
+        const uint32_t cameraIp = 0xC0A80A47; // 192.168.10.71
+        const CameraSide side(cameraIp);
+        const uint16_t sourcePort = side.streamSourcePort();
+        const uint16_t port = side.hostStreamPort(sourcePort);
+        QVERIFY(sourcePort != 0 && port != 0);
+        QCOMPARE(side.send({imageTrailer(0x1234, 0xFFFFFFF0u, true)}, cameraIp, sourcePort, port, 1000), 1);
+        QCOMPARE(side.send({gvspHeader(3, 0, 1, false) + QByteArray(1464, char(0xA5))}, 0xC0A80A63, sourcePort, port,
+                           1000),
+                 1);
+        const auto nFrames = camera->GetRecvFrameNum();
+        QTRY_VERIFY_WITH_TIMEOUT(camera->GetRecvFrameNum() >= nFrames + 10, 10000);
+        QCOMPARE(CameraState(lId), 2);
+    }
     pTree->OnFloatNodeValueChanged("ExposureTime", 5000.0f);
     QTRY_VERIFY_WITH_TIMEOUT(!pTree->IsReaderBusy(), 20000);
     float fExposure = 0;

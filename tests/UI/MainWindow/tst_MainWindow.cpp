@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QProcess>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -43,6 +45,41 @@ std::unique_ptr<QJasMainWindow> NewMainWindow()
     if (!pWindow->InitWidget())
         return nullptr;
     return pWindow;
+}
+
+// Leaves the program by one of its roads, answering "Exit the client?"
+// with OK: 0 the title bar's close button, 1 the window manager, 2 File >
+// Exit. True once the window is down.
+bool CloseByRoad(QJasMainWindow* pWindow, int nRoad)
+{
+    AnswerNextDialog<QMessageBoxDlg>([](QMessageBoxDlg* pBox) { pBox->OnOkBtnClicked(); });
+    if (nRoad == 0) {
+        QTitleBar* pBar = pWindow->findChild<QTitleBar*>();
+        QImageButton* pClose = nullptr;
+        for (QImageButton* pBtn : pBar ? pBar->findChildren<QImageButton*>() : QList<QImageButton*>())
+            if (pBtn->styleSheet().contains(QStringLiteral("dialog/title_close.png")))
+                pClose = pBtn;
+        if (!pClose)
+            return false;
+        QTest::mouseClick(pWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          pClose->mapTo(pWindow, pClose->rect().center()));
+    } else if (nRoad == 1) {
+        // What the platform delivers for the window manager's close
+        // request: a close event to the native window, which is taken
+        // down when the event is accepted.
+        QCloseEvent event;
+        QApplication::sendEvent(pWindow->windowHandle(), &event);
+    } else {
+        pWindow->GetAction(JasAction::Exit)->trigger();
+    }
+    return QTest::qWaitFor([pWindow] { return !pWindow->isVisible(); }, 10000);
+}
+
+// A tabbed dock is in front when its tab is the current one: the others
+// are moved out of sight.
+bool InFront(QWidget* pDock)
+{
+    return pDock->isVisible() && pDock->parentWidget()->rect().intersects(pDock->geometry());
 }
 
 QString ReadText(const QString& strPath)
@@ -92,6 +129,8 @@ private slots:
     void layoutIsRestoredFromSecondStart();
     void closingKeepsWhatWasShown_data();
     void closingKeepsWhatWasShown();
+    void dockSizeAndTabComeBack_data();
+    void dockSizeAndTabComeBack();
     void failedStartKeepsStoredLayout();
     void sideProgramsStartedAndEnded();
     void exitAsksAndClosesWithScanInFlight();
@@ -626,27 +665,7 @@ void TestMainWindow::closingKeepsWhatWasShown()
         // records it before the window closes.
         pCentral->FeatureDock()->close();
         QVERIFY(pCentral->FeatureDock()->isHidden());
-        AnswerNextDialog<QMessageBoxDlg>([](QMessageBoxDlg* pBox) { pBox->OnOkBtnClicked(); });
-        if (nRoad == 0) {
-            QTitleBar* pBar = pWindow->findChild<QTitleBar*>();
-            QVERIFY(pBar);
-            QImageButton* pClose = nullptr;
-            for (QImageButton* pBtn : pBar->findChildren<QImageButton*>())
-                if (pBtn->styleSheet().contains(QStringLiteral("dialog/title_close.png")))
-                    pClose = pBtn;
-            QVERIFY(pClose);
-            QTest::mouseClick(pWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                              pClose->mapTo(pWindow.get(), pClose->rect().center()));
-        } else if (nRoad == 1) {
-            // What the platform delivers for the window manager's close
-            // request: a close event to the native window, which is taken
-            // down when the event is accepted.
-            QCloseEvent event;
-            QApplication::sendEvent(pWindow->windowHandle(), &event);
-        } else {
-            pWindow->GetAction(JasAction::Exit)->trigger();
-        }
-        QTRY_VERIFY(!pWindow->isVisible());
+        QVERIFY(CloseByRoad(pWindow.get(), nRoad));
     }
     QLocalCfg::ReleaseInstance();
     QCOMPARE(ReadIni(m_strCfgDir + "/LocalConfig.ini", "View/ViewShowFlage").toInt(), 14);
@@ -661,6 +680,57 @@ void TestMainWindow::closingKeepsWhatWasShown()
     QVERIFY(!pCentral->ToolBar()->isHidden());
     QCOMPARE(pCentral->dockWidgetArea(pCentral->EmbeddedDock()), Qt::RightDockWidgetArea);
     QCOMPARE(pCentral->dockWidgetArea(pCentral->LogDock()), Qt::LeftDockWidgetArea);
+}
+
+void TestMainWindow::dockSizeAndTabComeBack_data()
+{
+    closingKeepsWhatWasShown_data();
+}
+
+// The left docks widened and the Feature tab chosen, then the program left
+// by each road: the next start shows the docks as wide and the Feature tab
+// in front, with the Log dock still hidden.
+void TestMainWindow::dockSizeAndTabComeBack()
+{
+    QFETCH(int, nRoad);
+    WriteIni(m_strCfgDir + "/LocalConfig.ini", "Common/FirstStartClient", false);
+    int nWidth = 0;
+    {
+        auto pWindow = NewMainWindow();
+        QVERIFY(pWindow);
+        pWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pWindow.get()));
+        QJasCentralWindow* pCentral = pWindow->CentralWindow();
+        pCentral->LogDock()->close();
+        pCentral->resizeDocks({pCentral->DeviceDock()}, {600}, Qt::Horizontal);
+        pCentral->FeatureDock()->raise();
+        QTRY_VERIFY(InFront(pCentral->FeatureDock()) && !InFront(pCentral->DeviceDock()));
+        QTRY_VERIFY(qAbs(pCentral->FeatureDock()->width() - 600) < 20);
+        nWidth = pCentral->FeatureDock()->width();
+        QVERIFY(CloseByRoad(pWindow.get(), nRoad));
+    }
+    QLocalCfg::ReleaseInstance();
+    // A geometry stored on a larger screen.
+    {
+        QWidget large;
+        large.setGeometry(QRect(QPoint(-200, -100), QGuiApplication::primaryScreen()->size() * 3));
+        QSettings settings(QStringLiteral("Software Inc."), QStringLiteral("Icon Editor"));
+        settings.setValue(QStringLiteral("mainWindow/geometry"), large.saveGeometry());
+    }
+
+    auto pNext = NewMainWindow();
+    QVERIFY(pNext);
+    pNext->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pNext.get()));
+    QJasCentralWindow* pCentral = pNext->CentralWindow();
+    // Whatever the start does after the window is up has run.
+    QTest::qWait(200);
+    QVERIFY(pCentral->LogDock()->isHidden());
+    QVERIFY(InFront(pCentral->FeatureDock()));
+    QVERIFY(!InFront(pCentral->DeviceDock()));
+    QCOMPARE(pCentral->FeatureDock()->width(), nWidth);
+    QVERIFY2(pNext->screen()->availableGeometry().contains(pNext->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(pNext->x()).arg(pNext->y()).arg(pNext->width()).arg(pNext->height())));
 }
 
 // A start-up that fails never reaches the screen: the layout stored by the

@@ -28,6 +28,8 @@
 #include <QSettings>
 #include <QTranslator>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -192,7 +194,7 @@ struct LiveView
 
 QString LabelText(QRenderWidget* pView, int nItem)
 {
-    return pView->StatusBar()->ItemLabel(nItem)->text();
+    return pView->StatusBar()->ItemLabel(nItem)->StatusText();
 }
 
 // Labels shown by the bar (not explicitly hidden), by item id.
@@ -250,6 +252,8 @@ private slots:
     void areaCameraIgnoresLineRate();
     void maskPersistsThroughSettingsFile();
     void textsFollowTheLanguage();
+    void longTextsNeverWidenTheView_data();
+    void longTextsNeverWidenTheView();
 
     // title bar
     void recordClockCountsTicks_data();
@@ -816,6 +820,94 @@ void TestPreview::allOffHidesEveryItem()
     pPopup->Box(QPrevStatusBar::ItemErrors)->click();
     QCOMPARE(ShownItems(pBar), QList<int>{QPrevStatusBar::ItemErrors});
     QCOMPARE(QLocalCfg::Instance()->GetStatusShowFlage(), 32);
+}
+
+void TestPreview::longTextsNeverWidenTheView_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short texts") << QStringLiteral("%1: 7");
+    QTest::newRow("long texts") << QStringLiteral("%1: 1234567.89 of 9876543.21 units");
+    QTest::newRow("Chinese texts") << QStringLiteral("%1：采集帧率 1234567.89 帧每秒，丢包 9876543 个");
+}
+
+// Every item shown with a text of its own: the view keeps the width it was
+// given, each field stays within its width, and a text that does not fit
+// is shortened with "…" and whole in the field's tooltip.
+void TestPreview::longTextsNeverWidenTheView()
+{
+    QFETCH(QString, text);
+    QLocalCfg::Instance()->SetStatusShowFlage(8191);
+    LiveView live(QSize(960, 600));
+    QVERIFY(QTest::qWaitForWindowExposed(&live.parent));
+    QPrevStatusBar* pBar = live.view->StatusBar();
+    live.view->ItemPopup()->SetLineCamera(true);
+    pBar->SetLineCamera(true);
+    pBar->UpdateStatsBar(true);
+    QCOMPARE(ShownItems(pBar).size(), int(QPrevStatusBar::ItemCount));
+    // The size the view was built with; layout requests travel up one
+    // widget per pass of the event loop.
+    const QSize built(960, 655);
+    QTest::qWait(100);
+    QCOMPARE(live.parent.size(), built);
+
+    QStringList whole;
+    for (int i = 0; i < QPrevStatusBar::ItemCount; ++i)
+        whole << text.arg(i);
+    pBar->SetLineRate(whole[QPrevStatusBar::ItemLineRate]);
+    pBar->SetFrameRate(whole[QPrevStatusBar::ItemFrameRate]);
+    pBar->SetBandWidth(whole[QPrevStatusBar::ItemBandWidth]);
+    pBar->SetImageSize(whole[QPrevStatusBar::ItemResolution]);
+    pBar->SetLostFrameNum(whole[QPrevStatusBar::ItemErrors]);
+    pBar->SetLostPacketNum(whole[QPrevStatusBar::ItemLostPackets]);
+    pBar->SetDisplayRate(whole[QPrevStatusBar::ItemDisplayRate]);
+    pBar->SetLocate(whole[QPrevStatusBar::ItemLocation]);
+    pBar->SetZoomInfo(whole[QPrevStatusBar::ItemZoom]);
+    pBar->SetTemperatureInfo(whole[QPrevStatusBar::ItemTemperature]);
+    pBar->SetRecvFrameNum(123456789L);
+    pBar->SetRGBInfo(255, 255, 255);
+    pBar->SetYUVInfo(255, 255, 255);
+    whole[QPrevStatusBar::ItemImageNumber] = QPrevStatusBar::tr("Image:%1").arg(123456789L);
+    whole[QPrevStatusBar::ItemRGB] = QStringLiteral("RGB: 255 255 255");
+    whole[QPrevStatusBar::ItemYUV] = QStringLiteral("YUV: 255 255 255");
+    QTest::qWait(100);
+
+    QCOMPARE(live.parent.size(), built);
+    QVERIFY2(live.parent.minimumSizeHint().width() <= built.width(),
+             qPrintable(QString::number(live.parent.minimumSizeHint().width())));
+    const int nMaxWidths[QPrevStatusBar::ItemCount] = {160, 160, 100, 130, 100, 100, 120, 150, 120, 120, 120, 100, 130};
+    auto checkFields = [&](const QStringList& texts) {
+        for (int i = 0; i < QPrevStatusBar::ItemCount; ++i) {
+            QStatusLabel* pLabel = pBar->ItemLabel(i);
+            QVERIFY2(pLabel->width() <= nMaxWidths[i], qPrintable(QString::number(i)));
+            QCOMPARE(pLabel->StatusText(), texts[i]);
+            const QString shown = pLabel->text();
+            QStyleOptionFrame opt;
+            opt.initFrom(pLabel);
+            const int nRoom = pLabel->style()->subElementRect(QStyle::SE_LineEditContents, &opt, pLabel).width() - 4;
+            QVERIFY2(pLabel->fontMetrics().horizontalAdvance(shown) <= nRoom,
+                     qPrintable(QStringLiteral("%1: \"%2\" in %3 px").arg(i).arg(shown).arg(nRoom)));
+            if (shown == texts[i]) {
+                QVERIFY2(pLabel->toolTip().isEmpty(), qPrintable(shown));
+            } else {
+                QVERIFY2(shown.endsWith(QChar(0x2026)) && texts[i].startsWith(shown.chopped(1)),
+                         qPrintable(QStringLiteral("%1: \"%2\"").arg(i).arg(shown)));
+                QCOMPARE(pLabel->toolTip(), texts[i]);
+            }
+        }
+    };
+    checkFields(whole);
+    if (QTest::currentTestFailed())
+        return;
+    // Back to the reset texts: what still does not fit stays shortened,
+    // what fits again is whole, without a tooltip.
+    pBar->ResetStatusBarInfo();
+    QTest::qWait(100);
+    QStringList reset;
+    for (int i = 0; i < QPrevStatusBar::ItemCount; ++i)
+        reset << pBar->ItemLabel(i)->StatusText();
+    QCOMPARE(reset[QPrevStatusBar::ItemImageNumber], QStringLiteral("Image: --"));
+    checkFields(reset);
+    QCOMPARE(live.parent.size(), built);
 }
 
 void TestPreview::areaCameraIgnoresLineRate()
