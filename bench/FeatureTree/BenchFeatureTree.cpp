@@ -1,7 +1,10 @@
 // Feature tree of the colour model (the largest): GUI-thread CPU time of
 // binding the camera (element map, dependency tables, tree) and of applying
 // the first full read (one editor per feature), each against parsing the
-// same description into a DOM document on the same thread.
+// same description into a DOM document on the same thread. The first read's
+// longest stretch without an event-loop turn is set against the whole time
+// it takes to show: its records are shown in slices, so the ratio stays far
+// below 1.
 //
 // Then descriptions no camera should send (a long pValue chain, a deep
 // category chain, many features): binding the XML model and building the
@@ -27,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -180,7 +184,7 @@ int main(int argc, char** argv)
     camera->GetXMLDomDocument(shared);
     const QString strXml = shared.toString();
 
-    std::vector<double> parse, bind, read, total;
+    std::vector<double> parse, bind, read, total, gap, readWall;
     for (int nRun = 0; nRun < 7; ++nRun) {
         double t0 = ThreadCpuMs();
         QDomDocument doc;
@@ -191,9 +195,22 @@ int main(int argc, char** argv)
         t0 = ThreadCpuMs();
         panel.OnCameraOpen(lId);
         const double t1 = ThreadCpuMs();
+        // Wall-clock gaps between the turns of a zero-time timer.
+        QElapsedTimer wall, sinceTurn;
+        wall.start();
+        sinceTurn.start();
+        qint64 nLongest = 0;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&]() { nLongest = std::max(nLongest, sinceTurn.restart()); });
+        probe.start();
         while (panel.IsReaderBusy())
-            QTest::qWait(5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        probe.stop();
+        nLongest = std::max(nLongest, sinceTurn.elapsed());
         const double t2 = ThreadCpuMs();
+        gap.push_back(double(nLongest));
+        readWall.push_back(double(std::max<qint64>(1, wall.elapsed())));
         bind.push_back(t1 - t0);
         read.push_back(t2 - t1);
         total.push_back(t2 - t0);
@@ -203,6 +220,9 @@ int main(int argc, char** argv)
     std::printf("%-28s %10.2f %12.2f %8.2f\n", "bind camera (tree, tables)", Median(bind), dParse, Median(bind) / dParse);
     std::printf("%-28s %10.2f %12.2f %8.2f\n", "apply first full read", Median(read), dParse, Median(read) / dParse);
     std::printf("%-28s %10.2f %12.2f %8.2f\n", "whole load (GUI thread)", Median(total), dParse, Median(total) / dParse);
+    std::printf("%-28s %10s %12s %8s\n", "case", "longest ms", "read ms", "ratio");
+    std::printf("%-28s %10.2f %12.2f %8.2f\n", "first read without a turn", Median(gap), Median(readWall),
+                Median(gap) / Median(readWall));
     camera->CloseCamera();
     camera.Reset();
     QCameraContainer::ReleaseInstance();

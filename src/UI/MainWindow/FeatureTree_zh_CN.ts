@@ -12,6 +12,10 @@
         <translation>相机的XML描述中有一条超过 %1 级的值引用链，仅跟踪到第 %1 级。</translation>
     </message>
     <message>
+        <source>The camera&apos;s description has more than %1 features in its categories; the feature tree shows only the first %1.</source>
+        <translation>相机的XML描述中类别所含属性超过 %1 个，属性树只显示前 %1 个。</translation>
+    </message>
+    <message>
         <source>The camera&apos;s description nests categories deeper than %1 levels; the feature tree shows only that many.</source>
         <translation>相机的XML描述中类别嵌套超过 %1 层，属性树只显示前 %1 层。</translation>
     </message>

@@ -3,8 +3,11 @@
 // after it, and the application-modal loading dialog that holds user input
 // off while a pass runs (its records keep arriving in the dialog's loop).
 //
-// The panel wires the reader's records (SigUpdataFeature, SigFeatureNodes)
-// to itself; the start and end of a pass come here.
+// The reader's records (SigFeatureNodes, SigUpdataFeature) are queued here
+// and handed to the panel's sinks a slice at a time, with the window's
+// events (but not the user's input, which waits for the pass's end) handled
+// between slices, so a pass over thousands of features never holds the
+// window; the pass ends once its last record was handed on.
 //
 // Threads: the GUI thread; the reader reports through queued signals.
 #ifndef QFEATUREREADERPASS_H
@@ -19,6 +22,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QTimer>
+#include <QVariant>
+
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -45,6 +52,14 @@ public:
     QFeatureReaderPass(QWidget* pOwner, std::function<Scope()> fnScope);
     ~QFeatureReaderPass() override;
 
+    // Longest run of records handed on before the window's events are
+    // handled.
+    static const int kSliceMs = 20;
+    using NodesSink = std::function<void(const QVariantMap& nodeValues)>;
+    using RecordSink = std::function<void(const QString& strName, const QVariant& dataVar, bool bFavorites)>;
+    // Where the reader's records go (SigFeatureNodes, SigUpdataFeature).
+    void SetRecordSinks(NodesSink fnNodes, RecordSink fnRecord);
+
     QGetFeaturesThread* Reader() const { return m_pReader.get(); }
     // True from the start of a pass until its end was handled.
     bool IsBusy() const { return m_bBusy; }
@@ -54,6 +69,9 @@ public:
     // up.
     void Request(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames);
     void ClearPending() { m_pending.Clear(); }
+    // Forgets the records not yet handed on (with the pass's end, which
+    // the caller handles itself).
+    void DropRecords();
     // Waits for a running pass to return; false when none runs. Its end is
     // still to be handled (PassEnded).
     bool WaitForPass();
@@ -75,9 +93,30 @@ public slots:
 private:
     void CloseLoadingDialog();
     void StartPass(_FEATURES_UPDATE_TYPE_ eType, const QList<QString>& listNames, const Scope& scope);
+    // One record of the reader, in the order it came.
+    struct Record
+    {
+        enum Kind
+        {
+            NODES,
+            VALUE,
+            END
+        } eKind;
+        QString strName;
+        QVariant dataVar;
+        bool bFavorites;
+        QVariantMap nodeValues;
+    };
+    void Queue(Record record);
+    void HandSlice();
 
     QWidget* m_pOwner;
     std::function<Scope()> m_fnScope;
+    NodesSink m_fnNodes;
+    RecordSink m_fnRecord;
+    std::deque<Record> m_records;
+    QTimer m_sliceTimer;
+    bool m_bHanding = false;
     std::unique_ptr<QGetFeaturesThread> m_pReader;
     QFeatureReadRequests m_pending;
     QPointer<QLoadingDlg> m_pLoadingDlg;

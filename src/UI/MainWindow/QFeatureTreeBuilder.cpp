@@ -58,6 +58,7 @@ bool QFeatureTreeBuilder::InsertMembers(QTreeWidgetItemEx* pParent, const QDomEl
     stack.push_back(Frame{pParent, strTop, {category}, 0, category.firstChildElement(QStringLiteral("pFeature"))});
     path.insert(strTop);
     bool bCut = false;
+    int nItems = 0;
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.member.isNull()) {
@@ -69,6 +70,18 @@ bool QFeatureTreeBuilder::InsertMembers(QTreeWidgetItemEx* pParent, const QDomEl
             }
             continue;
         }
+        if (nItems == kMaxTreeItems) {
+            // Beyond any real camera: the rest of the description stays out
+            // of the tree rather than the window building items and editors
+            // for minutes.
+            m_listWarnings.append(QCoreApplication::translate("QWidget",
+                                                              "The camera's description has more than %1 features "
+                                                              "in its categories; the feature tree shows only the "
+                                                              "first %1.")
+                                      .arg(kMaxTreeItems));
+            break;
+        }
+        ++nItems;
         const QString strName = top.member.text();
         top.member = top.member.nextSiblingElement(QStringLiteral("pFeature"));
         QTreeWidgetItemEx* pItem = new (std::nothrow) QTreeWidgetItemEx(top.pItem);

@@ -4,8 +4,10 @@
 // Category element of that name, except where it contains itself (directly
 // or further down), so a cyclic description ends. Categories nest at most
 // kMaxCategoryDepth levels below the top; deeper ones are cut, and the cut is
-// reported once among the warnings. A member the XML marks
-// Invisible, or a category whose pIsImplemented does not hold, is hidden.
+// reported once among the warnings. The tree holds at most kMaxTreeItems
+// items below the top; the rest is cut, reported the same way. A member the
+// XML marks Invisible, or a category whose pIsImplemented does not hold, is
+// hidden.
 #ifndef QFEATURETREEBUILDER_H
 #define QFEATURETREEBUILDER_H
 
@@ -27,6 +29,8 @@ class QFeatureTreeBuilder
 public:
     // Levels of items below the top category.
     static const int kMaxCategoryDepth = 256;
+    // Items the tree holds at most below the top.
+    static const int kMaxTreeItems = 10000;
 
     // nMemberKind: the item kind each member gets (column 0, Qt::UserRole).
     QFeatureTreeBuilder(QFeatureXmlModel& model, const QFeatureNodeReader& nodes, int nMemberKind);

@@ -114,8 +114,6 @@ bool QFeaturesWidget::InitSignals()
         connect(m_pSearchEdit, &QLineEditEx::SigEnterKeyPress, this, &QFeaturesWidget::OnFeaturesSearch),
         connect(m_pSearchBtn, &QPushButton::clicked, this, &QFeaturesWidget::OnBtnSearch),
         connect(m_pRefreshTimer, &QTimer::timeout, this, &QFeaturesWidget::OnTimerRefreshFinished),
-        connect(GetReader(), &QGetFeaturesThread::SigFeatureNodes, this, &QFeaturesWidget::OnFeatureNodes),
-        connect(GetReader(), &QGetFeaturesThread::SigUpdataFeature, this, &QFeaturesWidget::OnUpdateFeatures),
         connect(&m_writer, &QFeatureWriter::SigReReadDue, this, &QFeaturesWidget::OnTimeInvalidaterFeaturesUpdate),
         connect(&m_writer, &QFeatureWriter::SigWriteFailed, this, &QFeaturesWidget::UpdateFeatureOnSetFailed),
         connect(&m_writer, &QFeatureWriter::SigCompressionModeChanged, this,
@@ -130,6 +128,11 @@ bool QFeaturesWidget::InitSignals()
     for (const QMetaObject::Connection& c : connections)
         if (!c)
             return false;
+    // The reader's records come through the pass, a slice at a time.
+    m_passes.SetRecordSinks([this](const QVariantMap& nodeValues) { OnFeatureNodes(nodeValues); },
+                            [this](const QString& strName, const QVariant& dataVar, bool bFavorites) {
+                                OnUpdateFeatures(strName, dataVar, bFavorites);
+                            });
     return true;
 }
 

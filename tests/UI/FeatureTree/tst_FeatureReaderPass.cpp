@@ -2,14 +2,19 @@
 // request made while a pass runs is merged into one pass right after it
 // (names add up in the order asked, a full read absorbs the rest), a
 // dropped or cameraless request starts nothing, and each pass reads what
-// the scope says at its start.
+// the scope says at its start. A pass's records are shown a slice at a
+// time, with the event loop running in between.
 #include "QFeatureReaderPass.h"
 #include "SimulatedCameras.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +53,7 @@ private slots:
     void requestsDuringPassMerge();
     void clearedOrCameralessRequestStartsNothing_data();
     void clearedOrCameralessRequestStartsNothing();
+    void recordsShownInSlices();
 
 private:
     QFeatureReaderPass::Scope Scope() const;
@@ -150,6 +156,49 @@ void TestFeatureReaderPass::clearedOrCameralessRequestStartsNothing()
     QVERIFY(reader.IsBusy());
     QTRY_VERIFY_WITH_TIMEOUT(!reader.IsBusy(), 20000);
     QVERIFY(!reader.WaitForPass());
+}
+
+void TestFeatureReaderPass::recordsShownInSlices()
+{
+    // A long pass whose every record takes long to show (as a big camera
+    // description's editors do): the event loop gets its turn between the
+    // records instead of once the whole pass was shown, every record is
+    // shown in the order read, and the pass counts as running until its last
+    // record was shown.
+    const int nRecords = 40;
+    const int nCostMs = 2 * QFeatureReaderPass::kSliceMs + 5;
+    QWidget owner;
+    QStringList listNames;
+    for (int i = 0; i < nRecords; ++i)
+        listNames << (i % 2 ? QStringLiteral("Gain") : QStringLiteral("Width"));
+    QFeatureReaderPass reader(&owner, [&]() {
+        QFeatureReaderPass::Scope scope = Scope();
+        scope.listTree = listNames;
+        return scope;
+    });
+    QStringList shown;
+    int nRun = 0, nLongestRun = 0;
+    bool bBusyWhileShown = true;
+    reader.SetRecordSinks(nullptr, [&](const QString& strName, const QVariant&, bool) {
+        shown << strName;
+        nLongestRun = std::max(nLongestRun, ++nRun);
+        bBusyWhileShown = bBusyWhileShown && reader.IsBusy();
+        QThread::msleep(nCostMs);
+    });
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, [&]() { nRun = 0; });
+    probe.start();
+    // Every record is read before the first one is shown.
+    QSignalSpy ends(reader.Reader(), &QGetFeaturesThread::SigThreadEnd);
+    reader.Request(FEATURES_UPDATE_ALL, {});
+    QVERIFY(reader.Reader()->wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.IsBusy(), 30000);
+    QCOMPARE(ends.count(), 1);
+    QCOMPARE(shown, listNames);
+    QVERIFY(bBusyWhileShown);
+    QVERIFY2(nLongestRun <= 2, qPrintable(QStringLiteral("%1 records shown without the event loop running")
+                                              .arg(nLongestRun)));
 }
 
 QTEST_MAIN(TestFeatureReaderPass)

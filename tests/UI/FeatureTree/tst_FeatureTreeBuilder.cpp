@@ -68,6 +68,8 @@ private slots:
     void rootCategoryFallback();
     void deepCategoryChainIsCut_data();
     void deepCategoryChainIsCut();
+    void manyItemsAreCut_data();
+    void manyItemsAreCut();
 };
 
 void tst_FeatureTreeBuilder::membersInDocumentOrder()
@@ -196,6 +198,57 @@ void tst_FeatureTreeBuilder::deepCategoryChainIsCut()
     QCOMPARE(built.warnings.size(), nWarnings);
     if (nWarnings)
         QVERIFY2(built.warnings.first().contains(QString::number(nDepth)), qPrintable(built.warnings.first()));
+}
+
+void tst_FeatureTreeBuilder::manyItemsAreCut_data()
+{
+    // "flat": Root holds nFeatures features. "doubling": Root holds D1
+    // twice, each Di holds D(i+1) twice, the last holds the feature Leaf, so
+    // a small file asks for 2^(n+2) - 2 items.
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("nItems");
+    QTest::addColumn<int>("nWarnings");
+    const int nMax = QFeatureTreeBuilder::kMaxTreeItems;
+    QTest::newRow("just within the bound") << "flat" << nMax << nMax << 0;
+    QTest::newRow("one feature too many") << "flat" << nMax + 1 << nMax << 1;
+    QTest::newRow("a category of 100000 features") << "flat" << 100000 << nMax << 1;
+    QTest::newRow("doubling within the bound") << "doubling" << 10 << 4094 << 0;
+    QTest::newRow("doubling 24 levels") << "doubling" << 24 << nMax << 1;
+}
+
+void tst_FeatureTreeBuilder::manyItemsAreCut()
+{
+    QFETCH(QString, shape);
+    QFETCH(int, n);
+    QFETCH(int, nItems);
+    QFETCH(int, nWarnings);
+    QString strXml = QStringLiteral("<RegisterDescription><Category Name='Root'>");
+    if (shape == QLatin1String("flat")) {
+        for (int i = 0; i < n; ++i)
+            strXml += QStringLiteral("<pFeature>F%1</pFeature>").arg(i);
+        strXml += QStringLiteral("</Category>");
+    } else {
+        strXml += QStringLiteral("<pFeature>D1</pFeature><pFeature>D1</pFeature></Category>");
+        for (int i = 1; i <= n; ++i) {
+            const QString strNext = i == n ? QStringLiteral("Leaf") : QStringLiteral("D%1").arg(i + 1);
+            strXml += QStringLiteral("<Category Name='D%1'><pFeature>%2</pFeature><pFeature>%2</pFeature></Category>")
+                          .arg(i)
+                          .arg(strNext);
+        }
+    }
+    strXml += QStringLiteral("</RegisterDescription>");
+    Built built;
+    Build(strXml, built);
+    QVERIFY(built.bDone);
+    int nCount = 0;
+    for (QTreeWidgetItemIterator it(built.pRoot); *it; ++it)
+        ++nCount;
+    QCOMPARE(nCount - 1, nItems); // the camera item is not the builder's
+    QCOMPARE(built.warnings.size(), nWarnings);
+    if (nWarnings)
+        QVERIFY2(built.warnings.first().contains(QString::number(QFeatureTreeBuilder::kMaxTreeItems)),
+                 qPrintable(built.warnings.first()));
 }
 
 QTEST_MAIN(tst_FeatureTreeBuilder)
