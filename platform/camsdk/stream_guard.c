@@ -174,7 +174,7 @@ static int same_file(int a, int b)
  * receive buffer, open to a second socket on its port. Aravis's thread
  * must be stopped. Returns our descriptor of it, -1 on failure (the
  * stream is then unusable). */
-static int replace_socket(uint16_t port, const struct sock_fprog *filter)
+static int replace_socket(uint16_t port, const struct sock_fprog *filter, size_t payload)
 {
     int held = -1;
     int aravis = find_socket(port, &held);
@@ -193,9 +193,16 @@ static int replace_socket(uint16_t port, const struct sock_fprog *filter)
         close(held);
         return -1;
     }
-    /* The kernel reports twice what it holds; ask for what was asked. */
+    /* The kernel reports twice what it holds; ask for what was asked, or
+     * for room for a few frames where that is more: with the library's
+     * packet ring turned off this buffer is all that holds a burst while
+     * the receiving thread waits for a processor. Beyond the system's
+     * limit only a privileged process gets it; others keep the limit. */
     rcvbuf /= 2;
-    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
+    const size_t room = payload > ((size_t)64 << 20) / 4 ? (size_t)64 << 20 : payload * 4;
+    int wanted = (int)room > rcvbuf ? (int)room : rcvbuf;
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &wanted, sizeof wanted) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted);
     close(held);
     /* Closes Aravis's socket, which frees the port for ours. */
     if (dup3(fd, aravis, O_CLOEXEC) < 0 || bind(fd, (struct sockaddr *)&sa, sizeof sa) != 0) {
@@ -249,7 +256,7 @@ JasStreamGuard *jas_stream_guard_new(ArvStream *stream, const JasStreamRule *rul
     /* A UDP socket's filter sees the UDP header first. */
     guard_program(code, GUARD_UDP_HEADER, rule, 0xFFFFFFFFu, 0);
     struct sock_fprog filter = {GUARD_PROGRAM_LENGTH, code};
-    int fd = replace_socket(arv_gv_stream_get_port(ARV_GV_STREAM(stream)), &filter);
+    int fd = replace_socket(arv_gv_stream_get_port(ARV_GV_STREAM(stream)), &filter, rule->payload);
     JasStreamGuard *g = fd >= 0 ? calloc(1, sizeof *g) : NULL;
     if (g != NULL) {
         jas_mutex_init(&g->lock);
