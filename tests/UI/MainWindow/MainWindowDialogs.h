@@ -9,6 +9,7 @@
 #include "QCameraContainer.h"
 #include "QCameraRef.h"
 #include "QDevListWidget.h"
+#include "QFeaturesWidget.h"
 #include "QJasCentralWindow.h"
 #include "QJasMainWindow.h"
 #include "QJasStartup.h"
@@ -70,8 +71,12 @@ inline bool OpenSimulatedCamera(QJasMainWindow* pWindow)
         qWarning("camera %ld: connected %d, current %ld, modal %s", lId, camera ? int(camera->IsConnect()) : -1,
                  pCentral->GetCurCameraID(),
                  QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "-");
+        return false;
     }
-    return bOpen;
+    // As a user meets it: the feature tree's first read, with its loading
+    // dialog, ends before the next menu is used.
+    QFeaturesWidget* pFeatures = pCentral->FeaturesWidget();
+    return !pFeatures || QTest::qWaitFor([&] { return !pFeatures->IsReaderBusy(); }, 15000);
 }
 
 // Triggers the action from its menu entry (an id without one goes to the
@@ -79,6 +84,13 @@ inline bool OpenSimulatedCamera(QJasMainWindow* pWindow)
 // to fnSeen and closes it. Whether one showed within 10 s.
 inline bool CatchDialogOf(QJasMainWindow* pWindow, int action, const std::function<void(QWidget*)>& fnSeen)
 {
+    // A feature read under way (after opening, or after live view changed
+    // what is locked) holds the user's input behind its loading dialog:
+    // the user's next click comes after it.
+    QJasCentralWindow* pCentral = pWindow->CentralWindow();
+    QFeaturesWidget* pFeatures = pCentral ? pCentral->FeaturesWidget() : nullptr;
+    if (pFeatures && !QTest::qWaitFor([&] { return !pFeatures->IsReaderBusy(); }, 15000))
+        return false;
     QAction local;
     local.setData(action);
     QAction* pAction = pWindow->GetAction(action);
